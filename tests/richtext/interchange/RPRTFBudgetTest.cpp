@@ -238,11 +238,7 @@ TEST(RPRTFBudget, BlowUpsFromSmallInputsAreRefusedWithinTheBudget) {
     const TMeteredImport result = ImportMetered(c.Rtf);
     EXPECT_EQ(result.Code, c.Code);
     if (c.KeptCells > 0) {
-      int64_t kept = 0;
-      for (size_t at = result.Content.find(" 'x'\n"); at != std::string::npos;
-           at = result.Content.find(" 'x'\n", at + 1))
-        ++kept;
-      EXPECT_EQ(kept, c.KeptCells);
+      EXPECT_EQ(OccurrencesOf(result.Content, " 'x'\n"), c.KeptCells);
     } else {
       EXPECT_EQ(result.Content, c.Content);
     }

@@ -90,10 +90,7 @@ int64_t ShiftedRows(int count) {
   EXPECT_EQ(fixture.Props.Folds().TablesAsParagraphs, 1);
   // Tables of the most cells there may be, then the table that does not fit as
   // paragraphs: every cell's text stays.
-  const std::string dump = fixture.Dump(fixture.Data());
-  int64_t kept = 0;
-  for (size_t at = dump.find(" 'x'\n"); at != std::string::npos; at = dump.find(" 'x'\n", at + 1)) ++kept;
-  EXPECT_EQ(kept, count);
+  EXPECT_EQ(OccurrencesOf(fixture.Dump(fixture.Data()), " 'x'\n"), count);
   return meter.Allocations();
 }
 

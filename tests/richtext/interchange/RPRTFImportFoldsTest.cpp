@@ -40,12 +40,6 @@ std::string RowsOfShiftedBoundaries(int rows, const std::string& intbl = "\\intb
   return rtf;
 }
 
-int64_t Occurrences(const std::string& text, const std::string& what) {
-  int64_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
-  return n;
-}
-
 TEST(RPRTFImportFolds, CellsNestedPastTheLimitStayAsParagraphsOfTheDeepestTable) {
   for (const bool nestTableProps : {true, false})
     for (const int levels : {300, 1000, 5000}) {
@@ -55,9 +49,9 @@ TEST(RPRTFImportFolds, CellsNestedPastTheLimitStayAsParagraphsOfTheDeepestTable)
       const std::string dump = TImportFixture::Dump(f.Data());
       // Every cell's text is there once, and the tables nest as deep as the limit.
       for (int level = 1; level <= levels; ++level)
-        ASSERT_EQ(Occurrences(dump, "'x" + std::to_string(level) + "'"), 1) << "x" << level;
-      EXPECT_EQ(Occurrences(dump, "table "), 64);
-      EXPECT_EQ(Occurrences(dump, "table 1x1"), 64);
+        ASSERT_EQ(OccurrencesOf(dump, "'x" + std::to_string(level) + "'"), 1) << "x" << level;
+      EXPECT_EQ(OccurrencesOf(dump, "table "), 64);
+      EXPECT_EQ(OccurrencesOf(dump, "table 1x1"), 64);
       EXPECT_EQ(f.Props.Folds().NestedCellsAsParagraphs, levels - 64);
       EXPECT_EQ(f.Props.Folds().TablesAsParagraphs, 0);
       EXPECT_EQ(f.Props.Folds().Note(),
