@@ -66,7 +66,7 @@ void TRPRTFReader::Reset() {
   FShpPictInserted = false;
   FOwedPicture.reset();
   FShapePropName.clear();
-  FShapePictureBytes.clear();
+  FShapePictures.Clear();
   FObjectInserted = false;
   FHexHalf = false;
   FHexNibble = 0;
