@@ -42,10 +42,7 @@ bool TRPRTFBudget::SpendPicturePixels(int64_t count) {
 void TRPRTFBudget::ReturnPicturePixels(int64_t count) { FPicturePixelsLeft += std::max<int64_t>(count, 0); }
 
 bool TRPRTFBudget::SpendTableCells(int64_t count) {
-  if (count < 0 || count > FTableCellsLeft) {
-    FTableCellsLeft = -1;
-    return false;
-  }
+  if (count < 0 || count > FTableCellsLeft) return false;
   FTableCellsLeft -= count;
   return true;
 }

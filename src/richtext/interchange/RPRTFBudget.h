@@ -1,9 +1,8 @@
 // What one parse may build of its input: table cells and grid positions, decoded picture
 // pixels, and text styles added to the style sheet. Each budget is an allowance plus a share per input byte, never
 // above its ceiling (the fields and reasons are in RPRTFLimits.h), so a document costs what its size says however its
-// bytes are arranged. Spending reports whether the amount fitted. Once a spend of table cells fails that budget stays
-// spent, and the caller ends the parse; a picture that does not fit takes nothing and is left out, and the pictures
-// after it may still fit.
+// bytes are arranged. Spending reports whether the amount fitted; an amount that does not fit takes nothing. The caller
+// folds what did not fit (a table becomes paragraphs, a picture is left out), and what comes after it may still fit.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +14,7 @@ public:
   // Fills the budgets for an input of inputBytes (negative: a stream that cannot tell its
   // size, which gets the allowances only).
   void Start(const TRPRTFLimits& limits, int64_t inputBytes);
-  // Takes count table cells or grid positions; false when they do not fit.
+  // Takes count table cells or grid positions; false, taking nothing, when they do not fit.
   bool SpendTableCells(int64_t count);
   // Takes the pixels of one decoded raster; false, taking nothing, when they do not fit.
   bool SpendPicturePixels(int64_t count);

@@ -288,8 +288,8 @@ void TRPRTFImport::HeaderFooter(TRPRTFHeaderFooterType kind, bool starting, bool
   if (!starting) {
     if (kind == FCurrentHF) {
       FCurrentHF = rtf_hf_MainText;
-      TRPTableCellData* cell = CurrentBufferCell();
-      FCurrent = cell ? static_cast<TCustomRPData*>(cell) : &FData;
+      TCustomRPData* tableText = TableTextTarget();
+      FCurrent = tableText ? tableText : &FData;
     }
     return;
   }

@@ -49,6 +49,8 @@ struct TRPRTFReadRow {
   int32_t Height = 0;  // twips
   bool SizesInPixels = false;
   std::unique_ptr<TRPTableRow> Row;
+  // The cells that \cell closed come first; the rest the definition named only.
+  int32_t CellsClosed = 0;
   std::vector<TRPRTFReadCell> Cells;
   // The column boundary each edge took (the left edge, then each cell's right one).
   std::vector<int32_t> Edges;
@@ -63,6 +65,9 @@ struct TTableInfo {
   // larger of those cells and the grid they span (rows times columns).
   int64_t CellsRead = 0;
   int64_t CellsCharged = 0;
+  // The grid outgrew the parse's budget: the rows read went to Owner as paragraphs, and
+  // so does the rest of the table's text (TableTextTarget).
+  bool AsParagraphs = false;
   int32_t CellIndex = 0;  // the buffer cell that receives text
   std::unique_ptr<TRPTableItemInfo> Table;
   // One row whose cells receive the text of the row being read.
@@ -127,8 +132,6 @@ public:
   // the target (-1: none).
   int32_t Finish(bool failed);
   bool Aborted() const { return FAborted; }
-  // The tables built more cells than the parse's budget holds (RPRTFBudget.h).
-  bool OverBudget() const { return FOverBudget; }
   int64_t TextStylesCompared() const { return FTextStyleIndex.Compared(); }
 
   // --- Styles (RPRTFImportStyles.cpp) ------------------------------------------------
@@ -201,10 +204,19 @@ private:
   TTableInfo* CurrentTable() const { return FTables.empty() ? nullptr : FTables.back().get(); }
   // The buffer cell of the innermost table that receives text.
   TRPTableCellData* CurrentBufferCell() const;
+  // The document that receives the innermost table's text: its buffer cell, or the
+  // table's owner for a table read as paragraphs; nullptr outside tables.
+  TCustomRPData* TableTextTarget() const;
   void AccumulateRowSums(TTableInfo& info, const TRPRTFRowProperties& row);
-  // Takes what the table's cells and grid grew by from the parse's budget; raises when
-  // they do not fit, which ends the parse.
-  void ChargeTableCells(TTableInfo& info);
+  // Takes what the table's cells and grid grew by from the parse's budget; false, taking
+  // nothing, when they do not fit.
+  bool ChargeTableCells(TTableInfo& info);
+  // The table's text goes to its owner as paragraphs from now on, the rows read so far
+  // first (a table over the budget).
+  void PutTableAsParagraphs(TTableInfo& info);
+  // Moves the items of cell to the end of the current document, the first starting a
+  // paragraph.
+  void MoveCellItems(TRPTableCellData& cell);
   // The boundary an edge of a row takes: one within 1 twip, else a new one while there
   // may be more, else the nearest.
   int32_t MatchBoundary(TTableInfo& info, int32_t edge) const;
@@ -231,7 +243,6 @@ private:
   bool FFirstTime = true;
   int32_t FFirstInserted = -1;
   bool FAborted = false;
-  bool FOverBudget = false;
   // A \page waits for the next item of this document.
   TCustomRPData* FPageBreakData = nullptr;
 

@@ -13,24 +13,20 @@
 // positions in a row that no cell claimed gets one empty cell, so the grid stays whole.
 // Only the areas become cells: rows whose boundaries shift make a grid of many positions,
 // but as many cells as they bring and a few more.
+//
+// A table whose grid outgrows the parse's budget is no table: the text of the rows read
+// goes to the document the table would have entered, a paragraph per cell, and so does
+// all the text the table holds after them; the import notes the fold.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/base/Exception.h"
 #include "platform/base/Numbers.h"
 #include "richtext/interchange/RPRTFImport.h"
 #include "richtext/model/RPTextItems.h"
 
 namespace {
-
-// Thrown when the tables outgrow the parse's budget: the reader ends the parse, and the
-// import reports rtf_ec_BadTable.
-class ERPRTFImportOverBudget : public Exception {
-public:
-  ERPRTFImportOverBudget() : Exception("The document's tables exceed what its size allows") {}
-};
 
 constexpr TRPCellVAlign CellVAlign(uint8_t rtf) { return rtf == 1 ? rpcBottom : rtf == 2 ? rpcMiddle : rpcTop; }
 
@@ -76,22 +72,26 @@ private:
   std::vector<int32_t> FOwner;
 };
 
-void ForgetMarkersIn(IRPMarkerList& markers, TCustomRPData& document);
-
+// The markers of the row's cells and of the tables in them leave the list (as when it is
+// cleared: the counters of the markers that stay are not recomputed). The documents to
+// look through wait on a list, so tables nested in cells cost no stack.
 void ForgetMarkersInRow(IRPMarkerList& markers, TRPTableRow& row) {
-  for (int32_t k = 0; k < row.Count(); ++k)
-    if (TRPTableCellData* cell = row.GetItem(k)) ForgetMarkersIn(markers, *cell);
-}
-
-// The markers of document and of the tables in it leave the list (as when it is cleared:
-// the counters of the markers that stay are not recomputed).
-void ForgetMarkersIn(IRPMarkerList& markers, TCustomRPData& document) {
-  for (int32_t i = 0; i < document.GetItemCount(); ++i) {
-    TCustomRPItemInfo& item = *document.GetItem(i);
-    if (item.StyleNo == rpkindListMarker) {
-      markers.RemoveMarker(document, item, true);
-    } else if (auto* table = dynamic_cast<TRPTableItemInfo*>(&item)) {
-      for (int32_t r = 0; r < table->Rows().GetRowCount(); ++r) ForgetMarkersInRow(markers, *table->Rows().GetRow(r));
+  std::vector<TCustomRPData*> pending;
+  const auto addCells = [&pending](TRPTableRow& cells) {
+    for (int32_t k = 0; k < cells.Count(); ++k)
+      if (TRPTableCellData* cell = cells.GetItem(k)) pending.push_back(cell);
+  };
+  addCells(row);
+  while (!pending.empty()) {
+    TCustomRPData& document = *pending.back();
+    pending.pop_back();
+    for (int32_t i = 0; i < document.GetItemCount(); ++i) {
+      TCustomRPItemInfo& item = *document.GetItem(i);
+      if (item.StyleNo == rpkindListMarker) {
+        markers.RemoveMarker(document, item, true);
+      } else if (auto* table = dynamic_cast<TRPTableItemInfo*>(&item)) {
+        for (int32_t r = 0; r < table->Rows().GetRowCount(); ++r) addCells(*table->Rows().GetRow(r));
+      }
     }
   }
 }
@@ -121,6 +121,12 @@ TRPTableCellData* TRPRTFImport::CurrentBufferCell() const {
   const TTableInfo* info = CurrentTable();
   if (!info) return nullptr;
   return info->Buffer->GetCell(0, info->CellIndex);
+}
+
+TCustomRPData* TRPRTFImport::TableTextTarget() const {
+  const TTableInfo* info = CurrentTable();
+  if (info && info->AsParagraphs) return info->Owner;
+  return CurrentBufferCell();
 }
 
 void TRPRTFImport::TableStart() {
@@ -161,7 +167,7 @@ void TRPRTFImport::AddEmptyTextItem() {
 
 void TRPRTFImport::CellEnd() {
   TTableInfo* info = CurrentTable();
-  if (!info) return;
+  if (!info || info->AsParagraphs) return;
   TRPTableCellData* cell = CurrentBufferCell();
   if (cell->GetItemCount() == 0 && FCurrent == cell) AddEmptyTextItem();
   ++info->CellIndex;
@@ -172,7 +178,7 @@ void TRPRTFImport::CellEnd() {
 
 void TRPRTFImport::RowEnd() {
   TTableInfo* info = CurrentTable();
-  if (!info) return;
+  if (!info || info->AsParagraphs) return;
   const TRPRTFRowProperties* rowProps = FReader.RTFState().GetRowProps();
   static const TRPRTFRowProperties defaultRow;
   const TRPRTFRowProperties& rp = rowProps ? *rowProps : defaultRow;
@@ -186,6 +192,7 @@ void TRPRTFImport::RowEnd() {
   read.Height = rp.Height;
   read.SizesInPixels = rp.SizesInPixels;
   read.Row = bufferRows.TakeRow(0);
+  read.CellsClosed = info->CellIndex;
   std::unique_ptr<TRPTableCellData> open = read.Row->TakeCell(info->CellIndex);
   while (read.Row->Count() > info->CellIndex) read.Row->ExtractEntry(info->CellIndex);
   TRPTableRow* fresh = bufferRows.AddRow(1);
@@ -226,9 +233,12 @@ void TRPRTFImport::RowEnd() {
   info->CellsRead += static_cast<int64_t>(read.Cells.size());
   info->Rows.push_back(std::move(read));
   ++info->RowIndex;
-  ChargeTableCells(*info);
   info->CellIndex = 0;
   if (wasCurrent) FCurrent = CurrentBufferCell();
+  if (!ChargeTableCells(*info)) {
+    PutTableAsParagraphs(*info);
+    return;
+  }
 
   // A table of the most cells there may be ends here; the next rows start another one.
   const int64_t cells = static_cast<int64_t>(info->RowIndex) * std::max<int64_t>(info->Boundaries.size() - 1, 1);
@@ -238,15 +248,32 @@ void TRPRTFImport::RowEnd() {
   }
 }
 
-void TRPRTFImport::ChargeTableCells(TTableInfo& info) {
+bool TRPRTFImport::ChargeTableCells(TTableInfo& info) {
   const int64_t grid = int64_t{info.RowIndex} * std::max<int64_t>(static_cast<int64_t>(info.Boundaries.size()) - 1, 1);
   const int64_t cost = std::max(grid, info.CellsRead);
-  if (cost <= info.CellsCharged) return;
-  if (!FReader.Budget().SpendTableCells(cost - info.CellsCharged)) {
-    FOverBudget = true;
-    throw ERPRTFImportOverBudget();
-  }
+  if (cost <= info.CellsCharged) return true;
+  if (!FReader.Budget().SpendTableCells(cost - info.CellsCharged)) return false;
   info.CellsCharged = cost;
+  return true;
+}
+
+void TRPRTFImport::PutTableAsParagraphs(TTableInfo& info) {
+  const bool wasCurrent = FCurrent == CurrentBufferCell();
+  TCustomRPData* const current = FCurrent;
+  info.AsParagraphs = true;
+  ++FReader.Folds().TablesAsParagraphs;
+  FCurrent = info.Owner;
+  for (TRPRTFReadRow& read : info.Rows)
+    for (int32_t k = 0; k < std::min(read.CellsClosed, read.Row->Count()); ++k)
+      if (TRPTableCellData* cell = read.Row->GetItem(k)) MoveCellItems(*cell);
+  // Text after the last cell of the last row (the open cell) follows.
+  TRPTableRow& open = *info.Buffer->Rows().GetRow(0);
+  for (int32_t k = 0; k < open.Count(); ++k)
+    if (TRPTableCellData* cell = open.GetItem(k)) MoveCellItems(*cell);
+  ForgetTableMarkers(info);
+  info.Rows.clear();
+  info.Boundaries.clear();
+  FCurrent = wasCurrent ? info.Owner : current;
 }
 
 int32_t TRPRTFImport::MatchBoundary(TTableInfo& info, int32_t edge) const {
@@ -340,31 +367,29 @@ void TRPRTFImport::ForgetTableMarkers(TTableInfo& info) {
 
 void TRPRTFImport::MoveTrailingItems(TTableInfo& info) {
   TRPTableRow& row = *info.Buffer->Rows().GetRow(0);
-  for (int32_t k = 0; k < row.Count(); ++k) {
-    TRPTableCellData* cell = row.GetItem(k);
-    if (!cell) continue;
-    // Detached from the end, each in constant time, then put in their order.
-    std::vector<std::pair<AnsiString, std::unique_ptr<TCustomRPItemInfo>>> items;
-    for (int32_t i = cell->GetItemCount() - 1; i >= 0; --i) {
-      AnsiString text;
-      std::unique_ptr<TCustomRPItemInfo> item = cell->DetachItem(i, text);
-      if (!item) break;
-      items.emplace_back(std::move(text), std::move(item));
+  for (int32_t k = 0; k < row.Count(); ++k)
+    if (TRPTableCellData* cell = row.GetItem(k)) MoveCellItems(*cell);
+}
+
+void TRPRTFImport::MoveCellItems(TRPTableCellData& cell) {
+  // Detached from the end, each in constant time, then put in their order.
+  std::vector<std::pair<AnsiString, std::unique_ptr<TCustomRPItemInfo>>> items;
+  for (int32_t i = cell.GetItemCount() - 1; i >= 0; --i) {
+    AnsiString text;
+    std::unique_ptr<TCustomRPItemInfo> item = cell.DetachItem(i, text);
+    if (!item) break;
+    items.emplace_back(std::move(text), std::move(item));
+  }
+  bool first = true;
+  for (auto it = items.rbegin(); it != items.rend(); ++it) {
+    auto& [text, item] = *it;
+    // The first item of the cell starts a paragraph of its own.
+    if (first || MustStartParagraph()) {
+      item->SetContinuesLine(false);
+      item->SetLineBreakBefore(false);
     }
-    bool first = true;
-    for (auto it = items.rbegin(); it != items.rend(); ++it) {
-      auto& [text, item] = *it;
-      // The first item of each cell starts a paragraph of its own.
-      if (first) {
-        item->SetContinuesLine(false);
-        item->SetLineBreakBefore(false);
-        first = false;
-      } else if (MustStartParagraph()) {
-        item->SetContinuesLine(false);
-        item->SetLineBreakBefore(false);
-      }
-      PutItem(*FCurrent, std::move(text), std::move(item));
-    }
+    first = false;
+    PutItem(*FCurrent, std::move(text), std::move(item));
   }
 }
 

@@ -11,9 +11,9 @@
 // Besides the limits of one thing, a parse has a budget for the whole document
 // (RPRTFBudget.h): the table cells and grid positions an import builds, and the pixels
 // of the pictures it decodes, each an allowance plus a share per input byte, never
-// above a ceiling. A table past it ends the parse with rtf_ec_BadTable, and the import
-// takes back what it added; a picture past it is left out (the import shows the style
-// sheet's invalid picture in its place) and the parse goes on.
+// above a ceiling. A table past it becomes paragraphs of its text; a picture past it is
+// left out (the import shows the style sheet's invalid picture in its place). The parse
+// goes on, and the import notes the tables it folded (RPRTFFolds.h).
 #pragma once
 
 #include <cstdint>
@@ -52,7 +52,8 @@ struct TRPRTFLimits {
   int32_t MaxLists = 4096;
   int32_t MaxListLevels = 9;
   // Nesting of tables (\itapN); word processors nest a few levels. Deeper levels count
-  // as this one, so a huge N cannot open millions of tables.
+  // as this one, so a huge N cannot open millions of tables: their text stays in the
+  // deepest table's cell, each of their cells a paragraph there.
   int32_t MaxTableNesting = 64;
   // Text of one field instruction (a HYPERLINK target, a picture path); longer text is cut.
   int32_t MaxFieldInstructionBytes = 1 << 20;

@@ -172,6 +172,7 @@ void TRPRTFReaderProperties::SetUpReader(TRPRTFReader& reader, TRPRTFImport& imp
 TRPRTFErrorCode TRPRTFReaderProperties::ReadRTFFromStream(TStream& stream, TCustomRPData& data, int32_t& position) {
   FErrorCode = rtf_ec_OK;
   FAborted = false;
+  FFolds = TRPRTFFolds();
   // The style sheet the import chooses from and adds to.
   auto* style = const_cast<TRPStyle*>(dynamic_cast<const TRPStyle*>(data.GetRPStyle()));
   if (!style) {
@@ -186,8 +187,8 @@ TRPRTFErrorCode TRPRTFReaderProperties::ReadRTFFromStream(TStream& stream, TCust
     FErrorCode = reader.ParseStream(stream);
     FAborted = import.Aborted();
     if (FAborted) FErrorCode = rtf_ec_Aborted;
-    if (import.OverBudget()) FErrorCode = rtf_ec_BadTable;
     position = import.Finish(FErrorCode != rtf_ec_OK);
+    FFolds = reader.Folds();
     FTextStylesCompared = import.TextStylesCompared();
   } catch (const std::exception&) {
     // Only building the import's own objects can get here; nothing was added yet.

@@ -32,6 +32,7 @@
 #include "platform/base/Streams.h"
 #include "platform/base/Types.h"
 #include "platform/graphics/Graphic.h"
+#include "richtext/interchange/RPRTFFolds.h"
 #include "richtext/interchange/RPRTFLimits.h"
 #include "richtext/interchange/RPRTFProperties.h"
 #include "richtext/interchange/RPRTFTypes.h"
@@ -117,12 +118,16 @@ public:
   // Reads the RTF of stream (from its position) into data at item index position (0 ..
   // item count; clamped). position comes back as the index of the first item inserted,
   // -1 when none was. Returns the reader's result (TRPRTFErrorCode), rtf_ec_Aborted when
-  // the document refused the first item (Aborted() then tells so), rtf_ec_BadTable when
-  // the tables outgrew the parse's budget (RPRTFBudget.h), rtf_ec_Exception when data
-  // has no style sheet. A failed import takes back everything it added. Never raises.
+  // the document refused the first item (Aborted() then tells so), rtf_ec_Exception when
+  // data has no style sheet. A failed import takes back everything it added. Never
+  // raises. Past a table limit the import keeps the text and notes what it folded
+  // (Folds()).
   TRPRTFErrorCode ReadRTFFromStream(TStream& stream, TCustomRPData& data, int32_t& position);
   TRPRTFErrorCode ErrorCode() const { return FErrorCode; }
   bool Aborted() const { return FAborted; }
+  // What the last import folded to stay within its limits (RPRTFFolds.h): tables nested
+  // past the limit and tables over the budget, whose text it kept as paragraphs.
+  const TRPRTFFolds& Folds() const { return FFolds; }
   // The text styles the last import compared its runs with to find an equal one
   // (rprsAddIfNeeded): the work of matching, which tests bound.
   int64_t TextStylesCompared() const { return FTextStylesCompared; }
@@ -146,6 +151,7 @@ private:
   int32_t FFooterY = 0;
   TRPRTFErrorCode FErrorCode = rtf_ec_OK;
   bool FAborted = false;
+  TRPRTFFolds FFolds;
 };
 
 // The RTF import options of a rich view control: its RTFReadProperties, made on first

@@ -59,11 +59,14 @@ void TRPRTFReader::Reset() {
   FDepth = 0;
   FGroupStateBytes = 0;
   FTableLevel = 0;
+  FFoldedTableLevel = 0;
+  FFolds = TRPRTFFolds();
+  FFolds.TableNestingLimit = TableNestingLimit();
   if (PixelsPerInch == 0) PixelsPerInch = GetScreenPixelsPerInch();
   FShpPictInserted = false;
   FOwedPicture.reset();
   FShapePropName.clear();
-  FShapePictureBytes.clear();
+  FShapePictures.Clear();
   FObjectInserted = false;
   FHexHalf = false;
   FHexNibble = 0;

@@ -19,6 +19,7 @@
 // is set, and only from inside `BasePath`; otherwise the field shows its result.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -29,9 +30,11 @@
 #include "platform/base/Types.h"
 #include "platform/graphics/Graphic.h"
 #include "richtext/interchange/RPRTFBudget.h"
+#include "richtext/interchange/RPRTFFolds.h"
 #include "richtext/interchange/RPRTFLimits.h"
 #include "richtext/interchange/RPRTFProperties.h"
 #include "richtext/interchange/RPRTFReaderState.h"
+#include "richtext/interchange/RPRTFShapePictures.h"
 #include "richtext/interchange/RPRTFSymbols.h"
 #include "richtext/interchange/RPRTFTypes.h"
 
@@ -96,6 +99,10 @@ public:
   // What the parse may still build (started from Limits and the input's size); a handler
   // that builds table cells spends them here.
   TRPRTFBudget& Budget() { return FBudget; }
+  // What the parse folded to stay within its limits; a handler that folds what it builds
+  // (a table over the budget) adds its own.
+  TRPRTFFolds& Folds() { return FFolds; }
+  const TRPRTFFolds& Folds() const { return FFolds; }
   // The instruction of the innermost field being read, empty outside fields.
   AnsiString FieldInstruction() const;
   // The font name of character properties: the SYMBOL override, else the font table's
@@ -195,6 +202,8 @@ private:
   TColor ColorOf(int32_t index, TColor fallback) const { return FColorTable.ColorOr(index, fallback); }
 
   // Tables and numbering (RPRTFReaderTables.cpp).
+  // The deepest table level the events open (Limits.MaxTableNesting, at least 1).
+  int32_t TableNestingLimit() const { return std::max(Limits.MaxTableNesting, 1); }
   Code UpdateTableLevel(int32_t wanted, bool allowClose);
   Code FireTable(TRPRTFTableEventKind kind);
   Code UpdateMarker();
@@ -208,9 +217,6 @@ private:
                      bool& inserted);
   Code ReportRejectedFieldPicture();
   Code ReportOwedPicture();
-  // True for a picture of the shape's text box that repeats the shape's picture property
-  // byte for byte.
-  bool RepeatsShapePicture(TRPRTFPicture& picture) const;
   // An alternative (\nonshppict, \shprslt) starts: read unless the picture before it was
   // inserted.
   Code StartAlternative();
@@ -266,6 +272,8 @@ private:
   int64_t FGroupStateBytes = 0;
   int64_t FGroupStateBudget = 0;
   int32_t FTableLevel = 0;
+  // The level past the nesting limit of the text read last; 0 within the limit.
+  int32_t FFoldedTableLevel = 0;
   std::unique_ptr<TRPRTFPicture> FPicture;
   int64_t FDibHeaderOffset = -1;  // where the picture's bitmap file header goes
   std::unique_ptr<TRPRTFObject> FObject;
@@ -277,12 +285,8 @@ private:
   std::unique_ptr<TRPRTFPicture> FOwedPicture;
   // The name of the shape property being read (\sn).
   AnsiString FShapePropName;
-  // The destination the picture being read was met in.
-  TRPRTFDestination FPictureFrom = rdsNorm;
-  // The picture property of the shape being read, its kind and bytes (none: empty), so
-  // that a text box showing that picture again does not give it twice.
-  TRPRTFPictureKind FShapePictureKind = rtf_pict_EMF;
-  std::vector<uint8_t> FShapePictureBytes;
+  // The images the open shapes gave, so that a shape gives each once.
+  TRPRTFShapePictures FShapePictures;
   bool FObjectInserted = false;
   uint8_t FHexNibble = 0;    // picture and object hex: the first digit of a pair
   bool FHexHalf = false;     // a nibble is waiting
@@ -295,6 +299,7 @@ private:
   // The first failure of a step that cannot return one (a handler inside a flush).
   Code FPendingCode = rtf_ec_OK;
   TRPRTFBudget FBudget;
+  TRPRTFFolds FFolds;
   // Pixels of the picture being reported that AdmitRaster took from the budget already,
   // and whether it refused one of its rasters.
   int64_t FPictureAdmittedPx = 0;

@@ -59,6 +59,7 @@ TRPRTFErrorCode TRPRTFReader::PopState() {
   FGroupStateBytes -= FStack.back()->SavedBytes();
   FStack.pop_back();
   --FDepth;
+  FShapePictures.EndGroupsTo(FDepth);
   return rtf_ec_OK;
 }
 
@@ -131,14 +132,24 @@ TRPRTFErrorCode TRPRTFReader::ChangeDest(TRPRTFDestination destination) {
       dest = rdsShpPict;
       return rtf_ec_OK;
     case rdsNonShpPict:
-    case rdsShapeResult:
       // One alternative per picture: the answer of the picture before it is used up.
       return StartAlternative();
+    case rdsShapeResult:
+      // The result stands for the whole shape: a shape that gave a picture (its own or
+      // its text box's) needs none.
+      if (FShapePictures.GaveAny()) {
+        FOwedPicture.reset();
+        FShpPictInserted = false;
+        dest = rdsSkip;
+        return rtf_ec_OK;
+      }
+      return StartAlternative();
     case rdsShape: {
-      // A shape shows one picture: its picture property's, else its result's.
+      // A shape shows one picture: its picture property's, else its result's; and each
+      // image it holds once.
       const Code code = ReportOwedPicture();
       FShpPictInserted = false;
-      FShapePictureBytes.clear();
+      FShapePictures.StartShape(FDepth);
       return code;
     }
     case rdsShapeInst:

@@ -20,7 +20,6 @@ std::span<const uint8_t> PictureBytes(TRPRTFPicture& picture) {
 TRPRTFErrorCode TRPRTFReader::StartPicture() {
   if (FState->Destination == rdsPict || FPicture) return rtf_ec_InvalidPicture;  // \pict inside a picture
   const bool shape = FState->Destination == rdsShpPict || FState->Destination == rdsShapePropValue;
-  FPictureFrom = FState->Destination;
   FState->Destination = rdsPict;
   FHexHalf = false;
   FPictureHex.clear();
@@ -42,14 +41,6 @@ TRPRTFErrorCode TRPRTFReader::EndPicture() {
   if (code != rtf_ec_OK) return code;
   TRPRTFFieldData* field = FState->Field.get();
   if (field && field->PictureInserted) return rtf_ec_OK;  // the field gave its picture already
-  // A picture frame whose text box holds its picture again shows it once.
-  if (FPictureFrom == rdsShapeInst && RepeatsShapePicture(*picture)) return rtf_ec_OK;
-  if (FPictureFrom == rdsShapePropValue) {
-    FShapePictureKind = picture->PicType;
-    const std::span<const uint8_t> bytes = PictureBytes(*picture);
-    FShapePictureBytes.assign(bytes.begin(), bytes.end());
-  }
-
   std::unique_ptr<TGraphic> graphic;
   try {
     graphic =
@@ -60,6 +51,18 @@ TRPRTFErrorCode TRPRTFReader::EndPicture() {
     // that gives no graphic is; data that is no picture ends the parse.
     if (!FPictureRefused) return rtf_ec_InvalidPicture;
     DropPictureGraphic(graphic);
+  }
+  // A shape gives each image it holds once: a picture frame's text box that shows the
+  // frame's picture again, in any wrapping and order, adds nothing. The shape shows it,
+  // so an alternative of the repeat has nothing to stand for.
+  TRPRTFShapeImage image;
+  if (FShapePictures.InShape()) {
+    image = RTFShapeImageOf(picture->PicType, PictureBytes(*picture), graphic.get());
+    if (FShapePictures.Holds(image)) {
+      if (picture->ShpPict) FShpPictInserted = true;
+      DropPictureGraphic(graphic);
+      return rtf_ec_OK;
+    }
   }
   if (picture->PicWGoal != 0 && picture->PicHGoal != 0) {
     picture->SuggestedWidth =
@@ -73,16 +76,11 @@ TRPRTFErrorCode TRPRTFReader::EndPicture() {
   code = ReportPicture(picture.get(), std::move(graphic), AnsiString(), inserted);
   if (code != rtf_ec_OK) return code;
   if (picture->ShpPict) FShpPictInserted = inserted;
+  if (inserted) FShapePictures.Add(image);
   if (!inserted && field && field->RejectedPicture) return ReportRejectedFieldPicture();
   // A picture with an alternative that gave nothing is owed, should no alternative come.
   if (!inserted && empty && picture->ShpPict) FOwedPicture = std::move(picture);
   return rtf_ec_OK;
-}
-
-bool TRPRTFReader::RepeatsShapePicture(TRPRTFPicture& picture) const {
-  const std::span<const uint8_t> bytes = PictureBytes(picture);
-  return !FShapePictureBytes.empty() && picture.PicType == FShapePictureKind &&
-         std::equal(FShapePictureBytes.begin(), FShapePictureBytes.end(), bytes.begin(), bytes.end());
 }
 
 TRPRTFErrorCode TRPRTFReader::ReportOwedPicture() {

@@ -20,10 +20,18 @@ TRPRTFErrorCode TRPRTFReader::FireTable(TRPRTFTableEventKind kind) {
 
 // Opens a table for every level the paragraph is deeper than the open ones; closes the
 // extra ones when the paragraph is shallower, the caller allows it and the paragraph is
-// not marked \absnoovrlp. Levels past the nesting limit count as the limit. Text
+// not marked \absnoovrlp. Levels past the nesting limit count as the limit, but text of
+// another level past it starts a paragraph, as a table of its own would have. Text
 // collected before a change is reported first, at the level it was collected in.
 TRPRTFErrorCode TRPRTFReader::UpdateTableLevel(int32_t wanted, bool allowClose) {
-  wanted = std::clamp(wanted, 0, std::max(Limits.MaxTableNesting, 1));
+  const int32_t folded = wanted > TableNestingLimit() ? wanted : 0;
+  if (folded != FFoldedTableLevel) {
+    FFoldedTableLevel = folded;
+    const Code code = FlushOutput(0);
+    FPosition = rtf_ts_NewPara;
+    if (code != rtf_ec_OK) return code;
+  }
+  wanted = std::clamp(wanted, 0, TableNestingLimit());
   const bool closing = allowClose && !FState->ParaProps.NoOverlap && FTableLevel > wanted;
   if (FTableLevel == wanted || (FTableLevel > wanted && !closing)) return rtf_ec_OK;
   Code code = FlushOutput(0);
@@ -41,18 +49,31 @@ TRPRTFErrorCode TRPRTFReader::UpdateTableLevel(int32_t wanted, bool allowClose) 
 }
 
 // \cell and \row always stand in a table: outside one they open it, so that a cell or
-// row event never comes without the table start before it.
+// row event never comes without the table start before it. A cell or row nested deeper
+// than the limit ends a paragraph of the deepest table's cell instead, so that its text
+// stays in that cell: the deepest table never takes the rows of the levels below it.
 TRPRTFErrorCode TRPRTFReader::CellEnd() {
-  Code code = UpdateTableLevel(std::max(FState->ParaProps.TableLevel(), 1), true);
+  const int32_t level = std::max(FState->ParaProps.TableLevel(), 1);
+  Code code = UpdateTableLevel(level, true);
   if (code == rtf_ec_OK) code = FlushOutput(0);
   FPosition = rtf_ts_NewPara;
+  if (level > TableNestingLimit()) {
+    ++FFolds.NestedCellsAsParagraphs;
+    return code;
+  }
   if (code == rtf_ec_OK) code = FireTable(rpf_tbl_CellEnd);
   return code;
 }
 
 TRPRTFErrorCode TRPRTFReader::RowEnd() {
   FState->RowProps().Finish();
-  Code code = UpdateTableLevel(std::max(FState->ParaProps.TableLevel(), 1), false);
+  const int32_t level = std::max(FState->ParaProps.TableLevel(), 1);
+  Code code = UpdateTableLevel(level, false);
+  if (level > TableNestingLimit()) {
+    if (code == rtf_ec_OK) code = FlushOutput(0);
+    FPosition = rtf_ts_NewPara;
+    return code;
+  }
   if (code == rtf_ec_OK) code = FireTable(rpf_tbl_RowEnd);
   return code;
 }

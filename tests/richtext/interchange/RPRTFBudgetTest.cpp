@@ -1,6 +1,6 @@
 // The budget of one RTF parse: an allowance plus a share of the input, under a ceiling,
 // and the imports that would build far more than their size says refused within it: the
-// tables fail the import, the pictures are left out.
+// tables become paragraphs of their text, the pictures are left out.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -45,9 +45,10 @@ TEST(RPRTFBudget, AllowancePlusAShareOfTheInputUnderTheCeiling) {
     EXPECT_FALSE(budget.SpendAddedTextStyle());
     EXPECT_EQ(budget.AddedTextStylesLeft(), 0);
     EXPECT_TRUE(budget.SpendTableCells(c.Cells));
+    // Cells that do not fit take nothing: what is left may still be spent.
     EXPECT_FALSE(budget.SpendTableCells(1));
-    // Once over, the budget stays spent.
-    EXPECT_FALSE(budget.SpendTableCells(0));
+    EXPECT_EQ(budget.TableCellsLeft(), 0);
+    EXPECT_TRUE(budget.SpendTableCells(0));
     // A picture that does not fit takes nothing; one left out gives back what it took.
     EXPECT_FALSE(budget.SpendPicturePixels(c.Pixels + 1));
     EXPECT_TRUE(budget.SpendPicturePixels(c.Pixels));
@@ -163,13 +164,14 @@ struct TMeteredImport {
   TRPRTFErrorCode Code;
   std::string Content;
   int64_t PeakBytes;
+  int64_t TablesAsParagraphs;
 };
 
 TMeteredImport ImportMetered(const std::string& rtf) {
   TImportFixture fixture;
   TAllocationMeter meter;
   const TRPRTFErrorCode code = fixture.Import(rtf);
-  return {code, fixture.Dump(fixture.Data()), meter.PeakLiveBytes()};
+  return {code, fixture.Dump(fixture.Data()), meter.PeakLiveBytes(), fixture.Props.Folds().TablesAsParagraphs};
 }
 
 // The dump line of the invalid picture that stands for a picture left out, starting a
@@ -191,10 +193,12 @@ TEST(RPRTFBudget, BlowUpsFromSmallInputsAreRefusedWithinTheBudget) {
   // the grid grows by columns every other row, and its positions are what the budget
   // refuses, long before their cells would fill memory.
   std::string shiftedRows = "{\\rtf1";
+  int64_t shiftedCells = 0;
   for (int r = 0; shiftedRows.size() < 985000; ++r) {
     shiftedRows += "\\trowd";
     for (int k = 1; k <= 3; ++k) shiftedRows += "\\cellx" + std::to_string(k * 1000 + r);
     shiftedRows += "\\intbl x\\cell x\\cell x\\cell\\row";
+    shiftedCells += 3;
   }
   shiftedRows += "}";
   std::string pngs = "{\\rtf1";
@@ -206,8 +210,10 @@ TEST(RPRTFBudget, BlowUpsFromSmallInputsAreRefusedWithinTheBudget) {
   const std::string metafileRle = "{\\rtf1{\\pict\\emfblip " + HexOf(EnhancedMetafile(2540, true)) + "}}";
   const std::string metafileFrame = "{\\rtf1{\\pict\\emfblip " + HexOf(EnhancedMetafile(2'000'000, false)) + "}}";
 
-  // A table over the budget fails the import, which takes back what it added; a picture
-  // over it is left out, and the invalid picture stands in its place.
+  // A table over the budget becomes paragraphs of the text its cells hold (the empty rows
+  // hold none; the shifted rows fill tables of the most cells there may be, until the
+  // table that does not fit: every cell's text stays); a picture over it is left out, and
+  // the invalid picture stands in its place.
   const std::string leftOut = LeftOutPicture(true);
   const std::string leftOutAfter = LeftOutPicture(false);
   const struct {
@@ -215,19 +221,28 @@ TEST(RPRTFBudget, BlowUpsFromSmallInputsAreRefusedWithinTheBudget) {
     const std::string& Rtf;
     TRPRTFErrorCode Code;
     std::string Content;
+    // Cells of text "x" whose text stays (the content is then not compared), and the
+    // tables read as paragraphs.
+    int64_t KeptCells;
+    int64_t TablesAsParagraphs;
   } cases[] = {
-      {"same rows", sameRows, rtf_ec_BadTable, ""},
-      {"shifted rows", shiftedRows, rtf_ec_BadTable, ""},
-      {"PNGs", pngs, rtf_ec_OK, leftOut + leftOutAfter + leftOutAfter + leftOutAfter},
-      {"RLE", rle, rtf_ec_OK, leftOut},
-      {"RLE in a metafile", metafileRle, rtf_ec_OK, leftOut},
-      {"metafile frame", metafileFrame, rtf_ec_OK, leftOut},
+      {"same rows", sameRows, rtf_ec_OK, "", 0, 1},
+      {"shifted rows", shiftedRows, rtf_ec_OK, "", shiftedCells, 1},
+      {"PNGs", pngs, rtf_ec_OK, leftOut + leftOutAfter + leftOutAfter + leftOutAfter, 0, 0},
+      {"RLE", rle, rtf_ec_OK, leftOut, 0, 0},
+      {"RLE in a metafile", metafileRle, rtf_ec_OK, leftOut, 0, 0},
+      {"metafile frame", metafileFrame, rtf_ec_OK, leftOut, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     const TMeteredImport result = ImportMetered(c.Rtf);
     EXPECT_EQ(result.Code, c.Code);
-    EXPECT_EQ(result.Content, c.Content);
+    if (c.KeptCells > 0) {
+      EXPECT_EQ(OccurrencesOf(result.Content, " 'x'\n"), c.KeptCells);
+    } else {
+      EXPECT_EQ(result.Content, c.Content);
+    }
+    EXPECT_EQ(result.TablesAsParagraphs, c.TablesAsParagraphs);
     EXPECT_LT(result.PeakBytes, 64 * kMiB);
   }
 }

@@ -80,13 +80,17 @@ int64_t TrailingItems(int count) {
 
 // count rows of one cell whose boundary moves by two twips a row, so that each adds a
 // column: a grid of count x count positions, which the budget refuses past the input's
-// size.
+// size; the table's text then stands as paragraphs.
 int64_t ShiftedRows(int count) {
   std::string rtf = "{\\rtf1";
   for (int r = 0; r < count; ++r) rtf += "\\trowd\\cellx" + std::to_string(1000 + 2 * r) + "\\intbl x\\cell\\row";
   TImportFixture fixture;
   TAllocationMeter meter;
-  EXPECT_EQ(fixture.Import(rtf + "}"), rtf_ec_BadTable);
+  EXPECT_EQ(fixture.Import(rtf + "}"), rtf_ec_OK);
+  EXPECT_EQ(fixture.Props.Folds().TablesAsParagraphs, 1);
+  // Tables of the most cells there may be, then the table that does not fit as
+  // paragraphs: every cell's text stays.
+  EXPECT_EQ(OccurrencesOf(fixture.Dump(fixture.Data()), " 'x'\n"), count);
   return meter.Allocations();
 }
 

@@ -68,6 +68,13 @@ inline std::string DibHex(int32_t width, int32_t height) {
   return hex;
 }
 
+// How many times what stands in text, without overlaps.
+inline int64_t OccurrencesOf(const std::string& text, const std::string& what) {
+  int64_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+  return n;
+}
+
 // A document that answers a style sheet it does not own.
 class TStyledData : public TCustomRPData {
 public:

@@ -203,6 +203,34 @@ TEST(RPRTFReader, TablesAndTheirLevels) {
   }
 }
 
+// Levels past the nesting limit open no table: their cells and rows end paragraphs of the
+// deepest table's cell, each change of level starts one, and the reader counts the folds.
+TEST(RPRTFReader, CellsNestedPastTheLimitEndParagraphs) {
+  const struct {
+    int32_t Limit;
+    Lines Trace;
+    int64_t Folded;
+  } cases[] = {
+      {3,
+       {"table start", "text N 'a'", "table start", "text C 'b'", "table start", "text C 'c'", "table cell",
+        "table row", "table end", "table cell", "table row", "table end", "table cell", "table row", "table end"},
+       0},
+      {1, {"table start", "text N 'a'", "text N 'b'", "text N 'c'", "table cell", "table row", "table end"}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Limit);
+    TReaderProbe probe;
+    probe.Reader.Limits.MaxTableNesting = c.Limit;
+    ASSERT_EQ(probe.Parse("{\\rtf1\\pard\\intbl\\itap1 a\\pard\\intbl\\itap2 b\\pard\\intbl\\itap3 c\\nestcell"
+                          "{\\*\\nesttableprops\\trowd\\cellx500\\nestrow}\\pard\\intbl\\itap2 \\nestcell"
+                          "{\\*\\nesttableprops\\trowd\\cellx800\\nestrow}\\pard\\intbl\\itap1 \\cell\\row}"),
+              rtf_ec_OK);
+    EXPECT_EQ(probe.Trace, c.Trace);
+    EXPECT_EQ(probe.Reader.Folds().NestedCellsAsParagraphs, c.Folded);
+    EXPECT_EQ(probe.Reader.Folds().TableNestingLimit, c.Limit);
+  }
+}
+
 TEST(RPRTFReader, NumberingUpdatesComeAroundParagraphEndsAndTableEvents) {
   TReaderProbe probe;
   ASSERT_EQ(probe.Parse("{\\rtf1 a\\par b\\line c}"), rtf_ec_OK);

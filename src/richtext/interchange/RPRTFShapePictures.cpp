@@ -1,0 +1,62 @@
+#include "richtext/interchange/RPRTFShapePictures.h"
+
+#include "platform/base/Exception.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/GraphicOnBitmap.h"
+
+namespace {
+
+// 64-bit FNV-1a: a hash of the bytes, continued from hash.
+constexpr uint64_t kFnvOffset = 14695981039346656037ull;
+constexpr uint64_t kFnvPrime = 1099511628211ull;
+
+uint64_t HashBytes(std::span<const uint8_t> bytes, uint64_t hash = kFnvOffset) {
+  for (const uint8_t byte : bytes) hash = (hash ^ byte) * kFnvPrime;
+  return hash;
+}
+
+uint64_t HashNumber(uint64_t value, uint64_t hash) {
+  for (int shift = 0; shift < 64; shift += 8) hash = (hash ^ ((value >> shift) & 0xFF)) * kFnvPrime;
+  return hash;
+}
+
+}  // namespace
+
+TRPRTFShapeImage RTFShapeImageOf(TRPRTFPictureKind kind, std::span<const uint8_t> data, const TGraphic* graphic) {
+  TRPRTFShapeImage image;
+  image.DataKey = HashBytes(data, HashNumber(data.size(), HashNumber(kind, kFnvOffset)));
+  if (!graphic || graphic->Empty()) return image;
+  TBitmap drawn;
+  drawn.SetPixelFormat(pf24bit);
+  try {
+    DrawOnWhiteBitmap(*graphic, drawn);
+  } catch (const Exception&) {
+    return image;  // a graphic that cannot be drawn is told apart by its data alone
+  }
+  // The bytes of each row that hold pixels; what pads a row to its stride is no picture.
+  const auto rowBytes = static_cast<size_t>(drawn.Width()) * 3;
+  uint64_t hash =
+      HashNumber(static_cast<uint32_t>(drawn.Height()), HashNumber(static_cast<uint32_t>(drawn.Width()), kFnvOffset));
+  for (int32_t row = 0; row < drawn.Height(); ++row) hash = HashBytes({drawn.ScanLine(row), rowBytes}, hash);
+  image.HasPixels = true;
+  image.PixelKey = hash;
+  return image;
+}
+
+void TRPRTFShapePictures::StartShape(int32_t depth) { FShapes.push_back({depth, {}, {}}); }
+
+void TRPRTFShapePictures::EndGroupsTo(int32_t depth) {
+  while (!FShapes.empty() && FShapes.back().Depth > depth) FShapes.pop_back();
+}
+
+bool TRPRTFShapePictures::Holds(const TRPRTFShapeImage& image) const {
+  if (FShapes.empty()) return false;
+  const TShape& shape = FShapes.back();
+  return shape.DataKeys.contains(image.DataKey) || (image.HasPixels && shape.PixelKeys.contains(image.PixelKey));
+}
+
+void TRPRTFShapePictures::Add(const TRPRTFShapeImage& image) {
+  if (FShapes.empty()) return;
+  FShapes.back().DataKeys.insert(image.DataKey);
+  if (image.HasPixels) FShapes.back().PixelKeys.insert(image.PixelKey);
+}

@@ -1,0 +1,56 @@
+// The images of the shapes being read (`\shp` groups), so that a shape gives each distinct
+// image it holds once. Writers repeat a picture frame's picture (its `pib` property) in the
+// frame's text box, straight, inside `{\*\shppict …}` or inside an object's `{\result …}`,
+// before the property or after it, and sometimes with a few bytes of padding more: every
+// spelling is one picture.
+//
+// Two pictures are one image when they are of one kind with the same bytes, or when both
+// decode to a graphic and those graphics draw the same pixels (drawn on white at the size
+// a bitmap of them takes), so padding after the data changes nothing. Each image is kept as
+// two hashes, never as the pictures, and found in constant time. Shapes nest (a shape in a text box); a picture belongs
+// to the innermost open one.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/graphics/Graphic.h"
+#include "richtext/interchange/RPRTFProperties.h"
+
+// What tells one image from another: a hash of the kind, size and bytes of the data, and
+// one of the size and pixels of the graphic drawn (none for a picture that gave none).
+struct TRPRTFShapeImage {
+  uint64_t DataKey = 0;
+  bool HasPixels = false;
+  uint64_t PixelKey = 0;
+};
+
+// The image of picture data of a kind and of the graphic it gave (nullptr: none). A
+// graphic that raises when drawn counts as none.
+TRPRTFShapeImage RTFShapeImageOf(TRPRTFPictureKind kind, std::span<const uint8_t> data, const TGraphic* graphic);
+
+class TRPRTFShapePictures {
+public:
+  // A shape starts in the group at depth (the reader's group depth inside its "{").
+  void StartShape(int32_t depth);
+  // The groups deeper than depth have closed: the shapes they held end.
+  void EndGroupsTo(int32_t depth);
+  void Clear() { FShapes.clear(); }
+  bool InShape() const { return !FShapes.empty(); }
+  // Whether the innermost shape gave this image already (false outside shapes).
+  bool Holds(const TRPRTFShapeImage& image) const;
+  // Whether the innermost shape gave a picture (false outside shapes).
+  bool GaveAny() const { return !FShapes.empty() && !FShapes.back().DataKeys.empty(); }
+  // The innermost shape gave this image (nothing outside shapes).
+  void Add(const TRPRTFShapeImage& image);
+
+private:
+  struct TShape {
+    int32_t Depth = 0;
+    std::unordered_set<uint64_t> DataKeys;
+    std::unordered_set<uint64_t> PixelKeys;
+  };
+  std::vector<TShape> FShapes;
+};
