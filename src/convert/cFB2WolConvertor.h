@@ -63,7 +63,8 @@ public:
   // SErrZipEmpty, SErrNotZip, SErrZipCutShort or SErrZipBadDirectory when the archive
   // reader refuses the file, SErrNoFB2InZIP when the archive holds no ".fb2" entry, "User
   // break!" on cancel; the file stream's and the archive's exceptions for a file or an
-  // archive that cannot be opened. A failed load leaves the driver empty.
+  // archive that cannot be opened (EArLimitExceeded, which names the limit, for a sound
+  // archive beyond the reader's limits). A failed load leaves the driver empty.
   void LoadBook(const WideString& fileName);
   // Loads the book from a stream positioned at its start (FileName is left alone).
   void LoadBookFromStream(TStream& stream);

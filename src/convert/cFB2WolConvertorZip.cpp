@@ -82,11 +82,12 @@ void TFB2WolConvertor::LoadBookFromZip(const WideString& fileName) {
   TUniFileStream file(fullName, fmOpenRead | fmShareDenyWrite);
   TArUnZipper unzipper(nullptr);
   // The 8-bit name only labels the archive; nothing opens by it. An archive refused by a
-  // reading limit is not damaged, and says so itself.
+  // reading limit is not damaged: its exception names the limit.
   try {
     unzipper.OpenStream(file, WideToAnsi(fullName));
-  } catch (const EArException& e) {
-    if (e.LimitFault() != TArLimitFault::None) throw;
+  } catch (const EArLimitExceeded&) {
+    throw;
+  } catch (const EArException&) {
     RaiseUnreadableZip(file);
   } catch (const EReadError&) {
     RaiseUnreadableZip(file);
