@@ -16,10 +16,10 @@
 // only when complete, so a break or an error leaves no file behind and an older ".wol"
 // as it was.
 //
-// Precondition: the rich-text item classes are registered (RegisterTextItemClasses,
-// RegisterPictureItemClasses, RegisterBulletItemClasses; the program does it at the start
-// of main). Text goes into the document through that registry: without the text item
-// class every book fails with ERichPaneError; items made by their kind need the others.
+// The rich-text item classes (text, pictures, bullets, tables) come from the start-ups of
+// the model and table libraries, which run before main() in every program that links this
+// library (RPModelStartup.h, RPTableStartup.h). Text goes into the document through that
+// registry: without the text item class every book fails with ERichPaneError.
 #pragma once
 
 #include <cstdint>
