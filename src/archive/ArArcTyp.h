@@ -165,7 +165,7 @@ public:
   // raises EArNoSuchDirectory.
   void SetBaseDirectory(const AnsiString& directory);
   TArExtractOptions ExtractOptions = eoCreateDirs;
-  TArLimits Limits;
+  TArLimits Limits = DefaultArLimits();
 
   // The output path of an entry name below targetDirectory (its path kept with
   // eoRestorePath, else its file name alone). Root, "." and ".." components are dropped,

@@ -61,7 +61,7 @@ public:
   // Resets both meters.
   virtual void ResetMeters();
   // The reading limits given to every archive the component opens.
-  TArLimits Limits;
+  TArLimits Limits = DefaultArLimits();
   // A gzipped tar shows the tar's items (else the one gzip item).
   bool TarAutoHandle = false;
 

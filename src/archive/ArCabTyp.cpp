@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "archive/ArLimitFault.h"
 #include "archive/ArUtils.h"
 #include "platform/base/CodePages.h"
 #include "platform/base/FileSystemNames.h"
@@ -154,9 +155,7 @@ void TArCabArchive::ReadCabinet() {
   }
   if (info.FileCount > Limits.MaxEntries) {
     CloseContexts();
-    EArInvalidCabFile e;
-    e.SetLimitFault(TArLimitFault::EntryCount);
-    throw e;
+    LimitFault(TArLimitFault::EntryCount, Limits.MaxEntries, EArInvalidCabFile().ErrorCode());
   }
   FCabInfo = info;
   // The listing walk: every entry is skipped once listed.
@@ -256,11 +255,8 @@ void TArCabArchive::SetOutputFileInfo(const AnsiString& path, const TFdiNotice& 
 }
 
 void TArCabArchive::ExtractEntryToStream(int32_t index, TStream& stream) {
-  if (Item(index).UncompressedSize() > Limits.MaxExpandedBytes) {
-    EArFDICopyError e;
-    e.SetLimitFault(TArLimitFault::ExpandedSize);
-    throw e;
-  }
+  if (Item(index).UncompressedSize() > Limits.MaxExpandedBytes)
+    LimitFault(TArLimitFault::ExpandedSize, Limits.MaxExpandedBytes, EArFDICopyError().ErrorCode());
   if (!CopyEntry(index, TTarget::Stream, AnsiString(), &stream)) throw EArFDICopyError();
 }
 

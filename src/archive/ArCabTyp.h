@@ -71,11 +71,12 @@ public:
 
 protected:
   // Raises EArNoCabinetDll when the library does not load. A reader checks the file
-  // (EArFDICreateError, EArReadError, EArInvalidCabFile) and lists it (EArFDICopyError);
-  // a writer is created (EArFCICreateError).
+  // (EArFDICreateError, EArReadError, EArInvalidCabFile; EArLimitExceeded for more
+  // entries than Limits allows) and lists it (EArFDICopyError); a writer is created
+  // (EArFCICreateError).
   void ReadArchive() override;
-  // Decompresses entry index into stream, at most Limits.MaxExpandedBytes; raises
-  // EArFDICopyError when it fails.
+  // Decompresses entry index into stream; raises EArLimitExceeded for an entry larger
+  // than Limits.MaxExpandedBytes, EArFDICopyError when it fails.
   void ExtractEntryToStream(int32_t index, TStream& stream) override;
   // A writer writes the cabinet of its entries, each taken from its disk file under its
   // stored name's file part; an entry whose file fails is reported (its action's process

@@ -27,7 +27,7 @@ enum TArErrorClass : uint8_t {
 };
 
 // Which of the reader's limits (ArLimits.h) refused the input; tests assert on it.
-enum class TArLimitFault : uint8_t { None, EntryCount, NameLength, ExpandedSize, Ratio };
+enum class TArLimitFault : uint8_t { EntryCount, NameLength, ExpandedSize, Ratio };
 
 class EArException : public Exception {
 public:
@@ -35,13 +35,25 @@ public:
   explicit EArException(int32_t code) : Exception(ArchiveErrorMessage(code)), FErrorCode(code) {}
   EArException(AnsiString message, int32_t code) : Exception(std::move(message)), FErrorCode(code) {}
   int32_t ErrorCode() const noexcept { return FErrorCode; }
-  // Set when a reading limit, not the format, refused the input.
-  TArLimitFault LimitFault() const noexcept { return FLimitFault; }
-  void SetLimitFault(TArLimitFault fault) noexcept { FLimitFault = fault; }
 
 private:
   int32_t FErrorCode;
-  TArLimitFault FLimitFault = TArLimitFault::None;
+};
+
+// Input that a reading limit (ArLimits.h), not the format, refused: a sound archive larger
+// than the reader takes. Its message names the limit and its value; its code is the one
+// its archive kind gives input it does not read (ArLimitFault.h raises it).
+class EArLimitExceeded : public EArException {
+public:
+  EArLimitExceeded(AnsiString message, int32_t code, TArLimitFault fault, int64_t limit)
+      : EArException(std::move(message), code), FFault(fault), FLimit(limit) {}
+  TArLimitFault Fault() const noexcept { return FFault; }
+  // The limit's value that the input went past.
+  int64_t Limit() const noexcept { return FLimit; }
+
+private:
+  TArLimitFault FFault;
+  int64_t FLimit;
 };
 
 #define QF_AR_EXCEPTION(Name, Base, Code) \

@@ -1,9 +1,14 @@
 // What the archive reader accepts from untrusted files. Each limit is a member of the
-// archive (and of the component that opens one), defaulted from here; tests set smaller
-// values on the object they exercise.
+// archive (and of the component that opens one), taken from DefaultArLimits() when the
+// object is made; tests set smaller values on the object they exercise, or narrow the
+// defaults for one scope with TArLimitsOverride when the object is made out of their
+// reach (the book converter's own unzipper). Input a limit refuses raises
+// EArLimitExceeded, whose message names the limit and its value (ArLimitFault.h).
 #pragma once
 
 #include <cstdint>
+
+#include "platform/base/LimitsOverride.h"
 
 struct TArLimits {
   // A zip without zip64 records names at most 65535 entries in its end record; a
@@ -20,3 +25,8 @@ struct TArLimits {
   // byte are ordinary.
   int64_t RatioFreeBytes = int64_t{1} << 20;
 };
+
+// The limits that archives and components made now start with; a test narrows them for
+// one scope with TArLimitsOverride.
+using TArLimitsOverride = TLimitsOverride<TArLimits>;
+inline const TArLimits& DefaultArLimits() { return TArLimitsOverride::Current(); }

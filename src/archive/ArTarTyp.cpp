@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "archive/ArLimitFault.h"
 #include "archive/ArUtils.h"
 #include "platform/base/FileReplace.h"
 #include "platform/base/FileSystemNames.h"
@@ -21,7 +22,9 @@ AnsiString TextField(const TArTarHeader& header, Field field) {
 
 int64_t RoundUpToBlock(int64_t bytes) { return (bytes + BlockBytes - 1) / BlockBytes * BlockBytes; }
 
-[[noreturn]] void InvalidItem() { throw EArException("Invalid Item", 0); }
+// A damaged item has no code of the message table.
+constexpr int32_t InvalidItemCode = 0;
+[[noreturn]] void InvalidItem() { throw EArException("Invalid Item", InvalidItemCode); }
 
 }  // namespace
 
@@ -177,11 +180,7 @@ void TArTarArchive::ExtractEntryToStream(int32_t index, TStream& stream) { CopyT
 void TArTarArchive::ReadTarDirectory(TStream& stream) {
   TArTarStreamHelper helper(stream);
   int32_t total = helper.GetItemCount();
-  if (total > Limits.MaxEntries) {
-    EArException e("Invalid Item", 0);
-    e.SetLimitFault(TArLimitFault::EntryCount);
-    throw e;
-  }
+  if (total > Limits.MaxEntries) LimitFault(TArLimitFault::EntryCount, Limits.MaxEntries, InvalidItemCode);
   int32_t count = 0;
   int64_t size = stream.Size();
   for (bool found = helper.FindFirstItem(); found && stream.Position() < size; found = helper.FindNextItem()) {
@@ -219,11 +218,7 @@ const TArTarItem& TArTarArchive::Item(int32_t index) const {
 void TArTarArchive::CopyTarEntry(TStream& tar, int32_t index, TStream& stream) {
   const TArTarItem& item = Item(index);
   int64_t size = TarOctal(item.Header(), Size);
-  if (size > Limits.MaxExpandedBytes) {
-    EArException e("Invalid Item", 0);
-    e.SetLimitFault(TArLimitFault::ExpandedSize);
-    throw e;
-  }
+  if (size > Limits.MaxExpandedBytes) LimitFault(TArLimitFault::ExpandedSize, Limits.MaxExpandedBytes, InvalidItemCode);
   tar.SetPosition(item.HeaderOffset() + BlockBytes);
   // Data cut short by the end of the file is a damaged entry, not a shorter one.
   if (tar.Size() - tar.Position() < size) InvalidItem();

@@ -144,8 +144,10 @@ protected:
   void ExtractEntryToStream(int32_t index, TStream& stream) override;
   void ReadArchive() override;
   // The directory and the entries of the tar in stream (the archive's own, or the
-  // unpacked content of a gzipped tar).
+  // unpacked content of a gzipped tar); more entries than Limits allows raise
+  // EArLimitExceeded.
   void ReadTarDirectory(TStream& stream);
+  // An entry larger than Limits.MaxExpandedBytes raises EArLimitExceeded.
   void CopyTarEntry(TStream& tar, int32_t index, TStream& stream);
   void TestTarEntry(TStream& tar, int32_t index);
   // The tar anew into work: loaded and moved entries copied from oldTar, new data from

@@ -6,6 +6,7 @@
 #include "archive/ArBitBkt.h"
 #include "archive/ArDfCryS.h"
 #include "archive/ArDfDec.h"
+#include "archive/ArLimitFault.h"
 #include "archive/ArUnzHlp.h"
 #include "archive/ArUtils.h"
 #include "archive/ArZipDefs.h"
@@ -21,16 +22,11 @@ constexpr uint32_t StoredCopyChunk = 1024;
 
 void RefuseBeyondLimits(const TArZipArchive& archive, const TArZipItem& item) {
   const TArLimits& limits = archive.Limits;
-  TArLimitFault fault = TArLimitFault::None;
   if (item.UncompressedSize() > limits.MaxExpandedBytes)
-    fault = TArLimitFault::ExpandedSize;
-  else if (item.UncompressedSize() > limits.RatioFreeBytes &&
-           item.UncompressedSize() > item.CompressedSize() * limits.MaxRatio)
-    fault = TArLimitFault::Ratio;
-  if (fault == TArLimitFault::None) return;
-  EArZipInvalid e;
-  e.SetLimitFault(fault);
-  throw e;
+    LimitFault(TArLimitFault::ExpandedSize, limits.MaxExpandedBytes, EArZipInvalid().ErrorCode());
+  if (item.UncompressedSize() > limits.RatioFreeBytes &&
+      item.UncompressedSize() > item.CompressedSize() * limits.MaxRatio)
+    LimitFault(TArLimitFault::Ratio, limits.MaxRatio, EArZipInvalid().ErrorCode());
 }
 
 // Asks for a password through the archive's hook; an empty text when there is none.

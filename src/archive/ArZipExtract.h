@@ -9,7 +9,7 @@
 
 // Decodes the entry into stream from its position. Raises EArBadStream for a null
 // stream, EArZipVersion when the entry needs a version above 2.1, EArZipInvalid for a
-// damaged local header or an entry beyond Limits (its LimitFault says which),
+// damaged local header, EArLimitExceeded for an entry beyond Limits (its Fault says which),
 // EArZipInvalidMethod for a method other than 0 to 6, 8 and 9, EArZipInvalidPassword or
 // EArUserAbort from the password requests, EArInflateError for corrupt deflate data,
 // EArReadError when the data ends before the announced size, EArUserAbort when the

@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "archive/ArLimitFault.h"
 #include "archive/ArUtils.h"
 #include "archive/ArZipDefs.h"
 #include "platform/base/CodePages.h"
@@ -284,18 +285,12 @@ void TArZipArchive::ReadDirectory(int64_t endPosition) {
       RequestVolume(span->SpanNumber() + 1);
       continue;
     }
-    if (counter >= Limits.MaxEntries) {
-      EArZipInvalid e;
-      e.SetLimitFault(TArLimitFault::EntryCount);
-      throw e;
-    }
+    if (counter >= Limits.MaxEntries)
+      LimitFault(TArLimitFault::EntryCount, Limits.MaxEntries, EArZipInvalid().ErrorCode());
     auto item = std::make_unique<TArZipItem>();
     item->ReadFrom(stream);
-    if (static_cast<int32_t>(item->ItemInfo().FileName.size()) > Limits.MaxNameBytes) {
-      EArZipInvalid e;
-      e.SetLimitFault(TArLimitFault::NameLength);
-      throw e;
-    }
+    if (static_cast<int32_t>(item->ItemInfo().FileName.size()) > Limits.MaxNameBytes)
+      LimitFault(TArLimitFault::NameLength, Limits.MaxNameBytes, EArZipInvalid().ErrorCode());
     smallestOffset = std::min(smallestOffset, item->RelativeOffset());
     FItemList.Add(std::move(item));
     ++counter;

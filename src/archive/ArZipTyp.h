@@ -191,8 +191,9 @@ public:
 protected:
   void ExtractEntryToStream(int32_t index, TStream& stream) override;
   // Reads the central directory; raises EArZipInvalid for a file without an end record
-  // (an empty file is an empty archive), a directory outside the file, or more entries
-  // or longer names than Limits allows; EArUserAbort when the progress handler aborts.
+  // (an empty file is an empty archive) or a directory outside the file,
+  // EArLimitExceeded for more entries or longer names than Limits allows, EArUserAbort
+  // when the progress handler aborts.
   // A multi-volume set (an end record on a disk above 0, or a first volume starting with
   // a span marker) is read across its volumes (RequestVolume), and its stream then moves
   // between volumes by itself.

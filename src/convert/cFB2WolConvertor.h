@@ -16,10 +16,10 @@
 // only when complete, so a break or an error leaves no file behind and an older ".wol"
 // as it was.
 //
-// Precondition: the rich-text item classes are registered (RegisterTextItemClasses,
-// RegisterPictureItemClasses, RegisterBulletItemClasses; the program does it at the start
-// of main). Text goes into the document through that registry: without the text item
-// class every book fails with ERichPaneError; items made by their kind need the others.
+// The rich-text item classes (text, pictures, bullets, tables) come from the start-ups of
+// the model and table libraries, which run before main() in every program that links this
+// library (RPModelStartup.h, RPTableStartup.h). Text goes into the document through that
+// registry: without the text item class every book fails with ERichPaneError.
 #pragma once
 
 #include <cstdint>
@@ -63,7 +63,11 @@ public:
   // SErrZipEmpty, SErrNotZip, SErrZipCutShort or SErrZipBadDirectory when the archive
   // reader refuses the file, SErrNoFB2InZIP when the archive holds no ".fb2" entry, "User
   // break!" on cancel; the file stream's and the archive's exceptions for a file or an
-  // archive that cannot be opened. A failed load leaves the driver empty.
+  // archive that cannot be opened (EArLimitExceeded, which names the limit, for a sound
+  // archive beyond the reader's limits). A failed load leaves the driver empty. After a
+  // load FileName is the file's name; for an archive, the archive's folder and the entry's
+  // own name without the folders it names, so that the default Wolf file lies beside the
+  // archive.
   void LoadBook(const WideString& fileName);
   // Loads the book from a stream positioned at its start (FileName is left alone).
   void LoadBookFromStream(TStream& stream);

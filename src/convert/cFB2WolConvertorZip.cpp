@@ -24,6 +24,16 @@ bool HasFB2Extension(WideStringView name) {
   return name.size() >= Extension.size() && WideSameText(name.substr(name.size() - Extension.size()), Extension);
 }
 
+// The entry's name without the folders it names: what follows its last "/" or "\" (zip
+// writers use both). Beside its archive, an entry named "../../book.fb2", "/tmp/book.fb2"
+// or "C:\book.fb2" is "book.fb2": the default name of the Wolf file never leaves the
+// archive's folder. A name ending in ".fb2" keeps at least that, so it is never empty,
+// "." or "..".
+WideString EntryOwnName(WideStringView entryName) {
+  const size_t folderEnd = entryName.find_last_of(u"/\\");
+  return WideString(folderEnd == WideStringView::npos ? entryName : entryName.substr(folderEnd + 1));
+}
+
 // The signatures that begin a zip's first file and its closing record.
 constexpr std::string_view LocalHeaderSignature{"PK\x03\x04", 4};
 constexpr std::string_view EndRecordSignature{"PK\x05\x06", 4};
@@ -82,11 +92,12 @@ void TFB2WolConvertor::LoadBookFromZip(const WideString& fileName) {
   TUniFileStream file(fullName, fmOpenRead | fmShareDenyWrite);
   TArUnZipper unzipper(nullptr);
   // The 8-bit name only labels the archive; nothing opens by it. An archive refused by a
-  // reading limit is not damaged, and says so itself.
+  // reading limit is not damaged: its exception names the limit.
   try {
     unzipper.OpenStream(file, WideToAnsi(fullName));
-  } catch (const EArException& e) {
-    if (e.LimitFault() != TArLimitFault::None) throw;
+  } catch (const EArLimitExceeded&) {
+    throw;
+  } catch (const EArException&) {
     RaiseUnreadableZip(file);
   } catch (const EReadError&) {
     RaiseUnreadableZip(file);
@@ -118,6 +129,6 @@ void TFB2WolConvertor::LoadBookFromZip(const WideString& fileName) {
                         {entryName});
   stream.SetPosition(0);
   LoadBookFromStream(stream);
-  FileName = WideExtractFilePath(fullName) + entryName;
+  FileName = WideExtractFilePath(fullName) + EntryOwnName(entryName);
   FSourceFile = fullName;
 }

@@ -1,15 +1,12 @@
-// One Unicode application for the whole test program, on Qt's offscreen platform, with
-// the program's translatable messages registered as the program registers them (the
-// document's item classes come with the rich-text model's start-up, as they do for the
-// program).
+// One Unicode application for the whole test program, on Qt's offscreen platform, started
+// by the program's own start-up (uProgramStart.h), as main() starts it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
 
-#include "app/ProgramResStrings.h"
+#include "app/uProgramStart.h"
 #include "l10n/uLangRes.h"
-#include "unicode/controls/UniForms.h"
 
 namespace {
 
@@ -17,10 +14,7 @@ class AppEnvironment : public testing::Environment {
 public:
   void SetUp() override {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    InstallResStringTranslation();
-    for (const auto& table : ProgramResStringTables) RegisterResStrings(table);
-    FApp = std::make_unique<TUniApplication>(FArgc, FArgv);
-    SetupUnicodeControls();
+    FApp = StartProgram(FArgc, FArgv);
   }
   void TearDown() override {
     FApp.reset();

@@ -19,6 +19,7 @@
 #include "app/fSelectLanguage.h"
 #include "app/uFB2WolBookConvertor.h"
 #include "app/uGlobals.h"
+#include "archive/ArLimits.h"
 #include "convert/ConvertTestBooks.h"
 #include "l10n/LangTestIds.h"
 #include "l10n/Localizer.h"
@@ -149,6 +150,24 @@ TEST_F(MainWindowBooks, DamagedArchivesAreNamedAsDamaged) {
   EXPECT_EQ(lines.back(), (TfrmMain::TLogLine{u"File \"" + BooksDir() + u"packed.zip\" converted.", lkSuccess}));
   EXPECT_FALSE(Read("story.wol").Images.empty());
   EXPECT_FALSE(Read("packed.wol").Images.empty());
+}
+
+// A sound archive that a reading limit refuses fails alone, named with the limit and its
+// value; the book after it is converted.
+TEST_F(MainWindowBooks, AnArchiveBeyondAReadingLimitIsNamedWithTheLimit) {
+  ASSERT_TRUE(WriteTestZip(Books / "crowded.zip",
+                           {{"a.txt", "a"}, {"b.txt", "b"}, {"inside.fb2", TestFB2("Crowded", "<section/>")}}));
+  TArLimits twoEntries;
+  twoEntries.MaxEntries = 2;
+  const TArLimitsOverride narrowed(twoEntries);
+  TfrmMain& w = Convert({"crowded.zip", "story.fb2"});
+  const std::vector<TfrmMain::TLogLine> lines = w.LogLines();
+  const TfrmMain::TLogLine refused{u"File \"" + BooksDir() +
+                                       u"crowded.zip\" not converted: The archive reader's entry count limit refuses "
+                                       u"the archive: it holds more than 2 entries",
+                                   lkError};
+  EXPECT_NE(std::find(lines.begin(), lines.end(), refused), lines.end());
+  EXPECT_EQ(lines.back(), (TfrmMain::TLogLine{u"File \"" + BooksDir() + u"story.fb2\" converted.", lkSuccess}));
 }
 
 // The buttons that a window's frame offers: a frame whose flags name no buttons of their

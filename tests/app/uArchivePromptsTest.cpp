@@ -22,7 +22,11 @@ TEST(ArchivePrompts, TheArchivesDiskRequestsAreTaskModalOkCancelBoxes) {
   const std::string path = ::testing::TempDir() + "prompted.zip";
   { TFileStream created(path, fmCreate); }
   TArZipArchive zip(path, fmShareDenyNone);
+  // The program's start-up installed them already; installed again, they stay the same.
+  IArMediaPrompts* const started = ArMediaPrompts();
   InstallArchiveMediaPrompts();
+  EXPECT_NE(started, nullptr);
+  EXPECT_EQ(ArMediaPrompts(), started);
   const struct {
     const char* Name;
     std::function<void(bool&)> Request;
@@ -51,6 +55,7 @@ TEST(ArchivePrompts, TheArchivesDiskRequestsAreTaskModalOkCancelBoxes) {
   bool abort = false;
   zip.RequestLastDisk(abort);  // uninstalled: refused without a box
   EXPECT_TRUE(abort);
+  SetArMediaPrompts(started);  // as the program runs, for the tests after this one
   std::remove(path.c_str());
 }
 

@@ -529,8 +529,10 @@ TEST(CabArchive, LimitsRefuseTooManyEntriesAndTooLargeEntries) {
     try {
       r.Archive.LoadContents();
       ADD_FAILURE() << "loaded";
-    } catch (const EArException& e) {
-      EXPECT_EQ(e.LimitFault(), TArLimitFault::EntryCount);
+    } catch (const EArLimitExceeded& e) {
+      EXPECT_EQ(e.Fault(), TArLimitFault::EntryCount);
+      EXPECT_EQ(e.Message(),
+                "The archive reader's entry count limit refuses the archive: it holds more than 1 entries");
     }
   }
   TCabReader r(folder / "out.cab");

@@ -290,22 +290,59 @@ TEST_F(Unzipper, ABombIsRefusedBeforeAnythingIsInflated) {
   try {
     ExtractZipItemToStream(*Zip.ZipArchive(), item, &out);
     FAIL();
-  } catch (const EArZipInvalid& e) {
-    EXPECT_EQ(e.LimitFault(), TArLimitFault::Ratio);
+  } catch (const EArLimitExceeded& e) {
+    EXPECT_EQ(e.Fault(), TArLimitFault::Ratio);
+    EXPECT_EQ(e.Message(),
+              "The archive reader's expansion ratio limit refuses the entry: it expands to more than 100 times its "
+              "compressed size");
   }
   small.MaxExpandedBytes = 1 << 20;
   Zip.ZipArchive()->Limits = small;
   try {
     ExtractZipItemToStream(*Zip.ZipArchive(), item, &out);
     FAIL();
-  } catch (const EArZipInvalid& e) {
-    EXPECT_EQ(e.LimitFault(), TArLimitFault::ExpandedSize);
+  } catch (const EArLimitExceeded& e) {
+    EXPECT_EQ(e.Fault(), TArLimitFault::ExpandedSize);
+    EXPECT_EQ(e.Message(), "The archive reader's size limit refuses the entry: it expands to more than 1048576 bytes");
   }
   EXPECT_EQ(out.Size(), 0);
   // With the default limits it extracts.
   Zip.ZipArchive()->Limits = TArLimits();
   ExtractZipItemToStream(*Zip.ZipArchive(), item, &out);
   EXPECT_EQ(out.Size(), 2 << 20);
+}
+
+// An unzipper made out of a test's reach (a converter's own) takes the limits of the
+// override it is made under; overrides nest, and the defaults come back after them.
+TEST_F(Unzipper, TheLimitsOfAnOverrideReachComponentsMadeUnderIt) {
+  for (const char* name : {"a.txt", "b.txt", "c.txt"}) MakeFile(name, Bytes{'x'});
+  RunIn(Folder, "zip -X book.zip a.txt b.txt c.txt");
+  // The count of entries that an unzipper made now reads, or 0 when it refuses them.
+  const auto entriesRead = [this] {
+    TArUnZipper unzipper(nullptr);
+    try {
+      unzipper.OpenArchive(ZipPath());
+    } catch (const EArLimitExceeded& e) {
+      EXPECT_EQ(e.Fault(), TArLimitFault::EntryCount);
+      return 0;
+    }
+    return unzipper.GetItemCount();
+  };
+  TArLimits two;
+  two.MaxEntries = 2;
+  TArLimits three;
+  three.MaxEntries = 3;
+  {
+    const TArLimitsOverride outer(two);
+    EXPECT_EQ(entriesRead(), 0);
+    {
+      const TArLimitsOverride inner(three);
+      EXPECT_EQ(entriesRead(), 3);
+    }
+    EXPECT_EQ(entriesRead(), 0);
+  }
+  EXPECT_EQ(entriesRead(), 3);
+  EXPECT_EQ(DefaultArLimits().MaxEntries, TArLimits().MaxEntries);
 }
 
 TEST_F(Unzipper, NamesNeverLeadOutOfTheTargetFolder) {

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "archive/ArLimitCases.h"
 #include "archive/ArZipDefs.h"
 #include "archive/ArZipTyp.h"
 #include "archive/ArchiveTestSupport.h"
@@ -24,15 +25,13 @@ size_t FindCentralHeader(const Bytes& zip, size_t from = 0) {
   throw std::runtime_error("no central header");
 }
 
-void ExpectInvalid(const Bytes& bytes, TArLimitFault fault = TArLimitFault::None, TArLimits limits = {}) {
+void ExpectInvalid(const Bytes& bytes) {
   TOpened z(bytes);
-  z.Archive.Limits = limits;
   try {
     z.Archive.LoadContents();
     ADD_FAILURE() << "accepted";
   } catch (const EArZipInvalid& e) {
     EXPECT_EQ(e.Message(), "Invalid file - not a PKZip file");
-    EXPECT_EQ(e.LimitFault(), fault);
   }
   EXPECT_EQ(z.Archive.Count(), 0);
 }
@@ -200,16 +199,34 @@ TEST_F(ZipDirectory, RefusesDamagedDirectories) {
   }
 }
 
-TEST_F(ZipDirectory, LimitsRefuseTooManyEntriesAndLongNames) {
-  MakeFile("a.txt", Bytes{'1'});
-  MakeFile("a_rather_long_name.txt", Bytes{'2'});
-  Bytes zip = MakeZip("zip -X out.zip a.txt a_rather_long_name.txt");
-  TArLimits oneEntry;
-  oneEntry.MaxEntries = 1;
-  ExpectInvalid(zip, TArLimitFault::EntryCount, oneEntry);
-  TArLimits shortNames;
-  shortNames.MaxNameBytes = 10;
-  ExpectInvalid(zip, TArLimitFault::NameLength, shortNames);
+// A sound archive at a limit is read; one past it is refused by a message that names the
+// limit and its value, not as damaged.
+TEST_F(ZipDirectory, LimitsRefuseTooManyEntriesAndLongNamesByName) {
+  std::string command = "zip -X out.zip";
+  for (const std::string& name : LimitCaseEntries) {
+    MakeFile(name, Bytes{'x'});
+    command += " " + name;
+  }
+  const Bytes zip = MakeZip(command);
+  for (const TArLimitCase& c : LimitCases) {
+    SCOPED_TRACE(c.Name);
+    TOpened z(zip);
+    z.Archive.Limits = c.Limits();
+    if (c.Refusal.empty()) {
+      z.Archive.LoadContents();
+      EXPECT_EQ(z.Archive.Count(), 3);
+      continue;
+    }
+    try {
+      z.Archive.LoadContents();
+      ADD_FAILURE() << "accepted";
+    } catch (const EArLimitExceeded& e) {
+      EXPECT_EQ(e.Message(), c.Refusal);
+      EXPECT_EQ(e.Fault(), c.Fault);
+      EXPECT_EQ(e.Limit(), c.Limit);
+    }
+    EXPECT_EQ(z.Archive.Count(), 0);
+  }
 }
 
 TEST_F(ZipDirectory, LoadingAnotherArchiveWithTheSameObjectStartsAfresh) {

@@ -48,13 +48,21 @@ struct TZipEntry {
   bool Deflated = false;
 };
 
-// Writes a zip archive of the entries with Python's zipfile; false when Python fails.
+// Writes a zip archive of the entries with Python's zipfile, each under its name as given
+// in UTF-8 ("..", "/" and "\" included); false when Python fails.
 inline bool WriteTestZip(const std::string& path, const std::vector<TZipEntry>& entries) {
   std::string script = "import sys, zipfile\nz = zipfile.ZipFile(sys.argv[1], 'w')\n";
   std::string input;
   for (const TZipEntry& e : entries) {
-    script += "z.writestr(" + std::string("'") + e.Name + "', sys.stdin.buffer.read(" + std::to_string(e.Data.size()) +
-              "), zipfile." + (e.Deflated ? "ZIP_DEFLATED" : "ZIP_STORED") + ")\n";
+    // The name reaches Python as hexadecimal, so no character of it is read as Python.
+    constexpr char Digits[] = "0123456789abcdef";
+    std::string hex;
+    for (const unsigned char c : e.Name) {
+      hex += Digits[c >> 4];
+      hex += Digits[c & 15];
+    }
+    script += "z.writestr(bytes.fromhex('" + hex + "').decode(), sys.stdin.buffer.read(" +
+              std::to_string(e.Data.size()) + "), zipfile." + (e.Deflated ? "ZIP_DEFLATED" : "ZIP_STORED") + ")\n";
     input += e.Data;
   }
   script += "z.close()\n";

@@ -19,8 +19,8 @@ struct TLoadCase {
   std::string FileName;            // in the test folder
   std::vector<TZipEntry> Entries;  // a zip archive when not empty, else the file is Data
   std::string Data;
-  WideString Error;  // empty: loads
-  std::string EntryLoaded;
+  WideString Error;          // empty: loads
+  std::string NameInFolder;  // the driver's FileName, when not FileName's: the entry's own name
 };
 
 using TReports = std::vector<std::pair<WideString, int32_t>>;
@@ -44,7 +44,7 @@ TEST(FB2WolConvertorLoad, BooksAndArchivesLoadOrFailWithTheirMessages) {
        {{"readme.txt", "hello", false}, {"dir/Book.FB2", Book, true}},
        "",
        u"",
-       "dir/Book.FB2"},
+       "Book.FB2"},
       {"fb2 then zip", "book.fb2.zip", {{"a.fb2", Book, true}, {"b.fb2", "not a book", false}}, "", u"", "a.fb2"},
       {"zip without fb2",
        "none.zip",
@@ -68,7 +68,7 @@ TEST(FB2WolConvertorLoad, BooksAndArchivesLoadOrFailWithTheirMessages) {
     if (c.Error.empty()) {
       driver.LoadBook(folder.Wide(c.FileName));
       EXPECT_TRUE(driver.HasBook());
-      EXPECT_EQ(driver.FileName, folder.Wide(c.EntryLoaded.empty() ? c.FileName : c.EntryLoaded));
+      EXPECT_EQ(driver.FileName, folder.Wide(c.NameInFolder.empty() ? c.FileName : c.NameInFolder));
       EXPECT_EQ(driver.Description.Title, u"Zip Book");
       EXPECT_EQ(driver.Description.Authors, u"Ann Writer");
     } else {

@@ -5,7 +5,6 @@
 
 #include "platform/base/LibraryStartup.h"
 #include "platform/base/Resources.h"
-#include "richtext/interchange/RPExportClipboard.h"
 #include "richtext/interchange/RPInterchangeStartup.h"
 #include "richtext/screen/RPScreenStartup.h"
 
@@ -15,9 +14,8 @@ std::span<const TResourceEntry> RichTextResources();
 void StartRichTextLibraries() {
   static std::once_flag started;
   std::call_once(started, [] {
-    StartRichTextInterchange();  // the graphic and item classes, the native format
+    StartRichTextInterchange();  // the graphic, item and table classes, the formats
     StartRichTextScreen();       // the control classes
-    RegisterExportCopyFormats();
     RegisterResourceTable(RichTextResources());
   });
 }

@@ -16,6 +16,6 @@ bool CopyRTF(TCustomRPFormattedData& data, TColor color, IRPClipboard& sink);
 // the view's colour and background; false when nothing was written.
 bool CopyHTML(TCustomRPFormattedData& data, TColor color, const TRPBackground* background, IRPClipboard& sink);
 
-// Puts CopyRTF and CopyHTML into the copy slots (RPCopyFormatWriters). A program that
-// shows rich views calls it once at start-up.
+// Puts CopyRTF and CopyHTML into the copy slots (RPCopyFormatWriters). The interchange
+// library's start-up does it (RPInterchangeStartup.h).
 void RegisterExportCopyFormats();

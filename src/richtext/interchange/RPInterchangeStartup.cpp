@@ -3,14 +3,16 @@
 #include <mutex>
 
 #include "platform/base/LibraryStartup.h"
+#include "richtext/interchange/RPExportClipboard.h"
 #include "richtext/interchange/RPFDocumentFormat.h"
-#include "richtext/model/RPModelStartup.h"
+#include "richtext/table/RPTableStartup.h"
 
 void StartRichTextInterchange() {
   static std::once_flag started;
   std::call_once(started, [] {
-    StartRichTextModel();  // the item and graphic classes the native format makes
+    StartRichTextTable();  // the item, table and graphic classes the native format makes
     RegisterRPFDocumentFormat();
+    RegisterExportCopyFormats();
   });
 }
 

@@ -1161,10 +1161,11 @@ WideString TCustomRPData::SavePictureFile(const WideString& path, const WideStri
                                           TColor backColor) {
   TMemoryStream stream;
   const AnsiString extension = EncodeHtmlPicture(graphic, backColor, stream);
-  // Without a file to stand beside (a copy to the clipboard, a page written to a stream)
-  // the picture goes into the page itself, so that nothing lands in the working folder
-  // and the page's reader has it; a full prefix still names where files go.
-  if (path.empty() && (imagesPrefix.empty() || imagesPrefix[0] != u'/')) {
+  // Without a file to stand beside or a prefix that names where files go (a copy to the
+  // clipboard, a page written to a stream and nothing more) the picture goes into the
+  // page itself, so that nothing lands in the working folder and the page's reader has
+  // it. A prefix asks for files, a relative one below the working folder.
+  if (path.empty() && imagesPrefix.empty()) {
     const auto* bytes = static_cast<const uint8_t*>(stream.Memory());
     return AnsiToWide(PictureDataUri(extension, {bytes, static_cast<size_t>(stream.Size())}));
   }

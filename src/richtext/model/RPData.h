@@ -472,8 +472,8 @@ public:
   // for HTML, is saved as it is (its own extension); any other picture is drawn on a
   // 32-bit bitmap filled with backColor (white for clNone) and saved as a JPEG file (a
   // bitmap file when it has no pixels). Answers the name relative to the folder of path:
-  // the prefix's folder, "/", the file name. With no path (and a prefix that is no full
-  // path) no file is written: the answer is a "data:" URI that holds the picture.
+  // the prefix's folder, "/", the file name. With neither a path nor a prefix no file is
+  // written: the answer is a "data:" URI that holds the picture.
   virtual WideString SavePictureFile(const WideString& path, const WideString& imagesPrefix, const TGraphic& graphic,
                                      int32_t& imgSaveNo, bool overwrite, TColor backColor);
   // The host saves the picture (asked of the absolute root): true with the file name;

@@ -9,13 +9,9 @@
 
 namespace {
 const TRPItemClassInfo TableItemClass{"TRPTableItemInfo", &CreateRPItem<TRPTableItemInfo>};
-
-// Registers the table's style number with the item-type registry at start-up.
-const bool TableClassRegistered = [] {
-  RegisterItemClass(rpsnTable, &TableItemClass);
-  return true;
-}();
 }  // namespace
+
+void RegisterTableItemClass() { RegisterItemClass(rpsnTable, &TableItemClass); }
 
 TRPTableItemInfo::TRPTableItemInfo(int32_t rowCount, int32_t colCount, TCustomRPData* rpData)
     : TRPFullLineItemInfo(rpData) {
@@ -34,10 +30,7 @@ TRPTableItemInfo::~TRPTableItemInfo() {
       data->RemoveXorDrawHandler(this);
 }
 
-TRPItemClass TRPTableItemInfo::ItemClass() const {
-  (void)TableClassRegistered;
-  return &TableItemClass;
-}
+TRPItemClass TRPTableItemInfo::ItemClass() const { return &TableItemClass; }
 
 namespace {
 // The program's cursors for selecting a column and a row, registered under the numbers

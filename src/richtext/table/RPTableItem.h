@@ -41,6 +41,10 @@ public:
 // ("\trautofit1"), beside the tables that ask so themselves (rptoRTFAllowAutofit).
 extern bool RPTableRTFAllowAutofit;
 
+// Registers the table item's class for its style number (rpsnTable), so that documents
+// read tables from streams; the table library's start-up does it (RPTableStartup.h).
+void RegisterTableItemClass();
+
 class TRPTableItemInfo : public TRPFullLineItemInfo,
                          public IRPLayoutItem,
                          public IRPPrintableItem,

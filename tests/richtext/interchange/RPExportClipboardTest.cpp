@@ -26,16 +26,9 @@ public:
   }
 };
 
-class RPExportClipboardTest : public testing::Test {
-protected:
-  RPExportClipboardTest() { RegisterExportCopyFormats(); }
-  ~RPExportClipboardTest() override {
-    RPCopyFormatWriters().RTF = nullptr;
-    RPCopyFormatWriters().HTML = nullptr;
-  }
-};
-
-TEST_F(RPExportClipboardTest, TheSelectionGoesAsRtfAndHtml) {
+// The writers of the formats come with the interchange library's start-up, as a program
+// that links the library has them.
+TEST(RPExportClipboardTest, TheSelectionGoesAsRtfAndHtml) {
   TExportView view;
   view.Pane.AddTextNL("first line", 0, 0, 0);
   view.Data().AddTextW(u" bold", 1, TRPTag(), -1);
@@ -71,7 +64,7 @@ TEST_F(RPExportClipboardTest, TheSelectionGoesAsRtfAndHtml) {
             (std::vector<std::string>{"RichPane Format", "Rich Text Format", "HTML Format", "text", "unicode"}));
 }
 
-TEST_F(RPExportClipboardTest, SelectedCellsAreTheTablesToCopy) {
+TEST(RPExportClipboardTest, SelectedCellsAreTheTablesToCopy) {
   // A selection of cells is held by the table: the document around it writes no RTF body.
   TExportView view;
   view.Pane.AddTextNL("x", 0, 0, 0);

@@ -182,7 +182,10 @@ public:
   void SetText(const AnsiString& text) override { Text = text; }
   void SetUnicodeText(const WideString&) override {}
   void SetGraphic(const TGraphic&) override {}
+  // The first format set, and its bytes: the native format comes before RTF and HTML,
+  // whose writers the interchange library's start-up installs.
   void SetData(uint32_t format, const AnsiString& bytes) override {
+    if (Format != 0) return;
     Format = format;
     Bytes = bytes;
   }
@@ -203,6 +206,7 @@ TEST(RPFControl, CopyingPutsTheSelectionWithItsLengthInFrontUnderTheNativeFormat
   pane.Pane.Options |= rpoAutoCopyRPF;
   TRecordingClipboard viaCopy;
   pane.Pane.RPData().PutSelectionFormats(viaCopy, clNone, nullptr, false);
+  EXPECT_EQ(viaCopy.Format, clipboard.Format);
   EXPECT_EQ(viaCopy.Bytes, clipboard.Bytes);
   // Read back as the editor's paste reads it: the length, then that many bytes.
   TRPFPane target;

@@ -415,6 +415,54 @@ TEST(RPHTMLExportTest, APageWithoutAPathCarriesItsPictures) {
   EXPECT_EQ(EntryCount(working.Path()), 0u);
 }
 
+// A page written to a stream, with or without the path of the page it will be, puts its
+// pictures where the images prefix says: beside the page, below the working folder without
+// a path, or in the prefix's own folder when it is a full path. Only a page with neither a
+// path nor a prefix carries them as "data:" URIs and writes no file.
+TEST(RPHTMLExportTest, PicturesGoWhereThePathAndThePrefixSay) {
+  enum TPrefix { Relative, Full, None };
+  struct TCase {
+    const char* Name;
+    bool WithPath;
+    TPrefix Prefix;
+    std::string Source;  // the picture's src: below the folder of the case, or the start of a "data:" URI
+    std::string File;    // where its file lies; empty: none anywhere
+  };
+  const TCase cases[] = {
+      {"a path and a relative prefix", true, Relative, "img/0.jpg", "page/img/0.jpg"},
+      {"a path and a full prefix", true, Full, "elsewhere/pic0.jpg", "elsewhere/pic0.jpg"},
+      {"a path alone", true, None, "0.jpg", "page/0.jpg"},
+      {"a relative prefix alone", false, Relative, "img/0.jpg", "working/img/0.jpg"},
+      {"a full prefix alone", false, Full, "elsewhere/pic0.jpg", "elsewhere/pic0.jpg"},
+      {"neither", false, None, "data:image/jpeg;base64,/9j/", ""},
+  };
+  for (const TCase& c : cases) {
+    for (const bool css : {false, true}) {
+      SCOPED_TRACE(std::string(c.Name) + (css ? ", CSS" : ", classic"));
+      const TempFolder root;
+      for (const char* folder : {"page/img", "working/img", "elsewhere"})
+        std::filesystem::create_directories(root / folder);
+      const TWorkingFolderScope inWorking(root / "working");
+      TExportView view;
+      auto bitmap = std::make_unique<TBitmap>();
+      bitmap->SetPixelFormat(pf24bit);
+      bitmap->SetSize(3, 2);
+      view.Data().AddPicture("picture", std::move(bitmap), 0, rpvaBaseline);
+      TRPHTMLExportParams params;
+      if (c.WithPath) params.Path = Utf8ToWide(root / "page/page.html");
+      if (c.Prefix == Relative) params.ImagesPrefix = u"img/";
+      if (c.Prefix == Full) params.ImagesPrefix = Utf8ToWide(root / "elsewhere/pic");
+      const std::string html = view.Html(rphtmlOnlyBody, css, params);
+      const std::string source = c.Prefix == Full ? root / c.Source : c.Source;
+      EXPECT_NE(html.find("src=\"" + source), std::string::npos) << html;
+      std::vector<std::string> files;
+      for (const auto& entry : std::filesystem::recursive_directory_iterator(root.Path()))
+        if (entry.is_regular_file()) files.push_back(std::filesystem::relative(entry.path(), root.Path()).string());
+      EXPECT_EQ(files, c.File.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.File});
+    }
+  }
+}
+
 TEST(RPHTMLExportTest, PicturesGoWhereTheHostOrTheDefaultSavingPutsThem) {
   TExportView view;
   auto bitmap = std::make_unique<TBitmap>();

@@ -13,6 +13,7 @@
 
 #include "RPFTestReader.h"
 #include "RPItemOutput.h"
+#include "RPSavedItemClasses.h"
 #include "RPTestCanvas.h"
 #include "platform/base/Filer.h"
 #include "platform/base/Streams.h"
@@ -148,9 +149,13 @@ std::unique_ptr<TRPControlItemInfo> ControlItem(TCustomRPData* data, TFakeItemCo
 }
 
 // Control streams name their class: the fake class is known by name, and the screen's
-// factory is stood in for by one that wraps the fake component.
+// factory is stood in for by one that wraps the fake component. The control item's class,
+// which the screen's start-up registers in a program, is registered for each test alone:
+// the classes of the kinds are as they were after it.
 class RPControlItemsTest : public ::testing::Test {
 protected:
+  TSavedItemClasses SavedClasses;  // first made, last undone
+
   RPControlItemsTest() {
     RegisterControlItemClass();
     RegisterComponentClass("TFakeControlComponent", [] { return std::make_unique<TFakeControlComponent>(); });

@@ -12,7 +12,6 @@
 #include "platform/base/Streams.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/gui/Clipbrd.h"
-#include "richtext/interchange/RPExportClipboard.h"
 #include "richtext/layout/RPClipboard.h"
 #include "richtext/model/RPClipboardFormats.h"
 
@@ -124,12 +123,14 @@ TEST(RPCopyTest, OtherFormatsComeThroughTheWritersAndOnCopy) {
   const uint32_t own = RegisterClipboardFormatA("Quirefold Test Format");
   view.Pane.OnCopy = [own](TObject*) { Clipboard().SetBuffer(own, "own bytes"); };
   TRPCopyFormatWriters& writers = RPCopyFormatWriters();
+  const TRPCopyFormatWriters started = writers;  // the interchange library's
   writers.RTF = [](TCustomRPFormattedData&, TColor, const TRPBackground*, IRPClipboard& sink) {
     sink.SetData(RPClipboardFormats().RTF, "{\\rtf1 text}");
     return true;
   };
-  ASSERT_TRUE(view.Pane.CopySelection());
-  writers.RTF = nullptr;
+  const bool copied = view.Pane.CopySelection();
+  writers = started;
+  ASSERT_TRUE(copied);
   const QMimeData& data = *QGuiApplication::clipboard()->mimeData();
   EXPECT_EQ(data.text(), QString("text"));
   EXPECT_EQ(data.data("text/rtf"), QByteArray("{\\rtf1 text}"));
@@ -137,19 +138,15 @@ TEST(RPCopyTest, OtherFormatsComeThroughTheWritersAndOnCopy) {
   EXPECT_EQ(Clipboard().GetBuffer(own), "own bytes");
 }
 
-// With the interchange library's writers, the selection reaches the system clipboard as
-// RTF and as HTML too.
+// With the writers that the interchange library's start-up installs, the selection
+// reaches the system clipboard as RTF and as HTML too.
 TEST(RPCopyTest, RtfAndHtmlReachTheSystemClipboard) {
   TScreenView view;
   view.Data().AddAnsiText("plain words", PlainStyle, TRPTag(), 0);
   view.Pane.Format();
   view.Show();
   view.Pane.SetSelectionBounds(0, 7, 0, 12);
-  RegisterExportCopyFormats();
-  const bool copied = view.Pane.CopySelection();
-  RPCopyFormatWriters().RTF = nullptr;
-  RPCopyFormatWriters().HTML = nullptr;
-  ASSERT_TRUE(copied);
+  ASSERT_TRUE(view.Pane.CopySelection());
   const QMimeData& data = *QGuiApplication::clipboard()->mimeData();
   EXPECT_EQ(data.text(), QString("words"));
   const QByteArray rtf = data.data("text/rtf");

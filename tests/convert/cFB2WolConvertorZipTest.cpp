@@ -1,0 +1,117 @@
+// The zip road of the driver with archives that real tools make: entry names that climb out
+// of the archive's folder or name other folders (Python's zipfile writes them as given;
+// Debian's zip stores folders and 8-bit names), and sound archives beyond a reading limit.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "archive/ArLimitCases.h"
+#include "convert/ConvertTestBooks.h"
+#include "convert/cFB2WolConvertor.h"
+
+namespace {
+
+const std::string EntryBook = TestFB2("Zip Book", "<section><title><p>One</p></title><p>Text</p></section>");
+
+bool IsBookName(const std::string& name) { return name.size() >= 4 && name.substr(name.size() - 4) == ".fb2"; }
+
+// Every file below the folder, by its path relative to it.
+std::set<std::string> FilesBelow(const std::string& folder) {
+  std::set<std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+    if (!entry.is_directory()) files.insert(std::filesystem::relative(entry.path(), folder).string());
+  return files;
+}
+
+// A zip of the named entries at path: the book under the names ending in ".fb2", a letter
+// under the others (nothing under a folder's name). Python's zipfile stores the names as
+// given; Debian's zip stores files made under those names in a scratch folder.
+bool WriteZipOfNames(const std::string& path, const std::vector<std::string>& names, bool debianZip) {
+  if (!debianZip) {
+    std::vector<TZipEntry> entries;
+    for (const std::string& name : names)
+      entries.push_back({name, IsBookName(name) ? EntryBook : name.ends_with("/") ? "" : "a letter", true});
+    return WriteTestZip(path, entries);
+  }
+  TempFolder scratch;
+  std::string command = "cd '" + scratch.Path() + "' && zip -X -q '" + path + "'";
+  for (const std::string& name : names) {
+    std::filesystem::create_directories(std::filesystem::path(scratch / name).parent_path());
+    WriteBytes(scratch / name, IsBookName(name) ? EntryBook : "a letter");
+    command += " '" + name + "'";
+  }
+  std::string output;
+  return RunPeer(command, "", output);
+}
+
+}  // namespace
+
+// Whatever folders an entry's name names (parent folders, a root, a drive, the other
+// slash), the Wolf file written under the default name lies beside the archive, named
+// after the entry's own name; nothing is written anywhere else.
+TEST(FB2WolConvertorZip, TheDefaultWolfFileLiesBesideTheArchive) {
+  struct TCase {
+    const char* Name;
+    std::vector<std::string> Entries;
+    bool DebianZip;
+    std::string Wolf;  // the file expected beside the archive
+  };
+  const std::vector<TCase> cases = {
+      {"parent folders", {"../../slipped.fb2"}, false, "slipped.wol"},
+      {"a root", {"/tmp/rooted.fb2"}, false, "rooted.wol"},
+      {"parent folders and a root", {"/abs/first.fb2", "../second.fb2"}, false, "first.wol"},
+      {"backslashes", {"..\\..\\back.fb2"}, false, "back.wol"},
+      {"a drive", {"C:\\drive.fb2"}, false, "drive.wol"},
+      {"entries of parent folders alone first",
+       {"../", "..", "sub/../../", "sub/../../../deep.fb2"},
+       false,
+       "deep.wol"},
+      {"no name before the extension", {"../.fb2"}, false, ".wol"},
+      {"folders of the archive", {"notes.txt", "sub/dir/inner.fb2"}, true, "inner.wol"},
+      // "Книга" in Windows-1251, the 8-bit names the driver reads, written in UTF-8 on disk.
+      {"an 8-bit name", {"\xCA\xED\xE8\xE3\xE0.fb2"}, true, "\xD0\x9A\xD0\xBD\xD0\xB8\xD0\xB3\xD0\xB0.wol"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TSchemeTestFolder root;
+    std::filesystem::create_directories(root / "a/b");
+    ASSERT_TRUE(WriteZipOfNames(root / "a/b/book.zip", c.Entries, c.DebianZip));
+    TFB2WolConvertor driver;
+    driver.LoadBook(root.Wide("a/b/book.zip"));
+    driver.ConvertBook();
+    driver.SaveWolf(u"");
+    EXPECT_EQ(FilesBelow(root.Path()), (std::set<std::string>{"a/b/book.zip", "a/b/" + c.Wolf}));
+    if (root.Exists("a/b/" + c.Wolf)) {
+      EXPECT_FALSE(ReadWolfFile(root, "a/b/" + c.Wolf).Images.empty());
+    }
+  }
+}
+
+// A sound archive at a reading limit loads; one past it is refused with the archive
+// reader's exception, whose message names the limit and its value, and the driver is left
+// empty.
+TEST(FB2WolConvertorZip, AnArchiveBeyondAReadingLimitSaysWhichLimit) {
+  TSchemeTestFolder folder;
+  ASSERT_TRUE(WriteZipOfNames(folder / "book.zip", LimitCaseEntries, true));
+  for (const TArLimitCase& c : LimitCases) {
+    SCOPED_TRACE(c.Name);
+    const TArLimitsOverride narrowed(c.Limits());
+    TFB2WolConvertor driver;
+    if (c.Refusal.empty()) {
+      driver.LoadBook(folder.Wide("book.zip"));
+      EXPECT_TRUE(driver.HasBook());
+      continue;
+    }
+    try {
+      driver.LoadBook(folder.Wide("book.zip"));
+      ADD_FAILURE() << "loaded";
+    } catch (const EArLimitExceeded& e) {
+      EXPECT_EQ(e.Message(), c.Refusal);
+    }
+    EXPECT_FALSE(driver.HasBook());
+    EXPECT_TRUE(driver.FileName.empty());
+  }
+}
