@@ -1,7 +1,7 @@
 // The rich view on screen: a rich view control (the layout's TCustomRichPane) with the
 // window that shows it. The window is the control to place on a form; its popup menu is
-// the view's. Creating one registers the controls of control items
-// (RPControlWidgets.h).
+// the view's. The controls of control items (RPControlWidgets.h) are registered by the
+// screen library's start-up, before any view is made.
 #pragma once
 
 #include <memory>
