@@ -4,6 +4,7 @@
 
 #include "archive/ArDfDec.h"
 #include "archive/ArDfEnc.h"
+#include "archive/ArLimitFault.h"
 #include "archive/ArUtils.h"
 #include "platform/base/LittleEndian.h"
 
@@ -25,7 +26,8 @@ public:
     for (uint8_t c;;) {
       Read(&c, 1);
       if (c == 0) return text;
-      if (static_cast<int32_t>(text.size()) >= FMaxTextBytes) throw EArGzipInvalid();
+      if (static_cast<int32_t>(text.size()) >= FMaxTextBytes)
+        LimitFault(TArLimitFault::NameLength, FMaxTextBytes, EArGzipInvalid().ErrorCode());
       text.push_back(static_cast<char>(c));
     }
   }
@@ -41,6 +43,18 @@ void WriteText(TStream& stream, const AnsiString& text, uint32_t& crc) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.c_str());
   stream.WriteBuffer(bytes, static_cast<int32_t>(text.size() + 1));
   crc = UpdateCrc32(crc, std::span<const uint8_t>(bytes, text.size() + 1));
+}
+
+// Inflates a member whose output the size limit bounds: output past the limit is refused
+// as the limit, not as damaged data (a sound stream that expands too far is not corrupt).
+uint32_t InflateWithinSizeLimit(TStream& source, TStream* target, TArDeflateHelper& helper, int64_t maxBytes) {
+  helper.MaxNormalSize = maxBytes;
+  try {
+    return InflateStream(source, target, &helper);
+  } catch (const EArInflateError& error) {
+    if (error.Fault() != TArInflateFault::OutputTooLong) throw;
+    LimitFault(TArLimitFault::ExpandedSize, maxBytes, EArGzipInvalid().ErrorCode());
+  }
 }
 
 }  // namespace
@@ -171,8 +185,7 @@ void TArGzipArchive::ReadArchive() {
     TArGzipItem header;
     ReadGzipHeader(stream, header, Limits.MaxNameBytes);
     TArDeflateHelper helper;
-    helper.MaxNormalSize = Limits.MaxExpandedBytes;
-    InflateStream(stream, &FTarStream, &helper);
+    InflateWithinSizeLimit(stream, &FTarStream, helper, Limits.MaxExpandedBytes);
     ReadTarDirectory(FTarStream);
     return;
   }
@@ -205,8 +218,7 @@ void TArGzipArchive::InflateMember(TStream* target) {
   TArGzipItem header;
   ReadGzipHeader(stream, header, Limits.MaxNameBytes);
   TArDeflateHelper helper;
-  helper.MaxNormalSize = Limits.MaxExpandedBytes;
-  uint32_t crc = InflateStream(stream, target, &helper);
+  uint32_t crc = InflateWithinSizeLimit(stream, target, helper, Limits.MaxExpandedBytes);
   uint8_t trailer[TrailerBytes];
   if (stream.Read(trailer, TrailerBytes) != static_cast<int32_t>(TrailerBytes)) throw EArGzipInvalid();
   if (crc != LoadLE32(trailer)) throw EArGzipBadCRC();

@@ -183,6 +183,57 @@ TEST(GzipArchive, AGzippedTarShowsTheTarsItemsWhenAskedTo) {
   EXPECT_EQ(CheckGzipContent(plain), atGzip);
 }
 
+// Sound members that Debian's gzip and tar made, read at the reader's limits and one past
+// each: the refusal names the limit that was met and its value.
+TEST(GzipArchive, ALimitThatRefusesASoundMemberIsNamedInTheRefusal) {
+  TTempFolder folder;
+  Bytes book = BookLikeText(30000, 6);
+  RunIn(folder, "mkdir in");
+  WriteFileBytes(folder / "in/a_rather_long_name.fb2", book);
+  RunIn(folder,
+        "gzip -c in/a_rather_long_name.fb2 > named.gz && "
+        "tar --format=gnu --sort=name -czf book.tgz -C in .");
+  struct TCase {
+    const char* Name;
+    const char* File;
+    bool TarView;
+    int32_t MaxNameBytes;
+    int64_t MaxExpandedBytes;
+    AnsiString Refusal;  // empty: read
+  } cases[] = {
+      {"gzip at both limits", "named.gz", false, 22, 30000, ""},
+      {"gzip name one byte too long", "named.gz", false, 21, 30000,
+       "The archive reader's name length limit refuses the archive: an entry's name is longer than 21 bytes"},
+      {"gzip expanding one byte too far", "named.gz", false, 22, 29999,
+       "The archive reader's size limit refuses the entry: it expands to more than 29999 bytes"},
+      // The tar that the member holds is larger than the book it carries.
+      {"gzipped tar expanding too far", "book.tgz", true, 4096, 20000,
+       "The archive reader's size limit refuses the entry: it expands to more than 20000 bytes"},
+      {"gzipped tar within its size", "book.tgz", true, 4096, int64_t{1} << 20, ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TOpened g(ReadFileBytes(folder / c.File), c.TarView);
+    g.Archive.Limits.MaxNameBytes = c.MaxNameBytes;
+    g.Archive.Limits.MaxExpandedBytes = c.MaxExpandedBytes;
+    auto readWhole = [&] {
+      g.Archive.LoadContents();
+      for (int32_t i = 0; i < g.Archive.Count(); ++i) g.Archive.TestEntry(i);
+    };
+    if (c.Refusal.empty()) {
+      EXPECT_NO_THROW(readWhole());
+      continue;
+    }
+    try {
+      readWhole();
+      ADD_FAILURE() << "read past a limit";
+    } catch (const EArLimitExceeded& e) {
+      EXPECT_EQ(AnsiString(e.what()), c.Refusal);
+      EXPECT_EQ(e.ErrorCode(), EArGzipInvalid().ErrorCode());
+    }
+  }
+}
+
 TEST(GzipArchive, TheBrowserOpensTarGzipAndGzippedTarByKind) {
   TTempFolder folder;
   RunIn(folder,
