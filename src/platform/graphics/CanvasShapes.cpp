@@ -37,6 +37,7 @@ void PaintLine(TDeviceContext& dc, TPoint a, TPoint b) {
     const double ax = a.X - w / 2, ay = a.Y - w / 2, ddx = b.X - a.X, ddy = b.Y - a.Y;
     const int32_t top = std::max(clip.Top, std::min(a.Y, b.Y) - w / 2);
     const int32_t bottom = std::min(clip.Bottom, std::max(a.Y, b.Y) - w / 2 + w);
+    if (!target.Pay(int64_t{std::max(bottom - top, 0)} * work::PenStep)) return;
     for (int32_t y = top; y < bottom; ++y) {
       const double yc = y + 0.5;
       // The part of the sweep whose square covers the row's centre.
@@ -63,6 +64,7 @@ void PaintLine(TDeviceContext& dc, TPoint a, TPoint b) {
   // its length times 2 w pixels and not times w squared.
   const bool onlyAdded = !dotted && rop != R2_NOT && rop != R2_XORPEN;
   const int32_t dx = std::abs(b.X - a.X), dy = std::abs(b.Y - a.Y);
+  if (!target.Pay(int64_t{std::max(dx, dy)} * work::PenStep)) return;
   const int32_t sx = a.X < b.X ? 1 : -1, sy = a.Y < b.Y ? 1 : -1;
   int32_t err = dx - dy;
   TPoint p = a, before = a;
