@@ -2,8 +2,10 @@
 // (platform/graphics/MetafileHostile.h of the tests), beside ordinary ones of as many
 // records: gradient fills of many parts, a polygon under a clip of many strips,
 // converting blends to a Windows metafile, a stated size made into a bitmap, and
-// run-length bitmaps that claim 8000 x 8000 pixels. Counters: the metafile's bytes, the
-// work the play counted, the records it skipped, and the bytes made.
+// run-length bitmaps that claim 8000 x 8000 pixels; then, for each way a play writes
+// pixels, a play that ends at its ceiling, and the small pictures of huge text and wide
+// pens. Counters: the metafile's bytes, the work the play counted (and the time of a
+// unit of it), the records it skipped, and the bytes made.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -16,9 +18,11 @@
 
 namespace {
 
-void PlayAt(benchmark::State& state, const std::vector<uint8_t>& bytes, int32_t sidePx) {
+void PlayAt(benchmark::State& state, const std::vector<uint8_t>& bytes, int32_t sidePx,
+            const TMetafileLimits& limits = {}) {
   TMetafile metafile;
   metafile.LoadFromBytes(bytes);
+  metafile.Limits = limits;
   TBitmap target;
   target.SetPixelFormat(pf24bit);
   target.SetSize(sidePx, sidePx);
@@ -29,6 +33,9 @@ void PlayAt(benchmark::State& state, const std::vector<uint8_t>& bytes, int32_t 
   state.counters["bytes"] = static_cast<double>(bytes.size());
   state.counters["work"] = static_cast<double>(metafile.PlayedWork());
   state.counters["skipped"] = static_cast<double>(metafile.SkippedRecords());
+  state.counters["ns_per_unit"] =
+      benchmark::Counter(static_cast<double>(metafile.PlayedWork()),
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // 1000 ramps of one gradient fill over 800 x 800 pixels (8 KB), and 1000 rectangles.
@@ -101,23 +108,9 @@ BENCHMARK(BM_StatedSizeToBitmap)->Unit(benchmark::kMillisecond)->Iterations(1);
 // play is what a play at the ceiling costs, and "ns_per_unit" what a unit of it does.
 // Each picture would cost far more than the ceiling, so "work" shows it was reached.
 void PlayAtCeiling(benchmark::State& state, const std::vector<uint8_t>& bytes) {
-  constexpr int32_t kSidePx = 1000;
-  TMetafile metafile;
-  metafile.LoadFromBytes(bytes);
-  metafile.Limits.PlayWorkAllowance = metafile.Limits.MaxPlayWork;
-  TBitmap target;
-  target.SetPixelFormat(pf24bit);
-  target.SetSize(kSidePx, kSidePx);
-  for (auto _ : state) {
-    metafile.Draw(*target.Canvas(), Rect(0, 0, kSidePx, kSidePx));
-    benchmark::DoNotOptimize(target.ScanLine(0));
-  }
-  state.counters["bytes"] = static_cast<double>(bytes.size());
-  state.counters["work"] = static_cast<double>(metafile.PlayedWork());
-  state.counters["skipped"] = static_cast<double>(metafile.SkippedRecords());
-  state.counters["ns_per_unit"] =
-      benchmark::Counter(static_cast<double>(metafile.PlayedWork()),
-                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  TMetafileLimits limits;
+  limits.PlayWorkAllowance = limits.MaxPlayWork;
+  PlayAt(state, bytes, 1000, limits);
 }
 const bool kCeilingPlaysRegistered = [] {
   const struct {

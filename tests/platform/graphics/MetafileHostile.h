@@ -259,14 +259,20 @@ inline std::vector<uint8_t> WindowsWidePolylines(int32_t records, int32_t points
   return wmf.Bytes(true, int16_t(sidePx), int16_t(sidePx), 96);
 }
 
+// A red brush and no pen selected, in slots 0 and 1 of `objects`.
+inline TWmfBuilder WindowsRedFillNoPen(uint16_t objects) {
+  TWmfBuilder wmf;
+  wmf.Objects = objects;
+  wmf.Rec(0x02FC, {0, 0x00FF, 0x0000, 0});  // CREATEBRUSHINDIRECT: solid, red
+  wmf.Rec(0x012D, {0});                     // SELECTOBJECT
+  wmf.Rec(0x02FA, {5, 0, 0, 0, 0});         // CREATEPENINDIRECT: null
+  wmf.Rec(0x012D, {1});
+  return wmf;
+}
+
 // `records` POLYGON records of the box's four corners, filled with red, no outline.
 inline std::vector<uint8_t> WindowsWholePolygons(int32_t records, int32_t sidePx) {
-  TWmfBuilder wmf;
-  wmf.Objects = 2;
-  wmf.Rec(0x02FC, {0, 0x00FF, 0x0000, 0});  // CREATEBRUSHINDIRECT: solid, red
-  wmf.Rec(0x012D, {0});
-  wmf.Rec(0x02FA, {5, 0, 0, 0, 0});  // CREATEPENINDIRECT: null
-  wmf.Rec(0x012D, {1});
+  TWmfBuilder wmf = WindowsRedFillNoPen(2);
   for (int32_t i = 0; i < records; ++i)
     wmf.Rec(0x0324, {4, 0, 0, sidePx, 0, sidePx, sidePx, 0, sidePx});  // POLYGON: count, points
   return wmf.Bytes(true, int16_t(sidePx), int16_t(sidePx), 96);
@@ -287,12 +293,7 @@ inline std::vector<uint8_t> WindowsStretchedPixels(int32_t records, int32_t side
 // A clip region of `strips` vertical strips a unit wide spread over the box, then
 // `records` rectangles over the whole box in red: each fills every strip.
 inline std::vector<uint8_t> WindowsRegionStripsUnderRectangles(int32_t strips, int32_t records, int32_t sidePx) {
-  TWmfBuilder wmf;
-  wmf.Objects = 3;
-  wmf.Rec(0x02FC, {0, 0x00FF, 0x0000, 0});  // CREATEBRUSHINDIRECT: solid, red
-  wmf.Rec(0x012D, {0});
-  wmf.Rec(0x02FA, {5, 0, 0, 0, 0});  // CREATEPENINDIRECT: null
-  wmf.Rec(0x012D, {1});
+  TWmfBuilder wmf = WindowsRedFillNoPen(3);
   // CREATEREGION: next, type, count (two words), bytes, scans, largest scan, bounds; one
   // scan: x count, top, bottom, the strips' left and right sides, x count
   std::vector<uint8_t> scan;
