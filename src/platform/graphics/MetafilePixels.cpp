@@ -6,8 +6,9 @@
 // Fill: the scan conversion keeps the edges that cross the current row (sorted by their
 // upper ends, so an edge is looked at only on its rows) and the clip's pieces that cover
 // it (sorted by their left sides); each row's runs of inside cells are cut to those
-// pieces. A row costs one unit, one per edge it crosses and one per piece it meets; its
-// runs pay as the pixels of a solid fill, a hatch or a pattern (blitted ones).
+// pieces. A row costs one unit, its edges' crossings worked out and sorted, and one per
+// piece it meets; its runs pay as the pixels of a solid fill, a hatch or a pattern
+// (blitted ones).
 //
 // Shading: a pixel's centre is solved for its coordinates (a, b) along the figure's two
 // edges (kept multiplied by the parallelogram's area, so the test of where it lies needs
@@ -15,6 +16,7 @@
 // thin or slanted figure costs the pixels it covers (and a unit a row), not its bounding
 // box.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <variant>
 
@@ -160,7 +162,9 @@ void TMetafilePlayer::FillEdges(std::vector<TFillEdge> edges, double top, double
                        piece);
     }
     std::erase_if(rowPieces, [y](const TRect& r) { return r.Bottom <= y; });
-    if (!Afford(1 + static_cast<int64_t>(rowEdges.size() + rowPieces.size()))) return;
+    const auto crossing = static_cast<int64_t>(rowEdges.size());
+    const int64_t perEdge = work::CrossedEdge + work::SortedEdge * std::bit_width(rowEdges.size());
+    if (!Afford(1 + crossing * perEdge + static_cast<int64_t>(rowPieces.size()))) return;
     if (rowEdges.empty() || rowPieces.empty()) continue;
     crossings.clear();
     for (const TFillEdge* e : rowEdges)

@@ -36,6 +36,10 @@ inline constexpr int64_t DecodedPixel = 3;
 // A pixel shaded from where it lies in a figure (a gradient's colours, a parallelogram
 // blit's source).
 inline constexpr int64_t ShadedPixel = 8;
+// An edge of a filled figure crossing a row (where it crosses worked out), and a further
+// SortedEdge for each doubling of the edges crossing the row (the crossings are sorted).
+inline constexpr int64_t CrossedEdge = 4;
+inline constexpr int64_t SortedEdge = 2;
 // A step of a pen along a line (a stamp placed, or a row of a wide pen's sweep), beside
 // the calls and pixels of its stamp.
 inline constexpr int64_t PenStep = 2;
@@ -43,8 +47,10 @@ inline constexpr int64_t PenStep = 2;
 // whose glyphs are not kept, loaded), beside the pixels of its glyph.
 inline constexpr int64_t PlacedGlyph = 4000;
 // A pixel of a glyph's box rendered from its outline (paid before it is rendered: the
-// renderer fills the whole box, however little of it is drawn).
-inline constexpr int64_t RenderedGlyphPixel = 10;
+// renderer fills the whole box, however little of it is drawn). Boxes of millions of
+// pixels, new memory each, have cost from 2 to 20 nanoseconds a pixel: the price is
+// near the dearest.
+inline constexpr int64_t RenderedGlyphPixel = 16;
 // A pixel of a glyph's row blended over the destination with its coverage.
 inline constexpr int64_t BlendedPixel = 3;
 // A pixel of a turned text's box, its coverage sampled through the turn.

@@ -95,6 +95,8 @@ TEST(MetafileCost, TenTimesTheInputCostsAtMostFourteenTimesTheWork) {
        paid([](int32_t n) { return hostile::WholePolygons(n, 200); }, kPicturePx), 16 << 20},
       {"the same in a Windows metafile", 10,
        paid([](int32_t n) { return hostile::WindowsWholePolygons(n, 200); }, kPicturePx), 16 << 20},
+      {"polygons of a zigzag of 100 points: units of the edges crossing each row", 2,
+       paid([](int32_t n) { return hostile::ZigzagPolygons(n, 100, 200); }, 200 * 100), 16 << 20},
       {"hatched polygons over the picture", 10,
        paid([](int32_t n) { return hostile::WholePolygons(n, 200, 5); }, kPicturePx), 32 << 20},
       {"a pixel stretched over the picture: units of the pixels blitted", 5,

@@ -202,6 +202,21 @@ inline std::vector<uint8_t> WholePolygons(int32_t records, int32_t sidePx, int32
   return emf.Bytes(FrameOf(sidePx), FrameOf(sidePx));
 }
 
+// `records` POLYGON16 records of a zigzag of `points` points (each edge crosses every
+// row of the picture), filled with red and no outline: the scan conversion's edges.
+inline std::vector<uint8_t> ZigzagPolygons(int32_t records, int32_t points, int32_t sidePx) {
+  TEmfBuilder emf;
+  emf.Handles = 2;
+  emf.Rec(39, {1, 0, 0x0000FF, 0});  // CREATEBRUSHINDIRECT: slot 1, solid, red
+  emf.Rec(37, {1});                  // SELECTOBJECT
+  emf.Rec(37, {0x80000000 | 8});     // stock NULL_PEN
+  // POLYGON16: bounds, count, points
+  std::vector<int64_t> fields{0, 0, sidePx, sidePx, points};
+  PutPoints16(fields, Zigzag(points, sidePx));
+  for (int32_t i = 0; i < records; ++i) emf.Rec(86, fields);
+  return emf.Bytes(FrameOf(sidePx), FrameOf(sidePx));
+}
+
 // `records` STRETCHDIBITS records of one red pixel stretched over the whole picture.
 inline std::vector<uint8_t> StretchedPixels(int32_t records, int32_t sidePx) {
   TEmfBuilder emf;
