@@ -26,6 +26,8 @@ void PlayAt(benchmark::State& state, const std::vector<uint8_t>& bytes, int32_t 
   TBitmap target;
   target.SetPixelFormat(pf24bit);
   target.SetSize(sidePx, sidePx);
+  // Once untimed, so that the fonts found and faces opened on first use are not counted.
+  metafile.Draw(*target.Canvas(), Rect(0, 0, sidePx, sidePx));
   for (auto _ : state) {
     metafile.Draw(*target.Canvas(), Rect(0, 0, sidePx, sidePx));
     benchmark::DoNotOptimize(target.ScanLine(0));
@@ -128,6 +130,7 @@ const bool kCeilingPlaysRegistered = [] {
       {"WideXorStrokes", [] { return hostile::WidePolylines(1000, 1000, 60, 1000, 7); }},  // R2_XORPEN
       {"WindowsWideStrokes", [] { return hostile::WindowsWidePolylines(1000, 1000, 60, 1000); }},
       {"PolygonFills", [] { return hostile::WholePolygons(100000, 1000); }},
+      {"ZigzagPolygonFills", [] { return hostile::ZigzagPolygons(1000, 1000, 1000); }},
       {"HatchedPolygonFills", [] { return hostile::WholePolygons(100000, 1000, 5); }},  // HS_DIAGCROSS
       {"WindowsPolygonFills", [] { return hostile::WindowsWholePolygons(100000, 1000); }},
       {"Blits", [] { return hostile::StretchedPixels(10000, 1000); }},
