@@ -2,11 +2,15 @@
 // (platform/graphics/MetafileHostile.h of the tests), beside ordinary ones of as many
 // records: gradient fills of many parts, a polygon under a clip of many strips,
 // converting blends to a Windows metafile, a stated size made into a bitmap, and
-// run-length bitmaps that claim 8000 x 8000 pixels. Counters: the metafile's bytes, the
-// work the play counted, the records it skipped, and the bytes made.
+// run-length bitmaps that claim 8000 x 8000 pixels; then, for each way a play writes
+// pixels, a play that ends at its ceiling, and the small pictures of huge text and wide
+// pens. Counters: the metafile's bytes, the work the play counted (and the time of a
+// unit of it), the records it skipped, and the bytes made.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/graphics/Metafile.h"
@@ -14,18 +18,26 @@
 
 namespace {
 
-void PlayAt(benchmark::State& state, const std::vector<uint8_t>& bytes, int32_t sidePx) {
+void PlayAt(benchmark::State& state, const std::vector<uint8_t>& bytes, int32_t sidePx,
+            const TMetafileLimits& limits = {}) {
   TMetafile metafile;
   metafile.LoadFromBytes(bytes);
+  metafile.Limits = limits;
   TBitmap target;
   target.SetPixelFormat(pf24bit);
   target.SetSize(sidePx, sidePx);
+  // Once untimed, so that the fonts found and faces opened on first use are not counted.
+  metafile.Draw(*target.Canvas(), Rect(0, 0, sidePx, sidePx));
   for (auto _ : state) {
     metafile.Draw(*target.Canvas(), Rect(0, 0, sidePx, sidePx));
     benchmark::DoNotOptimize(target.ScanLine(0));
   }
   state.counters["bytes"] = static_cast<double>(bytes.size());
+  state.counters["work"] = static_cast<double>(metafile.PlayedWork());
   state.counters["skipped"] = static_cast<double>(metafile.SkippedRecords());
+  state.counters["ns_per_unit"] =
+      benchmark::Counter(static_cast<double>(metafile.PlayedWork()),
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // 1000 ramps of one gradient fill over 800 x 800 pixels (8 KB), and 1000 rectangles.
@@ -92,5 +104,68 @@ void BM_StatedSizeToBitmap(benchmark::State& state) {
   state.counters["made"] = static_cast<double>(made);
 }
 BENCHMARK(BM_StatedSizeToBitmap)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The pictures that end at the play's ceiling, one for each way a play writes pixels,
+// played with the ceiling as the whole budget onto 1000 x 1000 pixels: the time of one
+// play is what a play at the ceiling costs, and "ns_per_unit" what a unit of it does.
+// Each picture would cost far more than the ceiling, so "work" shows it was reached.
+void PlayAtCeiling(benchmark::State& state, const std::vector<uint8_t>& bytes) {
+  TMetafileLimits limits;
+  limits.PlayWorkAllowance = limits.MaxPlayWork;
+  PlayAt(state, bytes, 1000, limits);
+}
+const bool kCeilingPlaysRegistered = [] {
+  const struct {
+    const char* Name;
+    std::function<std::vector<uint8_t>()> Bytes;
+  } cases[] = {
+      {"HugeText", [] { return hostile::HugeTextRecords(1000, 20, 4000, 1000); }},
+      {"HugeTurnedText", [] { return hostile::HugeTextRecords(1000, 20, 4000, 1000, 300); }},
+      {"HugeIdeographs", [] { return hostile::HugeTextRecords(1000, 20, 4000, 1000, 0, u'\u9F98'); }},
+      {"IdeographsPastThePicture", [] { return hostile::HugeTextRecords(1000, 1000, 2000, 1000, 0, u'\u9F98'); }},
+      {"WindowsLongText", [] { return hostile::WindowsLongText(30000, 2000, 1000); }},
+      {"WideStrokes", [] { return hostile::WidePolylines(1000, 1000, 60, 1000); }},
+      {"ThinStrokes", [] { return hostile::WidePolylines(1000, 1000, 1, 1000); }},
+      {"SweptStrokes", [] { return hostile::WidePolylines(1000, 1000, 200, 1000); }},
+      {"WideXorStrokes", [] { return hostile::WidePolylines(1000, 1000, 60, 1000, 7); }},  // R2_XORPEN
+      {"WindowsWideStrokes", [] { return hostile::WindowsWidePolylines(1000, 1000, 60, 1000); }},
+      {"PolygonFills", [] { return hostile::WholePolygons(100000, 1000); }},
+      {"ZigzagPolygonFills", [] { return hostile::ZigzagPolygons(1000, 1000, 1000); }},
+      {"HatchedPolygonFills", [] { return hostile::WholePolygons(100000, 1000, 5); }},  // HS_DIAGCROSS
+      {"WindowsPolygonFills", [] { return hostile::WindowsWholePolygons(100000, 1000); }},
+      {"Blits", [] { return hostile::StretchedPixels(10000, 1000); }},
+      {"WindowsBlits", [] { return hostile::WindowsStretchedPixels(10000, 1000); }},
+      {"TurnedBlits", [] { return hostile::TurnedBlits(10000, 1000); }},
+      {"Gradients", [] { return hostile::GradientRamps(10000, 1000); }},
+      {"GradientTriangles", [] { return hostile::GradientTriangles(10000, 1000); }},
+      {"DecodedBitmaps", [] { return hostile::RunLengthBitmapsOntoAPixel(1000, 2000, 1000); }},
+      {"RegionFills", [] { return hostile::WindowsRegionStripsUnderRectangles(500, 100000, 1000); }},
+  };
+  for (const auto& c : cases)
+    benchmark::RegisterBenchmark((std::string("BM_Ceiling/") + c.Name).c_str(),
+                                 [bytes = c.Bytes](benchmark::State& state) { PlayAtCeiling(state, bytes()); })
+        ->Unit(benchmark::kSecond)
+        ->Iterations(1)
+        ->MeasureProcessCPUTime();
+  return true;
+}();
+
+// Small pictures played with the limits every metafile has: 10 and 100 records of 20
+// letters at a 4000-pixel font (1.4 and 11.8 KB), one Windows text of 3000 letters at
+// 2000 pixels (3 KB), and one polyline of 1000 points with a pen 60 pixels wide (4 KB),
+// onto 1000 x 1000 pixels.
+void BM_SmallPicture(benchmark::State& state, const std::vector<uint8_t>& bytes) { PlayAt(state, bytes, 1000); }
+BENCHMARK_CAPTURE(BM_SmallPicture, TenHugeTexts, hostile::HugeTextRecords(10, 20, 4000, 1000))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_SmallPicture, HundredHugeTexts, hostile::HugeTextRecords(100, 20, 4000, 1000))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_SmallPicture, LongWindowsText, hostile::WindowsLongText(3000, 2000, 1000))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_SmallPicture, WidePolyline, hostile::WidePolylines(1, 1000, 60, 1000))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace

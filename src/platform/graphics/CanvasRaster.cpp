@@ -4,7 +4,8 @@
 
 #include "platform/graphics/Bitmap.h"
 
-TRasterTarget::TRasterTarget(TDeviceContext& dc, const TRect* deviceClip) : FBitmap(dc.Bitmap()), FTouched(dc.Touched) {
+TRasterTarget::TRasterTarget(TDeviceContext& dc, const TRect* deviceClip)
+    : FBitmap(dc.Bitmap()), FTouched(dc.Touched), FMeter(dc.Meter) {
   FClip = dc.DeviceClip();
   if (deviceClip) IntersectRect(&FClip, FClip, *deviceClip);
   if (!FBitmap || FBitmap->Empty()) {
@@ -55,7 +56,10 @@ uint32_t TRasterTarget::ApplyRop(int32_t rop2, uint32_t pen, uint32_t dest, uint
 void TRasterTarget::Fill(TRect rect, COLORREF color) { Rop(rect, color, R2_COPYPEN); }
 
 void TRasterTarget::Rop(TRect rect, COLORREF color, int32_t rop2) {
-  if (!IntersectRect(&rect, rect, FClip)) return;
+  const bool inside = IntersectRect(&rect, rect, FClip);
+  const int64_t pixels = inside ? int64_t{rect.Width()} * rect.Height() : 0;
+  if (!Pay(work::RasterCall + pixels * (rop2 == R2_COPYPEN ? work::FilledPixel : work::CombinedPixel)) || !inside)
+    return;
   Touch(rect);
   const uint32_t pen = PixelValue(color);
   const uint32_t mask = FBitsPerPixel >= 24 ? 0xFFFFFFu : (1u << FBitsPerPixel) - 1;
@@ -77,17 +81,22 @@ void TRasterTarget::Rop(TRect rect, COLORREF color, int32_t rop2) {
   }
 }
 
-uint8_t* TRasterTarget::RowOf(int32_t y) { return FBitmap->ScanLine(y); }
+uint8_t* TRasterTarget::RowOf(int32_t y, int32_t x0, int32_t x1, int64_t unitsPerPixel) {
+  if (!Pay(work::RasterCall + int64_t{std::max(x1 - x0, 0)} * unitsPerPixel)) return nullptr;
+  return FBitmap->ScanLine(y);
+}
 
 void TRasterTarget::Put(int32_t x, int32_t y, TRgb color) {
-  if (!PtInRect(FClip, TPoint{x, y})) return;
+  if (!PtInRect(FClip, TPoint{x, y}) || !Pay(work::RasterCall + work::FilledPixel)) return;
   Touch(TRect{x, y, x + 1, y + 1});
   Store(FBitmap->ScanLine(y), x, color);
 }
 
 void TRasterTarget::BlendRow(int32_t y, int32_t x0, int32_t x1, COLORREF color, const uint8_t* coverage) {
   const int32_t from = std::max(x0, FClip.Left), to = std::min(x1, FClip.Right);
-  if (y < FClip.Top || y >= FClip.Bottom || from >= to) return;
+  if (y < FClip.Top || y >= FClip.Bottom || from >= to ||
+      !Pay(work::RasterCall + int64_t{to - from} * work::BlendedPixel))
+    return;
   Touch(TRect{from, y, to, y + 1});
   uint8_t* row = FBitmap->ScanLine(y);
   const uint32_t monoValue = FBitsPerPixel == 1 ? PixelValue(color) : 0;

@@ -1,6 +1,10 @@
 // Pixel writing for the drawing calls: a context's bitmap seen through its clip, with
 // colours turned into the bitmap's pixel values (nearest colour-table entry in the
 // palette formats) and the line raster operations applied to pixel values as stored.
+//
+// Under a context's work meter every call here pays for the pixels it is about to write
+// (those inside the clip, at their price in WorkMeter.h) before it writes them, and
+// writes nothing when the meter cannot pay.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +13,7 @@
 
 #include "platform/graphics/DeviceContext.h"
 #include "platform/graphics/PixelAccess.h"
+#include "platform/graphics/WorkMeter.h"
 
 class TRasterTarget {
 public:
@@ -28,10 +33,11 @@ public:
   // Blends a colour over pixels x0..x1-1 of row y (those inside the clip), pixel x with
   // coverage[x - x0] of 0..255 (255: the colour itself).
   void BlendRow(int32_t y, int32_t x0, int32_t x1, COLORREF color, const uint8_t* coverage);
-  // For loops that write many pixels of a row themselves: the row of y, and a colour
-  // stored at x of it (y and x inside the clip, which the caller has made sure of);
-  // Wrote tells of the cells x0..x1-1 of row y so written.
-  uint8_t* RowOf(int32_t y);
+  // For loops that work out many pixels of a row themselves: the row of y, for the
+  // cells x0..x1-1 of it paid at unitsPerPixel each (null when the meter cannot pay), and
+  // a colour stored at x of it (y and x inside the clip, which the caller has made sure
+  // of); Wrote tells of the cells x0..x1-1 of row y so written.
+  uint8_t* RowOf(int32_t y, int32_t x0, int32_t x1, int64_t unitsPerPixel);
   void StoreAt(uint8_t* row, int32_t x, TRgb color) {
     if (FBitsPerPixel >= 24)
       WritePixelRgb(row, x, FBitsPerPixel, color);
@@ -39,6 +45,9 @@ public:
       Store(row, x, color);
   }
   void Wrote(int32_t y, int32_t x0, int32_t x1) noexcept { Touch(TRect{x0, y, x1, y + 1}); }
+  // Pays from the context's meter for work done on the way to its pixels (a glyph
+  // rendered, coverage sampled); true without a meter.
+  bool Pay(int64_t units) noexcept { return !FMeter || FMeter->Spend(units); }
 
 private:
   uint32_t PixelValue(COLORREF color);
@@ -55,6 +64,7 @@ private:
 
   TBitmap* FBitmap = nullptr;
   TRect* FTouched = nullptr;
+  TWorkMeter* FMeter = nullptr;
   int32_t FBitsPerPixel = 0;
   std::span<const TPaletteEntry> FColors;
   std::optional<TNearestColorMap> FNearest;

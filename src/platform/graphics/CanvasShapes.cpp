@@ -37,6 +37,7 @@ void PaintLine(TDeviceContext& dc, TPoint a, TPoint b) {
     const double ax = a.X - w / 2, ay = a.Y - w / 2, ddx = b.X - a.X, ddy = b.Y - a.Y;
     const int32_t top = std::max(clip.Top, std::min(a.Y, b.Y) - w / 2);
     const int32_t bottom = std::min(clip.Bottom, std::max(a.Y, b.Y) - w / 2 + w);
+    if (!target.Pay(int64_t{std::max(bottom - top, 0)} * work::PenStep)) return;
     for (int32_t y = top; y < bottom; ++y) {
       const double yc = y + 0.5;
       // The part of the sweep whose square covers the row's centre.
@@ -56,17 +57,34 @@ void PaintLine(TDeviceContext& dc, TPoint a, TPoint b) {
     }
     return;
   }
-  // Bresenham, stepping along the major axis; each point stamps a w x w square.
+  // Bresenham, stepping along the major axis; each point stamps a w x w square. Where a
+  // pixel painted twice ends as painted once (any operation but the inverting ones), a
+  // stamp after the first paints only what it adds to the one before it: the column and
+  // the row it moved into (a step moves at most a pixel on each axis), so a line costs
+  // its length times 2 w pixels and not times w squared.
+  const bool onlyAdded = !dotted && rop != R2_NOT && rop != R2_XORPEN;
   const int32_t dx = std::abs(b.X - a.X), dy = std::abs(b.Y - a.Y);
+  if (!target.Pay(int64_t{std::max(dx, dy)} * work::PenStep)) return;
   const int32_t sx = a.X < b.X ? 1 : -1, sy = a.Y < b.Y ? 1 : -1;
   int32_t err = dx - dy;
-  TPoint p = a;
+  TPoint p = a, before = a;
   for (int32_t step = 0; p != b; ++step) {
     TRect dot{p.X - w / 2, p.Y - w / 2, p.X - w / 2 + w, p.Y - w / 2 + w};
-    if (!dotted || (step / 3) % 2 == 0)
+    if (onlyAdded && step > 0) {
+      if (p.X != before.X)
+        target.Rop(sx > 0 ? TRect{dot.Right - 1, dot.Top, dot.Right, dot.Bottom}
+                          : TRect{dot.Left, dot.Top, dot.Left + 1, dot.Bottom},
+                   pen.Color, rop);
+      if (p.Y != before.Y)
+        target.Rop(sy > 0 ? TRect{dot.Left, dot.Bottom - 1, dot.Right, dot.Bottom}
+                          : TRect{dot.Left, dot.Top, dot.Right, dot.Top + 1},
+                   pen.Color, rop);
+    } else if (!dotted || (step / 3) % 2 == 0) {
       target.Rop(dot, pen.Color, rop);
-    else if (dc.State.BkMode == OPAQUE)
+    } else if (dc.State.BkMode == OPAQUE) {
       target.Fill(dot, dc.State.BkColor);
+    }
+    before = p;
     const int32_t e2 = 2 * err;
     if (e2 > -dy) {
       err -= dy;

@@ -24,6 +24,7 @@
 
 class TBitmap;
 class TMetafileRecorder;
+class TWorkMeter;
 
 constexpr int32_t TRANSPARENT = 1;
 constexpr int32_t OPAQUE = 2;
@@ -93,6 +94,10 @@ public:
   // When set, every pixel the drawing calls write widens it (device pixels): what a
   // drawing touched, for a conversion that takes the pixels of what its recorder cannot.
   TRect* Touched = nullptr;
+  // When set, the drawing calls pay from it for the pixels they write and the glyphs they
+  // render, before touching them, and write nothing once it cannot pay (WorkMeter.h): a
+  // metafile's play keeps its work budget here.
+  TWorkMeter* Meter = nullptr;
   std::vector<TDeviceState> Saved;
 
   TFontObject& SelectedFont() const;

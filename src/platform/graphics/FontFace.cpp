@@ -26,6 +26,27 @@ constexpr int32_t MaxCachedGlyphPpem = 256;
 // The em height of a logical font of height 0 (12 points at 96 pixels per inch).
 constexpr int32_t DefaultPpem = 16;
 
+// The pixels a loaded glyph's image will take, a pixel wider on each side than its
+// outline's box rounded out (as the renderer may round it).
+TGlyphImage RenderedBox(FT_GlyphSlot slot) {
+  FT_BBox box{};
+  if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+    FT_Outline_Get_CBox(&slot->outline, &box);
+  } else {
+    box.xMin = slot->metrics.horiBearingX;
+    box.xMax = box.xMin + slot->metrics.width;
+    box.yMax = slot->metrics.horiBearingY;
+    box.yMin = box.yMax - slot->metrics.height;
+  }
+  // 26.6 fixed point to whole pixels, rounded down and up (the shift rounds down).
+  const auto floorPx = [](FT_Pos v) { return int64_t{v} >> 6; };
+  const auto ceilPx = [](FT_Pos v) { return (int64_t{v} + 63) >> 6; };
+  const auto held = [](int64_t px) { return static_cast<int32_t>(std::clamp<int64_t>(px, -(1 << 30), 1 << 30)); };
+  const int64_t left = floorPx(box.xMin) - 1, right = ceilPx(box.xMax) + 1;
+  const int64_t top = ceilPx(box.yMax) + 1, bottom = floorPx(box.yMin) - 1;
+  return TGlyphImage{held(left), held(top), held(right - left), held(top - bottom), {}};
+}
+
 // The engine and every face and sized face, released in that order's reverse at exit.
 struct TFontCache {
   TFontCache() {
@@ -240,7 +261,7 @@ TSizedFont& TSizedFont::FaceFor(char32_t c) {
   return byChar->second ? *byChar->second : *this;
 }
 
-const TGlyphImage& TSizedFont::Glyph(char32_t c, bool mono) {
+const TGlyphImage& TSizedFont::Glyph(char32_t c, bool mono, const TAdmission& admit) {
   const uint64_t key = (uint64_t{c} << 2) | (mono ? 1 : 0);
   auto it = FGlyphs.find(key);
   if (it != FGlyphs.end()) return it->second;
@@ -249,17 +270,17 @@ const TGlyphImage& TSizedFont::Glyph(char32_t c, bool mono) {
     image = TGlyphImage{};
     return image;
   }
-  return Render(key, FT_Get_Char_Index(FFace.Face(), c), mono);
+  return Render(key, FT_Get_Char_Index(FFace.Face(), c), mono, admit);
 }
 
-const TGlyphImage& TSizedFont::GlyphById(uint32_t glyph, bool mono) {
+const TGlyphImage& TSizedFont::GlyphById(uint32_t glyph, bool mono, const TAdmission& admit) {
   const uint64_t key = (uint64_t{glyph} << 2) | 2 | (mono ? 1 : 0);
   auto it = FGlyphs.find(key);
   if (it != FGlyphs.end()) return it->second;
-  return Render(key, glyph, mono);
+  return Render(key, glyph, mono, admit);
 }
 
-const TGlyphImage& TSizedFont::Render(uint64_t key, uint32_t glyph, bool mono) {
+const TGlyphImage& TSizedFont::Render(uint64_t key, uint32_t glyph, bool mono, const TAdmission& admit) {
   TGlyphImage& image = FMetrics.Ppem <= MaxCachedGlyphPpem ? FGlyphs[key] : FScratchGlyph;
   image = TGlyphImage{};
   FT_Face face = FFace.Face();
@@ -276,6 +297,11 @@ const TGlyphImage& TSizedFont::Render(uint64_t key, uint32_t glyph, bool mono) {
   if (mono) face->glyph->outline.flags |= FT_OUTLINE_SMART_DROPOUTS | FT_OUTLINE_INCLUDE_STUBS;
   if (FSyntheticItalic) FT_GlyphSlot_Oblique(face->glyph);
   if (FSyntheticBold) FT_GlyphSlot_Embolden(face->glyph);
+  if (admit && !admit(RenderedBox(face->glyph))) {
+    FGlyphs.erase(key);  // kept only once rendered
+    FScratchGlyph = TGlyphImage{};
+    return FScratchGlyph;
+  }
   if (FT_Render_Glyph(face->glyph, mono ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0) return image;
   const FT_Bitmap& bitmap = face->glyph->bitmap;
   image.Left = face->glyph->bitmap_left;

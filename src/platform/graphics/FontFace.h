@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -119,10 +120,15 @@ public:
   int32_t ScaleX(int64_t units) const noexcept { return ScaleFontUnits(units, FXNum, FXDen); }
   int32_t ScaleY(int64_t units) const noexcept { return ScaleFontUnits(units, FMetrics.Ppem, FFace.UnitsPerEm); }
   bool SyntheticBold() const noexcept { return FSyntheticBold; }
-  // The glyph of a character, monochrome or antialiased; valid until the next call.
-  const TGlyphImage& Glyph(char32_t c, bool mono);
+  // Asked before a glyph that is not kept is rendered, with a box at least as large as
+  // the one its image will take (Left, Top, Width and Height as the image's, no coverage):
+  // whether to render it. Rendering costs the box's pixels however few are drawn.
+  using TAdmission = std::function<bool(const TGlyphImage& box)>;
+  // The glyph of a character, monochrome or antialiased; valid until the next call. A
+  // glyph that `admit` (when given) refuses is empty and not kept.
+  const TGlyphImage& Glyph(char32_t c, bool mono, const TAdmission& admit = {});
   // The same for a glyph index of the face (as shaping gives them).
-  const TGlyphImage& GlyphById(uint32_t glyph, bool mono);
+  const TGlyphImage& GlyphById(uint32_t glyph, bool mono, const TAdmission& admit = {});
 
 private:
   static constexpr int32_t MappedBit = 2;
@@ -132,7 +138,7 @@ private:
   int32_t Info(char32_t c);
   int32_t ComputeInfo(char32_t c);
   TSizedFont* FindFallback(char32_t c);
-  const TGlyphImage& Render(uint64_t key, uint32_t glyph, bool mono);
+  const TGlyphImage& Render(uint64_t key, uint32_t glyph, bool mono, const TAdmission& admit);
 
   TFontFace& FFace;
   TResolvedFontFace FResolved;

@@ -219,6 +219,7 @@ void TMetafile::PlayRecord(TMetafilePlayer& player, std::span<const uint8_t> rec
     PlayEnhancedRecord(player, record, type);
   else
     PlayWindowsRecord(player, record, static_cast<uint16_t>(type));
+  if (player.OutOfWork()) ++player.Skipped;  // the record that ran out, cut short
 }
 
 // The frame was checked on loading: every record's size lies within the data.

@@ -61,12 +61,13 @@ struct TMetafileLimits {
   // office programs write. What the parts shade is counted as play work.
   int64_t MaxGradientParts = 100'000;
 
-  // The work of one play (MetafileBudget.h): pixels shaded, blitted, pattern-filled or
-  // decoded one by one, rows of fills with their edges and clip pieces, drawings repeated
-  // for clip pieces. A picture filled ten times over at 2560 x 2560 pixels fits the
-  // allowance, and a kilobyte pays for the 4 million units a full page of records takes;
-  // the ceiling is a few seconds of drawing. Past it the remaining records are skipped.
-  int64_t PlayWorkAllowance = int64_t{64} << 20;
+  // The work of one play (MetafileBudget.h), in units of about a nanosecond of drawing
+  // (WorkMeter.h): every pixel written, glyph rendered or bitmap decoded, rows of fills
+  // with their edges and clip pieces, drawings repeated for clip pieces. The allowance is
+  // a quarter of a second: a picture filled ten times over at 5000 x 5000 pixels (a page
+  // at 600 per inch); a kilobyte pays for the 4 million units a full page of records
+  // takes; the ceiling is about a second. Past it the remaining records are skipped.
+  int64_t PlayWorkAllowance = int64_t{256} << 20;
   int64_t PlayWorkPerByte = 4096;
   int64_t MaxPlayWork = int64_t{1} << 30;
   // Pixels of a bitmap made of the picture at its stated size (a bitmap assigned from it,

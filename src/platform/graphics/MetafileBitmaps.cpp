@@ -28,7 +28,8 @@ std::unique_ptr<TBitmap> TMetafilePlayer::LoadBitmap(std::span<const uint8_t> di
     // cannot fill a fair part of it are no picture.
     const TDibRaster raster = DibRaster(whole, bitsOffset);
     if (raster.DeclaredPx > FLimits.MaxBitmapPixels ||
-        raster.CodedPx < raster.DeclaredPx / std::max(FLimits.BitmapFillDivisor, 1) || !Afford(raster.DeclaredPx))
+        raster.CodedPx < raster.DeclaredPx / std::max(FLimits.BitmapFillDivisor, 1) ||
+        !Afford(raster.DeclaredPx * work::DecodedPixel))
       return nullptr;
     return LoadDibBitmap(whole, bitsOffset);
   } catch (const EInvalidGraphic&) {

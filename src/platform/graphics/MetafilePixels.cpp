@@ -1,12 +1,14 @@
 // The player's per-pixel loops: filling figures row by row, blitting bitmaps, shading
 // gradients and parallelograms. Each pays for its work from the play's budget as it
-// goes, a row at a time, and stops where the budget cannot pay.
+// goes, a row at a time, and stops where the budget cannot pay: its own steps here, and
+// the pixels of each row at their price (WorkMeter.h) as the target hands the row out.
 //
 // Fill: the scan conversion keeps the edges that cross the current row (sorted by their
 // upper ends, so an edge is looked at only on its rows) and the clip's pieces that cover
 // it (sorted by their left sides); each row's runs of inside cells are cut to those
-// pieces. A row costs one unit, one per edge it crosses and one per piece it meets; the
-// brush's pixels are paid for one by one unless it is solid.
+// pieces. A row costs one unit, its edges' crossings worked out and sorted, and one per
+// piece it meets; its runs pay as the pixels of a solid fill, a hatch or a pattern
+// (blitted ones).
 //
 // Shading: a pixel's centre is solved for its coordinates (a, b) along the figure's two
 // edges (kept multiplied by the parallelogram's area, so the test of where it lies needs
@@ -14,6 +16,7 @@
 // thin or slanted figure costs the pixels it covers (and a unit a row), not its bounding
 // box.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <variant>
 
@@ -123,17 +126,25 @@ void TMetafilePlayer::FillEdges(std::vector<TFillEdge> edges, double top, double
         target.Rop(TRect{xa, y, xb, y + 1}, brush.Color, State.Rop2);
       return true;
     }
-    if (!Afford(xb - xa)) return false;
+    uint8_t* row = target.RowOf(y, xa, xb, brush.Pattern ? work::BlittedPixel : work::HatchedPixel);
+    if (!row) return false;
+    int32_t first = xb, last = xa;
     for (int32_t x = xa; x < xb; ++x) {
+      TRgb color;
       if (brush.Pattern) {
         const TBitmap& p = *brush.Pattern;
-        target.Put(x, y, RgbOf(static_cast<COLORREF>(p.PixelColor(x % p.Width(), y % p.Height()))));
+        color = RgbOf(static_cast<COLORREF>(p.PixelColor(x % p.Width(), y % p.Height())));
       } else if (HatchCovers(brush.Hatch, x, y)) {
-        target.Put(x, y, RgbOf(brush.Color));
+        color = RgbOf(brush.Color);
       } else if (State.BkMode == OPAQUE) {
-        target.Put(x, y, RgbOf(State.BkColor));
+        color = RgbOf(State.BkColor);
+      } else {
+        continue;
       }
+      target.StoreAt(row, x, color);
+      first = std::min(first, x), last = x + 1;
     }
+    if (first < last) target.Wrote(y, first, last);
     return true;
   };
   std::vector<const TFillEdge*> rowEdges;
@@ -151,7 +162,9 @@ void TMetafilePlayer::FillEdges(std::vector<TFillEdge> edges, double top, double
                        piece);
     }
     std::erase_if(rowPieces, [y](const TRect& r) { return r.Bottom <= y; });
-    if (!Afford(1 + static_cast<int64_t>(rowEdges.size() + rowPieces.size()))) return;
+    const auto crossing = static_cast<int64_t>(rowEdges.size());
+    const int64_t perEdge = work::CrossedEdge + work::SortedEdge * std::bit_width(rowEdges.size());
+    if (!Afford(1 + crossing * perEdge + static_cast<int64_t>(rowPieces.size()))) return;
     if (rowEdges.empty() || rowPieces.empty()) continue;
     crossings.clear();
     for (const TFillEdge* e : rowEdges)
@@ -188,7 +201,9 @@ void TMetafilePlayer::BlitPixels(const TBitmap* bitmap, double x0, double x1, do
   const COLORREF pattern = State.Brush.Style == BS_NULL ? 0 : State.Brush.Color;
   const int32_t sourceAlpha = options.SourceAlpha;
   for (int32_t y = cy0; y < cy1; ++y) {
-    if (!Afford(cx1 - cx0)) return;
+    uint8_t* row = target.RowOf(y, cx0, cx1, work::BlittedPixel);
+    if (!row) return;
+    int32_t first = cx1, last = cx0;
     double fy = (y + 0.5 - y0) / (y1 - y0);
     if (mirrorY) fy = 1 - fy;
     const int64_t sy = source.Top + static_cast<int64_t>(std::floor(fy * source.Height()));
@@ -221,8 +236,10 @@ void TMetafilePlayer::BlitPixels(const TBitmap* bitmap, double x0, double x1, do
         out = TRgb{Rop3(op, GetRValue(pattern), s.R, GetRValue(d)), Rop3(op, GetGValue(pattern), s.G, GetGValue(d)),
                    Rop3(op, GetBValue(pattern), s.B, GetBValue(d))};
       }
-      target.Put(x, y, out);
+      target.StoreAt(row, x, out);
+      first = std::min(first, x), last = x + 1;
     }
+    if (first < last) target.Wrote(y, first, last);
   }
 }
 
@@ -264,9 +281,10 @@ void TMetafilePlayer::ShadePixels(TPointD origin, TPointD u, TPointD v, bool tri
           // Both ends stay within the box's margin, or the row is empty.
           const int32_t xa = from <= to ? std::max(x0, static_cast<int32_t>(std::floor(from)) - 1) : x1;
           const int32_t xb = from <= to ? std::min(x1, static_cast<int32_t>(std::ceil(to)) + 2) : x1;
-          if (!Afford(1 + std::max(xb - xa, 0))) return;
+          if (!Afford(1)) return;
           if (xa >= xb) continue;
-          uint8_t* row = target.RowOf(y);
+          uint8_t* row = target.RowOf(y, xa, xb, work::ShadedPixel);
+          if (!row) return;
           int32_t first = xb, last = xa;
           for (int32_t x = xa; x < xb; ++x) {
             // a and b times det, on det's side of zero when inside: tested without dividing.

@@ -11,19 +11,17 @@ TMetafilePlayer::TMetafilePlayer(TDeviceContext& dc, const TXForm& output, doubl
       FUnitsPerMm(unitsPerMm > 0 ? unitsPerMm : 96 / 25.4),
       FLimits(limits),
       FWork(BudgetForBytes(limits.PlayWorkAllowance, limits.PlayWorkPerByte, metafileBytes, limits.MaxPlayWork)) {
+  FOuterMeter = FDc.Meter;
+  FDc.Meter = &FWork;
   FSavedDc = ::SaveDC(&FDc);
   FBaseClip = FDc.State.Clip;
   State.Pen = TMfPen{PS_SOLID, 0, 0};
   State.Brush = TMfBrush{BS_SOLID, 0xFFFFFF, 0, nullptr};
 }
 
-TMetafilePlayer::~TMetafilePlayer() { ::RestoreDC(&FDc, FSavedDc); }
-
-bool TMetafilePlayer::Afford(int64_t units) {
-  if (FWork.Exhausted()) return false;
-  if (FWork.Spend(units)) return true;
-  ++Skipped;  // the record that ran out; the ones after it are skipped unplayed
-  return false;
+TMetafilePlayer::~TMetafilePlayer() {
+  ::RestoreDC(&FDc, FSavedDc);
+  FDc.Meter = FOuterMeter;
 }
 
 void TMetafilePlayer::SaveState() {

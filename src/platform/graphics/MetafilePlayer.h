@@ -14,9 +14,11 @@
 // the transformed width. A clip of more than one rectangle is kept as its disjoint
 // pieces, and each drawing runs once per piece with the context clipped to it.
 //
-// A play has a budget of work in proportion to the metafile's bytes (MetafileBudget.h):
-// the per-pixel loops and the drawings a clip of pieces repeats pay from it as they go,
-// and once it is spent the remaining records are skipped and counted.
+// A play has a budget of work in proportion to the metafile's bytes (MetafileBudget.h),
+// kept as the target context's meter while it plays: every pixel drawn on the context
+// (fills, outlines, glyphs, blits, shading) pays from it before it is written, as do the
+// player's own steps (rows and edges of a fill, bitmaps decoded, the drawings a clip of
+// pieces repeats), and once it is spent the remaining records are skipped and counted.
 //
 // The player's files, one concern each: MetafilePlayer.cpp (its life, saved states and
 // budget), MetafileTransform.cpp (mapping), MetafileObjects.cpp (object table),
@@ -40,6 +42,7 @@
 #include "platform/graphics/GdiDefs.h"
 #include "platform/graphics/Metafile.h"
 #include "platform/graphics/MetafileBudget.h"
+#include "platform/graphics/WorkMeter.h"
 
 struct TPointD {
   double X = 0;
@@ -279,9 +282,9 @@ private:
   void BlitPixels(const TBitmap* bitmap, double x0, double x1, double y0, double y1, bool mirrorX, bool mirrorY,
                   const TRect& source, uint32_t rop, const TBlitOptions& options);
   void ShadePixels(TPointD origin, TPointD u, TPointD v, bool triangle, const TShade& shade);
-  // Takes units of work; false when the budget cannot pay, the record being played then
-  // counted as skipped (once).
-  bool Afford(int64_t units);
+  // Takes units of work; false when the budget cannot pay (the record being played is
+  // then counted as skipped by its caller, TMetafile::PlayRecord).
+  bool Afford(int64_t units) { return FWork.Spend(units); }
   void DrawFigures(const std::vector<TFigure>& figures, bool fill, bool stroke);
   void Fill(const std::vector<TFigure>& figures);
   void Stroke(const std::vector<TFigure>& figures);
@@ -306,7 +309,8 @@ private:
   TXForm FOutput;
   double FUnitsPerMm;
   const TMetafileLimits& FLimits;
-  TMetafileWork FWork;
+  TWorkMeter FWork;
+  TWorkMeter* FOuterMeter;         // the context's meter before the play, put back after it
   std::optional<TRect> FBaseClip;  // the target's clip when play started
   std::vector<TMfObject> FObjects;
   std::vector<TMfState> FSaved;

@@ -1,5 +1,6 @@
 // Text records: the font scaled and turned onto the target, and the text drawn by the
-// context.
+// context. The characters' layout is paid for here; the glyphs rendered and the pixels
+// drawn are paid for by the context as it draws them (the play's budget is its meter).
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -20,6 +21,7 @@ void TMetafilePlayer::TextOut(TPointD p, uint32_t options, const TPointD* rect, 
   }
   lf.lfWidth = lf.lfWidth != 0 ? std::max(1, ToPixel(std::abs(double(lf.lfWidth)) * sx)) : 0;
   if (std::abs(lf.lfHeight) > 4096) return ++Skipped, void();
+  if (!Afford(1 + static_cast<int64_t>(text.size()) * work::PlacedGlyph)) return;
   lf.lfEscapement = lf.lfOrientation = TargetEscapement(lf.lfEscapement);
   HFONT font = CreateFontIndirectW(&lf);
   ::SelectObject(&FDc, font);

@@ -82,8 +82,18 @@ std::vector<TPlacedGlyph> VisualGlyphs(const TShapedText& shaped, WideStringView
   return PlaceGlyphs(shaped, view, order, advances.data());
 }
 
-const TGlyphImage& ImageOf(const TPlacedGlyph& glyph, bool mono) {
-  return glyph.Char ? glyph.Font->Glyph(glyph.Char, mono) : glyph.Font->GlyphById(glyph.Glyph, mono);
+// The image of a placed glyph. One not kept yet is rendered only when `place` puts its
+// box (pixels relative to its pen position) where it meets the target's clip, and once
+// the target has been paid for rendering the box: a glyph of a huge font costs millions
+// of pixels, drawn or not.
+template <typename TPlace>
+const TGlyphImage& ImageOf(const TPlacedGlyph& glyph, bool mono, TRasterTarget& target, TPlace&& place) {
+  const TSizedFont::TAdmission admit = [&](const TGlyphImage& box) {
+    TRect visible;
+    return IntersectRect(&visible, place(box), target.Clip()) &&
+           target.Pay(int64_t{box.Width} * box.Height * work::RenderedGlyphPixel);
+  };
+  return glyph.Char ? glyph.Font->Glyph(glyph.Char, mono, admit) : glyph.Font->GlyphById(glyph.Glyph, mono, admit);
 }
 
 // A line along a baseline turned by the font's escapement: the reference point is the
@@ -114,7 +124,10 @@ void DrawTurnedLine(TDeviceContext& dc, TTurnedTextFrame& frame, TPoint referenc
   const bool mono = target.Monochrome() || font.LogFont().lfQuality == NONANTIALIASED_QUALITY;
   const bool rightToLeft = (state.TextAlign & TA_RTLREADING) || (options & ETO_RTLREADING);
   for (const TPlacedGlyph& glyph : VisualGlyphs(shaped, view, rightToLeft, advances)) {
-    const TGlyphImage& image = ImageOf(glyph, mono);
+    const TGlyphImage& image = ImageOf(glyph, mono, target, [&](const TGlyphImage& box) {
+      return frame.DeviceBounds(glyph.X + box.Left - 1, -glyph.Y - box.Top - 1, glyph.X + box.Left + box.Width + 1,
+                                -glyph.Y - box.Top + box.Height + 1);
+    });
     frame.Glyph(target, image, glyph.X, -glyph.Y, mono, state.TextColor);
   }
   const LOGFONTW& lf = font.LogFont();
@@ -190,8 +203,11 @@ bool ExtTextOutW(HDC dc, int32_t x, int32_t y, uint32_t options, const TRect* re
   const bool mono = target.Monochrome() || font.LogFont().lfQuality == NONANTIALIASED_QUALITY;
   const bool rightToLeft = (align & TA_RTLREADING) || (options & ETO_RTLREADING);
   for (const TPlacedGlyph& glyph : VisualGlyphs(shaped, view, rightToLeft, advances)) {
-    const TGlyphImage& image = ImageOf(glyph, mono);
-    DrawGlyph(target, image, origin.X + glyph.X, origin.Y - glyph.Y, state.TextColor);
+    const int32_t penX = origin.X + glyph.X, baseline = origin.Y - glyph.Y;
+    const TGlyphImage& image = ImageOf(glyph, mono, target, [&](const TGlyphImage& box) {
+      return Bounds(penX + box.Left, baseline - box.Top, box.Width, box.Height);
+    });
+    DrawGlyph(target, image, penX, baseline, state.TextColor);
   }
   const LOGFONTW& lf = font.LogFont();
   if (lf.lfUnderline)

@@ -42,6 +42,8 @@ void TTurnedTextFrame::Paint(TRasterTarget& target, double u0, double v0, double
                              TCoverage&& coverageAt) const {
   TRect area;
   if (!IntersectRect(&area, DeviceBounds(u0, v0, u1, v1), target.Clip())) return;
+  // Every pixel of the box is sampled, before its rows are blended.
+  if (!target.Pay(int64_t{area.Width()} * area.Height() * work::TurnedTextPixel)) return;
   std::vector<uint8_t> row(static_cast<size_t>(area.Width()));
   for (int32_t y = area.Top; y < area.Bottom; ++y) {
     const double dy = y + 0.5 - FOriginY;

@@ -88,6 +88,32 @@ TEST_F(CanvasTest, WidePensPaintABandAcrossTheLine) {
               {7, "............"}});
 }
 
+// A slanted line of a wide pen is the union of the squares its points stamp (a pen of 3
+// from a point's left and top neighbours to its right and bottom ones, of 4 from two
+// before to one after), whichever way it runs.
+TEST_F(CanvasTest, SlantedWidePensPaintTheSquaresOfTheirPoints) {
+  Canvas->Pen().SetWidth(3);
+  Canvas->MoveTo(1, 1);
+  Canvas->LineTo(8, 3);  // right and down, shallow
+  Canvas->Pen().SetWidth(4);
+  Canvas->MoveTo(9, 11);
+  Canvas->LineTo(4, 6);  // left and up, diagonal
+  EXPECT_EQ(Picture(), (std::vector<std::string>{
+                           "####........",
+                           "########....",
+                           "#########...",
+                           "..#######...",
+                           "......###...",
+                           "...####.....",
+                           "...#####....",
+                           "...######...",
+                           "...#######..",
+                           "....#######.",
+                           ".....######.",
+                           "......#####.",
+                       }));
+}
+
 TEST_F(CanvasTest, InsideFramePensKeepTheOutlineInTheBounds) {
   Canvas->Brush().SetColor(clWhite);
   Canvas->Pen().SetWidth(2);

@@ -12,6 +12,7 @@
 #include "MetafilePlay.h"
 #include "platform/base/WorkGrowth.h"
 #include "platform/graphics/Metafile.h"
+#include "platform/graphics/WorkMeter.h"
 #include "xml/XmlAllocationMeter.h"
 
 namespace {
@@ -34,6 +35,14 @@ int64_t CostTestPlayWork(const std::vector<uint8_t>& bytes, int32_t sidePx, cons
   return metafile.PlayedWork();
 }
 
+// The pixels of a bitmap that are not white.
+int64_t InkedPixels(const TBitmap& bitmap) {
+  int64_t inked = 0;
+  for (int32_t y = 0; y < bitmap.Height(); ++y)
+    for (int32_t x = 0; x < bitmap.Width(); ++x) inked += static_cast<COLORREF>(bitmap.PixelColor(x, y)) != kWhite;
+  return inked;
+}
+
 // The bytes a drawing allocates (freed or not).
 int64_t CostTestAllocated(const std::function<void()>& draw) {
   TAllocationMeter meter;
@@ -45,15 +54,60 @@ int64_t CostTestAllocated(const std::function<void()>& draw) {
 
 // Each shape at n and at 10 n: the work may grow at most 14 times, and at 10 n (a few
 // kilobytes) it stays under a cap that a cost per shape repeated without bound would pass
-// many times over.
+// many times over. The shapes that draw on a 200-pixel picture with the limits every
+// metafile has count at least the pixels they paint: a glyph, a fill or a pen's band
+// costs its pixels, however few bytes ask for it.
 TEST(MetafileCost, TenTimesTheInputCostsAtMostFourteenTimesTheWork) {
   const TMetafileLimits narrow = CostTestLimits();
+  const TMetafileLimits standard;
+  // The units of playing bytes made for n onto 200 x 200 pixels, after checking they count
+  // at least the pixels painted (n times paintedPerN).
+  const auto paid = [&](std::vector<uint8_t> (*make)(int32_t), int64_t paintedPerN) {
+    return [=, &standard](int32_t n) {
+      const int64_t work = CostTestPlayWork(make(n), 200, standard);
+      EXPECT_GE(work, n * paintedPerN) << "at n = " << n;
+      return work;
+    };
+  };
+  constexpr int64_t kPicturePx = 200 * 200;
   const struct {
     const char* Name;
     int32_t Count;
     std::function<int64_t(int)> Cost;
     int64_t CapAtTenN;
   } cases[] = {
+      // The first "W" of each record (900 x 700 pixels at a 1000-pixel font) is rendered
+      // whole for the part of it in the picture; the second lies past the picture.
+      {"text records of two letters at a 1000-pixel font: units of glyphs rendered", 2,
+       paid([](int32_t n) { return hostile::HugeTextRecords(n, 2, 1000, 200); }, 600'000), 256 << 20},
+      {"the same turned by 30 degrees", 2,
+       paid([](int32_t n) { return hostile::HugeTextRecords(n, 2, 1000, 200, 300); }, 600'000), 256 << 20},
+      {"one text of n letters at a 2000-pixel font: units of letters laid out", 300,
+       paid([](int32_t n) { return hostile::HugeTextRecords(1, n, 2000, 200); }, 0), 64 << 20},
+      {"the same in a Windows metafile", 300, paid([](int32_t n) { return hostile::WindowsLongText(n, 2000, 200); }, 0),
+       64 << 20},
+      // A zigzag's segments each cross the picture: about 200 steps of a 60-pixel pen.
+      {"polylines of 100 points with a pen 60 pixels wide: units of the pen's pixels", 2,
+       paid([](int32_t n) { return hostile::WidePolylines(n, 100, 60, 200); }, 99 * 200 * 60), 64 << 20},
+      {"the same in a Windows metafile", 2,
+       paid([](int32_t n) { return hostile::WindowsWidePolylines(n, 100, 60, 200); }, 99 * 200 * 60), 64 << 20},
+      {"polygons over the picture: units of the pixels filled", 10,
+       paid([](int32_t n) { return hostile::WholePolygons(n, 200); }, kPicturePx), 16 << 20},
+      {"the same in a Windows metafile", 10,
+       paid([](int32_t n) { return hostile::WindowsWholePolygons(n, 200); }, kPicturePx), 16 << 20},
+      {"polygons of a zigzag of 100 points: units of the edges crossing each row", 2,
+       paid([](int32_t n) { return hostile::ZigzagPolygons(n, 100, 200); }, 200 * 100), 16 << 20},
+      {"hatched polygons over the picture", 10,
+       paid([](int32_t n) { return hostile::WholePolygons(n, 200, 5); }, kPicturePx), 32 << 20},
+      {"a pixel stretched over the picture: units of the pixels blitted", 5,
+       paid([](int32_t n) { return hostile::StretchedPixels(n, 200); }, kPicturePx), 64 << 20},
+      {"the same in a Windows metafile", 5,
+       paid([](int32_t n) { return hostile::WindowsStretchedPixels(n, 200); }, kPicturePx), 64 << 20},
+      {"a bitmap onto a parallelogram over the picture: units of the pixels shaded", 5,
+       paid([](int32_t n) { return hostile::TurnedBlits(n, 200); }, kPicturePx / 2), 64 << 20},
+      // Each rectangle fills the region's 50 strips of a pixel on every row.
+      {"rectangles under a region of 50 strips in a Windows metafile: units of the fill", 5,
+       paid([](int32_t n) { return hostile::WindowsRegionStripsUnderRectangles(50, n, 200); }, 50 * 200), 16 << 20},
       {"gradient ramps, each over the picture: units shaded", 100,
        [&](int32_t n) { return CostTestPlayWork(hostile::GradientRamps(n, 200), 200, narrow); }, 1 << 20},
       {"gradient triangles, each over the picture: units shaded", 8,
@@ -123,8 +177,9 @@ TEST(MetafileCost, PastTheBudgetTheRestIsSkippedAndCounted) {
   emf.Rec(43, {0, 0, 96, 96});                                                              // RECTANGLE
   TMetafile metafile;
   metafile.LoadFromBytes(emf.Bytes());
-  // Enough for the first ramp (96 rows of 96 pixels and a unit a row) and no more.
-  metafile.Limits.PlayWorkAllowance = 96 * 97 + 50;
+  // Enough for the first ramp (96 rows of 96 shaded pixels, a unit a row and a row's
+  // call) and no more.
+  metafile.Limits.PlayWorkAllowance = 96 * (1 + work::RasterCall + 96 * work::ShadedPixel) + 50;
   metafile.Limits.PlayWorkPerByte = 0;
   const auto bitmap = Played(metafile);
   EXPECT_EQ(metafile.SkippedRecords(), 3);  // the gradient, the selection, the rectangle
@@ -136,6 +191,44 @@ TEST(MetafileCost, PastTheBudgetTheRestIsSkippedAndCounted) {
   metafile.Limits = TMetafileLimits();
   ExpectPixels(*Played(metafile), {{48, 48, kRed}});
   EXPECT_EQ(metafile.SkippedRecords(), 0);
+}
+
+// No way of drawing escapes the budget: every picture below would cost far more than
+// its play's ceiling, and each play ends within it, skips and counts what it did not
+// draw, and paints no more pixels than it paid units for (each painted pixel costs at
+// least one).
+TEST(MetafileCost, EveryWayOfDrawingEndsAtTheCeiling) {
+  constexpr int64_t kCeiling = 200'000;
+  const struct {
+    const char* Name;
+    std::vector<uint8_t> Bytes;
+  } cases[] = {
+      {"letters at a 150-pixel font", hostile::HugeTextRecords(20, 4, 150, 200)},
+      {"letters at a 1000-pixel font", hostile::HugeTextRecords(3, 2, 1000, 200)},
+      {"turned letters at a 150-pixel font", hostile::HugeTextRecords(20, 4, 150, 200, 300)},
+      {"a Windows text of 40 letters at a 150-pixel font", hostile::WindowsLongText(40, 150, 200)},
+      {"polylines with a pen 60 pixels wide", hostile::WidePolylines(10, 100, 60, 200)},
+      {"polylines with an inverting pen 60 pixels wide", hostile::WidePolylines(10, 100, 60, 200, 7)},
+      {"Windows polylines with a pen 60 pixels wide", hostile::WindowsWidePolylines(10, 100, 60, 200)},
+      {"polygons over the picture", hostile::WholePolygons(50, 200)},
+      {"Windows polygons over the picture", hostile::WindowsWholePolygons(50, 200)},
+      {"hatched polygons over the picture", hostile::WholePolygons(50, 200, 5)},
+      {"a pixel stretched over the picture", hostile::StretchedPixels(50, 200)},
+      {"a Windows pixel stretched over the picture", hostile::WindowsStretchedPixels(50, 200)},
+      {"a bitmap onto a parallelogram", hostile::TurnedBlits(50, 200)},
+      {"gradient ramps", hostile::GradientRamps(50, 200)},
+      {"rectangles under a Windows region of strips", hostile::WindowsRegionStripsUnderRectangles(50, 50, 200)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TMetafile metafile;
+    metafile.LoadFromBytes(c.Bytes);
+    metafile.Limits.PlayWorkAllowance = metafile.Limits.MaxPlayWork = kCeiling;
+    const auto bitmap = Played(metafile, 200, 200);
+    EXPECT_LE(metafile.PlayedWork(), kCeiling);
+    EXPECT_GE(metafile.SkippedRecords(), 1);
+    EXPECT_LE(InkedPixels(*bitmap), metafile.PlayedWork());
+  }
 }
 
 // An outline pays for the pixels its pen covers before they are drawn: a line with a

@@ -1,11 +1,13 @@
-// Hostile enhanced metafiles: small files whose drawing costs far more than their bytes
+// Hostile metafiles: small files whose drawing costs far more than their bytes
 // when nothing bounds it. Each takes a count (how many times its costly part repeats)
 // and a picture size in pixels at 96 per inch; the growth tests play them at n and
 // 10 n, the benchmarks at the sizes that made them slow.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "MetafileBuilder.h"
@@ -115,6 +117,239 @@ inline std::vector<uint8_t> ClaimedRunLengthBitmaps(int32_t records, int32_t cla
     std::vector<uint8_t> tail;
     TEmfBuilder::PlaceDibs(fields, tail, 80, {&dib});
     fields.insert(fields.end(), {0, 0x00CC0020, sidePx, sidePx});
+    emf.Rec(81, fields, tail);
+  }
+  return emf.Bytes(FrameOf(sidePx), FrameOf(sidePx));
+}
+
+// 16-bit points (x, y pairs) packed two words to a field, as the 16-bit records hold them.
+inline void PutPoints16(std::vector<int64_t>& fields, const std::vector<int32_t>& xy) {
+  for (size_t i = 0; i + 1 < xy.size(); i += 2)
+    fields.push_back(int64_t{uint16_t(xy[i])} | int64_t{uint16_t(xy[i + 1])} << 16);
+}
+
+// A zigzag of `points` points across the picture, from top to bottom and back, each
+// segment a side long (x, y pairs).
+inline std::vector<int32_t> Zigzag(int32_t points, int32_t sidePx) {
+  std::vector<int32_t> xy;
+  for (int32_t i = 0; i < points; ++i)
+    xy.insert(xy.end(), {int32_t(int64_t{i} * sidePx / std::max(points - 1, 1)), i % 2 ? sidePx : 0});
+  return xy;
+}
+
+// The face name of a logical font (64 bytes of UTF-16, as EXTCREATEFONTINDIRECTW holds it).
+inline std::vector<uint8_t> WideFaceName(const char* face) {
+  std::vector<uint8_t> name(64, 0);
+  for (size_t i = 0; face[i] && i < 31; ++i) name[2 * i] = static_cast<uint8_t>(face[i]);
+  return name;
+}
+
+// `records` EXTTEXTOUTW records of `letters` letters "W" each (or another character), in
+// an Arial font `fontPx` logical units high (pixels of the picture) turned by an
+// escapement (tenths of a degree), on a baseline from the picture's bottom-left corner:
+// each glyph is as large as the square of the font's size, and the first covers the
+// picture (10 records of 20 letters at 4000 pixels: 1.4 KB).
+inline std::vector<uint8_t> HugeTextRecords(int32_t records, int32_t letters, int32_t fontPx, int32_t sidePx,
+                                            int32_t escapement = 0, char16_t letter = u'W') {
+  TEmfBuilder emf;
+  emf.Handles = 2;
+  // EXTCREATEFONTINDIRECTW: slot, height, width, escapement, orientation, weight,
+  // italic..charset, precisions, quality and pitch; the face name
+  emf.Rec(82, {1, -fontPx, 0, escapement, escapement, 400, 0, 0}, WideFaceName("Arial"));
+  emf.Rec(37, {1});   // SELECTOBJECT
+  emf.Rec(22, {24});  // SETTEXTALIGN: baseline
+  std::vector<uint8_t> text;
+  for (int32_t i = 0; i < letters; ++i)
+    text.insert(text.end(), {static_cast<uint8_t>(letter & 0xFF), static_cast<uint8_t>(letter >> 8)});
+  for (int32_t i = 0; i < records; ++i)
+    // EXTTEXTOUTW: bounds, graphics mode, scales, reference, count, string offset,
+    // options, rectangle, dx offset (none); the string
+    emf.Rec(84, {0, 0, -1, -1, 1, 0, 0, 0, sidePx, letters, 76, 0, 0, 0, -1, -1, 0}, text);
+  return emf.Bytes(FrameOf(sidePx), FrameOf(sidePx));
+}
+
+// `records` POLYLINE16 records of a zigzag of `points` points each, drawn with a black
+// pen `penPx` wide (one record of 1000 points: 4 KB). A raster operation other than
+// R2_COPYPEN (13) is set first when given.
+inline std::vector<uint8_t> WidePolylines(int32_t records, int32_t points, int32_t penPx, int32_t sidePx,
+                                          int32_t rop2 = 13) {
+  TEmfBuilder emf;
+  emf.Handles = 2;
+  emf.Rec(38, {1, 0, penPx, 0, 0});     // CREATEPEN: slot 1, solid, width, black
+  emf.Rec(37, {1});                     // SELECTOBJECT
+  if (rop2 != 13) emf.Rec(20, {rop2});  // SETROP2
+  // POLYLINE16: bounds, count, points
+  std::vector<int64_t> fields{0, 0, sidePx, sidePx, points};
+  PutPoints16(fields, Zigzag(points, sidePx));
+  for (int32_t i = 0; i < records; ++i) emf.Rec(87, fields);
+  return emf.Bytes(FrameOf(sidePx), FrameOf(sidePx));
+}
+
+// `records` POLYGON16 records of the picture's four corners, filled with red (solid, or
+// hatched in a hatch style when one is given) and no outline: each record of 36 bytes
+// paints every pixel.
+inline std::vector<uint8_t> WholePolygons(int32_t records, int32_t sidePx, int32_t hatch = -1) {
+  TEmfBuilder emf;
+  emf.Handles = 2;
+  // CREATEBRUSHINDIRECT: slot 1, solid or hatched, red, hatch
+  emf.Rec(39, {1, hatch < 0 ? 0 : 2, 0x0000FF, std::max(hatch, 0)});
+  emf.Rec(37, {1});               // SELECTOBJECT
+  emf.Rec(37, {0x80000000 | 8});  // stock NULL_PEN
+  // POLYGON16: bounds, count, points
+  std::vector<int64_t> fields{0, 0, sidePx, sidePx, 4};
+  PutPoints16(fields, {0, 0, sidePx, 0, sidePx, sidePx, 0, sidePx});
+  for (int32_t i = 0; i < records; ++i) emf.Rec(86, fields);
+  return emf.Bytes(FrameOf(sidePx), FrameOf(sidePx));
+}
+
+// `records` POLYGON16 records of a zigzag of `points` points (each edge crosses every
+// row of the picture), filled with red and no outline: the scan conversion's edges.
+inline std::vector<uint8_t> ZigzagPolygons(int32_t records, int32_t points, int32_t sidePx) {
+  TEmfBuilder emf;
+  emf.Handles = 2;
+  emf.Rec(39, {1, 0, 0x0000FF, 0});  // CREATEBRUSHINDIRECT: slot 1, solid, red
+  emf.Rec(37, {1});                  // SELECTOBJECT
+  emf.Rec(37, {0x80000000 | 8});     // stock NULL_PEN
+  // POLYGON16: bounds, count, points
+  std::vector<int64_t> fields{0, 0, sidePx, sidePx, points};
+  PutPoints16(fields, Zigzag(points, sidePx));
+  for (int32_t i = 0; i < records; ++i) emf.Rec(86, fields);
+  return emf.Bytes(FrameOf(sidePx), FrameOf(sidePx));
+}
+
+// `records` STRETCHDIBITS records of one red pixel stretched over the whole picture.
+inline std::vector<uint8_t> StretchedPixels(int32_t records, int32_t sidePx) {
+  TEmfBuilder emf;
+  const TDib pixel = OnePixel(0x0000FF);
+  for (int32_t i = 0; i < records; ++i) {
+    // bounds, destination x, y, source x, y, width, height, bitmap, usage, operation
+    // (SRCCOPY), destination width, height
+    std::vector<int64_t> fields = TEmfBuilder::Bounds({0, 0, sidePx, sidePx});
+    fields.insert(fields.end(), {0, 0, 0, 0, 1, 1});
+    std::vector<uint8_t> tail;
+    TEmfBuilder::PlaceDibs(fields, tail, 80, {&pixel});
+    fields.insert(fields.end(), {0, 0x00CC0020, sidePx, sidePx});
+    emf.Rec(81, fields, tail);
+  }
+  return emf.Bytes(FrameOf(sidePx), FrameOf(sidePx));
+}
+
+// `records` PLGBLT records of a 2 x 2 bitmap onto a parallelogram over the picture
+// (its corners on the picture's sides).
+inline std::vector<uint8_t> TurnedBlits(int32_t records, int32_t sidePx) {
+  TEmfBuilder emf;
+  const TDib check = Dib24(2, {0x0000FF, 0xFF0000, 0xFF0000, 0x0000FF});
+  for (int32_t i = 0; i < records; ++i)
+    emf.PlgBlt({sidePx / 2, -sidePx / 2, 3 * sidePx / 2, sidePx / 2, -sidePx / 2, sidePx / 2}, {0, 0, 2, 2}, check, 0,
+               0, nullptr);
+  return emf.Bytes(FrameOf(sidePx), FrameOf(sidePx));
+}
+
+// The Windows metafile shapes, in a placeable box of side x side units at 96 per inch
+// (a unit a pixel when played at the side).
+//
+// One EXTTEXTOUT of `letters` letters "W" in an Arial font `fontPx` units high, on a
+// baseline from the box's bottom-left corner (3000 letters at 2000: 3 KB).
+inline std::vector<uint8_t> WindowsLongText(int32_t letters, int32_t fontPx, int32_t sidePx) {
+  TWmfBuilder wmf;
+  wmf.Objects = 1;
+  wmf.CreateFont(-fontPx, 0, "Arial");
+  wmf.Rec(0x012D, {0});   // SELECTOBJECT
+  wmf.Rec(0x012E, {24});  // SETTEXTALIGN: baseline
+  wmf.ExtTextOut(0, sidePx, std::string(static_cast<size_t>(letters), 'W'));
+  return wmf.Bytes(true, int16_t(sidePx), int16_t(sidePx), 96);
+}
+
+// `records` POLYLINE records of a zigzag of `points` points, with a black pen `penPx`
+// wide.
+inline std::vector<uint8_t> WindowsWidePolylines(int32_t records, int32_t points, int32_t penPx, int32_t sidePx) {
+  TWmfBuilder wmf;
+  wmf.Objects = 1;
+  wmf.Rec(0x02FA, {0, penPx, 0, 0, 0});  // CREATEPENINDIRECT: solid, width, black
+  wmf.Rec(0x012D, {0});                  // SELECTOBJECT
+  const std::vector<int32_t> xy = Zigzag(points, sidePx);
+  std::vector<uint8_t> tail;
+  for (int32_t v : xy) wmf.Word(tail, static_cast<uint32_t>(v) & 0xFFFF);
+  for (int32_t i = 0; i < records; ++i) wmf.Rec(0x0325, {points}, tail);  // POLYLINE: count, points
+  return wmf.Bytes(true, int16_t(sidePx), int16_t(sidePx), 96);
+}
+
+// A red brush and no pen selected, in slots 0 and 1 of `objects`.
+inline TWmfBuilder WindowsRedFillNoPen(uint16_t objects) {
+  TWmfBuilder wmf;
+  wmf.Objects = objects;
+  wmf.Rec(0x02FC, {0, 0x00FF, 0x0000, 0});  // CREATEBRUSHINDIRECT: solid, red
+  wmf.Rec(0x012D, {0});                     // SELECTOBJECT
+  wmf.Rec(0x02FA, {5, 0, 0, 0, 0});         // CREATEPENINDIRECT: null
+  wmf.Rec(0x012D, {1});
+  return wmf;
+}
+
+// `records` POLYGON records of the box's four corners, filled with red, no outline.
+inline std::vector<uint8_t> WindowsWholePolygons(int32_t records, int32_t sidePx) {
+  TWmfBuilder wmf = WindowsRedFillNoPen(2);
+  for (int32_t i = 0; i < records; ++i)
+    wmf.Rec(0x0324, {4, 0, 0, sidePx, 0, sidePx, sidePx, 0, sidePx});  // POLYGON: count, points
+  return wmf.Bytes(true, int16_t(sidePx), int16_t(sidePx), 96);
+}
+
+// `records` DIBSTRETCHBLT records of one red pixel stretched over the box.
+inline std::vector<uint8_t> WindowsStretchedPixels(int32_t records, int32_t sidePx) {
+  TWmfBuilder wmf;
+  const TDib pixel = OnePixel(0x0000FF);
+  std::vector<uint8_t> dib = pixel.Info;
+  dib.insert(dib.end(), pixel.Bits.begin(), pixel.Bits.end());
+  // DIBSTRETCHBLT: SRCCOPY, source height, width, y, x, destination height, width, y, x;
+  // the bitmap
+  for (int32_t i = 0; i < records; ++i) wmf.Rec(0x0B41, {0x0020, 0x00CC, 1, 1, 0, 0, sidePx, sidePx, 0, 0}, dib);
+  return wmf.Bytes(true, int16_t(sidePx), int16_t(sidePx), 96);
+}
+
+// A clip region of `strips` vertical strips a unit wide spread over the box, then
+// `records` rectangles over the whole box in red: each fills every strip.
+inline std::vector<uint8_t> WindowsRegionStripsUnderRectangles(int32_t strips, int32_t records, int32_t sidePx) {
+  TWmfBuilder wmf = WindowsRedFillNoPen(3);
+  // CREATEREGION: next, type, count (two words), bytes, scans, largest scan, bounds; one
+  // scan: x count, top, bottom, the strips' left and right sides, x count
+  std::vector<uint8_t> scan;
+  for (int32_t v : {2 * strips, 0, sidePx}) wmf.Word(scan, static_cast<uint32_t>(v));
+  for (int32_t i = 0; i < strips; ++i) {
+    const int32_t left = int32_t(int64_t{i} * sidePx / strips);
+    wmf.Word(scan, static_cast<uint32_t>(left));
+    wmf.Word(scan, static_cast<uint32_t>(left + 1));
+  }
+  wmf.Word(scan, static_cast<uint32_t>(2 * strips));
+  wmf.Rec(0x06FF, {0, 6, 0, 0, 22 + int32_t(scan.size()), 1, int32_t(scan.size()) / 2, 0, 0, sidePx, sidePx}, scan);
+  wmf.Rec(0x012C, {2});                                                           // SELECTCLIPREGION
+  for (int32_t i = 0; i < records; ++i) wmf.Rec(0x041B, {sidePx, sidePx, 0, 0});  // RECTANGLE
+  return wmf.Bytes(true, int16_t(sidePx), int16_t(sidePx), 96);
+}
+
+// `records` STRETCHDIBITS records of a run-length bitmap of side x side pixels at 8 bits,
+// every pixel coded (runs of 255), drawn onto one pixel: what decoding costs, beside a
+// blit of almost nothing.
+inline std::vector<uint8_t> RunLengthBitmapsOntoAPixel(int32_t records, int32_t bitmapSidePx, int32_t sidePx) {
+  TEmfBuilder emf;
+  TDib dib;
+  // size, width, height, planes 1 and 8 bits, RLE8, image bytes, resolution, two colours
+  for (uint32_t v :
+       {40u, uint32_t(bitmapSidePx), uint32_t(bitmapSidePx), 0x00080001u, 1u, 0u, 0u, 0u, 2u, 0u, 0x000000u, 0xFFFFFFu})
+    PutDword(dib.Info, v);
+  for (int32_t y = 0; y < bitmapSidePx; ++y) {
+    for (int32_t left = bitmapSidePx; left > 0; left -= 255)
+      dib.Bits.insert(dib.Bits.end(), {static_cast<uint8_t>(std::min(left, 255)), 1});  // a run of colour 1
+    dib.Bits.insert(dib.Bits.end(), {0, 0});                                            // end of line
+  }
+  dib.Bits.insert(dib.Bits.end(), {0, 1});  // end of bitmap
+  while (dib.Bits.size() % 4) dib.Bits.push_back(0);
+  for (int32_t i = 0; i < records; ++i) {
+    // bounds, destination x, y, source x, y, width, height, bitmap, usage, operation,
+    // destination width, height
+    std::vector<int64_t> fields = TEmfBuilder::Bounds({0, 0, 1, 1});
+    fields.insert(fields.end(), {0, 0, 0, 0, bitmapSidePx, bitmapSidePx});
+    std::vector<uint8_t> tail;
+    TEmfBuilder::PlaceDibs(fields, tail, 80, {&dib});
+    fields.insert(fields.end(), {0, 0x00CC0020, 1, 1});
     emf.Rec(81, fields, tail);
   }
   return emf.Bytes(FrameOf(sidePx), FrameOf(sidePx));

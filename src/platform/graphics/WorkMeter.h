@@ -1,0 +1,81 @@
+// A budget of drawing work, and what each way of writing pixels costs from it.
+//
+// A device context may carry a meter (TDeviceContext::Meter): every call that writes its
+// pixels (TRasterTarget: fills, raster operations, blended glyph rows, rows written by
+// the per-pixel loops) and every glyph rendered for it pays before it touches a pixel,
+// and once the meter cannot pay nothing more is written. A metafile's play keeps its
+// work budget there, so no record of any kind draws without paying for what it draws.
+//
+// A unit is about a nanosecond of one core's drawing: writing one pixel of a solid fill.
+// Each other way of writing a pixel costs the multiple of that its loop was measured to
+// take (bench/graphics MetafileCostBench), so that a budget of units is a budget of time
+// whatever the picture draws with.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+// Units of each step of drawing, as measured (bench_graphics BM_Ceiling: every path
+// spends its units at about a nanosecond each).
+namespace work {
+// A call that writes pixels (a rectangle, a row handed out, a glyph's row), beside the
+// pixels it writes: what a stamp of a pen or a clip piece's part of a fill run costs.
+inline constexpr int64_t RasterCall = 6;
+// A pixel of a solid fill (a rectangle, a fill's run, a pen's stamp in its colour).
+inline constexpr int64_t FilledPixel = 1;
+// A pixel combined with what is there by a raster operation.
+inline constexpr int64_t CombinedPixel = 2;
+// A pixel of a hatch brush's fill (hatch lines, or the background between them).
+inline constexpr int64_t HatchedPixel = 3;
+// A pixel blitted from a bitmap (through a raster operation, a blend or a mask), or
+// filled from a pattern brush.
+inline constexpr int64_t BlittedPixel = 11;
+// A pixel of a bitmap decoded from its record (paid for as its header declares it,
+// before anything is allocated).
+inline constexpr int64_t DecodedPixel = 3;
+// A pixel shaded from where it lies in a figure (a gradient's colours, a parallelogram
+// blit's source).
+inline constexpr int64_t ShadedPixel = 8;
+// An edge of a filled figure crossing a row (where it crosses worked out), and a further
+// SortedEdge for each doubling of the edges crossing the row (the crossings are sorted).
+inline constexpr int64_t CrossedEdge = 4;
+inline constexpr int64_t SortedEdge = 2;
+// A step of a pen along a line (a stamp placed, or a row of a wide pen's sweep), beside
+// the calls and pixels of its stamp.
+inline constexpr int64_t PenStep = 2;
+// A character of a text laid out: shaped, placed, its glyph looked up (and, at sizes
+// whose glyphs are not kept, loaded), beside the pixels of its glyph.
+inline constexpr int64_t PlacedGlyph = 4000;
+// A pixel of a glyph's box rendered from its outline (paid before it is rendered: the
+// renderer fills the whole box, however little of it is drawn). Boxes of millions of
+// pixels, new memory each, have cost from 2 to 20 nanoseconds a pixel: the price is
+// near the dearest.
+inline constexpr int64_t RenderedGlyphPixel = 16;
+// A pixel of a glyph's row blended over the destination with its coverage.
+inline constexpr int64_t BlendedPixel = 3;
+// A pixel of a turned text's box, its coverage sampled through the turn.
+inline constexpr int64_t TurnedTextPixel = 12;
+}  // namespace work
+
+class TWorkMeter {
+public:
+  explicit TWorkMeter(int64_t budget) noexcept : FLeft(std::max<int64_t>(budget, 0)) {}
+
+  // Takes units; false when they do not fit, and then nothing is taken and the budget is
+  // spent for good (later calls answer false too).
+  bool Spend(int64_t units) noexcept {
+    units = std::max<int64_t>(units, 0);
+    if (FExhausted || units > FLeft) return FExhausted = true, false;
+    FLeft -= units;
+    FDone += units;
+    return true;
+  }
+  bool Exhausted() const noexcept { return FExhausted; }
+  // The units taken so far.
+  int64_t Done() const noexcept { return FDone; }
+
+private:
+  int64_t FLeft;
+  int64_t FDone = 0;
+  bool FExhausted = false;
+};
