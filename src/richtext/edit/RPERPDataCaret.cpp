@@ -64,7 +64,7 @@ void TRPEditRPData::AddPlainStops(int32_t drawNo, int32_t firstOfLine, int32_t h
     std::vector<int32_t> extents(static_cast<size_t>(d.Length), 0);
     TSize size{};
     MeasureTextFit(canvas, shown, d.Length, size, item.ItemOptions, extents.data(), fit, 10 * d.Width);
-    const int32_t base = d.Left + d.JustifyExtra;
+    const int32_t base = d.TextLeft();
     const auto extentAt = [&](int32_t i) {
       return base + extents[static_cast<size_t>(std::clamp(i, 0, d.Length - 1))];
     };
@@ -138,7 +138,7 @@ bool TRPEditRPData::AddBiDiStops(int32_t drawNo, int32_t firstOfLine, int32_t hi
     for (int32_t k = 0; k <= d.Length; ++k) boundaries.push_back(k);
   }
   const bool caretHere = drawNo == CaretDrawItemNo;
-  const int32_t base = d.Left + d.JustifyExtra;
+  const int32_t base = d.TextLeft();
   int32_t prev = -1;
   for (const int32_t k : boundaries) {
     if (k == 0 && drawNo != firstOfLine) {

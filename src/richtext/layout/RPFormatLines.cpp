@@ -166,7 +166,7 @@ void TRPLineBreaker::JustifyLine(int32_t lineStart, int32_t free) {
       if (!FData.IsTextItem(d.ItemNo) || d.Length == 0 || FData.ItemCharAt(d.ItemNo, d.Offs - 1) != SpaceChar) continue;
       const int32_t share = left / count;
       d.Width += share;
-      d.JustifyExtra = share;
+      d.JustifyExtra = d.TextShift = share;
       left -= share;
       --count;
     }

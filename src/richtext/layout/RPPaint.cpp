@@ -158,9 +158,9 @@ void TCustomRPFormattedData::PaintTextDrawItem(TCanvas& canvas, int32_t drawNo, 
   }
   style.ApplyStyleColor(canvas, textStyle, runStates, false, rpcmColor);
   // Justified words carry their extra before the text, so they are drawn at the right x.
-  style.DrawStyleText(shown, canvas, d.ItemNo, d.Offs, textStyle, this, d.JustifyExtra, d.Left - xs,
-                      d.Top + d.FallbackAscent - ys, d.Width, d.Height - d.FallbackAscent, runStates, false, false,
-                      rpcmColor, biDi);
+  style.DrawStyleText(shown, canvas, d.ItemNo, d.Offs, textStyle, this, d.JustifyExtra,
+                      d.TextLeft() - d.JustifyExtra - xs, d.Top + d.FallbackAscent - ys, d.Width,
+                      d.Height - d.FallbackAscent, runStates, false, false, rpcmColor, biDi);
   if (from < to && !runStates.Contains(rptsSelected)) {
     if (marksEdges) AddRunEdgeStates(states, from == 1, to == d.Length + 1, itemStart, itemEnd);
     PaintSelectedPart(canvas, drawNo, xs, ys, from, to, states, band);
@@ -185,7 +185,7 @@ void TCustomRPFormattedData::PaintSelectedPart(TCanvas& canvas, int32_t drawNo, 
   const AnsiString part(text.substr(static_cast<size_t>(from - 1) * unit, static_cast<size_t>(to - from) * unit));
   const int32_t width = GetItemTextWidth(part, &canvas, item.ItemOptions);
   const int32_t extra = from == 1 ? d.JustifyExtra : 0;
-  const int32_t left = d.Left - xs + (from == 1 ? 0 : d.JustifyExtra + before);
+  const int32_t left = d.TextLeft() - xs + (from == 1 ? -d.JustifyExtra : before);
   states.Include(rptsSelected);
   if (band) FillLineBand(canvas, *band, left - 1, left + width + extra + 1, ys);
   style.ApplyStyleColor(canvas, textStyle, states, false, rpcmColor);
@@ -258,7 +258,7 @@ void TCustomRPFormattedData::PaintWordMarks(TCanvas& canvas, int32_t drawNo, int
         GetItemTextWidth(text.substr(0, static_cast<size_t>(from - d.Offs) * unit), &canvas, item.ItemOptions);
     const int32_t x2 =
         GetItemTextWidth(text.substr(0, static_cast<size_t>(to - d.Offs) * unit), &canvas, item.ItemOptions);
-    const int32_t left = d.Left + d.JustifyExtra - xs;
+    const int32_t left = d.TextLeft() - xs;
     painter.Draw(canvas, TRect{left + x1, d.Top - ys, left + x2, d.Top + d.Height - ys}, style);
   }
 }

@@ -196,7 +196,7 @@ int32_t TCustomRPFormattedData::TextOffsetAtX(int32_t drawNo, int32_t x) {
   if (d.Length == 0 || !GetCanvas()) return 1;
   const std::vector<int32_t> positions = GetCaretXs(drawNo);
   // The nearest caret position wins; of two equally near, the later in reading order.
-  const int32_t left = d.Left + d.JustifyExtra;
+  const int32_t left = d.TextLeft();
   int32_t best = 0, bestDistance = std::abs(x - (left + positions[0]));
   for (int32_t i = 1; i <= d.Length; ++i) {
     const int32_t distance = std::abs(x - (left + positions[static_cast<size_t>(i)]));
