@@ -235,10 +235,7 @@ TEST_P(FB2WolConvertorReadingOrder, EveryAlignmentReadsAsTheFlushLeftLines) {
 
 INSTANTIATE_TEST_SUITE_P(Books, FB2WolConvertorReadingOrder, testing::ValuesIn(ReadingCases),
                          [](const testing::TestParamInfo<TReadingCase>& param) {
-                           std::string name;
-                           for (const char* c = param.param.Name; *c; ++c)
-                             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-                           return name;
+                           return TestNameOf(param.param.Name);
                          });
 
 }  // namespace
