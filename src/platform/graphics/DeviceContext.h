@@ -24,6 +24,7 @@
 
 class TBitmap;
 class TMetafileRecorder;
+class TTextSurroundings;
 
 constexpr int32_t TRANSPARENT = 1;
 constexpr int32_t OPAQUE = 2;
@@ -93,6 +94,8 @@ public:
   // When set, every pixel the drawing calls write widens it (device pixels): what a
   // drawing touched, for a conversion that takes the pixels of what its recorder cannot.
   TRect* Touched = nullptr;
+  // When set, the text around what the text calls get (TextSurroundings.h).
+  const TTextSurroundings* Surroundings = nullptr;
   std::vector<TDeviceState> Saved;
 
   TFontObject& SelectedFont() const;

@@ -10,6 +10,7 @@
 #include "richtext/model/RPMarker.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/RPTextItems.h"
+#include "richtext/model/RPTextSurroundings.h"
 #include "richtext/model/RPUnicode.h"
 #include "richtext/model/RPUnicodeCanvas.h"
 
@@ -64,6 +65,7 @@ void TRPLineBreaker::TrimLineEnd() {
       FCache->Select(textStyle, biDi);
       AnsiString shown;
       FDrawItems.GetSubString(lastNo, FData, shown);
+      const TRPTextSurroundingsScope around(FCanvas, FData, d->ItemNo, d->Offs - 1, d->Length);
       d->Width = GetItemTextWidth(
           PrepareDisplayText(shown, item.ItemOptions,
                              FData.GetStyleSheet()->TextStyles()[textStyle]->StyleEx.Contains(rpfsAllCaps), false,
