@@ -3,6 +3,7 @@
 // written from them read back by the test reader.
 #pragma once
 
+#include <cctype>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -25,6 +26,14 @@ inline std::string TestFB2(const std::string& title, const std::string& body, co
          "xmlns:l=\"http://www.w3.org/1999/xlink\"><description><title-info><genre>sf</genre><author><first-name>"
          "Ann</first-name><last-name>Writer</last-name></author><book-title>" +
          title + "</book-title></title-info></description><body>" + body + "</body>" + binaries + "</FictionBook>\n";
+}
+
+// A test name made of the letters and digits of a case's name.
+inline std::string TestNameOf(const char* text) {
+  std::string name;
+  for (const char* p = text; *p; ++p)
+    if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+  return name;
 }
 
 // Black PNG images (8-bit gray, one IDAT) written by Python's zlib and struct: 1000 x 40,

@@ -2,7 +2,6 @@
 // page's text area and inside its cell (ExpectEveryCharacterOnSomePage): small books of the
 // shapes that lost text on their way to the pages, and the books other tests read. And the
 // check itself finds what a page leaves out.
-#include <cctype>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,14 +24,6 @@ std::string Repeated(int32_t count, const std::function<std::string(int32_t)>& m
 }
 
 std::string Number(int32_t i) { return std::to_string(i); }
-
-// A test name made of the letters and digits of text.
-std::string ConservationTestName(const char* text) {
-  std::string name;
-  for (const char* p = text; *p; ++p)
-    if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
-  return name;
-}
 
 // A table of rows rows whose first cell spans all of them and holds spanText; each row
 // has a cell of its own beside it.
@@ -160,7 +151,7 @@ TEST_P(FB2WolConvertorConservation, EveryCharacterStandsOnAPage) {
 
 INSTANTIATE_TEST_SUITE_P(Books, FB2WolConvertorConservation, testing::ValuesIn(ConservationCases),
                          [](const testing::TestParamInfo<TConservationCase>& param) {
-                           return ConservationTestName(param.param.Name);
+                           return TestNameOf(param.param.Name);
                          });
 
 // The books the other tests read, at the default scheme.
@@ -184,9 +175,7 @@ TEST_P(FB2WolConvertorFixtureConservation, EveryCharacterStandsOnAPage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, FB2WolConvertorFixtureConservation, testing::ValuesIn(FixtureBooks),
-                         [](const testing::TestParamInfo<const char*>& param) {
-                           return ConservationTestName(param.param);
-                         });
+                         [](const testing::TestParamInfo<const char*>& param) { return TestNameOf(param.param); });
 
 // The failures check() reports, caught.
 std::vector<std::string> FailuresOfCheck(const std::function<void()>& check) {

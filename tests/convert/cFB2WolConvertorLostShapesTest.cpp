@@ -3,7 +3,6 @@
 // small book goes through the driver end to end (LoadBook, ConvertBook, SaveWolf), its
 // file is read back by the independent Wolf reader, and its text must stand on a laid-out
 // page in the look of its scheme style.
-#include <cctype>
 #include <string>
 #include <vector>
 
@@ -115,10 +114,7 @@ TEST_P(FB2WolConvertorLostShapes, TheTextStandsOnAPageInItsStyle) {
 
 INSTANTIATE_TEST_SUITE_P(Books, FB2WolConvertorLostShapes, testing::ValuesIn(LostShapeCases),
                          [](const testing::TestParamInfo<TLostShapeCase>& info) {
-                           std::string name;
-                           for (const char* p = info.param.Name; *p; ++p)
-                             if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
-                           return name;
+                           return TestNameOf(info.param.Name);
                          });
 
 class FB2WolConvertorTables : public testing::Test {

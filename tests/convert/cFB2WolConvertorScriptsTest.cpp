@@ -1,6 +1,7 @@
 // A book mixing scripts converts into pages that show every character: the style's face
 // lacks the CJK and Arabic letters, and the faces that have them draw them, with no
-// missing-glyph boxes left on the page.
+// missing-glyph boxes left on the page; CJK punctuation among Latin letters and digits
+// comes from the face of the Han characters around it.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -22,11 +23,13 @@ struct TPageLevels {
   uint8_t At(int32_t x, int32_t y) const { return Levels[static_cast<size_t>(y * Width + x)]; }
 };
 
-// The pages of a book whose body is one paragraph (UTF-8), converted at the default scheme.
-std::vector<TPageLevels> ConvertParagraph(const std::string& paragraph) {
+// The pages of a book whose body is one paragraph (UTF-8), converted at the default scheme
+// (the section text in the alignment given).
+std::vector<TPageLevels> ConvertParagraph(const std::string& paragraph, TRPAlignment alignment = rpaLeft) {
   TSchemeTestFolder folder;
   folder.Write("p.fb2", TestFB2("Scripts", "<section><p>" + paragraph + "</p></section>"));
   TFB2WolConvertor driver;
+  driver.Scheme.Styles(vsSectionText).Alignment = static_cast<uint8_t>(alignment);
   driver.LoadBook(folder.Wide("p.fb2"));
   driver.ConvertBook();
   driver.SaveWolf(folder.Wide("p.wol"));
@@ -97,4 +100,50 @@ TEST(FB2WolConvertorScripts, MixedScriptsConvertWithoutMissingGlyphBoxes) {
   const std::vector<TPageLevels> pages = ConvertParagraph("Latin 日本語 中文 العربية Latin");
   ASSERT_FALSE(pages.empty());
   EXPECT_EQ(CountBoxes(pages, box), 0);
+}
+
+namespace {
+
+constexpr uint8_t PaperLevel = 3;  // the lightest of the four levels: no ink
+
+// The rows where the page's lines of ink begin (a row with ink after one without).
+std::vector<int32_t> LineTops(const TPageLevels& page) {
+  std::vector<int32_t> tops;
+  bool before = false;
+  for (int32_t y = 0; y < page.Height; ++y) {
+    bool ink = false;
+    for (int32_t x = 0; x < page.Width && !ink; ++x) ink = page.At(x, y) != PaperLevel;
+    if (ink && !before) tops.push_back(y);
+    before = ink;
+  }
+  return tops;
+}
+
+}  // namespace
+
+// The CJK comma and full stop after Latin letters and digits, in a line that starts with
+// Latin text, where the next character the style's face lacks is another mark, and in
+// the words of a justified line: each comes from the Han characters' face, not from a
+// face that fallback ranks first for it (a Mongolian one, whose marks stand small and
+// high and whose line is taller). Every line is as far from the next as in a paragraph
+// of Han characters alone.
+TEST(FB2WolConvertorScripts, CjkMarksAmongLatinTextTakeTheHanFace) {
+  const std::string hanOnly =
+      "\xE4\xB8\xAD\xE6\x96\x87\xE4\xB8\xAD\xE6\x96\x87\xE4\xB8\xAD\xE6\x96\x87\xE4\xB8\xAD\xE6\x96\x87";
+  const std::string comma = "\xE3\x80\x81", fullStop = "\xE3\x80\x82";
+  const std::string and_ = "\xE5\x92\x8C", thisFor = "\xE4\xB8\xBA\xE6\xAD\xA4";
+  std::string marks, han;
+  for (int32_t i = 0; i < 6; ++i) {
+    marks += "GSM 850" + comma + "900" + comma + "1800 " + and_ + " 1900 MHz" + fullStop + thisFor + " ";
+    han += hanOnly + hanOnly;
+  }
+  const std::vector<int32_t> hanTops = LineTops(ConvertParagraph(han).at(0));
+  ASSERT_GE(hanTops.size(), 3u);
+  const int32_t pitch = hanTops[1] - hanTops[0];
+  for (const TRPAlignment alignment : {rpaLeft, rpaJustify}) {
+    SCOPED_TRACE(alignment == rpaLeft ? "flush left" : "justified");
+    const std::vector<int32_t> tops = LineTops(ConvertParagraph(marks, alignment).at(0));
+    ASSERT_GE(tops.size(), 3u);
+    for (size_t i = 1; i < tops.size(); ++i) EXPECT_EQ(tops[i] - tops[i - 1], pitch) << "line " << i;
+  }
 }

@@ -25,6 +25,7 @@
 class TBitmap;
 class TMetafileRecorder;
 class TWorkMeter;
+class TTextSurroundings;
 
 constexpr int32_t TRANSPARENT = 1;
 constexpr int32_t OPAQUE = 2;
@@ -98,6 +99,8 @@ public:
   // render, before touching them, and write nothing once it cannot pay (WorkMeter.h): a
   // metafile's play keeps its work budget here.
   TWorkMeter* Meter = nullptr;
+  // When set, the text around what the text calls get (TextSurroundings.h).
+  const TTextSurroundings* Surroundings = nullptr;
   std::vector<TDeviceState> Saved;
 
   TFontObject& SelectedFont() const;

@@ -241,10 +241,10 @@ int32_t TSizedFont::Info(char32_t c) {
   return FOtherInfo[c] = ComputeInfo(c);
 }
 
-TSizedFont* TSizedFont::FindFallback(char32_t c) {
+TSizedFont* TSizedFont::FindFallback(char32_t c, const char* language) {
   const bool bold = FResolved.SyntheticBold || (FFace.Face()->style_flags & FT_STYLE_FLAG_BOLD);
   const bool italic = FResolved.SyntheticItalic || (FFace.Face()->style_flags & FT_STYLE_FLAG_ITALIC);
-  std::optional<TResolvedFontFace> face = FindFallbackFace(FResolved.FamilyName, bold, italic, c);
+  std::optional<TResolvedFontFace> face = FindFallbackFace(FResolved.FamilyName, bold, italic, c, language);
   if (!face) return nullptr;
   TSizedFont& fallback = Get(*face, -FMetrics.Ppem, 0);
   return &fallback != this && fallback.Maps(c) ? &fallback : nullptr;
@@ -259,6 +259,12 @@ TSizedFont& TSizedFont::FaceFor(char32_t c) {
   auto [byChar, freshChar] = FCharFallbacks.try_emplace(c, nullptr);
   if (freshChar) byChar->second = FindFallback(c);
   return byChar->second ? *byChar->second : *this;
+}
+
+TSizedFont* TSizedFont::FaceForLanguage(char32_t c, const char* language) {
+  auto [found, fresh] = FLanguageFallbacks.try_emplace(std::make_pair(std::string(language), c), nullptr);
+  if (fresh) found->second = FindFallback(c, language);
+  return found->second;
 }
 
 const TGlyphImage& TSizedFont::Glyph(char32_t c, bool mono, const TAdmission& admit) {

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -116,6 +117,10 @@ public:
   // the same class, weight and slant where one has it, at the same pixel size), chosen
   // once per script and kept; this face when no installed face maps it.
   TSizedFont& FaceFor(char32_t c);
+  // The face fontconfig offers for the character in a language (a fontconfig language
+  // tag), chosen once per language and character and kept; null when it offers none
+  // but this face.
+  TSizedFont* FaceForLanguage(char32_t c, const char* language);
   // Font units to whole pixels along the line.
   int32_t ScaleX(int64_t units) const noexcept { return ScaleFontUnits(units, FXNum, FXDen); }
   int32_t ScaleY(int64_t units) const noexcept { return ScaleFontUnits(units, FMetrics.Ppem, FFace.UnitsPerEm); }
@@ -137,7 +142,7 @@ private:
   // Advance << 2 | MappedBit | ShapedBit, computed once per character.
   int32_t Info(char32_t c);
   int32_t ComputeInfo(char32_t c);
-  TSizedFont* FindFallback(char32_t c);
+  TSizedFont* FindFallback(char32_t c, const char* language = nullptr);
   const TGlyphImage& Render(uint64_t key, uint32_t glyph, bool mono, const TAdmission& admit);
 
   TFontFace& FFace;
@@ -152,6 +157,7 @@ private:
   std::unordered_map<char32_t, int32_t> FOtherInfo;
   std::unordered_map<uint32_t, TSizedFont*> FScriptFallbacks;  // null: no face has the script
   std::unordered_map<char32_t, TSizedFont*> FCharFallbacks;    // characters the script's face lacks
+  std::map<std::pair<std::string, char32_t>, TSizedFont*> FLanguageFallbacks;
   std::unordered_map<uint64_t, TGlyphImage> FGlyphs;
   TGlyphImage FScratchGlyph;  // the last glyph of a size too large to keep
 };

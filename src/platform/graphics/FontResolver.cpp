@@ -11,6 +11,7 @@
 #include "platform/base/CodePages.h"
 #include "platform/base/Exception.h"
 #include "platform/base/TextUtils.h"
+#include "platform/graphics/Font.h"
 
 namespace {
 
@@ -146,9 +147,11 @@ const TResolvedFontFace& ResolveFontFace(WideStringView faceName, bool bold, boo
   return cache.emplace(std::move(key), std::move(face)).first->second;
 }
 
-std::optional<TResolvedFontFace> FindFallbackFace(const std::string& family, bool bold, bool italic, char32_t c) {
+std::optional<TResolvedFontFace> FindFallbackFace(const std::string& family, bool bold, bool italic, char32_t c,
+                                                  const char* language) {
   TFcPatternPtr pattern(FcPatternCreate());
   FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  if (language) FcPatternAddString(pattern.get(), FC_LANG, reinterpret_cast<const FcChar8*>(language));
   FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
   FcPatternAddInteger(pattern.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
   FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
@@ -184,4 +187,32 @@ std::optional<TResolvedFontFace> FindFallbackFace(const std::string& family, boo
     return face;
   }
   return std::nullopt;
+}
+
+const char* CharsetLanguage(uint8_t charset) noexcept {
+  switch (charset) {
+    case SHIFTJIS_CHARSET:
+      return "ja";
+    case HANGEUL_CHARSET:
+    case JOHAB_CHARSET:
+      return "ko";
+    case GB2312_CHARSET:
+      return "zh-cn";
+    case CHINESEBIG5_CHARSET:
+      return "zh-tw";
+    case GREEK_CHARSET:
+      return "el";
+    case VIETNAMESE_CHARSET:
+      return "vi";
+    case HEBREW_CHARSET:
+      return "he";
+    case ARABIC_CHARSET:
+      return "ar";
+    case RUSSIAN_CHARSET:
+      return "ru";
+    case THAI_CHARSET:
+      return "th";
+    default:
+      return nullptr;
+  }
 }

@@ -13,6 +13,7 @@
 // or no italic face. Results are cached per (name, bold, italic); use from one thread.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -35,6 +36,14 @@ inline constexpr char DefaultFontFamily[] = "Liberation Sans";
 
 // The face fontconfig ranks best for a character that the family `family` lacks: of the
 // installed scalable faces that map it, the nearest to the family's class (serif,
-// sans-serif or monospace), to the wanted weight and to the slant. Nullopt when no
-// installed face maps the character. Not cached: the sized faces keep what they find.
-std::optional<TResolvedFontFace> FindFallbackFace(const std::string& family, bool bold, bool italic, char32_t c);
+// sans-serif or monospace), to the wanted weight and to the slant, and, when a language
+// (a fontconfig language tag) is given, to that language. Nullopt when no installed face
+// maps the character. Not cached: the sized faces keep what they find.
+std::optional<TResolvedFontFace> FindFallbackFace(const std::string& family, bool bold, bool italic, char32_t c,
+                                                  const char* language = nullptr);
+
+// The language (a fontconfig language tag) whose texts a font's character set is made
+// for, for the sets of the languages that fallback ranks faces for apart (Chinese,
+// Japanese, Korean, Thai, Arabic, Hebrew, Greek, Vietnamese, Russian); nullptr for the
+// others (ANSI, the default set, symbols, OEM).
+const char* CharsetLanguage(uint8_t charset) noexcept;

@@ -51,8 +51,9 @@ TShapedText ShapeText(HDC dc, WideStringView text) {
   std::vector<hb_script_t> scripts(n, HB_SCRIPT_COMMON);
   std::vector<TSizedFont*> fallbacks(n);
   TFaceWalk walk{&selected};
-  const size_t firstStrong =
-      AssignFaces(selected, text, 0, n, walk, TFaceAssignment{out.Faces.data(), scripts.data(), fallbacks.data()});
+  TFallbackNeighbours neighbours(selected, dc->Surroundings, CharsetLanguage(dc->SelectedFont().LogFont().lfCharSet));
+  const size_t firstStrong = AssignFaces(
+      selected, text, 0, n, walk, TFaceAssignment{out.Faces.data(), scripts.data(), fallbacks.data()}, neighbours);
   // Neutral characters that open the text take the script after them.
   for (size_t i = 0; i < firstStrong && firstStrong < n; ++i) scripts[i] = scripts[firstStrong];
 

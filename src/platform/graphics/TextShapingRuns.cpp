@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <tuple>
 
 #include "platform/base/Surrogates.h"
 #include "platform/graphics/FontFace.h"
 #include "platform/graphics/TextScripts.h"
+#include "platform/graphics/TextSurroundings.h"
 
 namespace {
 
@@ -73,30 +75,82 @@ int32_t CharAdvance(TSizedFont& face, char32_t c, int32_t extra) {
 
 namespace {
 
-// The face for character i of the text, which the selected face lacks: the walk's
-// fallback face, else the face fallback gives the nearest character after it that the
-// selected face lacks, when that face maps character i; else its own fallback face (the
-// selected face when no installed face maps it).
-TSizedFont* FaceBesideFallbacks(TSizedFont& selected, WideStringView text, size_t i, TSizedFont* before) {
+// True for a character whose face comes from fallback and that may lend it: one of a
+// script, not a neutral one, that the selected face lacks.
+bool LendsFallbackFace(TSizedFont& selected, char32_t c) { return !IsNeutralScript(ScriptOf(c)) && !selected.Maps(c); }
+
+// The face of the character that starts at unit i of the text when the selected face
+// lacks it (TFaceWalk says which).
+TSizedFont* FaceBesideFallbacks(TSizedFont& selected, WideStringView text, size_t i, TSizedFont* before,
+                                TFallbackNeighbours& neighbours) {
   const char32_t c = CharAt(text, i);
-  if (before && before->Maps(c)) return before;
-  for (size_t j = i + (c > 0xFFFF ? 2 : 1); j < text.size(); ++j) {
+  const auto lends = [&](TSizedFont* face) { return face && face != &selected && face->Maps(c); };
+  if (before) {
+    if (before->Maps(c)) return before;
+  } else if (i < NeighbourReachUnits) {
+    if (TSizedFont* face = neighbours.Before(NeighbourReachUnits - i); lends(face)) return face;
+  }
+  const size_t limit = i + NeighbourReachUnits + 1;  // one past the units within reach
+  size_t j = i + (c > 0xFFFF ? 2 : 1);
+  for (; j < std::min(text.size(), limit); ++j) {
     const char32_t next = CharAt(text, j);
-    if (selected.Maps(next)) {
+    if (!LendsFallbackFace(selected, next)) {
       if (next > 0xFFFF) ++j;
       continue;
     }
-    TSizedFont& after = selected.FaceFor(next);
-    if (&after != &selected && after.Maps(c)) return &after;
+    if (TSizedFont* face = &selected.FaceFor(next); lends(face)) return face;
     break;
   }
+  if (j >= text.size() && limit > text.size())
+    if (TSizedFont* face = neighbours.After(limit - text.size()); lends(face)) return face;
+  if (TSizedFont* face = neighbours.OfLanguage(c); lends(face)) return face;
   return &selected.FaceFor(c);
+}
+
+// The nearest character of units that lends a fallback face, read from the back (the
+// text before a text) or from the front (the text after it): its distance from that
+// text (1: the unit next to it; a pair before it counts to its first unit) and face.
+template <bool FromBack>
+std::pair<size_t, TSizedFont*> NearestLender(TSizedFont& selected, WideStringView units) {
+  for (size_t k = 0; k < units.size(); ++k) {
+    size_t at = FromBack ? units.size() - 1 - k : k;
+    size_t width = 1;
+    if (FromBack && at > 0 && IsLowSurrogate(units[at]) && IsHighSurrogate(units[at - 1])) {
+      --at;
+      width = 2;
+    }
+    const char32_t c = CharAt(units, at);
+    if (!FromBack && c > 0xFFFF) width = 2;
+    if (LendsFallbackFace(selected, c)) return {FromBack ? k + width : k + 1, &selected.FaceFor(c)};
+    k += width - 1;
+  }
+  return {0, nullptr};
 }
 
 }  // namespace
 
+TSizedFont* TFallbackNeighbours::Before(size_t reach) {
+  if (!FBefore.Read && FAround) {
+    std::tie(FBefore.Distance, FBefore.Face) = NearestLender<true>(FSelected, FAround->Before(NeighbourReachUnits));
+    FBefore.Read = true;
+  }
+  return Within(FBefore, reach);
+}
+
+TSizedFont* TFallbackNeighbours::After(size_t reach) {
+  if (!FAfter.Read && FAround) {
+    std::tie(FAfter.Distance, FAfter.Face) = NearestLender<false>(FSelected, FAround->After(NeighbourReachUnits));
+    FAfter.Read = true;
+  }
+  return Within(FAfter, reach);
+}
+
+TSizedFont* TFallbackNeighbours::OfLanguage(char32_t c) {
+  return FLanguage ? FSelected.FaceForLanguage(c, FLanguage) : nullptr;
+}
+
 size_t AssignFaces(TSizedFont& selected, WideStringView text, size_t begin, size_t end, TFaceWalk& walk,
-                   const TFaceAssignment& out) {
+                   const TFaceAssignment& out, TFallbackNeighbours& neighbours) {
   size_t firstStrong = end;
   for (size_t i = begin; i < end; ++i) {
     const char32_t c = CharAt(text, i);
@@ -108,7 +162,7 @@ size_t AssignFaces(TSizedFont& selected, WideStringView text, size_t begin, size
     } else {
       firstStrong = std::min(firstStrong, i);
     }
-    if (!face) face = selected.Maps(c) ? &selected : FaceBesideFallbacks(selected, text, i, walk.Fallback);
+    if (!face) face = selected.Maps(c) ? &selected : FaceBesideFallbacks(selected, text, i, walk.Fallback, neighbours);
     if (face != &selected && !selected.Maps(c)) walk.Fallback = face;
     out.Faces[i] = walk.Face = face;
     out.Scripts[i] = walk.Script = script;

@@ -13,6 +13,7 @@
 #include "platform/graphics/TextShaping.h"
 
 class TSizedFont;
+class TTextSurroundings;
 
 // Adds to the count that TextUnitsMeasured reports.
 void CountUnitsMeasured(size_t units) noexcept;
@@ -22,16 +23,60 @@ char32_t CharAt(WideStringView text, size_t i);
 // The advance of a character that its face draws glyph by glyph.
 int32_t CharAdvance(TSizedFont& face, char32_t c, int32_t extra);
 
+// How far a character the selected face lacks may stand from the neighbour whose face it
+// takes, in units: more than a line, and a bound on what each such character costs.
+inline constexpr size_t NeighbourReachUnits = 1024;
+
+// The neighbours outside a text that may lend their faces to its characters: the nearest
+// character before the text and the nearest after it whose script is not neutral and
+// that the selected face lacks, as the text's surroundings (TextSurroundings.h) give them
+// (read when first asked, NeighbourReachUnits at most), each with its face; and the
+// faces fallback gives in the language of the font's character set.
+class TFallbackNeighbours {
+public:
+  // around and language may be null: none.
+  TFallbackNeighbours(TSizedFont& selected, const TTextSurroundings* around, const char* language)
+      : FSelected(selected), FAround(around), FLanguage(language) {}
+  // The face of the neighbour before the text when it stands at most reach units before
+  // the text's start (1: the unit just before it), else null.
+  TSizedFont* Before(size_t reach);
+  // The face of the neighbour after the text when it stands at most reach units after the
+  // text's end (1: the unit just after it), else null.
+  TSizedFont* After(size_t reach);
+  // The face fallback gives the character in the font's language, null when none.
+  TSizedFont* OfLanguage(char32_t c);
+
+private:
+  struct TNearest {
+    bool Read = false;
+    size_t Distance = 0;
+    TSizedFont* Face = nullptr;
+  };
+  TSizedFont* Within(const TNearest& nearest, size_t reach) const {
+    return nearest.Face && nearest.Distance <= reach ? nearest.Face : nullptr;
+  }
+  TSizedFont& FSelected;
+  const TTextSurroundings* FAround;
+  const char* FLanguage;
+  TNearest FBefore;
+  TNearest FAfter;
+};
+
 // Faces are assigned walking forward: a neutral character (space, digit, punctuation,
 // mark) stays in the face and script of the character before it when that face maps it.
 // Any other character the selected face maps takes the selected face. One it lacks takes
-// the face that fallback chose for the nearest such character before it, or else the one
-// fallback gives the nearest such character after it, when that face maps it; only then
-// a face of its own (TSizedFont::FaceFor of the selected face). So punctuation between
-// Latin letters and Han characters comes from the Han characters' face, not from
-// whatever face fallback ranks first for it. The walk carries the face and script of the
-// character before, and the face of the nearest character before that the selected face
-// lacks.
+// the face of a neighbour that the selected face lacks too, the first of these that maps
+// it: the face the walk chose for the nearest such character before it in the text, or,
+// when the text has none, the face of the nearest one before the text; the face fallback
+// gives the nearest character after it in the text whose script is not neutral, or, when
+// the text has none, the one after the text (neighbours at most NeighbourReachUnits
+// away); then the face fallback gives it in the font's language; only then a face of its
+// own (TSizedFont::FaceFor of the selected face). So punctuation between Latin letters
+// and Han characters comes from the Han characters' face, not from whatever face fallback
+// ranks first for it, also when the Han characters stand in another word of a justified
+// line, and a text measured in pieces takes the faces it takes whole. The walk carries
+// the face and script of the character before, and the face of the nearest character
+// before that the selected face lacks.
 struct TFaceWalk {
   TSizedFont* Face = nullptr;  // the selected face at the start
   hb_script_t Script = HB_SCRIPT_COMMON;
@@ -48,11 +93,12 @@ struct TFaceAssignment {
 };
 
 // Assigns the characters that start in units [begin, end) of text their face and script,
-// walking on from `walk` (a pair's second unit too, even past end); the text after end
-// is looked at for the face of the next character the selected face lacks. Returns the
+// walking on from `walk` (a pair's second unit too, even past end); the text after end,
+// and the neighbours outside the text, are looked at for the faces of the characters the
+// selected face lacks. Returns the
 // first of those units whose character's own script is not neutral, or end.
 size_t AssignFaces(TSizedFont& selected, WideStringView text, size_t begin, size_t end, TFaceWalk& walk,
-                   const TFaceAssignment& out);
+                   const TFaceAssignment& out, TFallbackNeighbours& neighbours);
 
 // The walk as it stands after unit u, read back from the faces, scripts and fallbacks
 // assigned.

@@ -8,6 +8,7 @@
 #include "platform/graphics/TextLayout.h"
 #include "platform/graphics/TextScripts.h"
 #include "platform/graphics/TextShapingRuns.h"
+#include "platform/graphics/TextSurroundings.h"
 
 namespace {
 
@@ -24,6 +25,27 @@ bool InsidePair(WideStringView text, size_t u) {
   return u > 0 && IsLowSurrogate(text[u]) && IsHighSurrogate(text[u - 1]);
 }
 
+// Surroundings kept as text: before, the units `far` then `near` (the last stands next to
+// the text); after, the units `after`.
+class TKeptSurroundings : public TTextSurroundings {
+public:
+  TKeptSurroundings(WideStringView far, WideStringView near, WideStringView after)
+      : FFar(far), FNear(near), FAfter(after) {}
+  WideString Before(size_t units) const override {
+    const size_t fromNear = std::min(units, FNear.size());
+    const size_t fromFar = std::min(units - fromNear, FFar.size());
+    WideString before(FFar.substr(FFar.size() - fromFar));
+    before += FNear.substr(FNear.size() - fromNear);
+    return before;
+  }
+  WideString After(size_t units) const override { return WideString(FAfter.substr(0, units)); }
+
+private:
+  WideStringView FFar;
+  WideStringView FNear;
+  WideStringView FAfter;
+};
+
 }  // namespace
 
 // The whole text as ShapeText shapes it, and what a tail needs to find where it joins.
@@ -31,6 +53,11 @@ struct TTextTails::TWhole {
   WideStringView Text;
   TSizedFont* Selected = nullptr;
   int32_t Extra = 0;
+  // What surrounds the text, as far as shaping looks (kept for the tails), and the
+  // language of the font's character set.
+  WideString AroundBefore;
+  WideString AroundAfter;
+  const char* Language = nullptr;
   // Every character is drawn glyph by glyph in the selected face: so is every tail's,
   // and its advances are its characters' own.
   bool Plain = false;
@@ -60,7 +87,9 @@ public:
         From(from),
         Tail(whole.Text.substr(from)),
         Walk{whole.Selected},
-        Strong(whole.NextStrong.empty() ? Tail.size() : whole.NextStrong[from] - from) {}
+        Strong(whole.NextStrong.empty() ? Tail.size() : whole.NextStrong[from] - from),
+        Around(whole.AroundBefore, whole.Text.substr(0, from), whole.AroundAfter),
+        Neighbours(*whole.Selected, &Around, whole.Language) {}
 
   // Finds the join point and shapes the units before it (and some past it inside a
   // shaped run), or shapes the whole tail when it has none.
@@ -91,6 +120,9 @@ private:
   const WideStringView Tail;
   TFaceWalk Walk;
   size_t Strong;  // the tail's first unit whose character's script is not neutral (its length: none)
+  // The tail's surroundings: the whole text's, and the whole text before the tail.
+  TKeptSurroundings Around;
+  TFallbackNeighbours Neighbours;
   std::vector<TSizedFont*> Faces;
   std::vector<hb_script_t> Scripts;
   std::vector<TSizedFont*> Fallbacks;
@@ -115,7 +147,7 @@ void TTailPiece::AssignTo(size_t units) {
   Scripts.resize(units + 1);
   Fallbacks.resize(units + 1);
   const size_t strong = AssignFaces(*W.Selected, Tail, Assigned, units, Walk,
-                                    TFaceAssignment{Faces.data(), Scripts.data(), Fallbacks.data()});
+                                    TFaceAssignment{Faces.data(), Scripts.data(), Fallbacks.data()}, Neighbours);
   if (strong < units) Strong = std::min(Strong, strong);
   CountUnitsMeasured(units - Assigned);
   Assigned = InsidePair(Tail, units) ? units + 1 : units;
@@ -249,12 +281,19 @@ TTextTails::TTextTails(HDC dc, WideStringView text) : FWhole(std::make_unique<TW
     return;
   }
   CountUnitsMeasured(n);
+  if (dc->Surroundings) {
+    w.AroundBefore = dc->Surroundings->Before(NeighbourReachUnits);
+    w.AroundAfter = dc->Surroundings->After(NeighbourReachUnits);
+  }
+  w.Language = CharsetLanguage(dc->SelectedFont().LogFont().lfCharSet);
   w.Faces.resize(n + 1);
   w.Scripts.resize(n + 1);
   w.Fallbacks.resize(n + 1);
   TFaceWalk walk{w.Selected};
-  const size_t firstStrong =
-      AssignFaces(*w.Selected, text, 0, n, walk, TFaceAssignment{w.Faces.data(), w.Scripts.data(), w.Fallbacks.data()});
+  const TKeptSurroundings around(w.AroundBefore, WideStringView(), w.AroundAfter);
+  TFallbackNeighbours neighbours(*w.Selected, &around, w.Language);
+  const size_t firstStrong = AssignFaces(
+      *w.Selected, text, 0, n, walk, TFaceAssignment{w.Faces.data(), w.Scripts.data(), w.Fallbacks.data()}, neighbours);
   std::vector<hb_script_t> scripts(w.Scripts.begin(), w.Scripts.begin() + static_cast<ptrdiff_t>(n));
   // Neutral characters that open the text take the script after them.
   for (size_t i = 0; i < firstStrong && firstStrong < n; ++i) scripts[i] = scripts[firstStrong];

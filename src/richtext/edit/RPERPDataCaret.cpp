@@ -13,6 +13,7 @@
 #include "richtext/edit/RPERPData.h"
 #include "richtext/model/RPException.h"
 #include "richtext/model/RPStyle.h"
+#include "richtext/model/RPTextSurroundings.h"
 #include "richtext/model/RPUnicode.h"
 #include "richtext/model/RPUnicodeCanvas.h"
 
@@ -61,10 +62,11 @@ void TRPEditRPData::AddPlainStops(int32_t drawNo, int32_t firstOfLine, int32_t h
   TCanvas* canvas = GetCanvas();
   if (text && d.Length > 0 && canvas) {
     const AnsiString shown = PrepareDrawText(drawNo);
+    const TRPTextSurroundingsScope around(canvas, *this, d.ItemNo, d.Offs - 1, d.Length);
     std::vector<int32_t> extents(static_cast<size_t>(d.Length), 0);
     TSize size{};
     MeasureTextFit(canvas, shown, d.Length, size, item.ItemOptions, extents.data(), fit, 10 * d.Width);
-    const int32_t base = d.Left + d.JustifyExtra;
+    const int32_t base = d.TextLeft();
     const auto extentAt = [&](int32_t i) {
       return base + extents[static_cast<size_t>(std::clamp(i, 0, d.Length - 1))];
     };
@@ -121,6 +123,7 @@ bool TRPEditRPData::AddBiDiStops(int32_t drawNo, int32_t firstOfLine, int32_t hi
   if (d.Length == 0 || !canvas) return false;
   const TCustomRPItemInfo& item = *GetItem(d.ItemNo);
   const AnsiString shown = PrepareDrawText(drawNo);
+  const TRPTextSurroundingsScope around(canvas, *this, d.ItemNo, d.Offs - 1, d.Length);
   std::vector<int32_t> positions(static_cast<size_t>(d.Length) + 1, 0);
   if (!GetCaretPositionsBiDi(canvas, shown, positions.data(), d.Width - d.JustifyExtra, item.ItemOptions)) return false;
   // The boundaries: every position, or only those between whole characters.
@@ -138,7 +141,7 @@ bool TRPEditRPData::AddBiDiStops(int32_t drawNo, int32_t firstOfLine, int32_t hi
     for (int32_t k = 0; k <= d.Length; ++k) boundaries.push_back(k);
   }
   const bool caretHere = drawNo == CaretDrawItemNo;
-  const int32_t base = d.Left + d.JustifyExtra;
+  const int32_t base = d.TextLeft();
   int32_t prev = -1;
   for (const int32_t k : boundaries) {
     if (k == 0 && drawNo != firstOfLine) {

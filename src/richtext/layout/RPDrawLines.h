@@ -18,6 +18,11 @@ public:
   TRPDrawLineInfo(int32_t left, int32_t top, int32_t width, int32_t height, int32_t itemNo, bool fromNewLine);
 
   int32_t JustifyExtra = 0;  // pixels justification added to Width
+  // Text: where its text, drawn in its own reading order, starts, from Left. A justified
+  // word's extra comes before it; a word whose line shows its leading spaces on the other
+  // side of it is drawn that much further left or right (RPFormatBiDi.cpp).
+  int32_t TextShift = 0;
+  int32_t TextLeft() const { return Left + TextShift; }
   // Text: pixels by which a taller face that fallback draws some of it with reaches above
   // the style font's ascent. The box (Top, Height) holds every face; the style font's
   // top, where the text is drawn from, is Top + FallbackAscent.

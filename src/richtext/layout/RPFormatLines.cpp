@@ -10,6 +10,7 @@
 #include "richtext/model/RPMarker.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/RPTextItems.h"
+#include "richtext/model/RPTextSurroundings.h"
 #include "richtext/model/RPUnicode.h"
 #include "richtext/model/RPUnicodeCanvas.h"
 
@@ -64,6 +65,7 @@ void TRPLineBreaker::TrimLineEnd() {
       FCache->Select(textStyle, biDi);
       AnsiString shown;
       FDrawItems.GetSubString(lastNo, FData, shown);
+      const TRPTextSurroundingsScope around(FCanvas, FData, d->ItemNo, d->Offs - 1, d->Length);
       d->Width = GetItemTextWidth(
           PrepareDisplayText(shown, item.ItemOptions,
                              FData.GetStyleSheet()->TextStyles()[textStyle]->StyleEx.Contains(rpfsAllCaps), false,
@@ -166,7 +168,7 @@ void TRPLineBreaker::JustifyLine(int32_t lineStart, int32_t free) {
       if (!FData.IsTextItem(d.ItemNo) || d.Length == 0 || FData.ItemCharAt(d.ItemNo, d.Offs - 1) != SpaceChar) continue;
       const int32_t share = left / count;
       d.Width += share;
-      d.JustifyExtra = share;
+      d.JustifyExtra = d.TextShift = share;
       left -= share;
       --count;
     }

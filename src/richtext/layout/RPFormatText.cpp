@@ -6,6 +6,7 @@
 #include "richtext/layout/RPLineBreaker.h"
 #include "richtext/model/RPLineBreak.h"
 #include "richtext/model/RPStyle.h"
+#include "richtext/model/RPTextSurroundings.h"
 #include "richtext/model/RPUnicode.h"
 #include "richtext/model/RPUnicodeCanvas.h"
 
@@ -55,10 +56,12 @@ int32_t TRPLineBreaker::MeasureDisplayWidth(int32_t pos, int32_t count) const {
 }
 
 TSize TRPLineBreaker::MeasureDisplaySize(int32_t pos, int32_t count) const {
+  const TRPTextSurroundingsScope around(FCanvas, FData, FText.ItemNo, pos, count);
   return GetItemTextSize(DisplayText(pos, count), FCanvas, FText.Unicode ? rpioUnicode : 0);
 }
 
 void TRPLineBreaker::MeasureFaceExtent(int32_t pos, int32_t count, int32_t& ascent, int32_t& descent) const {
+  const TRPTextSurroundingsScope around(FCanvas, FData, FText.ItemNo, pos, count);
   GetItemTextFaceExtent(DisplayText(pos, count), FCanvas, FText.Unicode ? rpioUnicode : 0, ascent, descent);
 }
 
@@ -66,6 +69,7 @@ int32_t TRPLineBreaker::MeasureFit(int32_t pos, int32_t remaining, int32_t avail
   const TRPItemText& t = FText;
   const TRPItemOptions options = t.Unicode ? rpioUnicode : 0;
   const auto at = [&](int32_t i) { return t.At(pos + i); };
+  const TRPTextSurroundingsScope around(FCanvas, FData, t.ItemNo, pos, remaining);
   int32_t fit = 0;
   if (HasFlag(rpdfFitByExtents)) {
     std::vector<int32_t> extents;
@@ -129,9 +133,11 @@ void TRPLineBreaker::MeasureWideFit(int32_t pos, int32_t remaining, int32_t avai
     return;
   }
   HDC dc = FCanvas->Handle();
-  if (!FTails || !FTails->MeasuresWith(dc))
+  if (!FTails || !FTails->MeasuresWith(dc)) {
+    const TRPTextSurroundingsScope around(FCanvas, FData, FText.ItemNo, FTextStart, FTextEnd - FTextStart);
     FTails = std::make_unique<TTextTails>(
         dc, WideStringView(units + FTextStart, static_cast<size_t>(FTextEnd - FTextStart)));
+  }
   MeasureTailFit(*FTails, units + FTextStart, static_cast<size_t>(pos - FTextStart), avail, extents, fit);
 }
 

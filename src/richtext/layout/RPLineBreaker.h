@@ -129,10 +129,12 @@ private:
   void JustifyLine(int32_t lineStart, int32_t free);
   void PlaceLineAlignedItems(int32_t lineStart, int32_t& extraBelow);
   void TrimLineEnd();
-  // Lays the draw items of the line from lineStart out in visual order (RPFormatBiDi.cpp):
-  // by the paragraph's direction, or, in a paragraph without one, by the line's text.
+  // Lays the draw items of the line from lineStart out in the visual order of the line's
+  // text in the paragraph's direction (RPFormatBiDi.cpp).
   void ReorderBiDiLine(int32_t lineStart);
-  void ReorderMixedLine(int32_t lineStart);
+  // The width of count spaces in the text style of a text item (the canvas keeps the
+  // breaker's current style).
+  int32_t MeasureSpaces(int32_t itemNo, int32_t count);
   // Lays the line's draw items out from its first one's Left in the order visual gives
   // (logical indexes from the line's start), each keeping its gap to its predecessor.
   void PlaceInVisualOrder(int32_t lineStart, const std::vector<int32_t>& visual);

@@ -5,6 +5,7 @@
 #include "richtext/layout/RPFormattedData.h"
 #include "richtext/layout/RPLayoutItems.h"
 #include "richtext/model/RPStyle.h"
+#include "richtext/model/RPTextSurroundings.h"
 #include "richtext/model/RPUnicode.h"
 #include "richtext/model/RPUnicodeCanvas.h"
 
@@ -24,16 +25,20 @@ int32_t TCustomRPFormattedData::ItemMinWidth(int32_t itemNo, bool wholeText, con
   const AnsiString shown =
       PrepareDisplayText(GetItemTextRaw(itemNo), item.ItemOptions,
                          style.TextStyles()[textStyle]->StyleEx.Contains(rpfsAllCaps), false, false, false);
-  if (wholeText) return GetItemTextWidth(shown, &canvas, item.ItemOptions);
+  const int32_t length = GetItemTextLength(shown, item.ItemOptions);
+  if (wholeText) {
+    const TRPTextSurroundingsScope around(&canvas, *this, itemNo, 0, length);
+    return GetItemTextWidth(shown, &canvas, item.ItemOptions);
+  }
   // The widest word: the text cut at its spaces.
   const size_t unit = item.IsUnicode() ? 2 : 1;
-  const int32_t length = GetItemTextLength(shown, item.ItemOptions);
   int32_t widest = 0, start = 0;
   for (int32_t i = 0; i <= length; ++i) {
     if (i < length && ItemCharAt(itemNo, i) != 0x20) continue;
     if (i > start) {
       const AnsiStringView word =
           AnsiStringView(shown).substr(static_cast<size_t>(start) * unit, static_cast<size_t>(i - start) * unit);
+      const TRPTextSurroundingsScope around(&canvas, *this, itemNo, start, i - start);
       widest = std::max(widest, GetItemTextWidth(word, &canvas, item.ItemOptions));
     }
     start = i + 1;

@@ -11,6 +11,7 @@
 #include "richtext/model/RPPictureItems.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/RPTextItems.h"
+#include "richtext/model/RPTextSurroundings.h"
 #include "richtext/model/RPUnicode.h"
 #include "richtext/model/RPUnicodeCanvas.h"
 
@@ -128,6 +129,7 @@ void TCustomRPFormattedData::PaintTextDrawItem(TCanvas& canvas, int32_t drawNo, 
     style.ApplyStyle(canvas, textStyle, biDi, HasFlag(rpdfUseCollectionPPI));
     appliedStyle = textStyle;
   }
+  const TRPTextSurroundingsScope around(&canvas, *this, d.ItemNo, d.Offs - 1, d.Length);
   AnsiString shown;
   DrawItems.GetSubString(drawNo, *this, shown);
   const bool lineEnd = drawNo + 1 >= DrawItems.Count() || DrawItems[drawNo + 1]->StartsLine();
@@ -158,9 +160,9 @@ void TCustomRPFormattedData::PaintTextDrawItem(TCanvas& canvas, int32_t drawNo, 
   }
   style.ApplyStyleColor(canvas, textStyle, runStates, false, rpcmColor);
   // Justified words carry their extra before the text, so they are drawn at the right x.
-  style.DrawStyleText(shown, canvas, d.ItemNo, d.Offs, textStyle, this, d.JustifyExtra, d.Left - xs,
-                      d.Top + d.FallbackAscent - ys, d.Width, d.Height - d.FallbackAscent, runStates, false, false,
-                      rpcmColor, biDi);
+  style.DrawStyleText(shown, canvas, d.ItemNo, d.Offs, textStyle, this, d.JustifyExtra,
+                      d.TextLeft() - d.JustifyExtra - xs, d.Top + d.FallbackAscent - ys, d.Width,
+                      d.Height - d.FallbackAscent, runStates, false, false, rpcmColor, biDi);
   if (from < to && !runStates.Contains(rptsSelected)) {
     if (marksEdges) AddRunEdgeStates(states, from == 1, to == d.Length + 1, itemStart, itemEnd);
     PaintSelectedPart(canvas, drawNo, xs, ys, from, to, states, band);
@@ -180,12 +182,16 @@ void TCustomRPFormattedData::PaintSelectedPart(TCanvas& canvas, int32_t drawNo, 
                              false, false, false);
   const size_t unit = item.IsUnicode() ? 2 : 1;
   const AnsiStringView text(shown);
-  const int32_t before =
-      GetItemTextWidth(text.substr(0, static_cast<size_t>(from - 1) * unit), &canvas, item.ItemOptions);
+  int32_t before = 0;
+  {
+    const TRPTextSurroundingsScope around(&canvas, *this, d.ItemNo, d.Offs - 1, from - 1);
+    before = GetItemTextWidth(text.substr(0, static_cast<size_t>(from - 1) * unit), &canvas, item.ItemOptions);
+  }
   const AnsiString part(text.substr(static_cast<size_t>(from - 1) * unit, static_cast<size_t>(to - from) * unit));
+  const TRPTextSurroundingsScope around(&canvas, *this, d.ItemNo, d.Offs + from - 2, to - from);
   const int32_t width = GetItemTextWidth(part, &canvas, item.ItemOptions);
   const int32_t extra = from == 1 ? d.JustifyExtra : 0;
-  const int32_t left = d.Left - xs + (from == 1 ? 0 : d.JustifyExtra + before);
+  const int32_t left = d.TextLeft() - xs + (from == 1 ? -d.JustifyExtra : before);
   states.Include(rptsSelected);
   if (band) FillLineBand(canvas, *band, left - 1, left + width + extra + 1, ys);
   style.ApplyStyleColor(canvas, textStyle, states, false, rpcmColor);
@@ -254,11 +260,12 @@ void TCustomRPFormattedData::PaintWordMarks(TCanvas& canvas, int32_t drawNo, int
     const int32_t to = std::min(painter.StartOffs + painter.Length, d.Offs + d.Length);
     if (from >= to) continue;
     const AnsiStringView text(shown);
-    const int32_t x1 =
-        GetItemTextWidth(text.substr(0, static_cast<size_t>(from - d.Offs) * unit), &canvas, item.ItemOptions);
-    const int32_t x2 =
-        GetItemTextWidth(text.substr(0, static_cast<size_t>(to - d.Offs) * unit), &canvas, item.ItemOptions);
-    const int32_t left = d.Left + d.JustifyExtra - xs;
+    const auto widthTo = [&](int32_t end) {
+      const TRPTextSurroundingsScope around(&canvas, *this, d.ItemNo, d.Offs - 1, end - d.Offs);
+      return GetItemTextWidth(text.substr(0, static_cast<size_t>(end - d.Offs) * unit), &canvas, item.ItemOptions);
+    };
+    const int32_t x1 = widthTo(from), x2 = widthTo(to);
+    const int32_t left = d.TextLeft() - xs;
     painter.Draw(canvas, TRect{left + x1, d.Top - ys, left + x2, d.Top + d.Height - ys}, style);
   }
 }

@@ -7,6 +7,7 @@
 #include "richtext/layout/RPFormattedData.h"
 #include "richtext/layout/RPLayoutItems.h"
 #include "richtext/model/RPStyle.h"
+#include "richtext/model/RPTextSurroundings.h"
 #include "richtext/model/RPUnicode.h"
 #include "richtext/model/RPUnicodeCanvas.h"
 
@@ -175,6 +176,7 @@ std::vector<int32_t> TCustomRPFormattedData::GetCaretXs(int32_t drawNo) {
   const int32_t textStyle = GetItemStyle(d.ItemNo);
   TRPStyle& style = *GetStyleSheet();
   style.ApplyStyle(*canvas, textStyle, GetParaBiDiMode(item.ParaNo), HasFlag(rpdfUseCollectionPPI));
+  const TRPTextSurroundingsScope around(canvas, *this, d.ItemNo, d.Offs - 1, d.Length);
   AnsiString shown;
   DrawItems.GetSubString(drawNo, *this, shown);
   shown = PrepareDisplayText(shown, item.ItemOptions, style.TextStyles()[textStyle]->StyleEx.Contains(rpfsAllCaps),
@@ -196,7 +198,7 @@ int32_t TCustomRPFormattedData::TextOffsetAtX(int32_t drawNo, int32_t x) {
   if (d.Length == 0 || !GetCanvas()) return 1;
   const std::vector<int32_t> positions = GetCaretXs(drawNo);
   // The nearest caret position wins; of two equally near, the later in reading order.
-  const int32_t left = d.Left + d.JustifyExtra;
+  const int32_t left = d.TextLeft();
   int32_t best = 0, bestDistance = std::abs(x - (left + positions[0]));
   for (int32_t i = 1; i <= d.Length; ++i) {
     const int32_t distance = std::abs(x - (left + positions[static_cast<size_t>(i)]));

@@ -120,7 +120,7 @@ bool TCustomRPFormattedData::FindDropCaret(int32_t x, int32_t y, TRPDragDropCare
   const TRPDrawLineInfo& d = *DrawItems[drawNo];
   if (IsTextItem(d.ItemNo)) {
     const std::vector<int32_t> xs = GetCaretXs(drawNo);
-    caret.X = d.Left + d.JustifyExtra + xs[static_cast<size_t>(std::clamp(drawOffs - 1, 0, d.Length))];
+    caret.X = d.TextLeft() + xs[static_cast<size_t>(std::clamp(drawOffs - 1, 0, d.Length))];
   } else {
     caret.X = drawOffs == 0 ? d.Left : d.Left + d.Width;
   }

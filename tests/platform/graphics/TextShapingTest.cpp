@@ -10,6 +10,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/base/CodePages.h"
@@ -20,6 +21,8 @@
 #include "platform/graphics/TextLayout.h"
 #include "platform/graphics/TextMetrics.h"
 #include "platform/graphics/TextShaping.h"
+#include "platform/graphics/TextShapingRuns.h"
+#include "platform/graphics/TextSurroundings.h"
 
 namespace {
 
@@ -172,42 +175,75 @@ TEST_P(TextShaping, DrawsTheGlyphsOfHbShapeInItsClusterOrderWithoutDrift) {
 INSTANTIATE_TEST_SUITE_P(Scripts, TextShaping, testing::ValuesIn(ScriptCases),
                          [](const testing::TestParamInfo<TScriptCase>& param) { return param.param.Name; });
 
+// Text around a shaped text.
+class TTextAround : public TTextSurroundings {
+public:
+  TTextAround(std::u16string before, std::u16string after) : FBefore(std::move(before)), FAfter(std::move(after)) {}
+  WideString Before(size_t units) const override {
+    return FBefore.substr(FBefore.size() - std::min(units, FBefore.size()));
+  }
+  WideString After(size_t units) const override { return FAfter.substr(0, units); }
+
+private:
+  std::u16string FBefore;
+  std::u16string FAfter;
+};
+
 struct TNeighbourFaceCase {
   const char* Name;
   const char16_t* Text;
   size_t Mark;  // the unit of the punctuation
-  size_t Han;   // the unit of a Han character beside it
+  std::u16string Before = u"";
+  std::u16string After = u"";
+  uint8_t Charset = DEFAULT_CHARSET;
+  bool HanFace = true;  // else a face of its own
 };
 
 // The CJK comma and full stop are in faces that fallback ranks before the Han
 // characters' face (a Mongolian one here); beside Han characters they come from those
-// characters' face, whatever stands between: Latin letters, digits, a space.
+// characters' face, whatever stands between: Latin letters, digits, a space, other marks,
+// the end of the text measured (a word of a justified line, or a line) with the Han
+// characters in the text around it. Without Han characters near, the font's language
+// chooses.
 TEST_F(TextShapingFallback, PunctuationTakesTheFaceOfTheCharactersBesideIt) {
+  const std::u16string farAway = u"\u4E2D" + std::u16string(NeighbourReachUnits, u' ');
   const TNeighbourFaceCase cases[] = {
-      {"comma after Latin letters", u"中文abc、中文", 5, 1},
-      {"full stop after digits", u"中文123。中文", 5, 1},
-      {"comma before Han characters only", u"abc、中文", 3, 4},
-      {"full stop after a space", u"中文 。", 3, 1},
+      {"comma after Latin letters", u"\u4E2D\u6587abc\u3001\u4E2D\u6587", 5},
+      {"full stop after digits", u"\u4E2D\u6587123\u3002\u4E2D\u6587", 5},
+      {"comma before Han characters only", u"abc\u3001\u4E2D\u6587", 3},
+      {"full stop after a space", u"\u4E2D\u6587 \u3002", 3},
+      {"another mark next in a line that starts with Latin text", u"GSM 850\u3001900\u30011800 \u548C 1900 MHz\u3002",
+       7},
+      {"Han characters before the text only", u"850\u3001900", 3, u"\u4E3A\u6B64 GSM ", u" \u548C"},
+      {"Han characters after the text only", u"GSM 850\u3001900", 7, u"", u" \u548C 1900"},
+      {"the language of the font's character set", u"850\u3001900", 3, u"", u"", GB2312_CHARSET},
+      {"Han characters beyond reach", u"850\u3001900", 3, farAway, u"", DEFAULT_CHARSET, false},
   };
   for (const TNeighbourFaceCase& c : cases) {
     SCOPED_TRACE(c.Name);
+    Bitmap.Canvas()->Font().SetCharset(c.Charset);
+    Dc = Bitmap.Canvas()->Handle();
     const WideStringView text(c.Text);
+    const TTextAround around(c.Before, c.After);
+    const TTextSurroundingsScope scope(Dc, around);
     const TShapedText shaped = ShapeText(Dc, text);
     std::vector<int32_t> order(text.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int32_t>(i);
     TSizedFont* markFace = nullptr;
-    TSizedFont* hanFace = nullptr;
-    for (const TPlacedGlyph& g : PlaceGlyphs(shaped, text, order, shaped.Advances.data())) {
+    for (const TPlacedGlyph& g : PlaceGlyphs(shaped, text, order, shaped.Advances.data()))
       if (g.Unit == c.Mark) markFace = g.Font;
-      if (g.Unit == c.Han) hanFace = g.Font;
-    }
-    ASSERT_NE(hanFace, nullptr);
-    EXPECT_EQ(markFace, hanFace) << (markFace ? markFace->Resolved().FamilyName : "no glyph") << " beside "
-                                 << hanFace->Resolved().FamilyName;
-    // The line is no taller than the faces of its letters make it.
     TSizedFont& selected = Dc->SelectedFont().Sized();
-    EXPECT_EQ(shaped.Ascent, std::max(selected.Metrics().Ascent, hanFace->Metrics().Ascent));
-    EXPECT_EQ(shaped.Descent, std::max(selected.Metrics().Descent, hanFace->Metrics().Descent));
+    TSizedFont& hanFace = selected.FaceFor(U'\u4E2D');
+    ASSERT_NE(&hanFace, &selected);
+    ASSERT_NE(markFace, nullptr);
+    if (!c.HanFace) {
+      EXPECT_NE(markFace, &hanFace);
+      continue;
+    }
+    EXPECT_EQ(markFace, &hanFace) << markFace->Resolved().FamilyName << " beside " << hanFace.Resolved().FamilyName;
+    // The line is no taller than the faces of its letters make it.
+    EXPECT_EQ(shaped.Ascent, std::max(selected.Metrics().Ascent, hanFace.Metrics().Ascent));
+    EXPECT_EQ(shaped.Descent, std::max(selected.Metrics().Descent, hanFace.Metrics().Descent));
   }
 }
 

@@ -1,8 +1,9 @@
 // The tails of a text measured from one shaping of it: every tail's advances are those of
-// the tail shaped alone, in every script, face and size; and a tail costs its front, not
-// its length.
+// the tail shaped alone with the text before it around it, in every script, face and
+// size; and a tail costs its front, not its length.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/DeviceContext.h"
 #include "platform/graphics/TextShaping.h"
+#include "platform/graphics/TextSurroundings.h"
 #include "platform/graphics/TextTails.h"
 
 namespace {
@@ -20,6 +22,19 @@ std::u16string RepeatedTailText(const std::u16string& piece, size_t units) {
   while (text.size() < units) text += piece;
   return text;
 }
+
+// Text around a call: before, the text's units up to `from`; after, none.
+class TTextBefore : public TTextSurroundings {
+public:
+  TTextBefore(WideStringView text, size_t from) : FBefore(text.substr(0, from)) {}
+  WideString Before(size_t units) const override {
+    return WideString(FBefore.substr(FBefore.size() - std::min(units, FBefore.size())));
+  }
+  WideString After(size_t) const override { return WideString(); }
+
+private:
+  WideStringView FBefore;
+};
 
 struct TTailCase {
   const char* Name;
@@ -91,6 +106,8 @@ TEST(TextTails, EveryTailAdvancesAsItShapesAlone) {
       const TTextTails tails(canvas.Dc, text);
       ASSERT_TRUE(tails.MeasuresWith(canvas.Dc));
       for (size_t from = 0; from < text.size(); ++from) {
+        const TTextBefore before(text, from);
+        const TTextSurroundingsScope around(canvas.Dc, before);
         const std::vector<int32_t> expected = ShapeText(canvas.Dc, text.substr(from)).Advances;
         std::vector<int32_t> advances(expected.size(), -1);
         tails.TailAdvances(from, advances.size(), advances.data());

@@ -1,6 +1,8 @@
 // Lines of paragraphs with a direction: their draw items laid out in visual order, and
 // the first indent of a right-to-left paragraph on the right.
 #include <algorithm>
+#include <climits>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -38,9 +40,10 @@ TEST(RPBiDiTest, LinesAreLaidOutInVisualOrder) {
        rpbdLeftToRight,
        {u"ab", HebrewAB, HebrewGD, u"cd"},
        {0, 2, 1, 3}},
-      // A draw item that begins and ends with neutral characters takes the paragraph's
-      // direction.
-      {"neutrals take the paragraph's direction", rpbdRightToLeft, {u"ab", u"12", HebrewAB}, {2, 1, 0}},
+      // Neutral characters between two directions take the paragraph's; digits after
+      // letters go with them.
+      {"neutrals take the paragraph's direction", rpbdRightToLeft, {u"ab", u"--", HebrewAB}, {2, 1, 0}},
+      {"digits after letters join their run", rpbdRightToLeft, {u"ab", u"12", HebrewAB}, {2, 0, 1}},
   };
   for (const TBiDiCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -77,22 +80,23 @@ TEST(RPBiDiTest, TheFirstIndentOfARightToLeftParagraphIsOnTheRight) {
   EXPECT_EQ(data.DrawItems[1]->Left + peer.Extents[1], data.Width);
 }
 
-// The words of a one-item paragraph (runs between spaces, by their first character),
-// line by line in the order the painter shows them from left to right: each draw item's
-// text is placed in its own visual order (the platform's character placement) from Left
-// plus its justification extra.
-std::vector<std::vector<size_t>> VisualWordsOfLines(TTestFormattedData& data, const std::u16string& text) {
-  data.Style.ApplyStyle(data.Canvas, 0, rpbdUnspecified, false);
-  struct TPlacedWord {
-    size_t Start;
-    int32_t Line;
-    int32_t X;
-  };
-  std::vector<TPlacedWord> words;
-  int32_t line = -1;
+// A word of a one-item paragraph (a run between spaces) as the painter shows it: where
+// it starts in the text, and its left and right edges.
+struct TShownWord {
+  size_t Start;
+  int32_t Left;
+  int32_t Right;
+};
+
+// The words of each line from left to right, as the painter shows them: each draw item's
+// text placed in its own visual order (the platform's character placement, in the
+// paragraph's direction) from its TextLeft.
+std::vector<std::vector<TShownWord>> VisualWordsOfLines(TTestFormattedData& data, const std::u16string& text) {
+  data.Style.ApplyStyle(data.Canvas, 0, data.Para(0).BiDiMode, false);
+  std::vector<std::vector<TShownWord>> lines;
   for (int32_t i = 0; i < data.DrawItems.Count(); ++i) {
     const TRPDrawLineInfo& d = *data.DrawItems[i];
-    if (d.StartsLine()) ++line;
+    if (d.StartsLine()) lines.emplace_back();
     const std::u16string shown = text.substr(static_cast<size_t>(d.Offs - 1), static_cast<size_t>(d.Length));
     const auto n = static_cast<int32_t>(shown.size());
     std::vector<uint32_t> order(shown.size());
@@ -109,49 +113,99 @@ std::vector<std::vector<size_t>> VisualWordsOfLines(TTestFormattedData& data, co
         continue;
       }
       const size_t end = std::min(shown.find(u' ', start), shown.size());
-      int32_t x = leftOf[order[start]];
-      for (size_t k = start; k < end; ++k) x = std::min(x, leftOf[order[k]]);
-      words.push_back({static_cast<size_t>(d.Offs - 1) + start, line, d.Left + d.JustifyExtra + x});
+      TShownWord word{static_cast<size_t>(d.Offs - 1) + start, INT32_MAX, INT32_MIN};
+      for (size_t k = start; k < end; ++k) {
+        word.Left = std::min(word.Left, d.TextLeft() + leftOf[order[k]]);
+        word.Right = std::max(word.Right, d.TextLeft() + leftOf[order[k]] + dx[order[k]]);
+      }
+      lines.back().push_back(word);
       start = end;
     }
   }
-  std::stable_sort(words.begin(), words.end(), [](const TPlacedWord& a, const TPlacedWord& b) {
-    return a.Line != b.Line ? a.Line < b.Line : a.X < b.X;
-  });
-  std::vector<std::vector<size_t>> lines(static_cast<size_t>(line + 1));
-  for (const TPlacedWord& w : words) lines[static_cast<size_t>(w.Line)].push_back(w.Start);
+  for (std::vector<TShownWord>& line : lines)
+    std::sort(line.begin(), line.end(), [](const TShownWord& a, const TShownWord& b) { return a.Left < b.Left; });
   return lines;
 }
 
-// A paragraph without a direction is drawn the same way round whatever its alignment:
-// a justified line, whose words are draw items of their own, reads as the left-aligned
-// line drawn whole. The Hebrew words of the first line read right to left.
-TEST(RPBiDiTest, EveryAlignmentShowsTheWordsOfAMixedParagraphInOneOrder) {
-  const std::u16string text =
+struct TReadingCase {
+  const char* Name;
+  TRPBiDiMode ParaMode;
+  std::u16string Text;
+};
+
+// Every alignment shows a paragraph's lines as its left-aligned lines drawn whole: the
+// same words in the same order, with the same blanks between them (a justified line's
+// wider), whether the paragraph has a direction or not (a justified line's words are
+// draw items of their own).
+TEST(RPBiDiTest, EveryAlignmentShowsTheWordsOfALineInOneOrder) {
+  const std::u16string mixed =
       u"Alpha \u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD beta gamma delta epsilon zeta "
       u"\u05D0\u05D7\u05EA \u05E9\u05EA\u05D9\u05D9\u05DD 12 \u05E9\u05DC\u05D5\u05E9 eta theta iota kappa "
       u"lambda mu";
-  std::vector<std::vector<size_t>> reference;
-  for (const TRPAlignment alignment : {rpaLeft, rpaRight, rpaCenter, rpaJustify}) {
-    SCOPED_TRACE(static_cast<int>(alignment));
-    TTestFormattedData data;
-    data.Width = 200;
-    data.Para(0).Alignment = alignment;
-    data.AddW(text, 0, 0);
-    data.FormatAll();
-    const std::vector<std::vector<size_t>> lines = VisualWordsOfLines(data, text);
-    ASSERT_GE(lines.size(), 3u);
-    if (alignment == rpaLeft) {
-      reference = lines;
-      // "Alpha", then the second Hebrew word left of the first, then "beta".
-      ASSERT_GE(lines[0].size(), 4u);
-      EXPECT_EQ(lines[0][0], text.find(u"Alpha"));
-      EXPECT_EQ(lines[0][1], text.find(u"\u05E2"));
-      EXPECT_EQ(lines[0][2], text.find(u"\u05E9"));
-      EXPECT_EQ(lines[0][3], text.find(u"beta"));
-    }
-    EXPECT_EQ(lines, reference);
+  std::u16string hebrew, oneLetter;
+  for (int32_t i = 0; i < 4; ++i) {
+    hebrew +=
+        u"\u05D1\u05E8\u05D0\u05E9\u05D9\u05EA \u05D1\u05E8\u05D0 \u05D0\u05DC\u05D4\u05D9\u05DD \u05D0\u05EA "
+        u"\u05D4\u05E9\u05DE\u05D9\u05DD ";
+    oneLetter += u"AAA \u05D1 \u05D2\u05D2\u05D2\u05D2\u05D2\u05D2\u05D2\u05D2 BBB ";
   }
+  const TReadingCase cases[] = {
+      {"mixed, without a direction", rpbdUnspecified, mixed},
+      {"mixed, left to right", rpbdLeftToRight, mixed},
+      {"mixed, right to left", rpbdRightToLeft, mixed},
+      {"Hebrew, without a direction", rpbdUnspecified, hebrew},
+      {"Hebrew, left to right", rpbdLeftToRight, hebrew},
+      {"Hebrew, right to left", rpbdRightToLeft, hebrew},
+      {"a one-letter word first in a run, without a direction", rpbdUnspecified, oneLetter},
+      {"a one-letter word first in a run, right to left", rpbdRightToLeft, oneLetter},
+  };
+  for (const TReadingCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::vector<std::vector<TShownWord>> reference;
+    for (const TRPAlignment alignment : {rpaLeft, rpaRight, rpaCenter, rpaJustify}) {
+      SCOPED_TRACE(static_cast<int>(alignment));
+      TTestFormattedData data;
+      data.Width = 200;
+      data.Para(0).Alignment = alignment;
+      data.Para(0).BiDiMode = c.ParaMode;
+      data.AddW(c.Text, 0, 0);
+      data.FormatAll();
+      const std::vector<std::vector<TShownWord>> lines = VisualWordsOfLines(data, c.Text);
+      ASSERT_GE(lines.size(), 3u);
+      if (alignment == rpaLeft) reference = lines;
+      ASSERT_EQ(lines.size(), reference.size());
+      for (size_t l = 0; l < lines.size(); ++l) {
+        SCOPED_TRACE("line " + std::to_string(l));
+        const std::vector<TShownWord>& line = lines[l];
+        const std::vector<TShownWord>& ref = reference[l];
+        ASSERT_EQ(line.size(), ref.size());
+        for (size_t w = 0; w < line.size(); ++w) {
+          EXPECT_EQ(line[w].Start, ref[w].Start) << "word " << w;
+          EXPECT_EQ(line[w].Right - line[w].Left, ref[w].Right - ref[w].Left) << "word " << w;
+          if (w == 0) continue;
+          const int32_t blank = line[w].Left - line[w - 1].Right, refBlank = ref[w].Left - ref[w - 1].Right;
+          // Justification widens the blanks of a paragraph without a direction only.
+          if (alignment == rpaJustify && c.ParaMode == rpbdUnspecified)
+            EXPECT_GE(blank, refBlank) << "before word " << w;
+          else
+            EXPECT_EQ(blank, refBlank) << "before word " << w;
+        }
+      }
+    }
+  }
+  // The first line of the mixed paragraph reads "Alpha", the second Hebrew word left of
+  // the first, then "beta".
+  TTestFormattedData data;
+  data.Width = 200;
+  data.AddW(mixed, 0, 0);
+  data.FormatAll();
+  const std::vector<std::vector<TShownWord>> lines = VisualWordsOfLines(data, mixed);
+  ASSERT_FALSE(lines.empty());
+  ASSERT_GE(lines[0].size(), 4u);
+  EXPECT_EQ(lines[0][0].Start, mixed.find(u"Alpha"));
+  EXPECT_EQ(lines[0][1].Start, mixed.find(u"\u05E2"));
+  EXPECT_EQ(lines[0][2].Start, mixed.find(u"\u05E9"));
+  EXPECT_EQ(lines[0][3].Start, mixed.find(u"beta"));
 }
 
 // A justified line without right-to-left text keeps its words in logical order, each

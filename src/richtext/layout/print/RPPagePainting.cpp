@@ -16,6 +16,7 @@
 #include "richtext/model/RPGraphicHelpers.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/RPTextItems.h"
+#include "richtext/model/RPTextSurroundings.h"
 #include "richtext/model/RPUnicode.h"
 
 int32_t TCustomPrintableRPData::DecorationBottom(int32_t j, int32_t lastDrawNo) const {
@@ -96,6 +97,7 @@ void TCustomPrintableRPData::PaintPageText(TCanvas& canvas, int32_t i, int32_t p
   if (font.BiDiMode == rpbdUnspecified && biDi == rpbdUnspecified && font.CharSpacing != 0)
     SetTextCharacterExtra(canvas.Handle(), ScreenToDeviceX(font.CharSpacing, resolution));
   const int32_t left = d.Left + areaLeft, top = d.Top - pageTop;
+  const TRPTextSurroundingsScope around(&canvas, *this, d.ItemNo, d.Offs - 1, d.Length);
   if (style.OnDrawTextBack)
     style.DrawTextBack(canvas, d.ItemNo, textStyle, this, left, top, d.Width, d.Height, TRPTextDrawStates{});
   AnsiString shown;
@@ -104,9 +106,9 @@ void TCustomPrintableRPData::PaintPageText(TCanvas& canvas, int32_t i, int32_t p
   // (formatting widened the draw item for it).
   shown = PrepareDisplayText(shown, item.ItemOptions, font.StyleEx.Contains(rpfsAllCaps), IsLineWrappedAfter(i), false,
                              false);
-  style.DrawStyleText(shown, canvas, d.ItemNo, d.Offs, textStyle, this, d.JustifyExtra, left, top + d.FallbackAscent,
-                      d.Width, d.Height - d.FallbackAscent, TRPTextDrawStates{}, true, preview && correction,
-                      GetColorMode(), biDi);
+  style.DrawStyleText(shown, canvas, d.ItemNo, d.Offs, textStyle, this, d.JustifyExtra,
+                      left + d.TextShift - d.JustifyExtra, top + d.FallbackAscent, d.Width, d.Height - d.FallbackAscent,
+                      TRPTextDrawStates{}, true, preview && correction, GetColorMode(), biDi);
 }
 
 void TCustomPrintableRPData::PaintPageItem(TCanvas& canvas, int32_t i, int32_t part, int32_t firstDrawNo,

@@ -1,0 +1,63 @@
+#include "richtext/model/RPTextSurroundings.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/base/CodePages.h"
+#include "richtext/model/RPData.h"
+#include "richtext/model/RPUnicode.h"
+
+namespace {
+
+// Stands for an item that is not text.
+constexpr WideChar ObjectChar = 0xFFFC;
+
+// Characters [from, to) of item itemNo as UTF-16 units.
+WideString ItemUnits(const TCustomRPData& data, int32_t itemNo, int32_t from, int32_t to) {
+  if (!data.IsTextItem(itemNo)) return WideString(1, ObjectChar);
+  const AnsiStringView raw = data.GetItemTextRaw(itemNo);
+  if (data.GetItem(itemNo)->IsUnicode())
+    return RawUnicodeToWide(raw.substr(2 * static_cast<size_t>(from), 2 * static_cast<size_t>(to - from)));
+  return AnsiToWide(raw.substr(static_cast<size_t>(from), static_cast<size_t>(to - from)),
+                    data.GetStyleCodePage(data.GetItemStyle(itemNo)));
+}
+
+// The item's length in characters (1 for an item that is not text).
+int32_t ItemLength(const TCustomRPData& data, int32_t itemNo) {
+  if (!data.IsTextItem(itemNo)) return 1;
+  const size_t bytes = data.GetItemTextRaw(itemNo).size();
+  return static_cast<int32_t>(data.GetItem(itemNo)->IsUnicode() ? bytes / 2 : bytes);
+}
+
+}  // namespace
+
+WideString TRPTextSurroundings::Before(size_t units) const {
+  // Pieces from the nearest back, each no longer than what is still wanted.
+  std::vector<WideString> pieces;
+  size_t taken = 0;
+  for (int32_t itemNo = FItemNo, end = FFirst; taken < units;) {
+    const auto from = static_cast<int32_t>(std::max<int64_t>(0, static_cast<int64_t>(end) - (units - taken)));
+    if (end > from) {
+      pieces.push_back(ItemUnits(FData, itemNo, from, end));
+      taken += pieces.back().size();
+    }
+    if (FData.StartsParagraph(itemNo) || itemNo == 0) break;
+    --itemNo;
+    end = ItemLength(FData, itemNo);
+  }
+  WideString before;
+  for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) before += *piece;
+  return before.size() > units ? before.substr(before.size() - units) : before;
+}
+
+WideString TRPTextSurroundings::After(size_t units) const {
+  WideString after;
+  for (int32_t itemNo = FItemNo, from = FEnd; after.size() < units;) {
+    const int32_t length = ItemLength(FData, itemNo);
+    const auto to = static_cast<int32_t>(std::min<int64_t>(length, from + static_cast<int64_t>(units - after.size())));
+    if (to > from) after += ItemUnits(FData, itemNo, from, to);
+    if (++itemNo >= FData.GetItemCount() || FData.StartsParagraph(itemNo)) break;
+    from = 0;
+  }
+  return after.size() > units ? after.substr(0, units) : after;
+}

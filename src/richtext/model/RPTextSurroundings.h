@@ -1,0 +1,45 @@
+// The text of a paragraph around a piece of one of its text items, for the calls that
+// measure or draw that piece (TextSurroundings.h): a piece of a line, or a word of a
+// justified line, then takes the faces the whole paragraph takes, however the lines and
+// words cut it.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/TextSurroundings.h"
+
+class TCustomRPData;
+
+// The units of the item before and after the piece, and of the paragraph's other items
+// before and after the item: a text item's characters (an 8-bit item's decoded in its
+// style's code page), any other item an object character.
+class TRPTextSurroundings : public TTextSurroundings {
+public:
+  // Characters first .. first + count - 1 (0-based) of text item itemNo of data (which
+  // must outlive this).
+  TRPTextSurroundings(const TCustomRPData& data, int32_t itemNo, int32_t first, int32_t count)
+      : FData(data), FItemNo(itemNo), FFirst(first), FEnd(first + count) {}
+  WideString Before(size_t units) const override;
+  WideString After(size_t units) const override;
+
+private:
+  const TCustomRPData& FData;
+  int32_t FItemNo;
+  int32_t FFirst;
+  int32_t FEnd;
+};
+
+// The text calls on a canvas (none: nothing happens) get the surroundings of a piece of
+// a text item while it lives.
+class TRPTextSurroundingsScope {
+public:
+  TRPTextSurroundingsScope(TCanvas* canvas, const TCustomRPData& data, int32_t itemNo, int32_t first, int32_t count)
+      : FAround(data, itemNo, first, count), FScope(canvas ? canvas->Handle() : nullptr, FAround) {}
+  TRPTextSurroundingsScope(const TRPTextSurroundingsScope&) = delete;
+  TRPTextSurroundingsScope& operator=(const TRPTextSurroundingsScope&) = delete;
+
+private:
+  TRPTextSurroundings FAround;
+  TTextSurroundingsScope FScope;
+};

@@ -1,0 +1,241 @@
+// Lines that hold right-to-left words read on a converted book's pages as the same lines
+// laid out flush left: laid out justified, right-aligned or centred, every line shows the
+// flush-left line's pieces of ink (letters, or letters that touch), the same pixels in
+// the same order, with the same blanks between them; justification may only widen
+// blanks, and a justified line starts where the flush-left one does. Each book goes
+// through the driver end to end (LoadBook, ConvertBook, SaveWolf), its pages are read
+// back by the independent Wolf reader, and no character may be missing from them.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "convert/ConvertTestBooks.h"
+#include "convert/PageConservation.h"
+#include "convert/cFB2WolConvertor.h"
+#include "wolf/WolfFileReader.h"
+
+namespace {
+
+// One band of a page: rows with ink between blank rows, cut at blank columns into pieces.
+struct TInkBand {
+  int32_t Top = 0;
+  int32_t Height = 0;
+  int32_t Left = 0;                          // the first column with ink
+  std::vector<std::vector<uint8_t>> Pieces;  // each piece's levels, column by column
+  std::vector<int32_t> Widths;               // each piece's columns
+  std::vector<int32_t> Blanks;               // blank columns after each piece but the last
+};
+
+using TBookBands = std::vector<std::vector<TInkBand>>;  // by page
+
+constexpr uint8_t White = 3;  // the lightest of the four levels
+// Ink runs at least this long are rules (a note's box), not letters.
+constexpr int32_t RuleRunPx = 60;
+
+// The page's levels with its rules made white.
+std::vector<uint8_t> LettersOf(const TReadWolfImage& image) {
+  std::vector<uint8_t> levels = DecodeWolfImagePixels(image.Encoded, image.Width, image.Height, image.BitCount);
+  std::vector<bool> rule(levels.size(), false);
+  const auto index = [&](int32_t x, int32_t y) { return static_cast<size_t>(y * image.Width + x); };
+  const auto markRuns = [&](int32_t lines, int32_t length, auto at) {
+    for (int32_t line = 0; line < lines; ++line)
+      for (int32_t i = 0; i < length;) {
+        int32_t end = i;
+        while (end < length && levels[at(line, end)] != White) ++end;
+        if (end - i >= RuleRunPx)
+          for (int32_t k = i; k < end; ++k) rule[at(line, k)] = true;
+        i = std::max(end, i + 1);
+      }
+  };
+  markRuns(image.Height, image.Width, [&](int32_t y, int32_t x) { return index(x, y); });
+  markRuns(image.Width, image.Height, [&](int32_t x, int32_t y) { return index(x, y); });
+  for (size_t i = 0; i < levels.size(); ++i)
+    if (rule[i]) levels[i] = White;
+  return levels;
+}
+
+std::vector<TInkBand> BandsOf(const TReadWolfImage& image) {
+  const std::vector<uint8_t> levels = LettersOf(image);
+  const auto at = [&](int32_t x, int32_t y) { return levels[static_cast<size_t>(y * image.Width + x)]; };
+  const auto inkInRow = [&](int32_t y) {
+    for (int32_t x = 0; x < image.Width; ++x)
+      if (at(x, y) != White) return true;
+    return false;
+  };
+  std::vector<TInkBand> bands;
+  for (int32_t y = 0; y < image.Height;) {
+    if (!inkInRow(y)) {
+      ++y;
+      continue;
+    }
+    int32_t bottom = y;
+    while (bottom < image.Height && inkInRow(bottom)) ++bottom;
+    const auto inkInColumn = [&](int32_t x) {
+      for (int32_t row = y; row < bottom; ++row)
+        if (at(x, row) != White) return true;
+      return false;
+    };
+    TInkBand band;
+    band.Top = y;
+    band.Left = -1;
+    int32_t blank = 0;
+    for (int32_t x = 0; x < image.Width; ++x) {
+      if (!inkInColumn(x)) {
+        ++blank;
+        continue;
+      }
+      if (band.Left < 0)
+        band.Left = x;
+      else if (blank > 0)
+        band.Blanks.push_back(blank);
+      if (band.Pieces.empty() || blank > 0) {
+        band.Pieces.emplace_back();
+        band.Widths.push_back(0);
+      }
+      for (int32_t row = y; row < bottom; ++row) band.Pieces.back().push_back(at(x, row));
+      ++band.Widths.back();
+      blank = 0;
+    }
+    band.Height = bottom - y;
+    bands.push_back(std::move(band));
+    y = bottom;
+  }
+  return bands;
+}
+
+// The body (raw XML inside <body>, notes' bodies after it) converted at the default
+// scheme, the section text and the notes in the alignment given, their lines spaced
+// apart; the bands of its pages.
+TBookBands ConvertedBands(const std::string& body, TRPAlignment alignment) {
+  TSchemeTestFolder folder;
+  TFB2WolConvertor driver;
+  for (const int32_t style : {vsSectionText, vsFootnote}) {
+    driver.Scheme.Styles(style).Alignment = static_cast<uint8_t>(alignment);
+    driver.Scheme.Styles(style).LineSpacing = 150;  // lines with marks above and below never touch
+  }
+  TReadWolfBook wol;
+  ConvertBookAndReadBack(driver, folder, TestFB2("Reading order", body), wol);
+  ExpectEveryCharacterOnSomePage(driver);
+  TBookBands pages;
+  for (size_t i = 0; i < wol.Images.size(); ++i) pages.push_back(BandsOf(wol.PageImage(i)));
+  return pages;
+}
+
+// How closely a line must match: pixel for pixel, or, for shaped text, by the widths of
+// its words (pieces no further apart than the gap letters leave inside a word) and of the
+// blanks between them, each within Px pixels. Arabic is measured a run at a time, its
+// clusters' edges rounded from the run's start: a word drawn on its own may stand a pixel
+// off within itself, and a blank between two such words two.
+struct TLooseness {
+  int32_t Px = 0;
+  int32_t LetterGapPx = 0;
+};
+
+// The band with its pieces no further apart than gapPx joined (their widths only).
+TInkBand JoinedPieces(const TInkBand& band, int32_t gapPx) {
+  TInkBand joined = band;
+  joined.Pieces.clear();
+  joined.Widths.assign(1, band.Widths.empty() ? 0 : band.Widths[0]);
+  joined.Blanks.clear();
+  for (size_t i = 0; i < band.Blanks.size(); ++i) {
+    if (band.Blanks[i] <= gapPx) {
+      joined.Widths.back() += band.Blanks[i] + band.Widths[i + 1];
+    } else {
+      joined.Blanks.push_back(band.Blanks[i]);
+      joined.Widths.push_back(band.Widths[i + 1]);
+    }
+  }
+  return joined;
+}
+
+// The pages show the flush-left pages' pieces in their order, the blanks between them as
+// wide (justified: no narrower, and every line starting where the flush-left one does).
+void ExpectFlushLeftReading(const TBookBands& shown, const TBookBands& flush, bool justified, TLooseness loose) {
+  ASSERT_EQ(shown.size(), flush.size()) << "pages";
+  for (size_t p = 0; p < shown.size(); ++p) {
+    ASSERT_EQ(shown[p].size(), flush[p].size()) << "bands of page " << p + 1;
+    for (size_t b = 0; b < shown[p].size(); ++b) {
+      SCOPED_TRACE("page " + std::to_string(p + 1) + ", band " + std::to_string(b + 1));
+      const TInkBand s = JoinedPieces(shown[p][b], loose.LetterGapPx);
+      const TInkBand f = JoinedPieces(flush[p][b], loose.LetterGapPx);
+      ASSERT_EQ(s.Top, f.Top);
+      ASSERT_EQ(s.Height, f.Height);
+      ASSERT_EQ(s.Widths.size(), f.Widths.size()) << "pieces of ink (two words drawn as one make one piece)";
+      for (size_t i = 0; i < s.Widths.size(); ++i) {
+        if (loose.Px == 0)
+          EXPECT_EQ(shown[p][b].Pieces[i], flush[p][b].Pieces[i]) << "piece " << i + 1;
+        else
+          EXPECT_NEAR(s.Widths[i], f.Widths[i], loose.Px) << "width of piece " << i + 1;
+      }
+      for (size_t i = 0; i < s.Blanks.size(); ++i) {
+        if (justified)
+          EXPECT_GE(s.Blanks[i], f.Blanks[i] - loose.Px) << "blank after piece " << i + 1;
+        else
+          EXPECT_NEAR(s.Blanks[i], f.Blanks[i], loose.Px) << "blank after piece " << i + 1;
+      }
+      if (justified) EXPECT_NEAR(s.Left, f.Left, loose.Px) << "where the line starts";
+    }
+  }
+}
+
+std::string Repeated(int32_t count, const std::string& text) {
+  std::string out;
+  for (int32_t i = 0; i < count; ++i) out += text;
+  return out;
+}
+
+const std::string Hebrew = "בראשית ברא אלהים את השמים ואת הארץ והארץ היתה תהו ובהו וחשך על פני תהום ";
+// Paragraphs of a line each: Arabic measured a word at a time (justified) and a line at a
+// time (flush left) may break its lines elsewhere by the pixels the rounding gives.
+const std::string Arabic =
+    "<p>في البدء خلق الله السماوات والأرض</p><p>وكانت الأرض خربة وخالية وعلى وجه الغمر ظلمة</p>"
+    "<p>وروح الله يرف على وجه المياه</p>";
+
+struct TReadingCase {
+  const char* Name;
+  std::string Body;
+  TLooseness Loose = {};
+  // The alignments compared with flush left.
+  std::vector<TRPAlignment> Alignments = {rpaJustify, rpaRight, rpaCenter};
+};
+
+void PrintTo(const TReadingCase& c, std::ostream* os) { *os << c.Name; }
+
+const std::vector<TReadingCase> ReadingCases{
+    {"a Hebrew paragraph", "<section><p>" + Repeated(3, Hebrew) + "</p></section>"},
+    {"Arabic paragraphs", "<section>" + Arabic + "</section>", {2, 5}},
+    // The note's text stands in its box on the page of the word that points to it.
+    {"a Hebrew note",
+     "<section><p>A word with a note<a l:href=\"#n1\" type=\"note\">1</a>.</p></section></body>"
+     "<body name=\"notes\"><section id=\"n1\"><title><p>1</p></title><p>" +
+         Repeated(2, Hebrew) + "</p></section>",
+     {},
+     // Aligned otherwise, the note's lines stand apart from its number's own column.
+     {rpaJustify}},
+    // Lines of an English paragraph that begin with Hebrew words.
+    {"an English paragraph whose lines begin with Hebrew words",
+     "<section><p>" + Repeated(8, "בראשית ברא אלהים and then the English words run on to fill the line ") +
+         "</p></section>"},
+    // A right-to-left run whose first word is one letter: the long word stands left of it.
+    {"a one-letter Hebrew word before a long one",
+     "<section><p>" + Repeated(12, "AAA ב גגגגגגגגגגגג BBB ") + "</p></section>"},
+};
+
+class FB2WolConvertorReadingOrder : public testing::TestWithParam<TReadingCase> {};
+
+TEST_P(FB2WolConvertorReadingOrder, EveryAlignmentReadsAsTheFlushLeftLines) {
+  const TBookBands flush = ConvertedBands(GetParam().Body, rpaLeft);
+  for (const TRPAlignment alignment : GetParam().Alignments) {
+    SCOPED_TRACE(alignment == rpaJustify ? "justified" : alignment == rpaRight ? "right-aligned" : "centred");
+    ExpectFlushLeftReading(ConvertedBands(GetParam().Body, alignment), flush, alignment == rpaJustify,
+                           GetParam().Loose);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Books, FB2WolConvertorReadingOrder, testing::ValuesIn(ReadingCases),
+                         [](const testing::TestParamInfo<TReadingCase>& param) {
+                           return TestNameOf(param.param.Name);
+                         });
+
+}  // namespace

@@ -1,0 +1,67 @@
+// The text around a piece of a text item that measuring and drawing the piece get: the
+// units of its item and of the other items of its paragraph, 8-bit text decoded, any
+// other item as an object character, never past the paragraph's ends.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "RPTestItems.h"
+#include "richtext/model/RPData.h"
+#include "richtext/model/RPTextSurroundings.h"
+
+namespace {
+
+class RPTextSurroundingsTest : public ::testing::Test {
+protected:
+  TFakeItemClasses Classes;
+  TFakeStyleSheet Sheet;
+  TTestRPData Data;
+
+  RPTextSurroundingsTest() {
+    // Style 0: 8-bit Cyrillic (1251); style 1: Unicode.
+    Sheet.TextStyles = {{false, 204, false}, {true, 204, false}};
+    Data.Sheet = &Sheet;
+    // Paragraph 1: "Before." Paragraph 2: "为此 " (Unicode), "GSM 850、900" (Unicode),
+    // a tab, "да" (8-bit), " 和 1900". Paragraph 3: "After."
+    Data.AddTextW(u"Before.", 1, TRPTag(), 0);
+    Data.AddTextW(u"\u4E3A\u6B64 ", 1, TRPTag(), 0);
+    Data.AddTextW(u"GSM 850\u3001900", 1, TRPTag(), -1);
+    auto tab = CreateItemByStyleNo(rpkindTab, &Data);
+    tab->ParaNo = -1;
+    Data.AddItem("", std::move(tab));
+    Data.AddTextW(u"\u0434\u0430", 0, TRPTag(), -1);
+    Data.AddTextW(u" \u548C 1900", 1, TRPTag(), -1);
+    Data.AddTextW(u"After.", 1, TRPTag(), 0);
+  }
+};
+
+struct TSurroundingsCase {
+  const char* Name;
+  int32_t ItemNo;
+  int32_t First;
+  int32_t Count;
+  size_t Units;
+  std::u16string Before;
+  std::u16string After;
+};
+
+TEST_F(RPTextSurroundingsTest, APieceSeesItsParagraphAroundIt) {
+  ASSERT_EQ(Data.GetItemCount(), 7);
+  const TSurroundingsCase cases[] = {
+      {"a word in the middle item", 2, 4, 7, 100, u"\u4E3A\u6B64 GSM ", u"\uFFFC\u0434\u0430 \u548C 1900"},
+      {"as many units as asked", 2, 4, 7, 3, u"SM ", u"\uFFFC\u0434\u0430"},
+      {"the paragraph's first item", 1, 0, 2, 100, u"", u" GSM 850\u3001900\uFFFC\u0434\u0430 \u548C 1900"},
+      {"the paragraph's last item", 5, 1, 1, 100, u"\u4E3A\u6B64 GSM 850\u3001900\uFFFC\u0434\u0430 ", u" 1900"},
+      {"an 8-bit item", 4, 1, 1, 100, u"\u4E3A\u6B64 GSM 850\u3001900\uFFFC\u0434", u" \u548C 1900"},
+      {"a paragraph of one item", 0, 2, 3, 100, u"Be", u"e."},
+  };
+  for (const TSurroundingsCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TRPTextSurroundings around(Data, c.ItemNo, c.First, c.Count);
+    EXPECT_EQ(around.Before(c.Units), c.Before);
+    EXPECT_EQ(around.After(c.Units), c.After);
+  }
+}
+
+}  // namespace
