@@ -310,7 +310,11 @@ void TRPTableInplaceRPData::ClearJumps() {
 // --- The editor ---------------------------------------------------------------------------------
 
 TRPTableInplaceEdit::TRPTableInplaceEdit(TComponent* owner) : TRichPaneEdit(owner, &TRPTableInplaceRPData::Create) {
+  // No frame: the content lies exactly where the cell's lies in the host, and a point of
+  // the window is the same point of the host. (The window took the pane's border when the
+  // pane made it, before this constructor ran.)
   BorderStyle = bsNone;
+  Window().SetBorderSingle(false);
   WheelStep = 0;
   // No bar at all over a cell: its scrolling is the host's.
   VScrollDisableNoScroll = false;
