@@ -143,6 +143,7 @@ struct RPTableCellListsTest : TTableEditorScreen {
     TRPTableInplaceEdit* outer = CellEditor();
     TRPTableItemInfo* nested = NestedTable();
     if (!nested) return nullptr;
+    QTest::qWait(QApplication::doubleClickInterval() + 50);  // not the second click of a double click
     nested->UpdatePosition();
     const TRPTableCellData& cell = *nested->GetCell(row, col);
     const QPoint at(nested->GetPosition().X + cell.Left + 6, nested->GetPosition().Y + cell.Top + 6);

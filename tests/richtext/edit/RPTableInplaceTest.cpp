@@ -851,15 +851,7 @@ TEST_F(TTableEditorScreen, TheHostHearsEachEventInAnEditedCellOnce) {
 // a table nested in the cell (its editor open, or only the outer cell's). They come once
 // the cell's event is done.
 TEST_F(TTableEditorScreen, TheHostHearsPressesInAnEditedCellWhereTheyAreOnTheScreen) {
-  TRPTableCellData& outer = *Table->GetCell(1, 1);
-  auto nested = std::make_unique<TRPTableItemInfo>(2, 2, &outer);
-  TRPTableItemInfo& inner = *nested;
-  for (int32_t r = 0; r < 2; ++r)
-    for (int32_t c = 0; c < 2; ++c) {
-      inner.GetCell(r, c)->Clear();
-      inner.GetCell(r, c)->AddRawText("in" + std::to_string(r) + std::to_string(c), 0, 0);
-    }
-  outer.AddItem("", std::move(nested));
+  TRPTableItemInfo& inner = NestTableInCell(1, 1);
   for (int32_t i = 0; i < 30; ++i) Editor.EditData().AddRawText("more", 0, 0);
   ASSERT_NO_FATAL_FAILURE(Show());
   std::vector<std::string> heard;
