@@ -42,14 +42,17 @@ public:
     FEditor->AttachToCell(row, col, padding, table);
     FHost.Control().SetInplaceEditorOwner(FEditor.get(), &table);
     FHost.InplaceEditedItem = &table;
-    // A change of the content's height lays the table out again in the host.
-    FEditor->OnChangeHook = [this, &table](bool) {
+    // A change of the content's height lays the table out again in the host: after an
+    // edit in the cell, and after a table nested in the cell grew or shrank.
+    const auto followContent = [this, &table] {
       const int32_t height = FEditor->InplaceData().DocumentHeight;
       FEditor->TestAndClearResized();
       if (height == FLastHeight) return;
       FLastHeight = height;
       ReformatTableInHost(table);
     };
+    FEditor->OnChangeHook = [followContent](bool) { followContent(); };
+    FEditor->OnResizeHook = followContent;
     FLastHeight = FEditor->InplaceData().DocumentHeight;
   }
   void SetPadding(int32_t padding) override {
@@ -185,6 +188,10 @@ private:
     const TRect after{GetLeft(), GetTop(), GetLeft() + GetWidth(), GetTop() + GetHeight()};
     if (after != before) FHost.InvalidateControl();
     editor.EditData().InvalidateControl();
+    // The host's content grew or shrank with the table: when the host edits a cell of a
+    // table itself, that table follows in turn, up to the document's own.
+    if (auto* hostCell = dynamic_cast<TRPTableInplaceEdit*>(&FHost.Control()); hostCell && hostCell->OnResizeHook)
+      hostCell->OnResizeHook();
   }
 
   std::unique_ptr<TRPTableInplaceEdit> FEditor;
@@ -310,7 +317,11 @@ void TRPTableInplaceRPData::ClearJumps() {
 // --- The editor ---------------------------------------------------------------------------------
 
 TRPTableInplaceEdit::TRPTableInplaceEdit(TComponent* owner) : TRichPaneEdit(owner, &TRPTableInplaceRPData::Create) {
+  // No frame: the content lies exactly where the cell's lies in the host, and a point of
+  // the window is the same point of the host. (The window took the pane's border when the
+  // pane made it, before this constructor ran.)
   BorderStyle = bsNone;
+  Window().SetBorderSingle(false);
   WheelStep = 0;
   // No bar at all over a cell: its scrolling is the host's.
   VScrollDisableNoScroll = false;
@@ -404,9 +415,9 @@ bool TRPTableInplaceEdit::CanChange() {
   return host && host->CanChangeDoc(true);
 }
 
-void TRPTableInplaceEdit::Change() {
-  TRichPaneEdit::Change();
-  if (OnChangeHook) OnChangeHook(true);
+void TRPTableInplaceEdit::ChangeDoc(bool clearRedo) {
+  TRichPaneEdit::ChangeDoc(clearRedo);
+  if (OnChangeHook) OnChangeHook(clearRedo);
 }
 
 void TRPTableInplaceEdit::Undo() {

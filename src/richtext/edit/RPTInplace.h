@@ -111,12 +111,17 @@ public:
   TPoint ToHostDocument(int32_t x, int32_t y) const;
   // Called after a change with the clear-redo flag (the table reformats the host).
   std::function<void(bool clearRedo)> OnChangeHook;
+  // Called when the content was laid out again without an edit of this editor's own (a
+  // table nested in the cell grew or shrank with an edit in one of its cells).
+  std::function<void()> OnResizeHook;
 
   // --- The host's state and undo --------------------------------------------------------
   bool ReadOnly() const override;
   void SetReadOnly(bool value) override;
   bool CanChange() override;
-  void Change() override;
+  // The change handling, then OnChangeHook with clearRedo: the table follows the cell's
+  // content (its row grows or shrinks at once).
+  void ChangeDoc(bool clearRedo) override;
   // The editor's own steps first; without any, the host's.
   void Undo() override;
   void Redo() override;

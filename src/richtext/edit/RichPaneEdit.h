@@ -135,8 +135,10 @@ public:
   bool CanChangeDoc(bool force);
   // After a change: the item resizer follows the caret, the document is modified, soft
   // page breaks and hyperlink mode end, the redo list is cleared (clearRedo), OnChange
-  // fires and live spelling goes on (or starts, rplspOnChange) outside group mode.
-  void ChangeDoc(bool clearRedo);
+  // fires and live spelling goes on (or starts, rplspOnChange) outside group mode. Every
+  // change comes through here (typing, the insertion frame, drops, undo and redo): a
+  // cell's editor in place tells its table too.
+  virtual void ChangeDoc(bool clearRedo);
 
   // --- Insertion commands (each through the insertion frame) ------------------------------
   void InsertText(const AnsiString& text, bool caretBefore = false);
@@ -244,7 +246,7 @@ public:
   void SetCurTextStyleNo(int32_t styleNo) override;
   void SetCurParaStyleNo(int32_t paraNo) override;
   bool CanChange() override { return CanChangeDoc(false); }
-  // The change handling after an edit; a cell's editor in place tells its table too.
+  // The change handling after an edit of the data.
   void Change() override { ChangeDoc(true); }
   bool ConvertTextStyle(int32_t styleNo, bool appliedToText, int32_t& newStyleNo, int32_t userData,
                         int32_t paraNo) override;

@@ -268,7 +268,8 @@ TCustomRPItemInfo* TCustomRPData::FindLastMarkerInSubDocuments(TCustomRPItemInfo
   std::unique_ptr<TRPStoreSubRPData> location;
   for (TCustomRPData* sub = item.GetSubRPData(location, rpsdFirst); sub; sub = item.GetSubRPData(location, rpsdNext)) {
     if (sub == stop || sub->GetSourceRPData() == stop) break;
-    if (TCustomRPItemInfo* last = sub->FindLastMarkerBefore(-1)) found = last;
+    // A cell edited in place has lent its items to its editor's document.
+    if (TCustomRPItemInfo* last = sub->GetRPData()->FindLastMarkerBefore(-1)) found = last;
   }
   return found;
 }
@@ -285,14 +286,16 @@ TCustomRPItemInfo* TCustomRPData::FindLastMarkerBefore(int32_t before) {
 TCustomRPItemInfo* TCustomRPData::FindPrevMarker(int32_t itemNo) {
   if (TCustomRPItemInfo* here = FindLastMarkerBefore(itemNo)) return here;
   // The holding item's earlier sub-documents (earlier cells of a table) come before this
-  // one in document order, then what comes before the holding item.
+  // one in document order, then what comes before the holding item. The place is that of
+  // the document this one stands for (a cell's editor stands where its cell is); the
+  // holding item is counted among the items of the parent as it is, which is a cell's
+  // editor when this document is a cell of a table inside the cell being edited.
+  TCustomRPData* const source = GetSourceRPData();
   std::unique_ptr<TRPStoreSubRPData> location;
-  const int32_t holder = GetParentInfo(location);
-  TCustomRPData* parent = GetAbsoluteParentData();
-  if (holder < 0 || !parent) return nullptr;
-  parent = parent->GetSourceRPData();
-  if (TCustomRPItemInfo* earlier = FindLastMarkerInSubDocuments(*parent->GetItem(holder), GetSourceRPData()))
-    return earlier;
+  const int32_t holder = source->GetParentInfo(location);
+  TCustomRPData* parent = source->GetAbsoluteParentData();
+  if (holder < 0 || !parent || holder >= parent->GetItemCount()) return nullptr;
+  if (TCustomRPItemInfo* earlier = FindLastMarkerInSubDocuments(*parent->GetItem(holder), source)) return earlier;
   return parent->FindPrevMarker(holder);
 }
 

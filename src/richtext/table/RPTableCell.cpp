@@ -46,7 +46,7 @@ IRPMarkerList* TRPTableCellData::GetMarkers(bool create) {
   TRPTableItemInfo* table = GetTable();
   TCustomRPData* holder = table ? table->Rows().MainRPData : nullptr;
   if (!holder || holder->IndexOfItem(table) < 0) return nullptr;
-  return TRPItemFormattedData::GetMarkers(create);
+  return holder->GetMarkers(create);
 }
 
 int32_t TRPTableCellData::GetPadding() const {

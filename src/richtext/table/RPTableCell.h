@@ -126,7 +126,9 @@ public:
   int32_t GetHeight() const override;
   TColor GetColor() const override;
   TRPBackground* GetBackground() const override { return FBackground.Get(); }
-  // None while the table is not in a document; else the nesting's list.
+  // None while the table is not in a document (its holder's items lack it, or the holder
+  // is a cell whose own table is not in one: a table read into a cell of a table still
+  // being read); else the nesting's list.
   IRPMarkerList* GetMarkers(bool create) override;
   // Item notifications go to the document holding the table, or to the holder's
   // document while the cell is held.

@@ -78,6 +78,19 @@ struct TTableEditorScreen : testing::Test {
     Click(row, col);
     ASSERT_TRUE(EditsCell(row, col));
   }
+  // A table of two rows and two columns ("in00" .. "in11") added to the cell (row, col).
+  TRPTableItemInfo& NestTableInCell(int32_t row, int32_t col) {
+    TRPTableCellData& outer = *Table->GetCell(row, col);
+    auto nested = std::make_unique<TRPTableItemInfo>(2, 2, &outer);
+    TRPTableItemInfo& inner = *nested;
+    for (int32_t r = 0; r < 2; ++r)
+      for (int32_t c = 0; c < 2; ++c) {
+        inner.GetCell(r, c)->Clear();
+        inner.GetCell(r, c)->AddRawText("in" + std::to_string(r) + std::to_string(c), 0, 0);
+      }
+    outer.AddItem("", std::move(nested));
+    return inner;
+  }
   // The document's native dump and the table's grid.
   std::string State() { return DumpDrawLines(Editor.EditData()) + DumpGrid(Table->Rows()); }
 

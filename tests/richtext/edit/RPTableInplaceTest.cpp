@@ -845,10 +845,13 @@ TEST_F(TTableEditorScreen, TheHostHearsEachEventInAnEditedCellOnce) {
   }
 }
 
-// A press and a release in a cell being edited reach the host's handlers with the point
-// in the host's document, as a press on the host there would give it: the host scrolled
-// or not. They come once the cell's event is done.
-TEST_F(TTableEditorScreen, TheHostHearsPressesInAnEditedCellAtTheirPointInTheHost) {
+// A press and a release in a cell being edited reach the host's handlers at the point of
+// the host's document that a press at the same place of the screen gives with the cell's
+// editor closed: at the cell's edges and inside it, the host scrolled or not, in a cell of
+// a table nested in the cell (its editor open, or only the outer cell's). They come once
+// the cell's event is done.
+TEST_F(TTableEditorScreen, TheHostHearsPressesInAnEditedCellWhereTheyAreOnTheScreen) {
+  TRPTableItemInfo& inner = NestTableInCell(1, 1);
   for (int32_t i = 0; i < 30; ++i) Editor.EditData().AddRawText("more", 0, 0);
   ASSERT_NO_FATAL_FAILURE(Show());
   std::vector<std::string> heard;
@@ -859,26 +862,67 @@ TEST_F(TTableEditorScreen, TheHostHearsPressesInAnEditedCellAtTheirPointInTheHos
   };
   Editor.OnRPMouseDown = record("down");
   Editor.OnRPMouseUp = record("up");
-  const TScopeExit restore([this] { Editor.OnRPMouseDown = Editor.OnRPMouseUp = nullptr; });
-  TRPEditRPData& host = Editor.EditData();
+  // No click is the second of a double click: a short double-click time, waited out.
+  QStyleHints& hints = *QGuiApplication::styleHints();
+  const TScopeExit restore([this, &hints, interval = hints.mouseDoubleClickInterval()] {
+    hints.setMouseDoubleClickInterval(interval);
+    Editor.OnRPMouseDown = Editor.OnRPMouseUp = nullptr;
+  });
+  hints.setMouseDoubleClickInterval(100);
+  // A click at a point of the host's client area, delivered to the widget that shows
+  // there (the host's, a cell editor's or a nested cell editor's) at the point in it;
+  // what the host heard.
+  const auto clickAt = [&](const QPoint& at) {
+    QTest::qWait(150);
+    heard.clear();
+    QWidget* target = Host().childAt(at);
+    if (!target) target = &Host();
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&Host(), at));
+    // A nested cell's editor hands its events to the outer cell's, which hands them on.
+    for (int hop = 0; hop < 2; ++hop) QApplication::processEvents();
+    return heard;
+  };
+  const auto closeEditors = [this] {
+    Table->DestroyInplaceEditor();
+    QApplication::processEvents();
+  };
+  // Points of the outer cell (1, 0), its edges among them, and of the nested cell (1, 1).
+  const auto innerAt = [&](int32_t dx, int32_t dy) {
+    inner.UpdatePosition();
+    const TRPTableCellData& cell = *inner.GetCell(1, 1);
+    return QPoint(inner.GetPosition().X + cell.Left + dx, inner.GetPosition().Y + cell.Top + dy) + EditorAt();
+  };
   for (const int32_t scrolled : {0, 1}) {
     SCOPED_TRACE(scrolled ? "the host scrolled" : "the host at its top");
     Editor.VScrollTo(scrolled, true);
     QApplication::processEvents();
-    Click(1, 1);
-    ASSERT_TRUE(EditsCell(1, 1));
-    QTest::qWait(QApplication::doubleClickInterval() + 50);
-    heard.clear();
-    const QPoint at = InCell(1, 1, 10, 7);
-    QTest::mousePress(&CellEditorWidget(), Qt::LeftButton, {}, at - EditorAt());
-    QTest::mouseRelease(&CellEditorWidget(), Qt::LeftButton, {}, at - EditorAt());
-    QApplication::processEvents();
-    const std::string point = std::to_string(at.x() + host.GetHOffs()) + "," + std::to_string(at.y() + host.GetVOffs());
-    EXPECT_EQ(heard, (std::vector<std::string>{"down " + point, "up " + point}));
-    Table->DestroyInplaceEditor();
-    QApplication::processEvents();
+    const TRPTableCellData& cell = *Table->GetCell(1, 0);
+    for (const QPoint& offset : {QPoint(3, 3), QPoint(10, 7), QPoint(cell.Width - 4, 9)}) {
+      const QPoint at = InCell(1, 0, offset.x(), offset.y());
+      SCOPED_TRACE("the outer cell at " + std::to_string(offset.x()) + "," + std::to_string(offset.y()));
+      closeEditors();
+      const std::vector<std::string> closed = clickAt(at);
+      const std::string point = std::to_string(at.x() + Editor.EditData().GetHOffs()) + "," +
+                                std::to_string(at.y() + Editor.EditData().GetVOffs());
+      EXPECT_EQ(closed, (std::vector<std::string>{"down " + point, "up " + point}));
+      ASSERT_TRUE(EditsCell(1, 0));
+      EXPECT_EQ(clickAt(at), closed) << "the cell's editor open";
+    }
+    for (const QPoint& offset : {QPoint(3, 3), QPoint(9, 6)}) {
+      SCOPED_TRACE("the nested cell at " + std::to_string(offset.x()) + "," + std::to_string(offset.y()));
+      closeEditors();
+      Click(1, 1);
+      ASSERT_TRUE(EditsCell(1, 1));
+      const QPoint at = innerAt(offset.x(), offset.y());
+      const std::vector<std::string> outerOpen = clickAt(at);
+      const std::string point = std::to_string(at.x() + Editor.EditData().GetHOffs()) + "," +
+                                std::to_string(at.y() + Editor.EditData().GetVOffs());
+      EXPECT_EQ(outerOpen, (std::vector<std::string>{"down " + point, "up " + point}));
+      ASSERT_NE(CellEditor()->GetInplaceEditor(), nullptr) << "the nested cell's editor opened";
+      EXPECT_EQ(clickAt(at), outerOpen) << "the nested cell's editor open";
+    }
   }
-  EXPECT_GT(host.GetVOffs(), 0);
+  EXPECT_GT(Editor.EditData().GetVOffs(), 0);
 }
 
 TEST_F(TTableEditorScreen, ControlActionsInACellAreTheHosts) {

@@ -83,4 +83,28 @@ TEST_F(RPTableMarkersTest, CellsFilledBeforeTheTableJoinsAreNumberedWhenItJoins)
   EXPECT_EQ(Data.GetMarkers(false), nullptr);
 }
 
+// A table put into a cell of a table that is not in the document yet (as a reader builds
+// nested tables, the inner one first) is outside the document too: its cells' markers
+// are numbered when the outer table joins, after the markers before them.
+TEST_F(RPTableMarkersTest, ATableNestedInATableBeforeItJoinsIsNumberedWhenTheOuterJoins) {
+  AddListParagraph(Data);
+  auto outer = std::make_unique<TRPTableItemInfo>(1, 1, &Data);
+  TRPTableCellData& outerCell = *outer->GetCell(0, 0);
+  outerCell.Clear();
+  AddListParagraph(outerCell);
+  auto inner = std::make_unique<TRPTableItemInfo>(1, 1, &outerCell);
+  TRPTableCellData& innerCell = *inner->GetCell(0, 0);
+  innerCell.Clear();
+  AddListParagraph(innerCell);
+  outerCell.AddItem("", std::move(inner));
+  EXPECT_EQ(innerCell.GetMarkers(true), nullptr) << "the outer table is not in a document yet";
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"1."}));
+  Data.AddItem("", std::move(outer));
+  AddListParagraph(Data);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"1.", "2.", "3.", "4."}));
+  EXPECT_EQ(dynamic_cast<TRPMarkerItemInfo*>(outerCell.GetItem(0))->DisplayString, "2.");
+  EXPECT_EQ(dynamic_cast<TRPMarkerItemInfo*>(innerCell.GetItem(0))->DisplayString, "3.");
+  EXPECT_EQ(innerCell.GetMarkers(false), Data.GetMarkers(false));
+}
+
 }  // namespace

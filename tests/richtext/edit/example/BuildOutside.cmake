@@ -1,6 +1,7 @@
 # Builds the example program as a program outside the tree builds it (outside/
 # CMakeLists.txt: the tree added with add_subdirectory, EXCLUDE_FROM_ALL, tests and
-# benchmarks off, no C++ standard of its own) and runs it.
+# benchmarks off, no C++ standard of its own) and runs it, with the driver of its tests
+# linked in (ExampleWindowDriver.cpp: it checks the window the program shows and closes it).
 #
 # The outside build is configured whole, and the example's own source is compiled by the
 # command it generates: what it gets from the library targets alone (the include folder,
@@ -12,8 +13,8 @@
 #
 # The settings file (written by tests/richtext/edit/CMakeLists.txt) sets QF_SOURCE_DIR
 # (the tree), QF_BINARY_DIR (this build), WORK_DIR (a scratch folder), NINJA,
-# CONFIGURE_ARGS (this build's compilers and flags) and EXAMPLE_ARGS (the example's
-# arguments before its output folder).
+# CONFIGURE_ARGS (this build's compilers and flags), EXAMPLE_ARGS (the example's
+# arguments) and DRIVER_OBJECTS (the driver as this build compiled it).
 include(${SETTINGS})
 
 function(qf_outside_fail message)
@@ -82,8 +83,10 @@ foreach(archive IN LISTS archives)
   endif()
 endforeach()
 string(REPLACE " quirefold/src/" " ${QF_BINARY_DIR}/src/" link "${link}")
+# The driver's objects go in beside the example's own, before the libraries.
+list(JOIN DRIVER_OBJECTS " " driver)
+string(REPLACE " -o rich-edit-example " " ${driver} -o rich-edit-example " link "${link}")
 qf_outside_run(linked sh -c "${link}")
 
-file(MAKE_DIRECTORY ${WORK_DIR}/out)
-qf_outside_run(ran ${WORK_DIR}/rich-edit-example ${EXAMPLE_ARGS} ${WORK_DIR}/out)
+qf_outside_run(ran ${WORK_DIR}/rich-edit-example ${EXAMPLE_ARGS})
 message("${ran}")

@@ -1,0 +1,244 @@
+// List markers that come into a table cell while its editor is open, or that a cell holds
+// when a press opens its editor: a native paste of lists, of a table holding lists and of
+// a whole document into a cell (its editor open, or a nested cell's), and the opening of
+// cells whose items hold markers, each driven by the window's own mouse and keys. The
+// markers keep document order and their numbers: the same as the document's saved copy
+// gets when it is read into a fresh editor, where every marker comes in in order.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "../interchange/RPFDocumentDump.h"
+#include "RPTableEditorScreen.h"
+#include "platform/base/Streams.h"
+#include "richtext/model/RPMarker.h"
+#include "richtext/model/RPMarkerList.h"
+
+namespace {
+
+// Two lists (numbered with a lettered second level; bulleted) before a table of three
+// rows and three columns whose cell (2, 0) continues the numbered list, and the numbered
+// list once more after it.
+constexpr char ListsAndTableRtf[] =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}"
+    "{\\*\\listtable"
+    "{\\list\\listtemplateid1"
+    "{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}}"
+    "{\\listlevel\\levelnfc4\\levelstartat1{\\leveltext\\'02\\'01);}{\\levelnumbers\\'01;}}\\listid1}"
+    "{\\list\\listtemplateid2{\\listlevel\\levelnfc23\\levelstartat1{\\leveltext\\'01\\'b7;}{\\levelnumbers;}}"
+    "\\listid2}}"
+    "{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}"
+    "{\\listoverride\\listid2\\listoverridecount0\\ls2}}"
+    "\\pard\\ls1\\ilvl0 one\\par"
+    "\\pard\\ls1\\ilvl1 one a\\par"
+    "\\pard\\ls1\\ilvl0 two\\par"
+    "\\pard\\ls2\\ilvl0 dot\\par"
+    "\\trowd\\cellx2000\\cellx4000\\cellx6000"
+    "\\pard\\intbl r0c0\\cell\\pard\\intbl r0c1\\cell\\pard\\intbl r0c2\\cell\\row"
+    "\\trowd\\cellx2000\\cellx4000\\cellx6000"
+    "\\pard\\intbl r1c0\\cell\\pard\\intbl r1c1\\cell\\pard\\intbl r1c2\\cell\\row"
+    "\\trowd\\cellx2000\\cellx4000\\cellx6000"
+    "\\pard\\intbl\\ls1\\ilvl0 r2c0\\cell\\pard\\intbl r2c1\\cell\\pard\\intbl r2c2\\cell\\row"
+    "\\pard\\ls1\\ilvl0 three\\par}";
+
+struct RPTableCellListsTest : TTableEditorScreen {
+  RPTableCellListsTest() {
+    TRPEditRPData& data = Editor.EditData();
+    data.Clear();
+    TMemoryStream rtf;
+    rtf.WriteBuffer(ListsAndTableRtf, static_cast<int32_t>(sizeof ListsAndTableRtf - 1));
+    rtf.SetPosition(0);
+    EXPECT_TRUE(Editor.InsertRTFFromStream(rtf));
+    Editor.ClearUndo();
+    Table = nullptr;
+    for (int32_t i = 0; i < data.GetItemCount() && !Table; ++i)
+      Table = dynamic_cast<TRPTableItemInfo*>(data.GetItem(i));
+    EXPECT_NE(Table, nullptr);
+  }
+
+  // The display strings of the markers of data in document order (cells in reading order,
+  // a cell edited in place by its editor's document); their items too when asked.
+  static void CollectMarkers(TCustomRPData& data, std::vector<std::string>& out,
+                             std::vector<const TCustomRPItemInfo*>* items = nullptr) {
+    for (int32_t i = 0; i < data.GetItemCount(); ++i) {
+      TCustomRPItemInfo& item = *data.GetItem(i);
+      if (const auto* marker = dynamic_cast<const TRPMarkerItemInfo*>(&item)) {
+        out.push_back(marker->DisplayString);
+        if (items) items->push_back(marker);
+      } else if (auto* table = dynamic_cast<TRPTableItemInfo*>(&item)) {
+        for (int32_t r = 0; r < table->Rows().GetRowCount(); ++r)
+          for (int32_t c = 0; c < table->Rows().GetColCount(); ++c)
+            if (TRPTableCellData* cell = table->GetCell(r, c)) CollectMarkers(*cell->GetRPData(), out, items);
+      }
+    }
+  }
+  std::vector<std::string> Markers() {
+    std::vector<std::string> out;
+    CollectMarkers(Editor.EditData(), out);
+    return out;
+  }
+  // The markers as the document's list holds them, in its order.
+  std::vector<const TCustomRPItemInfo*> ListedMarkers() {
+    std::vector<const TCustomRPItemInfo*> out;
+    auto* list = dynamic_cast<TRPMarkerList*>(Editor.EditData().GetMarkers(false));
+    for (int32_t i = 0; list && i < list->Count(); ++i) out.push_back(list->Items(i));
+    return out;
+  }
+  // The document saved in the native format, and the markers of that copy read into a
+  // fresh editor with the same style sheet.
+  std::vector<std::string> MarkersReadBack() {
+    TMemoryStream saved;
+    EXPECT_TRUE(Editor.SaveRPFToStream(saved, rpfsmDocument));
+    saved.SetPosition(0);
+    TRichPaneEdit fresh(nullptr);
+    fresh.SetStyle(&Style);
+    EXPECT_TRUE(fresh.LoadRPFFromStream(saved));
+    EXPECT_EQ(DocumentFault(fresh.EditData()), "");
+    std::vector<std::string> out;
+    CollectMarkers(fresh.EditData(), out);
+    return out;
+  }
+  // The markers in document order are those the list holds, numbered as in the saved copy
+  // read back.
+  void ExpectMarkersInOrderAndNumbered() {
+    std::vector<std::string> texts;
+    std::vector<const TCustomRPItemInfo*> inDocument;
+    CollectMarkers(Editor.EditData(), texts, &inDocument);
+    EXPECT_EQ(ListedMarkers(), inDocument) << "the marker list in document order";
+    EXPECT_EQ(texts, MarkersReadBack());
+    EXPECT_EQ(DocumentFault(Editor.EditData()), "");
+  }
+  // Ctrl+Home, Ctrl+Shift+End and Ctrl+C in the host: the whole document on the clipboard.
+  void CopyAll() {
+    Key(Qt::Key_Home, Qt::ControlModifier);
+    Key(Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+    Key(Qt::Key_C, Qt::ControlModifier);
+  }
+  void Paste() { Key(Qt::Key_V, Qt::ControlModifier); }
+  // The first four paragraphs (two levels of the numbered list, the bulleted one) copied with Shift+Down and Ctrl+C.
+  void CopyTheLists() {
+    Key(Qt::Key_Home, Qt::ControlModifier);
+    for (int i = 0; i < 4; ++i) Key(Qt::Key_Down, Qt::ShiftModifier);
+    Key(Qt::Key_C, Qt::ControlModifier);
+  }
+  // A new paragraph at the end of the cell being edited, and a paste there.
+  void PasteAtTheEndOfTheCell() {
+    Key(Qt::Key_End, Qt::ControlModifier);
+    Key(Qt::Key_Return);
+    Paste();
+  }
+  // The first table inside the document of the cell being edited (the editor's).
+  TRPTableItemInfo* NestedTable() {
+    TRPEditRPData& data = CellEditor()->EditData();
+    for (int32_t i = 0; i < data.GetItemCount(); ++i)
+      if (auto* table = dynamic_cast<TRPTableItemInfo*>(data.GetItem(i))) return table;
+    return nullptr;
+  }
+  // A click in the cell (row, col) of the table nested in the cell being edited: the
+  // nested cell's editor opens.
+  TRPTableInplaceEdit* ClickNestedCell(int32_t row, int32_t col) {
+    TRPTableInplaceEdit* outer = CellEditor();
+    TRPTableItemInfo* nested = NestedTable();
+    if (!nested) return nullptr;
+    QTest::qWait(QApplication::doubleClickInterval() + 50);  // not the second click of a double click
+    nested->UpdatePosition();
+    const TRPTableCellData& cell = *nested->GetCell(row, col);
+    const QPoint at(nested->GetPosition().X + cell.Left + 6, nested->GetPosition().Y + cell.Top + 6);
+    QTest::mouseClick(&ViewportOf(outer->Window()), Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+    auto* inner = dynamic_cast<TRPTableInplaceEdit*>(outer->GetInplaceEditor());
+    return inner && nested->GetEditedRow() == row && nested->GetEditedCol() == col ? inner : nullptr;
+  }
+};
+
+// Lists pasted into a cell take their place in the numbering of the whole document:
+// after the document's markers before the table, before those after the cell.
+TEST_F(RPTableCellListsTest, ListsPastedIntoAnOpenCellAreNumberedWhereTheyStand) {
+  ASSERT_NO_FATAL_FAILURE(Show());
+  EXPECT_EQ(Markers(), (std::vector<std::string>{"1.", "a)", "2.", "\xb7", "3.", "4."}));
+  ExpectMarkersInOrderAndNumbered();
+  CopyTheLists();
+  Click(1, 1);
+  ASSERT_TRUE(EditsCell(1, 1));
+  PasteAtTheEndOfTheCell();
+  ASSERT_TRUE(EditsCell(1, 1));
+  EXPECT_EQ(Markers(), (std::vector<std::string>{"1.", "a)", "2.", "\xb7", "3.", "a)", "4.", "\xb7", "5.", "6."}));
+  ExpectMarkersInOrderAndNumbered();
+  // Undone, the cell's markers leave the numbering.
+  Undo();
+  EXPECT_EQ(Markers(), (std::vector<std::string>{"1.", "a)", "2.", "\xb7", "3.", "4."}));
+  ExpectMarkersInOrderAndNumbered();
+}
+
+// The whole document (its lists and its table, whose cell holds a list item) pasted into
+// one of its cells: the markers of the pasted table's cells find their place too.
+TEST_F(RPTableCellListsTest, ATableHoldingListsPastedIntoAnOpenCell) {
+  ASSERT_NO_FATAL_FAILURE(Show());
+  CopyAll();
+  Click(1, 1);
+  ASSERT_TRUE(EditsCell(1, 1));
+  PasteAtTheEndOfTheCell();
+  ASSERT_TRUE(EditsCell(1, 1));
+  ASSERT_NE(NestedTable(), nullptr);
+  EXPECT_EQ(Markers(),
+            (std::vector<std::string>{"1.", "a)", "2.", "\xb7", "3.", "a)", "4.", "\xb7", "5.", "6.", "7.", "8."}));
+  ExpectMarkersInOrderAndNumbered();
+}
+
+// A press on a cell whose items hold markers (a list item; a table holding one) opens its
+// editor: the items move into the editor's document with their numbers.
+TEST_F(RPTableCellListsTest, APressOpensACellWhoseItemsHoldMarkers) {
+  ASSERT_NO_FATAL_FAILURE(Show());
+  Click(2, 0);
+  ASSERT_TRUE(EditsCell(2, 0));
+  ExpectMarkersInOrderAndNumbered();
+  CopyAll();
+  Click(1, 1);
+  PasteAtTheEndOfTheCell();
+  const std::vector<std::string> numbers = Markers();
+  Click(0, 2);
+  ASSERT_TRUE(EditsCell(0, 2));
+  EXPECT_EQ(Markers(), numbers);
+  ExpectMarkersInOrderAndNumbered();
+  Click(1, 1);
+  ASSERT_TRUE(EditsCell(1, 1));
+  ASSERT_NE(NestedTable(), nullptr);
+  EXPECT_EQ(Markers(), numbers);
+  ExpectMarkersInOrderAndNumbered();
+}
+
+// The same a level down: the editor of a cell of the table nested in the cell being
+// edited takes a paste of lists and of the whole document, and a press opens a nested
+// cell that holds a list item.
+TEST_F(RPTableCellListsTest, ListsIntoACellOfANestedTable) {
+  // Nothing recorded: the cells' editors close with no steps to hand over (the steps of
+  // nested cells are the undo tests' matter).
+  Editor.SetUndoLimit(0);
+  ASSERT_NO_FATAL_FAILURE(Show());
+  CopyAll();
+  Click(1, 1);
+  PasteAtTheEndOfTheCell();
+  ASSERT_NE(ClickNestedCell(2, 0), nullptr) << "the nested cell holding a list item";
+  ExpectMarkersInOrderAndNumbered();
+  ASSERT_NE(ClickNestedCell(1, 1), nullptr);
+  PasteAtTheEndOfTheCell();
+  ExpectMarkersInOrderAndNumbered();
+  CopyTheLists();
+  ASSERT_NE(ClickNestedCell(0, 1), nullptr);
+  PasteAtTheEndOfTheCell();
+  ExpectMarkersInOrderAndNumbered();
+  // The nested editor closed by a press on the outer table's cell, and the outer one by a
+  // press on the host's text.
+  Click(0, 0);
+  ASSERT_TRUE(EditsCell(0, 0));
+  ExpectMarkersInOrderAndNumbered();
+  QTest::mouseClick(&Host(), Qt::LeftButton, {}, QPoint(20, 8));
+  QApplication::processEvents();
+  EXPECT_EQ(CellEditor(), nullptr);
+  ExpectMarkersInOrderAndNumbered();
+}
+
+}  // namespace
