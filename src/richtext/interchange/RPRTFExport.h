@@ -18,6 +18,7 @@
 #include "platform/graphics/Colors.h"
 #include "richtext/model/RPData.h"
 #include "richtext/model/RPExportContexts.h"
+#include "richtext/model/RPRTFConvertedPixels.h"
 
 class TCustomRichPane;
 class TCustomRPFormattedData;
@@ -60,6 +61,8 @@ struct TRPRTFTables {
   TRPIntegerList ListOverrideCounters;  // per list style, the last "\ls" number taken
   TRPColorList Colors;
   int32_t BookmarkCount = 0;  // bookmarks written so far, named or not
+  // What the export's picture conversions may still write as bitmaps.
+  TRPRTFConvertedPixels ConvertedPixels;
 };
 
 // 1440 divided by the screen's pixels per inch (the engine's override when it is set).
