@@ -13,7 +13,7 @@ std::string TableDoc(const std::string& body) {
          body + "}";
 }
 
-std::string Lines(std::initializer_list<const char*> lines) {
+std::string TableDumpLines(std::initializer_list<const char*> lines) {
   std::string text;
   for (const char* line : lines) text += std::string(line) + "\n";
   return text;
@@ -44,9 +44,10 @@ protected:
 TEST_F(RPRTFImportTables, RowsOfCellsBecomeATable) {
   ASSERT_EQ(F.Import(TableDoc(Row({1440, 2880}, {"a", "b"}) + Row({1440, 2880}, {"c", "d"}) + "\\pard after\\par")),
             rtf_ec_OK);
-  EXPECT_EQ(Dump(), Lines({"table 2x2 p=0 N", "  cell 0,0 span 1x1", "    text s=0 p=0 N 'a'", "  cell 0,1 span 1x1",
-                           "    text s=0 p=0 N 'b'", "  cell 1,0 span 1x1", "    text s=0 p=0 N 'c'",
-                           "  cell 1,1 span 1x1", "    text s=0 p=0 N 'd'", "text s=0 p=0 N 'after'"}));
+  EXPECT_EQ(Dump(),
+            TableDumpLines({"table 2x2 p=0 N", "  cell 0,0 span 1x1", "    text s=0 p=0 N 'a'", "  cell 0,1 span 1x1",
+                            "    text s=0 p=0 N 'b'", "  cell 1,0 span 1x1", "    text s=0 p=0 N 'c'",
+                            "  cell 1,1 span 1x1", "    text s=0 p=0 N 'd'", "text s=0 p=0 N 'after'"}));
   TRPTableItemInfo& table = Table();
   // The table's look before the rows say more: no colour, coloured 3-D borders, automatic
   // colours; without widths each cell is as wide as its boundaries (an inch: 96 pixels).
@@ -97,13 +98,13 @@ TEST_F(RPRTFImportTables, PositionsNoCellClaimsMakeOneEmptyCellPerRun) {
   ASSERT_EQ(F.Import(TableDoc(Row({1000, 2000, 3000, 4000}, {"a", "b", "c", "d"}) + Row({1000}, {"e"}) +
                               Row({2000, 3000}, {"f", "g"}, "\\trleft1000"))),
             rtf_ec_OK);
-  EXPECT_EQ(Dump(),
-            Lines({"table 3x4 p=0 N",        "  cell 0,0 span 1x1", "    text s=0 p=0 N 'a'", "  cell 0,1 span 1x1",
-                   "    text s=0 p=0 N 'b'", "  cell 0,2 span 1x1", "    text s=0 p=0 N 'c'", "  cell 0,3 span 1x1",
-                   "    text s=0 p=0 N 'd'", "  cell 1,0 span 1x1", "    text s=0 p=0 N 'e'", "  cell 1,1 span 1x3",
-                   "    text s=0 p=0 N ''",  "  cell 2,0 span 1x1", "    text s=0 p=0 N ''",  "  cell 2,1 span 1x1",
-                   "    text s=0 p=0 N 'f'", "  cell 2,2 span 1x1", "    text s=0 p=0 N 'g'", "  cell 2,3 span 1x1",
-                   "    text s=0 p=0 N ''"}));
+  EXPECT_EQ(Dump(), TableDumpLines({"table 3x4 p=0 N",        "  cell 0,0 span 1x1",    "    text s=0 p=0 N 'a'",
+                                    "  cell 0,1 span 1x1",    "    text s=0 p=0 N 'b'", "  cell 0,2 span 1x1",
+                                    "    text s=0 p=0 N 'c'", "  cell 0,3 span 1x1",    "    text s=0 p=0 N 'd'",
+                                    "  cell 1,0 span 1x1",    "    text s=0 p=0 N 'e'", "  cell 1,1 span 1x3",
+                                    "    text s=0 p=0 N ''",  "  cell 2,0 span 1x1",    "    text s=0 p=0 N ''",
+                                    "  cell 2,1 span 1x1",    "    text s=0 p=0 N 'f'", "  cell 2,2 span 1x1",
+                                    "    text s=0 p=0 N 'g'", "  cell 2,3 span 1x1",    "    text s=0 p=0 N ''"}));
 }
 
 TEST_F(RPRTFImportTables, HorizontalAndVerticalMerges) {
@@ -257,10 +258,11 @@ TEST_F(RPRTFImportTables, NestedTablesGoIntoTheirCells) {
                 "\\pard\\intbl\\itap2 n1\\nestcell n2\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000"
                 "\\nestrow}{\\nonesttables\\par}\\pard\\intbl\\itap1 outer b\\cell\\row \\pard after\\par")),
             rtf_ec_OK);
-  EXPECT_EQ(Dump(), Lines({"table 1x2 p=0 N", "  cell 0,0 span 1x1", "    text s=0 p=0 N 'outer a'",
-                           "  cell 0,1 span 1x1", "    table 1x2 p=0 N", "      cell 0,0 span 1x1",
-                           "        text s=0 p=0 N 'n1'", "      cell 0,1 span 1x1", "        text s=0 p=0 N 'n2'",
-                           "    text s=0 p=0 N 'outer b'", "text s=0 p=0 N 'after'"}));
+  EXPECT_EQ(Dump(),
+            TableDumpLines({"table 1x2 p=0 N", "  cell 0,0 span 1x1", "    text s=0 p=0 N 'outer a'",
+                            "  cell 0,1 span 1x1", "    table 1x2 p=0 N", "      cell 0,0 span 1x1",
+                            "        text s=0 p=0 N 'n1'", "      cell 0,1 span 1x1", "        text s=0 p=0 N 'n2'",
+                            "    text s=0 p=0 N 'outer b'", "text s=0 p=0 N 'after'"}));
 }
 
 TEST_F(RPRTFImportTables, TablesNestTwice) {
@@ -271,24 +273,26 @@ TEST_F(RPRTFImportTables, TablesNestTwice) {
                 "\\pard\\intbl\\itap2 d\\nestcell{\\*\\nesttableprops\\trowd\\cellx2000\\nestrow}{\\nonesttables\\par}"
                 "\\pard\\intbl e\\cell\\row ")),
             rtf_ec_OK);
-  EXPECT_EQ(Dump(), Lines({"table 1x1 p=0 N", "  cell 0,0 span 1x1", "    text s=0 p=0 N 'a'", "    table 1x1 p=0 N",
-                           "      cell 0,0 span 1x1", "        text s=0 p=0 N 'b'", "        table 1x1 p=0 N",
-                           "          cell 0,0 span 1x1", "            text s=0 p=0 N 'c'",
-                           "        text s=0 p=0 N 'd'", "    text s=0 p=0 N 'e'"}));
+  EXPECT_EQ(Dump(),
+            TableDumpLines({"table 1x1 p=0 N", "  cell 0,0 span 1x1", "    text s=0 p=0 N 'a'", "    table 1x1 p=0 N",
+                            "      cell 0,0 span 1x1", "        text s=0 p=0 N 'b'", "        table 1x1 p=0 N",
+                            "          cell 0,0 span 1x1", "            text s=0 p=0 N 'c'",
+                            "        text s=0 p=0 N 'd'", "    text s=0 p=0 N 'e'"}));
 }
 
 TEST_F(RPRTFImportTables, ItemsAfterTheLastRowFollowTheTable) {
   ASSERT_EQ(F.Import(TableDoc(Row({1000}, {"a"}) + "\\intbl tail\\par")), rtf_ec_OK);
-  EXPECT_EQ(Dump(),
-            Lines({"table 1x1 p=0 N", "  cell 0,0 span 1x1", "    text s=0 p=0 N 'a'", "text s=0 p=0 N 'tail'"}));
+  EXPECT_EQ(Dump(), TableDumpLines(
+                        {"table 1x1 p=0 N", "  cell 0,0 span 1x1", "    text s=0 p=0 N 'a'", "text s=0 p=0 N 'tail'"}));
 }
 
 TEST_F(RPRTFImportTables, AnUnfinishedRowStaysAsParagraphs) {
   ASSERT_EQ(
       F.Import(TableDoc(Row({1000, 2000}, {"a", "b"}) + "\\trowd\\cellx1000\\cellx2000\\pard\\intbl c\\cell d\\cell")),
       rtf_ec_OK);
-  EXPECT_EQ(Dump(), Lines({"table 1x2 p=0 N", "  cell 0,0 span 1x1", "    text s=0 p=0 N 'a'", "  cell 0,1 span 1x1",
-                           "    text s=0 p=0 N 'b'", "text s=0 p=0 N 'c'", "text s=0 p=0 N 'd'"}));
+  EXPECT_EQ(Dump(),
+            TableDumpLines({"table 1x2 p=0 N", "  cell 0,0 span 1x1", "    text s=0 p=0 N 'a'", "  cell 0,1 span 1x1",
+                            "    text s=0 p=0 N 'b'", "text s=0 p=0 N 'c'", "text s=0 p=0 N 'd'"}));
 }
 
 TEST_F(RPRTFImportTables, IgnoredTablesFlowAsParagraphs) {
