@@ -83,18 +83,19 @@ TEST(RPFTextFormSize, DeeplyNestedTablesAreRefusedAtOnceAndTheBinaryFormRoundTri
   TAllocationMeter meter;
   meter.FailAbove(int64_t{256} << 20);  // what writing the text form would reach first
   EXPECT_FALSE(pane.Data().SaveRPFToStream(text, rpfsmDocument, nullptr, nullptr, clNone));
-  const int64_t allocated = meter.AllocatedBytes();
-  meter.FailAbove(-1);
+  EXPECT_LT(meter.AllocatedBytes(), int64_t{4} << 20);
   EXPECT_EQ(text.Size(), 0);
-  EXPECT_LT(allocated, int64_t{4} << 20);
   try {
     WriteRPFDocument(pane.Data(), text, rpfsmDocument, nullptr, nullptr, clNone);
     ADD_FAILURE() << "the text form was written";
   } catch (const ERichPaneError& error) {
     EXPECT_EQ(std::string(error.what()),
               std::string(Format(errRPTextFormTooLarge, {DefaultRPSaveLimits().MaxTextFormBytes})));
+  } catch (const std::exception& error) {
+    ADD_FAILURE() << "the text form failed otherwise: " << error.what();
   }
   EXPECT_EQ(text.Size(), 0);
+  meter.FailAbove(-1);
 
   TRPFPane binary(rpfoSaveBinary);
   AddNestedOneCellTables(binary.Data(), 64);
@@ -115,6 +116,7 @@ TEST(RPFTextFormSize, TenTimesTheLevelsCostAtMostFourteenTimesTheWorkOfRefusing)
     AddNestedOneCellTables(pane.Data(), depth);
     TStringStream text;
     TAllocationMeter meter;
+    meter.FailAbove(int64_t{64} << 20);  // what writing the text form would reach first
     EXPECT_FALSE(pane.Data().SaveRPFToStream(text, rpfsmDocument, nullptr, nullptr, clNone));
     return meter.AllocatedBytes();
   };

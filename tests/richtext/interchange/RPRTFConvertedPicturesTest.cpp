@@ -143,7 +143,7 @@ TEST(RPRTFConvertedPictures, AnExportsBitmapsKeepToOneTotalAndThePicturesPastItS
     const std::string output = view.Rtf();
     const int64_t totalPixels =
         limits.ConvertedPixelAllowance + limits.ConvertedPixelsPerMetafileByte * int64_t(c.Emf.size()) * c.Copies;
-    EXPECT_LE(int64_t(output.size()), 4 * int64_t(input.size()) + 8 * totalPixels);
+    ASSERT_LE(int64_t(output.size()), 4 * int64_t(input.size()) + 8 * totalPixels);
 
     const std::vector<bool> enhanced = EnhancedPictureGroups(output);
     ASSERT_EQ(enhanced.size(), size_t(c.Copies));
