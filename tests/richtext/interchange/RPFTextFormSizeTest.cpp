@@ -66,9 +66,9 @@ TEST(RPFTextFormSize, TheSizeFoundBeforehandIsTheSizeWritten) {
     const AnsiString whole = TextFormWithin(pane, int64_t{1} << 40, saved);
     ASSERT_TRUE(saved);
     const auto size = static_cast<int64_t>(whole.size());
-    EXPECT_EQ(TextFormWithin(pane, size, saved), whole);
+    EXPECT_TRUE(TextFormWithin(pane, size, saved) == whole);
     EXPECT_TRUE(saved);
-    EXPECT_EQ(TextFormWithin(pane, size - 1, saved), "");
+    EXPECT_EQ(TextFormWithin(pane, size - 1, saved).size(), 0u);
     EXPECT_FALSE(saved);
   }
 }
