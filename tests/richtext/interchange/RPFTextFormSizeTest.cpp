@@ -9,6 +9,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "richtext/interchange/RPFDocumentWriter.h"
 #include "richtext/interchange/RPFTestData.h"
+#include "richtext/interchange/RPNestedTables.h"
 #include "richtext/model/RPException.h"
 #include "richtext/model/RPFTextFormMeasure.h"
 #include "richtext/model/RPSaveLimits.h"
@@ -16,24 +17,16 @@
 
 namespace {
 
-// depth one-cell tables, each in the cell of the one before; the innermost cell holds a
-// word, and with a picture a small bitmap too, and every cell on the way a line of text.
-void AddNestedOneCellTables(TCustomRPData& data, int32_t depth, bool picture = false) {
-  TCustomRPData* host = &data;
-  for (int32_t level = 0; level < depth; ++level) {
-    auto table = std::make_unique<TRPTableItemInfo>(1, 1, host);
-    TRPTableCellData* cell = table->GetCell(0, 0);
-    host->AddItem({}, std::move(table));
-    cell->Clear();
-    cell->AddAnsiText("level " + std::to_string(level + 1), 0, TRPTag(), 0);
-    host = cell;
-  }
-  host->AddAnsiText("deep", 0, TRPTag(), 0);
+// depth one-cell tables in the document; the innermost cell holds a word, and with a
+// picture a small bitmap too.
+void AddDeepTables(TCustomRPData& data, int32_t depth, bool picture = false) {
+  TCustomRPData& innermost = AddNestedOneCellTables(data, depth);
+  innermost.AddAnsiText("deep", 0, TRPTag(), 0);
   if (!picture) return;
   auto bitmap = std::make_unique<TBitmap>();
   bitmap->SetPixelFormat(pf24bit);
   bitmap->SetSize(5, 3);
-  host->AddItem("", std::make_unique<TRPGraphicItemInfo>(host, std::move(bitmap), rpvaBaseline));
+  innermost.AddItem("", std::make_unique<TRPGraphicItemInfo>(&innermost, std::move(bitmap), rpvaBaseline));
 }
 
 // The text form of the pane's document under a bound; empty when the save failed.
@@ -60,7 +53,7 @@ TEST(RPFTextFormSize, TheSizeFoundBeforehandIsTheSizeWritten) {
     SCOPED_TRACE(c.Name);
     TRPFPane pane;
     pane.Data().AddAnsiText("before", 0, TRPTag(), 0);
-    AddNestedOneCellTables(pane.Data(), c.Depth, c.Picture);
+    AddDeepTables(pane.Data(), c.Depth, c.Picture);
     pane.Data().AddAnsiText("after", 0, TRPTag(), 0);
     bool saved = false;
     const AnsiString whole = TextFormWithin(pane, int64_t{1} << 40, saved);
@@ -78,7 +71,7 @@ TEST(RPFTextFormSize, TheSizeFoundBeforehandIsTheSizeWritten) {
 // each level once; the same document in the binary form is written and read back whole.
 TEST(RPFTextFormSize, DeeplyNestedTablesAreRefusedAtOnceAndTheBinaryFormRoundTrips) {
   TRPFPane pane;
-  AddNestedOneCellTables(pane.Data(), 64);
+  AddDeepTables(pane.Data(), 64);
   TStringStream text;
   TAllocationMeter meter;
   meter.FailAbove(int64_t{256} << 20);  // what writing the text form would reach first
@@ -98,7 +91,7 @@ TEST(RPFTextFormSize, DeeplyNestedTablesAreRefusedAtOnceAndTheBinaryFormRoundTri
   meter.FailAbove(-1);
 
   TRPFPane binary(rpfoSaveBinary);
-  AddNestedOneCellTables(binary.Data(), 64);
+  AddDeepTables(binary.Data(), 64);
   const AnsiString bytes = binary.Save();
   EXPECT_LT(bytes.size(), size_t{64} << 10);
   TRPFPane target(rpfoSaveBinary);
@@ -113,7 +106,7 @@ TEST(RPFTextFormSize, TenTimesTheLevelsCostAtMostFourteenTimesTheWorkOfRefusing)
   const TRPSaveLimitsOverride bound(limits);
   const auto refusal = [](int32_t depth) {
     TRPFPane pane;
-    AddNestedOneCellTables(pane.Data(), depth);
+    AddDeepTables(pane.Data(), depth);
     TStringStream text;
     TAllocationMeter meter;
     meter.FailAbove(int64_t{64} << 20);  // what writing the text form would reach first
