@@ -5,6 +5,8 @@
 // closing brace; a table writes each cell's document through the same writer one nesting
 // level deeper, with the tables of the whole export (IRPRTFDocumentWriter,
 // RPExportContexts.h). Lengths are the document's pixels times the twips factor, rounded.
+// The pictures that convert to another format (enhanced metafiles written as Windows
+// ones) share one total of bitmap pixels for the whole export (TRPRTFConvertedPixels).
 //
 // Text that reaches the file from names (fonts, styles, bookmarks, hyperlink targets) is
 // escaped for the place it stands in, so no name can end a group or a table entry early.
