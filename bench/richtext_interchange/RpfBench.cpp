@@ -1,12 +1,13 @@
 // The native format's writer and reader on a document of about 10 000 paragraphs: runs of
 // 8-bit and UTF-16 text in three styles, and a small table every hundred paragraphs, in
 // the text form (hexadecimal data) and the binary form. Throughput in bytes of the stream
-// per second.
+// per second. And deeply nested tables in the text form.
 #include <string>
 
 #include <benchmark/benchmark.h>
 
 #include "platform/base/Streams.h"
+#include "richtext/interchange/RPNestedTables.h"
 #include "richtext/layout/view/RichPane.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/RPTextItems.h"
@@ -79,5 +80,19 @@ BENCHMARK(BM_RpfWriteText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RpfWriteBinary)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RpfReadText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RpfReadBinary)->Unit(benchmark::kMillisecond);
+
+// One-cell tables nested as deep as the argument, in the text form, whose size doubles
+// with each level: the bytes written, 0 when the save refused.
+void BM_RpfWriteTextOfNestedTables(benchmark::State& state) {
+  TBenchPane pane(0);
+  AddNestedOneCellTables(pane.Pane.RPData(), static_cast<int32_t>(state.range(0))).AddAnsiText("deep", 0, TRPTag(), 0);
+  int64_t written = 0;
+  for (auto _ : state) {
+    TMemoryStream stream;
+    written = pane.Pane.RPData().SaveRPFToStream(stream, rpfsmDocument, nullptr, nullptr, clNone) ? stream.Size() : 0;
+  }
+  state.counters["written"] = static_cast<double>(written);
+}
+BENCHMARK(BM_RpfWriteTextOfNestedTables)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -60,6 +61,14 @@ std::string TemporaryTemplate(const std::string& target) {
   return folder + ".~qf" + "XXXXXX";
 }
 
+std::atomic<int64_t> DiskFlushes{0};
+
+// fsync, counted.
+int FlushToDisk(int handle) {
+  DiskFlushes.fetch_add(1, std::memory_order_relaxed);
+  return fsync(handle);
+}
+
 // Makes the rename itself durable; a folder that cannot be synced is no failure of the
 // file, whose data is already on the disk.
 void SyncFolderOf(const std::string& target) {
@@ -67,7 +76,7 @@ void SyncFolderOf(const std::string& target) {
   const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
   const int handle = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (handle < 0) return;
-  fsync(handle);
+  FlushToDisk(handle);
   close(handle);
 }
 
@@ -105,7 +114,7 @@ TFileReplaceStream::~TFileReplaceStream() { Discard(); }
 bool TFileReplaceStream::Commit() {
   // The data reaches the disk before the name does, so a crash leaves the old file or
   // the whole new one.
-  const bool synced = fsync(FHandle) == 0;
+  const bool synced = FlushToDisk(FHandle) == 0;
   const bool closed = close(FHandle) == 0;
   FHandle = INVALID_HANDLE_VALUE;
   if (!synced || !closed || rename(FTemporary.c_str(), FTarget.c_str()) != 0) {
@@ -124,6 +133,8 @@ void TFileReplaceStream::Discard() noexcept {
   if (!FTemporary.empty()) unlink(FTemporary.c_str());
   FTemporary.clear();
 }
+
+int64_t DiskFlushCount() noexcept { return DiskFlushes.load(std::memory_order_relaxed); }
 
 bool ReplacesFile(const std::string& target, const std::string& other) {
   const std::optional<TFileEntry> a = EntryOf(target);

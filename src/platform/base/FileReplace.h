@@ -10,6 +10,7 @@
 // temporary file. Names are file-system bytes (see FileSystemNames.h).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/base/Streams.h"
@@ -33,6 +34,11 @@ private:
   std::string FTarget;
   std::string FTemporary;
 };
+
+// The flushes to the disk (of a file's data, and of the folder that holds its new name)
+// that the replacing writes of this process have made: what tests count to see that a
+// write of many files does not flush each.
+int64_t DiskFlushCount() noexcept;
 
 // Whether replacing the file `target` (as a TFileReplaceStream does) would replace the file
 // `other`: both exist and, links followed, are the same name in the same folder (however

@@ -9,6 +9,7 @@
 #include "platform/base/Exception.h"
 #include "platform/base/FileContents.h"
 #include "platform/base/FileReplace.h"
+#include "platform/base/FileSystem.h"
 #include "platform/base/FileSystemNames.h"
 #include "platform/base/Format.h"
 #include "platform/base/LastError.h"
@@ -138,6 +139,16 @@ void SaveFileReplacing(const WideString& fileName, const std::function<void(TStr
 
 void SaveFileReplacing(const AnsiString& fileName, const std::function<void(TStream&)>& write) {
   SaveFileReplacing(WideNameOf(fileName, fmCreate), write);
+}
+
+void SaveNewFile(const WideString& fileName, const std::function<void(TStream&)>& write) {
+  TFileStream file(fileName, fmCreate);
+  try {
+    write(file);
+  } catch (...) {
+    DeleteFileW(fileName.c_str());
+    throw;
+  }
 }
 
 TFileStream::TFileStream(const WideString& fileName, uint16_t mode)

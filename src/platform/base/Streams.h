@@ -99,6 +99,13 @@ AnsiString LoadFileBytes(const AnsiString& fileName);
 void SaveFileReplacing(const WideString& fileName, const std::function<void(TStream&)>& write);
 void SaveFileReplacing(const AnsiString& fileName, const std::function<void(TStream&)>& write);
 
+// Writes the named file in place, for a new file that nothing relies on yet (the
+// pictures an export writes beside its page): no temporary name and no flush to the
+// disk, so writing many small files costs what their bytes do. An existing file is
+// emptied first. Raises as TFileStream does (EFCreateError, EWriteError); a file whose
+// writing failed is removed.
+void SaveNewFile(const WideString& fileName, const std::function<void(TStream&)>& write);
+
 // A stream over a block of memory that the derived class provides with SetPointer.
 // Positions may lie beyond the end; reading there gives nothing.
 class TCustomMemoryStream : public TStream {

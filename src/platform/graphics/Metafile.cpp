@@ -372,45 +372,55 @@ TSize PaintedSize(const TMetafile& source, int64_t pixelBudget) {
 // The records of the source that the recorder refuses, played onto a bitmap of the
 // picture that starts at the first refusal (brought up to it by the records before) and
 // then follows every record. Each refused record's pixels go into the recorder as the
-// box of the bitmap that record touched, while the boxes fit the conversion's pixels;
-// past them, the boxes of the rest are united and go in as one bitmap at the end, over
-// everything (the painted bitmap holds what every record drew there).
+// box of the bitmap that record touched, while the boxes fit the conversion's pixels,
+// which are never more than the painted bitmap's own: so the boxes together hold at most
+// one bitmap of the picture. Past that the boxes written are too many (Overflowed): the
+// picture is recorded again without them, and the union of every box goes in as one
+// bitmap at the end, over everything (the painted bitmap holds what every record drew
+// there).
 class TRefusedPixels {
 public:
-  TRefusedPixels(const TMetafile& source, TMetafileRecorder& recorder, TSize units)
+  TRefusedPixels(const TMetafile& source, TSize units)
       : FSource(source),
-        FRecorder(recorder),
         FUnits(units),
         FPixelsLeft(BudgetForBytes(source.Limits.ConvertedPixelAllowance, source.Limits.ConvertedPixelsPerByte,
                                    static_cast<int64_t>(source.Records().size()), source.Limits.MaxBitmapPixels)) {}
 
   // After the recorder's player played the record of this index.
   template <typename TPlay>
-  void Follow(int64_t index, std::span<const uint8_t> record, uint32_t type, TPlay&& play) {
-    if (!FPainter && !FRecorder.Refused) return;
+  void Follow(TMetafileRecorder& recorder, int64_t index, std::span<const uint8_t> record, uint32_t type,
+              TPlay&& play) {
+    if (!FPainter && !recorder.Refused) return;
     if (!FPainter) Start(index, play);
     TRect touched{};
-    FPaintedDc->Touched = FRecorder.Refused ? &touched : nullptr;
+    FPaintedDc->Touched = recorder.Refused ? &touched : nullptr;
     play(*FPainter, record, type);
     FPaintedDc->Touched = nullptr;
     if (IsRectEmpty(touched)) return;
+    UnionRect(&FAllTouched, FAllTouched, touched);
     const int64_t area = int64_t{touched.Width()} * touched.Height();
-    if (IsRectEmpty(FOverflow) && area <= FPixelsLeft) {
-      FPixelsLeft -= area;
-      Record(touched);
-    } else {
-      UnionRect(&FOverflow, FOverflow, touched);
+    if (FOverflowed || area > FPixelsLeft) {
+      FOverflowed = true;
+      return;
     }
+    FPixelsLeft -= area;
+    FWrittenPixels += area;
+    Record(recorder, touched);
   }
-  // Writes the united boxes past the budget, once.
-  void Finish() {
-    if (!IsRectEmpty(FOverflow)) Record(FOverflow);
+  bool Overflowed() const noexcept { return FOverflowed; }
+  // Into a recording that holds none of the boxes: the union of them all, as one bitmap.
+  void RecordAsOne(TMetafileRecorder& recorder) {
+    FWrittenPixels = int64_t{FAllTouched.Width()} * FAllTouched.Height();
+    Record(recorder, FAllTouched);
   }
+  // The pixels of the bitmaps written so far.
+  int64_t WrittenPixels() const noexcept { return FWrittenPixels; }
 
 private:
   template <typename TPlay>
   void Start(int64_t index, TPlay& play) {
     const TSize size = PaintedSize(FSource, FPixelsLeft);
+    FPixelsLeft = std::min(FPixelsLeft, int64_t{size.cx} * size.cy);
     FPainted.SetPixelFormat(pf24bit);
     FPainted.SetSize(size.cx, size.cy);
     FPainted.Canvas()->Brush().SetColor(clWhite);
@@ -424,53 +434,65 @@ private:
       return true;
     });
   }
-  void Record(const TRect& box) {
+  void Record(TMetafileRecorder& recorder, const TRect& box) {
     const int32_t w = FPainted.Width(), h = FPainted.Height();
-    FRecorder.Pixels(FPainted, box,
-                     TRect{MulDiv(box.Left, FUnits.cx, w), MulDiv(box.Top, FUnits.cy, h),
-                           MulDiv(box.Right, FUnits.cx, w), MulDiv(box.Bottom, FUnits.cy, h)});
+    recorder.Pixels(FPainted, box,
+                    TRect{MulDiv(box.Left, FUnits.cx, w), MulDiv(box.Top, FUnits.cy, h),
+                          MulDiv(box.Right, FUnits.cx, w), MulDiv(box.Bottom, FUnits.cy, h)});
   }
 
   const TMetafile& FSource;
-  TMetafileRecorder& FRecorder;
   TSize FUnits;
   int64_t FPixelsLeft;
+  int64_t FWrittenPixels = 0;
+  bool FOverflowed = false;
   TBitmap FPainted;
   std::unique_ptr<TDeviceContext> FPaintedDc;
   std::unique_ptr<TMetafilePlayer> FPainter;
-  TRect FOverflow{};
+  TRect FAllTouched{};
 };
 
-std::unique_ptr<TMetafile> ConvertedMetafile(const TMetafile& source) {
+std::unique_ptr<TMetafile> ConvertedMetafile(const TMetafile& source, int64_t* bitmapPixels) {
   auto converted = std::make_unique<TMetafile>();
   converted->Limits = source.Limits;
   const bool enhanced = !source.Enhanced();
   const int32_t mmWidth = source.MMWidth(), mmHeight = source.MMHeight();
   const uint16_t inch = ConversionInch(enhanced, mmWidth, mmHeight);
   const TSize units{MulDiv(mmWidth, inch, kHundredthsMmPerInch), MulDiv(mmHeight, inch, kHundredthsMmPerInch)};
-  TMetafileRecorder recorder(enhanced, units);
-  {
+  TRefusedPixels refused(source, units);
+  auto play = [&](TMetafilePlayer& p, std::span<const uint8_t> record, uint32_t type) {
+    source.PlayRecord(p, record, type);
+  };
+  // The source played into a new recorder, follow(recorder, index, record, type) told of
+  // each record after it.
+  auto recorded = [&](const auto& follow) {
+    auto recorder = std::make_unique<TMetafileRecorder>(enhanced, units);
     TDeviceContext tracker;
-    tracker.Recorder = &recorder;
+    tracker.Recorder = recorder.get();
     const auto player = source.NewPlayer(tracker, TRect{0, 0, units.cx, units.cy});
-    TRefusedPixels refused(source, recorder, units);
-    auto play = [&](TMetafilePlayer& p, std::span<const uint8_t> record, uint32_t type) {
-      source.PlayRecord(p, record, type);
-    };
     int64_t index = 0;
     if (player)
       source.VisitRecords([&](std::span<const uint8_t> record, uint32_t type) {
-        recorder.Refused = false;
+        recorder->Refused = false;
         play(*player, record, type);
-        refused.Follow(index++, record, type, play);
+        follow(*recorder, index++, record, type);
         return true;
       });
-    refused.Finish();
+    return recorder;
+  };
+  std::unique_ptr<TMetafileRecorder> recorder =
+      recorded([&](TMetafileRecorder& into, int64_t index, std::span<const uint8_t> record, uint32_t type) {
+        refused.Follow(into, index, record, type, play);
+      });
+  if (refused.Overflowed()) {
+    recorder = recorded([](TMetafileRecorder&, int64_t, std::span<const uint8_t>, uint32_t) {});
+    refused.RecordAsOne(*recorder);
   }
+  if (bitmapPixels) *bitmapPixels = refused.WrittenPixels();
   if (enhanced)
-    converted->Adopt(recorder.Finish(mmWidth, mmHeight), true, {}, mmWidth, mmHeight, 0);
+    converted->Adopt(recorder->Finish(mmWidth, mmHeight), true, {}, mmWidth, mmHeight, 0);
   else
-    converted->Adopt(recorder.Finish(mmWidth, mmHeight), false, PlaceableHeader(mmWidth, mmHeight, inch), mmWidth,
+    converted->Adopt(recorder->Finish(mmWidth, mmHeight), false, PlaceableHeader(mmWidth, mmHeight, inch), mmWidth,
                      mmHeight, inch);
   return converted;
 }

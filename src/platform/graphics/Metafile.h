@@ -78,7 +78,8 @@ struct TMetafileLimits {
   int64_t RasterPixelsPerByte = 1024;
   // Pixels a conversion writes into the new metafile as bitmaps, for the records the
   // other format cannot hold (ConvertedMetafile): the allowance is a megapixel, a byte
-  // pays for a 16 x 16 square. Past it the rest goes in as one bitmap, once.
+  // pays for a 16 x 16 square, and never more than one bitmap of the picture. Past it
+  // all of them go in as one bitmap, once.
   int64_t ConvertedPixelAllowance = int64_t{1} << 20;
   int64_t ConvertedPixelsPerByte = 256;
 };
@@ -153,7 +154,7 @@ public:
 
 private:
   friend class TMetafileCanvas;
-  friend std::unique_ptr<TMetafile> ConvertedMetafile(const TMetafile& source);
+  friend std::unique_ptr<TMetafile> ConvertedMetafile(const TMetafile& source, int64_t* bitmapPixels);
   friend class TRefusedPixels;  // of a conversion (Metafile.cpp)
   // A player of the records onto a rectangle of a context (null for an empty one), and
   // the records played one by one: visit(record, type) for each up to the end record,
@@ -183,8 +184,11 @@ private:
 // are drawn with); what it cannot hold (blends, raster operations of the pattern with
 // the destination, text a Windows metafile's code page cannot write, coordinates beyond
 // its 16 bits) goes in as the pixels that record draws, played onto a bitmap of the
-// picture's size in pixels.
-std::unique_ptr<TMetafile> ConvertedMetafile(const TMetafile& source);
+// picture's size in pixels: the box each such record touched, while the boxes fit the
+// conversion's pixels (TMetafileLimits) and one bitmap of the picture; else the union
+// of them all as one bitmap over the rest. bitmapPixels, when given, receives how many
+// pixels those bitmaps hold.
+std::unique_ptr<TMetafile> ConvertedMetafile(const TMetafile& source, int64_t* bitmapPixels = nullptr);
 
 // The pixels a metafile canvas draws on and the recorder its context writes into (a
 // base, so they are made before the canvas).

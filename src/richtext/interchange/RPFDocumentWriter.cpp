@@ -13,11 +13,15 @@
 #include "richtext/layout/RPFormattedData.h"
 #include "richtext/model/RPFStreamHelpers.h"
 #include "richtext/model/RPFStreaming.h"
+#include "richtext/model/RPFTextFormMeasure.h"
 #include "richtext/model/RPLayoutInfo.h"
 #include "richtext/model/RPMarker.h"
+#include "richtext/model/RPSaveLimits.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/RPTextItems.h"
 #include "richtext/model/RPUnicode.h"
+#include "richtext/table/RPTableCell.h"
+#include "richtext/table/RPTableItem.h"
 
 namespace {
 
@@ -332,11 +336,47 @@ private:
   int32_t FFirstWritten = -1;
 };
 
+// Whether the item is a table one of whose cells holds a table.
+bool NestsTable(const TCustomRPItemInfo& item) {
+  const auto* table = dynamic_cast<const TRPTableItemInfo*>(&item);
+  if (!table) return false;
+  for (int32_t r = 0; r < table->Rows().GetRowCount(); ++r)
+    for (int32_t c = 0; c < table->Rows().GetColCount(); ++c) {
+      TRPTableCellData* cell = table->GetCell(r, c);
+      if (!cell) continue;
+      TCustomRPData& held = *cell->GetRPData();
+      for (int32_t i = 0; i < held.GetItemCount(); ++i)
+        if (dynamic_cast<const TRPTableItemInfo*>(held.GetItem(i))) return true;
+    }
+  return false;
+}
+
+// Whether the text form of the document may be many times its size: it is a document of
+// its own (not a cell written inside its table's body), written in the text form, and a
+// table of it holds a table in a cell, so that hexadecimal lines hold hexadecimal lines.
+bool TextFormMayBalloon(TCustomRPData& document) {
+  if ((document.GetRPFOptions() & rpfoSaveBinary) || document.GetRootData() != &document ||
+      TRPFTextFormMeasure::Active())
+    return false;
+  TCustomRPData& data = *document.GetRPData();
+  for (int32_t i = 0; i < data.GetItemCount(); ++i)
+    if (NestsTable(*data.GetItem(i))) return true;
+  return false;
+}
+
 }  // namespace
 
 bool RPFWriteInnerSelections = true;
 
 void WriteRPFDocument(TCustomRPData& data, TStream& stream, TRPFSaveMode mode, TRPLayoutInfo* layout,
                       const TRPBackground* background, TColor color) {
+  if (TextFormMayBalloon(data)) {
+    // The size is found first (RPFTextFormMeasure.h), and a document past the bound is
+    // refused before a byte of it is written.
+    TMemoryStream scratch;
+    TRPFTextFormMeasure measure(DefaultRPSaveLimits().MaxTextFormBytes);
+    TRPFDocumentWriter(data, scratch, mode, layout, background, color).Write();
+    measure.Finish(scratch.Size());
+  }
   TRPFDocumentWriter(data, stream, mode, layout, background, color).Write();
 }

@@ -1174,7 +1174,9 @@ WideString TCustomRPData::SavePictureFile(const WideString& path, const WideStri
   }
   const WideString fileName =
       MakePictureFileName(path, imagesPrefix, u"." + AnsiToWide(extension), imgSaveNo, overwrite);
-  stream.SaveToFile(fileName);
+  // A new file of this export: written as it is, without a temporary name and a flush to
+  // the disk each, which would make an export of many small pictures wait on the disk.
+  SaveNewFile(fileName, [&stream](TStream& file) { stream.SaveToStream(file); });
   return WideExtractFilePath(imagesPrefix) + WideExtractFileName(fileName);
 }
 

@@ -13,6 +13,7 @@
 #include "richtext/model/RPStyleSheetQueries.h"
 
 class TCustomRPData;
+class TRPRTFConvertedPixels;
 
 // What an RTF export offers the items that hold documents of their own (table cells).
 class IRPRTFDocumentWriter {
@@ -72,6 +73,9 @@ struct TRPRTFSaveContext {
   const IRPRTFFontTable* FontTable = nullptr;
   // Writes the documents that items hold (none: such items write no content).
   IRPRTFDocumentWriter* Writer = nullptr;
+  // The bitmap pixels the export's picture conversions may still write (none: each
+  // picture is bounded by itself only).
+  TRPRTFConvertedPixels* ConvertedPixels = nullptr;
 };
 
 struct TRPHTMLSaveContext {

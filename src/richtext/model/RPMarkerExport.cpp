@@ -80,7 +80,8 @@ void TRPMarkerItemInfo::SaveRTF(TStream& stream, TRPRTFSaveContext& context, con
   const TRPListLevel* level = GetLevelInfo(rpStyle);
   if (!level) return;
   if (level->ListType == rplstPicture) {
-    if (level->HasPicture()) RPFWrite(stream, RtfGraphicPicture(*level->GetPicture(), {}, context.Options));
+    if (level->HasPicture())
+      RPFWrite(stream, RtfGraphicPicture(*level->GetPicture(), {}, context.Options, context.ConvertedPixels));
     return;
   }
   if (IsImageListType(level->ListType)) {

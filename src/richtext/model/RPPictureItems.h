@@ -60,8 +60,11 @@ TGraphicClass GetRPPngGraphicClass();
 AnsiString RtfBitmapPicture(const TBitmap& bitmap, const AnsiString& scaling);
 // Any graphic as an RTF picture group: a JPEG image (with rprtfSaveJpegAsJpeg) or a PNG
 // image in its own format, anything else as a bitmap (drawn on white when it cannot
-// become one); scaling is put after "\pict".
-AnsiString RtfGraphicPicture(const TGraphic& graphic, const AnsiString& scaling, uint32_t rtfOptions);
+// become one); scaling is put after "\pict". An enhanced metafile goes out converted
+// with rprtfSaveEMFAsWMF, unless the bitmaps of its conversion do not fit what is left of
+// convertedPixels (none: no bound beyond the picture's own): then as it is.
+AnsiString RtfGraphicPicture(const TGraphic& graphic, const AnsiString& scaling, uint32_t rtfOptions,
+                             TRPRTFConvertedPixels* convertedPixels);
 // Image index of imageList as an RTF picture: with rprtfSaveBitmapDefault a bitmap of
 // the list's image size with the image drawn on white, else the image drawn into a
 // Windows metafile of that size (\wmetafile1, sizes in pixels).
@@ -179,8 +182,8 @@ public:
 
 private:
   void DrawGraphic(TCanvas& canvas, const TGraphic& graphic, const TRect& box) const;
-  // The RTF picture group of Image (there is one) under the RTF options.
-  AnsiString RtfPicture(uint32_t rtfOptions) const;
+  // The RTF picture group of Image (there is one) under the export's options.
+  AnsiString RtfPicture(const TRPRTFSaveContext& context) const;
 };
 
 class TRPHotGraphicItemInfo : public TRPGraphicItemInfo {

@@ -11,6 +11,7 @@
 #include "richtext/model/RPBulletItems.h"
 #include "richtext/model/RPFStreamHelpers.h"
 #include "richtext/model/RPPictureItems.h"
+#include "richtext/model/RPRTFConvertedPixels.h"
 
 namespace {
 // The bitmap file header that RTF's \dibitmap leaves out, in hex digits.
@@ -65,19 +66,27 @@ AnsiString RtfBitmapPicture(const TBitmap& bitmap, const AnsiString& scaling) {
 }
 
 void TRPGraphicItemInfo::SaveRTF(TStream& stream, TRPRTFSaveContext& context, const AnsiString&, int32_t) const {
-  if (Image) RPFWrite(stream, RtfPicture(context.Options));
+  if (Image) RPFWrite(stream, RtfPicture(context));
 }
 
 namespace {
 // A metafile as it is when enhanced (unless the options ask for Windows metafiles), else
 // a Windows metafile (a converted copy of an enhanced one) without its placeable header;
-// both with the sizes in 0.01 mm.
-AnsiString RtfMetafilePicture(const TMetafile& metafile, const AnsiString& scaling, uint32_t rtfOptions) {
+// both with the sizes in 0.01 mm. An enhanced metafile whose conversion writes more
+// pixels than are left of convertedPixels stays as it is, which current readers take,
+// so that the export stays in proportion to the document.
+AnsiString RtfMetafilePicture(const TMetafile& metafile, const AnsiString& scaling, uint32_t rtfOptions,
+                              TRPRTFConvertedPixels* convertedPixels) {
   const AnsiString sizes = Format("\\picw%d\\pich%d ", {metafile.MMWidth(), metafile.MMHeight()});
-  if (metafile.Enhanced() && !(rtfOptions & rprtfSaveEMFAsWMF))
-    return "{\\pict" + scaling + "\\emfblip" + sizes + RPFSavePictureToHex(metafile) + "}";
   std::unique_ptr<TMetafile> converted;
-  if (metafile.Enhanced()) converted = ConvertedMetafile(metafile);
+  if (metafile.Enhanced() && (rtfOptions & rprtfSaveEMFAsWMF)) {
+    int64_t pixels = 0;
+    converted = ConvertedMetafile(metafile, &pixels);
+    if (convertedPixels && !convertedPixels->Take(static_cast<int64_t>(metafile.Records().size()), pixels))
+      converted.reset();
+  }
+  if (metafile.Enhanced() && !converted)
+    return "{\\pict" + scaling + "\\emfblip" + sizes + RPFSavePictureToHex(metafile) + "}";
   const AnsiString hex = RPFSavePictureToHex(converted ? *converted : metafile);
   return "{\\pict" + scaling + "\\wmetafile8" + sizes + hex.substr(std::min(hex.size(), PlaceableHeaderHexChars)) + "}";
 }
@@ -106,7 +115,8 @@ AnsiString RtfDrawnMetafilePicture(int32_t widthPx, int32_t heightPx, const std:
 }
 }  // namespace
 
-AnsiString RtfGraphicPicture(const TGraphic& graphic, const AnsiString& scaling, uint32_t rtfOptions) {
+AnsiString RtfGraphicPicture(const TGraphic& graphic, const AnsiString& scaling, uint32_t rtfOptions,
+                             TRPRTFConvertedPixels* convertedPixels) {
   const int32_t width = graphic.Width(), height = graphic.Height();
   const bool jpeg = dynamic_cast<const TJPEGImage*>(&graphic) != nullptr;
   const bool png = PngGraphicClass() && graphic.ClassType() == PngGraphicClass();
@@ -116,7 +126,7 @@ AnsiString RtfGraphicPicture(const TGraphic& graphic, const AnsiString& scaling,
            RPFSavePictureToHex(graphic) + "}";
   if (const auto* bitmap = dynamic_cast<const TBitmap*>(&graphic)) return RtfBitmapPicture(*bitmap, scaling);
   if (const auto* metafile = dynamic_cast<const TMetafile*>(&graphic))
-    return RtfMetafilePicture(*metafile, scaling, rtfOptions);
+    return RtfMetafilePicture(*metafile, scaling, rtfOptions, convertedPixels);
   if (rtfOptions & rprtfSaveBitmapDefault) return RtfBitmapPicture(*AsBitmap(graphic), scaling);
   return RtfDrawnMetafilePicture(
       width, height, [&](TCanvas& canvas) { canvas.Draw(0, 0, &graphic); }, scaling,
@@ -137,10 +147,10 @@ AnsiString RtfImageListPicture(const TCustomImageList& imageList, int32_t index,
   return RtfBitmapPicture(bitmap, {});
 }
 
-AnsiString TRPGraphicItemInfo::RtfPicture(uint32_t rtfOptions) const {
+AnsiString TRPGraphicItemInfo::RtfPicture(const TRPRTFSaveContext& context) const {
   const AnsiString scaling =
       ScaleWord("\\picscalex", ImageWidth, Image->Width()) + ScaleWord("\\picscaley", ImageHeight, Image->Height());
-  return RtfGraphicPicture(*Image, scaling, rtfOptions);
+  return RtfGraphicPicture(*Image, scaling, context.Options, context.ConvertedPixels);
 }
 
 void TRPBulletItemInfo::SaveRTF(TStream& stream, TRPRTFSaveContext& context, const AnsiString&, int32_t) const {

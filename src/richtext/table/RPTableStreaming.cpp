@@ -10,6 +10,7 @@
 #include "platform/base/LittleEndian.h"
 #include "platform/base/ScopeExit.h"
 #include "richtext/model/RPFStreamHelpers.h"
+#include "richtext/model/RPFTextFormMeasure.h"
 #include "richtext/model/RPGraphicHelpers.h"
 #include "richtext/model/RPItemStreaming.h"
 #include "richtext/table/RPTableCell.h"
@@ -256,6 +257,9 @@ void TRPTableItemInfo::WriteRPFRecord(TStream& stream, IRPFStreaming& streaming,
   RPFWriteLine(stream, "1");
   ++FBusy;
   const TScopeExit notBusy([this] { --FBusy; });
+  // While the text form is measured, the body's line is counted, not written.
+  TRPFTextFormMeasure* const measure = binary ? nullptr : TRPFTextFormMeasure::Active();
+  if (measure) measure->BeginBody();
   TMemoryStream body;
   WriteRPFTableBody(*this, saveInfo, body);
   if (binary) {
@@ -263,6 +267,9 @@ void TRPTableItemInfo::WriteRPFRecord(TStream& stream, IRPFStreaming& streaming,
     StoreLE32(length, static_cast<uint32_t>(body.Size()));
     stream.WriteBuffer(length, 4);
     body.SaveToStream(stream);
+  } else if (measure) {
+    measure->EndBody(body.Size());
+    RPFWriteLine(stream, {});
   } else {
     RPFWriteLine(stream, RPFStreamToHex(body));
   }

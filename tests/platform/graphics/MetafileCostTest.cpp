@@ -293,15 +293,16 @@ TEST(MetafileCost, AStatedSizeIsDrawnAsLargeAsTheDataAdmits) {
   EXPECT_EQ(thin.RasterSize().cy, 10000);
 }
 
-// Converting to a Windows metafile, each blend goes in as the pixels of the box it
-// touched while they fit the conversion's pixels; the rest go in together, as one bitmap.
+// Converting to a Windows metafile, blends over the whole picture go in as one bitmap of
+// it, whether the conversion's pixels would pay for six such bitmaps, two, or a tenth of
+// one (then the bitmap is 10 x 10).
 TEST(MetafileCost, AConversionPastItsPixelsTakesTheRestAsOneBitmap) {
   const auto metafile = Loaded(hostile::BlendsOverPicture(6, 100));
   metafile->Limits.ConvertedPixelsPerByte = 0;
   const struct {
     int64_t Allowance;
     int Bitmaps;
-  } cases[] = {{100 * 100 * 6, 6}, {100 * 100 * 2, 3}, {100, 2}};  // at 100 pixels: 10 x 10
+  } cases[] = {{100 * 100 * 6, 1}, {100 * 100 * 2, 1}, {100, 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Allowance);
     metafile->Limits.ConvertedPixelAllowance = c.Allowance;

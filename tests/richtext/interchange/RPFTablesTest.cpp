@@ -6,6 +6,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "richtext/interchange/RPFLimits.h"
 #include "richtext/interchange/RPFTestData.h"
+#include "richtext/interchange/RPNestedTables.h"
 #include "richtext/model/RPFStreaming.h"
 #include "richtext/table/RPTableLimits.h"
 #include "richtext/table/RPTablePrint.h"
@@ -170,16 +171,7 @@ TEST(RPFTables, SelectedCellsAreWrittenAsTheirRangeWithoutTheOthersContent) {
 // A table nested depth levels deep, in the binary form.
 AnsiString NestedTables(int32_t depth) {
   TRPFPane pane(rpfoSaveBinary);
-  TCustomRPData& data = pane.Data();
-  TCustomRPData* host = &data;
-  for (int32_t level = 0; level < depth; ++level) {
-    auto table = std::make_unique<TRPTableItemInfo>(1, 1, host);
-    TRPTableCellData* cell = table->GetCell(0, 0);
-    host->AddItem({}, std::move(table));
-    cell->Clear();
-    host = cell;
-  }
-  host->AddAnsiText("deep", 0, TRPTag(), 0);
+  AddNestedOneCellTables(pane.Data(), depth).AddAnsiText("deep", 0, TRPTag(), 0);
   return pane.Save();
 }
 

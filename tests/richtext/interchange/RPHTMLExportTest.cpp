@@ -8,11 +8,13 @@
 
 #include "imaging/png/PngCodec.h"
 #include "platform/base/BesideTestProgram.h"
+#include "platform/base/FileReplace.h"
 #include "platform/base/TempFolder.h"
 #include "platform/graphics/Bitmap.h"
 #include "richtext/interchange/RPExportTestData.h"
 #include "richtext/layout/RPBackground.h"
 #include "unicode/UniSystem.h"
+#include "xml/XmlAllocationMeter.h"
 
 namespace {
 
@@ -495,6 +497,42 @@ TEST(RPHTMLExportTest, PicturesGoWhereTheHostOrTheDefaultSavingPutsThem) {
     doDefault = false;
   };
   EXPECT_NE(view.Html(rphtmlOnlyBody, false, params).find("src=\"given.png\""), std::string::npos);
+  std::filesystem::remove_all(folder);
+}
+
+// Pictures saved beside the page are new files of one export: each is written as it is,
+// with no flush to the disk (the page's own saving may flush it), so an export of ten
+// times the pictures costs at most fourteen times the work; every picture is there.
+TEST(RPHTMLExportTest, PicturesBesideThePageAreWrittenWithoutFlushesEach) {
+  const std::filesystem::path folder = BesideTestProgram("html-many-pictures");
+  const auto exported = [&folder](int32_t pictures) {
+    TExportView view;
+    for (int32_t i = 0; i < pictures; ++i) {
+      auto bitmap = std::make_unique<TBitmap>();
+      bitmap->SetPixelFormat(pf24bit);
+      bitmap->SetSize(1, 1);
+      view.Data().AddPicture("picture", std::move(bitmap), i == 0 ? 0 : -1, rpvaBaseline);
+    }
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    TRPHTMLExportParams params;
+    params.Path = Utf8ToWide((folder / "page.html").string());
+    params.ImagesPrefix = u"img";
+    const int64_t flushes = DiskFlushCount();
+    TAllocationMeter meter;
+    const std::string html = view.Html(rphtmlOnlyBody, false, params);
+    const int64_t allocated = meter.AllocatedBytes();
+    EXPECT_EQ(DiskFlushCount(), flushes);
+    EXPECT_EQ(EntryCount(folder.string()), size_t(pictures));
+    for (int32_t i = 0; i < pictures; ++i) {
+      const std::string name = "img" + std::to_string(i) + ".jpg";
+      EXPECT_NE(html.find("src=\"" + name + "\""), std::string::npos) << name;
+      EXPECT_GT(std::filesystem::file_size(folder / name), 0u) << name;
+    }
+    return allocated;
+  };
+  const int64_t few = exported(30), many = exported(300);
+  EXPECT_LE(many, 14 * few) << few << " bytes for 30 pictures, " << many << " for 300";
   std::filesystem::remove_all(folder);
 }
 

@@ -1,0 +1,48 @@
+// What saving a document may write beyond what the document's own bytes say: the
+// bitmaps of the pictures an RTF export converts, and the text form of the native format,
+// which grows with every level of nested tables. Each save takes these defaults when it
+// starts; tests narrow them for one scope with TRPSaveLimitsOverride.
+#pragma once
+
+#include <cstdint>
+
+struct TRPSaveLimits {
+  // The pixels that the conversions of one RTF export write as bitmaps (an enhanced
+  // metafile written as a Windows one draws what that format cannot hold as pixels): an
+  // A4 page at 180 pixels per inch (24 MB of RTF) for the whole export, and for every
+  // byte of the enhanced metafiles it writes a strip of 4 pixels (24 bytes of RTF). A
+  // picture whose pixels do not fit goes out as the enhanced metafile it is.
+  int64_t ConvertedPixelAllowance = int64_t{4} << 20;
+  int64_t ConvertedPixelsPerMetafileByte = 4;
+  // Bytes of a document in the native format's text form. It holds each table's body as
+  // one hexadecimal line, and the cells' documents inside it in the text form again, so
+  // each level of nesting doubles what the levels inside take: 64 levels of one-cell
+  // tables would be exabytes. Twice the largest picture data a document reads.
+  int64_t MaxTextFormBytes = int64_t{512} << 20;
+};
+
+namespace RPSaveLimitsDetail {
+inline const TRPSaveLimits* Current = nullptr;
+}
+
+// The limits that saves started now take.
+inline const TRPSaveLimits& DefaultRPSaveLimits() {
+  static const TRPSaveLimits builtIn;
+  return RPSaveLimitsDetail::Current ? *RPSaveLimitsDetail::Current : builtIn;
+}
+
+// For tests: saves started while it lives take `limits`; overrides nest.
+class TRPSaveLimitsOverride {
+public:
+  explicit TRPSaveLimitsOverride(const TRPSaveLimits& limits)
+      : FLimits(limits), FPrevious(RPSaveLimitsDetail::Current) {
+    RPSaveLimitsDetail::Current = &FLimits;
+  }
+  ~TRPSaveLimitsOverride() { RPSaveLimitsDetail::Current = FPrevious; }
+  TRPSaveLimitsOverride(const TRPSaveLimitsOverride&) = delete;
+  TRPSaveLimitsOverride& operator=(const TRPSaveLimitsOverride&) = delete;
+
+private:
+  TRPSaveLimits FLimits;
+  const TRPSaveLimits* FPrevious;
+};
