@@ -28,10 +28,24 @@ TRPTableItemInfo::~TRPTableItemInfo() {
   // The editor in place goes quietly, its content back in its cell; the guide line of a
   // drag in progress goes with the table.
   DestroyInplaceEditor(true);
-  if (FResizeIndex > 0 && FRows && FRows->MainRPData)
-    if (auto* data = dynamic_cast<TCustomRPFormattedData*>(FRows->MainRPData->GetAbsoluteRootData());
-        data && data->IsXorDrawHandler(this))
-      data->RemoveXorDrawHandler(this);
+  AbandonResize();
+}
+
+void TRPTableItemInfo::AbandonResize() {
+  if (FResizeIndex <= 0) return;
+  FResizeIndex = 0;
+  if (!FRows || !FRows->MainRPData) return;
+  if (auto* data = dynamic_cast<TCustomRPFormattedData*>(FRows->MainRPData->GetAbsoluteRootData());
+      data && data->IsXorDrawHandler(this))
+    data->RemoveXorDrawHandler(this);
+  if (auto* data = dynamic_cast<TCustomRPFormattedData*>(FRows->MainRPData)) data->ReleaseMouseCapture(this);
+}
+
+void TRPTableItemInfo::MovingToUndoList(int32_t itemNo, TCustomRPData* rpData) {
+  DestroyInplaceEditor(true);
+  // Its document may go before the undo list does.
+  AbandonResize();
+  TRPFullLineItemInfo::MovingToUndoList(itemNo, rpData);
 }
 
 TRPItemClass TRPTableItemInfo::ItemClass() const {
