@@ -20,22 +20,31 @@
 #include "RPTableEditorScreen.h"
 
 // A point of the host window's client area, pressed, moved over and released as the
-// window system routes the mouse.
+// window system routes the mouse. A move that begins a drag (a press on a selection)
+// runs the platform's drag loop inside it: the loop takes the mouse's release at the
+// move's point (or at the drop point asked for), which drops what is dragged.
 class TRoutedMouse {
 public:
-  explicit TRoutedMouse(QWidget& root) : FRoot(root) {}
+  explicit TRoutedMouse(QWidget& root) : FRoot(root) {
+    FDropTimer.setSingleShot(true);
+    QObject::connect(&FDropTimer, &QTimer::timeout, [this] {
+      // Only a loop run inside the move (the drag's) gets here.
+      if (!FInMove) return;
+      FDragged = true;
+      QWidget& target = Target(FDropAt);
+      QTest::mouseMove(&target, Local(target, FDropAt));
+      QTest::mouseRelease(&target, Qt::LeftButton, {}, Local(target, FDropAt));
+    });
+  }
 
   void Press(QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QWidget& target = Under(at);
     FGrabber = &target;
     QTest::mousePress(&target, Qt::LeftButton, modifiers, Local(target, at));
   }
-  void Move(QPoint at) {
-    QWidget& target = FGrabber && FGrabber->isVisible() ? *FGrabber : Under(at);
-    QTest::mouseMove(&target, Local(target, at));
-  }
+  void Move(QPoint at) { MoveAndDropAt(at, at); }
   void Release(QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QWidget& target = FGrabber && FGrabber->isVisible() ? *FGrabber : Under(at);
+    QWidget& target = Target(at);
     FGrabber = nullptr;
     QTest::mouseRelease(&target, Qt::LeftButton, modifiers, Local(target, at));
     QApplication::processEvents();
@@ -51,25 +60,20 @@ public:
     QApplication::processEvents();
   }
   // A press at from and a move past the drag distance begin a drag of the selection
-  // under from; the platform's drag loop then takes the mouse's move to `to` and its
-  // release there, which drop what is dragged. Whether a drag loop ran.
+  // under from, dropped at to. Whether a drag loop ran (without one the press ends at to,
+  // having dragged nothing).
   bool DragAndDrop(QPoint from, QPoint to) {
-    bool looped = false;
-    QTimer::singleShot(0, [this, to, &looped] {
-      looped = true;
-      // The drag loop watches the mouse of the whole application: the events go to the
-      // window under the point, as the window system's would.
-      QWidget& target = Under(to);
-      QTest::mouseMove(&target, Local(target, to));
-      QTest::mouseRelease(&target, Qt::LeftButton, {}, Local(target, to));
-    });
     Press(from);
-    Move(from + QPoint(12, 0));
-    // Without a drag loop the timer runs here, its release ending the press.
-    QApplication::processEvents();
+    FDragged = false;
+    MoveAndDropAt(from + QPoint(12, 0), to);
+    const bool dragged = FDragged;
+    if (!dragged) {
+      Move(to);
+      Release(to);
+    }
     FGrabber = nullptr;
     QApplication::processEvents();
-    return looped;
+    return dragged;
   }
 
   // The innermost visible window at a point of the root's client area, and the point in
@@ -82,8 +86,24 @@ public:
   QPoint Local(const QWidget& target, QPoint at) const { return target.mapFromGlobal(FRoot.mapToGlobal(at)); }
 
 private:
+  // The window that took the press has the mouse until the release.
+  QWidget& Target(QPoint at) { return FGrabber && FGrabber->isVisible() ? *FGrabber : Under(at); }
+  void MoveAndDropAt(QPoint at, QPoint dropAt) {
+    QWidget& target = Target(at);
+    FDropAt = dropAt;
+    FInMove = true;
+    FDropTimer.start(0);
+    QTest::mouseMove(&target, Local(target, at));
+    FInMove = false;
+    FDropTimer.stop();
+  }
+
   QWidget& FRoot;
   QPointer<QWidget> FGrabber;
+  QTimer FDropTimer;
+  QPoint FDropAt;
+  bool FInMove = false;
+  bool FDragged = false;
 };
 
 struct TNestedTableScreen : TTableEditorScreen {
