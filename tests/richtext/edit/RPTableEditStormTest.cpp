@@ -27,6 +27,7 @@
 #include "RPNestedTableScreen.h"
 #include "platform/base/ScopeExit.h"
 #include "platform/base/Streams.h"
+#include "platform/gui/Clipbrd.h"
 #include "platform/gui/Forms.h"
 
 namespace {
@@ -68,7 +69,10 @@ class TEditStorm : public TNestedTableScreen {
 protected:
   // The document at the start of every storm.
   void SaveStart() { ASSERT_TRUE(Editor.SaveRPFToStream(FStart, rpfsmDocument)); }
+  // Every storm starts from the same document and an empty clipboard, so that a seed
+  // replays alone as it ran among others.
   void LoadStart() {
+    Clipboard().Clear();
     Editor.EditData().ReleaseSubItems(nullptr);
     QApplication::processEvents();
     FStart.SetPosition(0);
