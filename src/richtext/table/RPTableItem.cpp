@@ -43,9 +43,15 @@ void TRPTableItemInfo::AbandonResize() {
 
 void TRPTableItemInfo::MovingToUndoList(int32_t itemNo, TCustomRPData* rpData) {
   DestroyInplaceEditor(true);
-  // Its document may go before the undo list does.
   AbandonResize();
+  // Its document may go before the undo list does: the grid names none meanwhile.
+  if (FRows) FRows->MainRPData = nullptr;
   TRPFullLineItemInfo::MovingToUndoList(itemNo, rpData);
+}
+
+void TRPTableItemInfo::MovingFromUndoList(int32_t itemNo, TCustomRPData* rpData) {
+  if (FRows) FRows->MainRPData = rpData;
+  TRPFullLineItemInfo::MovingFromUndoList(itemNo, rpData);
 }
 
 TRPItemClass TRPTableItemInfo::ItemClass() const {

@@ -509,8 +509,9 @@ public:
              bool correction) override;
   void Inserting(TCustomRPData* rpData, AnsiString& text, bool safe) override;
   // Leaving the document for an undo list, the table ends its editing in place and a
-  // drag of its borders first.
+  // drag of its borders, and its grid names no document until it comes back.
   void MovingToUndoList(int32_t itemNo, TCustomRPData* rpData) override;
+  void MovingFromUndoList(int32_t itemNo, TCustomRPData* rpData) override;
 
   // The resolution record in force (nullptr: lengths are screen pixels).
   const TRPResolution* GetResolution() const { return FResolution; }
