@@ -152,6 +152,15 @@ struct TNestedTableScreen : TTableEditorScreen {
     Mouse().Click(InNested(row, col));
     ASSERT_TRUE(EditsNestedCell(row, col));
   }
+  // Opens the editor of the cell (row, col) of the outer table or of the nested one.
+  void OpenCell(bool nested, int32_t row, int32_t col) {
+    if (nested) {
+      ASSERT_NO_FATAL_FAILURE(OpenNested(row, col));
+      return;
+    }
+    Click(row, col);
+    ASSERT_TRUE(EditsCell(row, col));
+  }
   // The text of the nested cell's content (the editor's while it edits the cell).
   std::string NestedText(int32_t row, int32_t col) {
     TCustomRPData& content = *Inner->GetCell(row, col)->GetRPData();

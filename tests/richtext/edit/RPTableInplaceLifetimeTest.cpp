@@ -66,12 +66,7 @@ TEST_P(LeavingTheCellByKeys, PutsTheCaretAtTheDocumentsEdgeWithEveryEditorClosed
   ASSERT_NO_FATAL_FAILURE(Show());
   for (const bool nested : {false, true}) {
     SCOPED_TRACE(nested ? "in a nested cell" : "in a cell");
-    if (nested) {
-      ASSERT_NO_FATAL_FAILURE(OpenNested(1, 0));
-    } else {
-      Click(0, 1);
-      ASSERT_TRUE(EditsCell(0, 1));
-    }
+    ASSERT_NO_FATAL_FAILURE(nested ? OpenCell(true, 1, 0) : OpenCell(false, 0, 1));
     Key(key);
     Key(key);
     QApplication::processEvents();
@@ -111,12 +106,7 @@ TEST_P(PressingElsewhereAfterEdits, KeepsTheEditsAsOneStepThatUndoes) {
   ASSERT_NO_FATAL_FAILURE(Show());
   for (const bool nested : {false, true}) {
     SCOPED_TRACE(nested ? "edits in a nested cell" : "edits in a cell");
-    if (nested) {
-      ASSERT_NO_FATAL_FAILURE(OpenNested(0, 1));
-    } else {
-      Click(0, 1);
-      ASSERT_TRUE(EditsCell(0, 1));
-    }
+    ASSERT_NO_FATAL_FAILURE(OpenCell(nested, 0, 1));
     const std::string before = SavedAndReadBack(Editor);
     Key(Qt::Key_End);
     Key(Qt::Key_X, Qt::NoModifier, "x");
@@ -179,15 +169,8 @@ TEST_P(DraggingAWordOutOfAnEditedCell, MovesTheWordUnderX) {
   ASSERT_NO_FATAL_FAILURE(Show());
   for (const bool nested : {false, true}) {
     SCOPED_TRACE(nested ? "from a nested cell" : "from a cell");
-    TRPTableInplaceEdit* source = nullptr;
-    if (nested) {
-      ASSERT_NO_FATAL_FAILURE(OpenNested(0, 0));
-      source = NestedEditor();
-    } else {
-      Click(0, 0);
-      ASSERT_TRUE(EditsCell(0, 0));
-      source = CellEditor();
-    }
+    ASSERT_NO_FATAL_FAILURE(OpenCell(nested, 0, 0));
+    TRPTableInplaceEdit* source = nested ? NestedEditor() : CellEditor();
     const std::string words = nested ? "alpha beta" : "gamma delta";
     const std::string word = words.substr(6);
     // The word selected by a double click on its third character (its line may have
