@@ -85,6 +85,11 @@ public:
   TPoint MousePos() const;
   // Runs call once the event being handled is done.
   void PostCall(std::function<void()> call);
+  // Every event the window hands to the control (mouse, keys, painting, focus, timers,
+  // scroll bars, drags) runs as handler through this call, guarded as an event is (an
+  // exception goes to the application). A control that must know while one of its own
+  // events runs wraps it and calls this.
+  virtual void RunEvent(const std::function<void()>& handler);
   // Whether Tab and Shift+Tab come to KeyDown instead of moving the focus (false in this
   // class).
   virtual bool TakesTabs() const { return false; }

@@ -85,7 +85,7 @@ public:
     const LANGID language = FindLanguageByName(FromQString(QLocale::languageToString(locale.language())),
                                                FromQString(QLocale::territoryToString(locale.territory())));
     SetInputLanguage(language);
-    Guarded([&] { FControl.InputLanguageChanged(GetInputLanguage()); });
+    FControl.RunEvent([&] { FControl.InputLanguageChanged(GetInputLanguage()); });
   }
 
   QScrollBar& Bar(TScrollBarKind kind) { return kind == sbVertical ? *verticalScrollBar() : *horizontalScrollBar(); }
@@ -101,7 +101,7 @@ public:
     QTimer*& timer = FTimers[id];
     if (!timer) {
       timer = new QTimer(this);
-      QObject::connect(timer, &QTimer::timeout, this, [this, id] { Guarded([&] { FControl.Timer(id); }); });
+      QObject::connect(timer, &QTimer::timeout, this, [this, id] { FControl.RunEvent([&] { FControl.Timer(id); }); });
     }
     timer->start(static_cast<int>(interval));
   }
@@ -153,13 +153,13 @@ protected:
       QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), ToQString(FControl.ActiveHint()), viewport());
       return true;
     }
-    if (event->type() == QEvent::Leave) Guarded([this] { FControl.MouseLeave(); });
+    if (event->type() == QEvent::Leave) FControl.RunEvent([this] { FControl.MouseLeave(); });
     return QAbstractScrollArea::viewportEvent(event);
   }
 
   void paintEvent(QPaintEvent* event) override {
     const QRect r = event->rect();
-    Guarded([&] { FControl.PaintInvalid(TRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1}); });
+    FControl.RunEvent([&] { FControl.PaintInvalid(TRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1}); });
     const TBitmap& buffer = *FControl.FBuffer;
     const QRect area = r.intersected(QRect(0, 0, buffer.Width(), buffer.Height()));
     if (area.isEmpty()) return;
@@ -188,12 +188,12 @@ protected:
   void mousePressEvent(QMouseEvent* event) override {
     Track(*event);
     const QPoint p = event->position().toPoint();
-    Guarded([&] { FControl.MouseDown(ButtonOf(event->button()), Shift(*event), p.x(), p.y()); });
+    FControl.RunEvent([&] { FControl.MouseDown(ButtonOf(event->button()), Shift(*event), p.x(), p.y()); });
   }
   void mouseDoubleClickEvent(QMouseEvent* event) override {
     Track(*event);
     const QPoint p = event->position().toPoint();
-    Guarded([&] {
+    FControl.RunEvent([&] {
       if (event->button() == Qt::LeftButton) FControl.DblClick();
       FControl.MouseDown(ButtonOf(event->button()), Shift(*event) | ssDouble, p.x(), p.y());
     });
@@ -201,12 +201,12 @@ protected:
   void mouseMoveEvent(QMouseEvent* event) override {
     Track(*event);
     const QPoint p = event->position().toPoint();
-    Guarded([&] { FControl.MouseMove(Shift(*event), p.x(), p.y()); });
+    FControl.RunEvent([&] { FControl.MouseMove(Shift(*event), p.x(), p.y()); });
   }
   void mouseReleaseEvent(QMouseEvent* event) override {
     Track(*event);
     const QPoint p = event->position().toPoint();
-    Guarded([&] {
+    FControl.RunEvent([&] {
       FControl.MouseUp(ButtonOf(event->button()), Shift(*event), p.x(), p.y());
       if (event->button() == Qt::RightButton && !FControl.ContextPopup(TPoint{p.x(), p.y()})) PopupMenuAt(p);
     });
@@ -216,13 +216,13 @@ protected:
     const int notches = -(FWheel / WheelNotch);
     FWheel %= WheelNotch;
     bool used = true;
-    if (notches != 0) Guarded([&] { used = FControl.MouseWheel(ShiftOf(event->modifiers()), notches); });
+    if (notches != 0) FControl.RunEvent([&] { used = FControl.MouseWheel(ShiftOf(event->modifiers()), notches); });
     event->setAccepted(used);
   }
   void keyPressEvent(QKeyEvent* event) override {
     // The menu key: the control's menu at the client area's top-left corner.
     if (event->key() == Qt::Key_Menu) {
-      Guarded([&] {
+      FControl.RunEvent([&] {
         if (!FControl.ContextPopup(TPoint{-1, -1})) PopupMenuAt(QPoint(0, 0));
       });
       return;
@@ -230,14 +230,15 @@ protected:
     const uint16_t key = VirtualKey(*event);
     bool used = false;
     const TShiftState shift = ShiftOf(event->modifiers());
-    if (key != 0) Guarded([&] { used = FControl.KeyDown(key, shift); });
+    if (key != 0) FControl.RunEvent([&] { used = FControl.KeyDown(key, shift); });
     const QString text = event->text();
-    if (!used && !text.isEmpty()) Guarded([&] { used = FControl.KeyText(FromQString(text), shift); });
+    if (!used && !text.isEmpty()) FControl.RunEvent([&] { used = FControl.KeyText(FromQString(text), shift); });
     event->setAccepted(used);
   }
   void keyReleaseEvent(QKeyEvent* event) override {
     const uint16_t key = VirtualKey(*event);
-    if (key != 0 && !event->isAutoRepeat()) Guarded([&] { FControl.KeyUp(key, ShiftOf(event->modifiers())); });
+    if (key != 0 && !event->isAutoRepeat())
+      FControl.RunEvent([&] { FControl.KeyUp(key, ShiftOf(event->modifiers())); });
     event->ignore();
   }
   void focusInEvent(QFocusEvent* event) override {
@@ -246,11 +247,11 @@ protected:
     if (event->reason() == Qt::TabFocusReason) arrival = faTab;
     if (event->reason() == Qt::BacktabFocusReason) arrival = faBacktab;
     if (event->reason() == Qt::MouseFocusReason) arrival = faMouse;
-    Guarded([&] { FControl.DoEnter(arrival); });
+    FControl.RunEvent([&] { FControl.DoEnter(arrival); });
   }
   void focusOutEvent(QFocusEvent* event) override {
     QAbstractScrollArea::focusOutEvent(event);
-    Guarded([&] { FControl.DoExit(); });
+    FControl.RunEvent([&] { FControl.DoExit(); });
   }
   // The control moves its pixels itself when it scrolls.
   void scrollContentsBy(int, int) override {}
@@ -267,7 +268,7 @@ protected:
     });
   }
   void dragLeaveEvent(QDragLeaveEvent* event) override {
-    Guarded([&] { FControl.DragLeave(); });
+    FControl.RunEvent([&] { FControl.DragLeave(); });
     event->accept();
   }
   void dropEvent(QDropEvent* event) override {
@@ -281,7 +282,7 @@ protected:
   void inputMethodEvent(QInputMethodEvent* event) override {
     const WideString commit = FromQString(event->commitString());
     const WideString preedit = FromQString(event->preeditString());
-    Guarded([&] { FControl.InputMethodText(commit, preedit); });
+    FControl.RunEvent([&] { FControl.InputMethodText(commit, preedit); });
     event->accept();
   }
   QVariant inputMethodQuery(Qt::InputMethodQuery query) const override {
@@ -323,13 +324,13 @@ private:
       if (found == std::end(Codes)) return;
       const TScrollCode code = found->second;
       const int32_t position = bar.sliderPosition();
-      Guarded([&] { FControl.ScrollBarCommand(kind, code, position); });
+      FControl.RunEvent([&] { FControl.ScrollBarCommand(kind, code, position); });
       // The bar shows where the control went.
       bar.setSliderPosition(FControl.FBars[kind].Pos);
     });
     QObject::connect(&bar, &QAbstractSlider::sliderReleased, this, [this, &bar, kind] {
       const int32_t position = bar.sliderPosition();
-      Guarded([&] { FControl.ScrollBarCommand(kind, scPosition, position); });
+      FControl.RunEvent([&] { FControl.ScrollBarCommand(kind, scPosition, position); });
       bar.setSliderPosition(FControl.FBars[kind].Pos);
     });
   }
@@ -348,7 +349,7 @@ private:
     const TShiftState shift = ShiftOf(event.modifiers(), event.buttons());
     const int32_t allowed = EffectsOf(event.possibleActions());
     int32_t effect = DROPEFFECT_NONE;
-    Guarded([&] { effect = call(data, shift, p.x(), p.y(), allowed); });
+    FControl.RunEvent([&] { effect = call(data, shift, p.x(), p.y(), allowed); });
     AnswerDrag(event, effect);
   }
   void AnswerDrag(QDropEvent& event, int32_t effect) {
@@ -383,7 +384,7 @@ public:
     const TBitmap& buffer = *FControl.FBuffer;
     if (size.width() == buffer.Width() && size.height() == buffer.Height()) return;
     FControl.ResizeBuffer(size.width(), size.height());
-    Guarded([this] { FControl.Resize(); });
+    FControl.RunEvent([this] { FControl.Resize(); });
   }
 
 private:
@@ -570,6 +571,8 @@ void TCustomControl::PostCall(std::function<void()> call) {
   }
   QTimer::singleShot(0, QCoreApplication::instance(), [call = std::move(call)] { Guarded(call); });
 }
+
+void TCustomControl::RunEvent(const std::function<void()>& handler) { Guarded(handler); }
 
 void TCustomControl::FocusNextControl(bool backward) {
   if (Widget()) WidgetOf(*this)->MoveFocus(!backward);

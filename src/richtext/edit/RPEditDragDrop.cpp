@@ -90,7 +90,10 @@ TRPDropSource* TCustomRichPaneEdit::OwnDragSource() const {
   return root ? root->DropSource() : nullptr;
 }
 
-bool TCustomRichPaneEdit::IsDragFromThisControl() const { return OwnDragSource() != nullptr; }
+// A drag from a cell's editor in this editor's window is one of this control too.
+bool TCustomRichPaneEdit::IsDragFromThisControl() const {
+  return OwnDragSource() != nullptr || const_cast<TCustomRichPaneEdit*>(this)->InnerDragSource() != nullptr;
+}
 
 bool TCustomRichPaneEdit::OleCanAcceptFormat(uint32_t format) {
   const TRPClipboardFormats& named = RPClipboardFormats();
@@ -222,7 +225,9 @@ int32_t TCustomRichPaneEdit::OleDrop(const IDataObject& data, bool move, TShiftS
   // A drag from this editor drops its richest format the editor takes, rendered now,
   // before a move deletes what it was rendered from.
   TDataObject prepared;
-  const uint32_t preferred = source ? PrepareOwnDrag(*source, prepared) : 0;
+  uint32_t preferred = source ? PrepareOwnDrag(*source, EditData(), prepared) : 0;
+  if (TCustomRichPaneEdit* inner = source ? nullptr : InnerDragSource())
+    preferred = TakeInnerDrag(*inner, move, prepared);
   const IDataObject* dropped = preferred != 0 ? &prepared : &data;
   const bool plainBitmap = preferred == CF_BITMAP;
 
@@ -278,10 +283,10 @@ int32_t TCustomRichPaneEdit::OleDrop(const IDataObject& data, bool move, TShiftS
   return moving ? DROPEFFECT_MOVE : DROPEFFECT_COPY;
 }
 
-uint32_t TCustomRichPaneEdit::PrepareOwnDrag(TRPDropSource& source, TDataObject& prepared) {
+uint32_t TCustomRichPaneEdit::PrepareOwnDrag(TRPDropSource& source, TRPEditRPData& sourceData, TDataObject& prepared) {
   const TRPClipboardFormats& named = RPClipboardFormats();
   std::vector<uint32_t> order{named.RichPane, named.RTF};
-  if (dynamic_cast<const TBitmap*>(EditData().GetSelectedImage())) order.push_back(CF_BITMAP);
+  if (dynamic_cast<const TBitmap*>(sourceData.GetSelectedImage())) order.push_back(CF_BITMAP);
   order.push_back(CF_UNICODETEXT);
   order.push_back(CF_TEXT);
   for (const uint32_t format : order)
@@ -293,6 +298,25 @@ uint32_t TCustomRichPaneEdit::PrepareOwnDrag(TRPDropSource& source, TDataObject&
       return format;
     }
   return 0;
+}
+
+TCustomRichPaneEdit* TCustomRichPaneEdit::InnerDragSource() {
+  TCustomRichPaneEdit& root = RootEditor();
+  for (auto* editor = dynamic_cast<TCustomRichPaneEdit*>(root.GetInplaceEditor()); editor;
+       editor = dynamic_cast<TCustomRichPaneEdit*>(editor->GetInplaceEditor()))
+    if (editor != this && editor->EditData().DropSource()) return editor;
+  return nullptr;
+}
+
+uint32_t TCustomRichPaneEdit::TakeInnerDrag(TCustomRichPaneEdit& from, bool move, TDataObject& prepared) {
+  TRPEditRPData& data = from.EditData();
+  TRPDropSource* source = data.DropSource();
+  if (!source || !data.SelectionExists(false)) return 0;
+  const uint32_t format = PrepareOwnDrag(*source, data, prepared);
+  if (format == 0 || !move || !from.CanChangeDoc(false)) return format;
+  from.DeleteSelection();
+  source->DroppedOnSource = true;
+  return format;
 }
 
 int32_t TCustomRichPaneEdit::DropIntoCell(TRPTableCellData& cell, int32_t itemNo, int32_t itemOffs,
@@ -314,12 +338,15 @@ int32_t TCustomRichPaneEdit::DropIntoCell(TRPTableCellData& cell, int32_t itemNo
   // Refused before anything changes: where the cell's content takes no insertion.
   if (row < 0 || (itemNo >= 0 && itemNo < cell.GetItemCount() && !cell.CanInsertAt(itemNo, itemOffs)))
     return DROPEFFECT_NONE;
-  // What this editor's own drag carries is rendered before a move deletes it.
+  if (!CanChangeDoc(false)) return DROPEFFECT_NONE;
+  // What this editor's own drag carries is rendered before a move deletes it; so is what
+  // the editor of another cell drags, which a move takes out at once.
   TDataObject prepared;
-  const uint32_t preferred = source ? PrepareOwnDrag(*source, prepared) : 0;
+  uint32_t preferred = source ? PrepareOwnDrag(*source, EditData(), prepared) : 0;
+  if (TCustomRichPaneEdit* inner = source ? nullptr : InnerDragSource())
+    preferred = TakeInnerDrag(*inner, move, prepared);
   const IDataObject* dropped = preferred != 0 ? &prepared : &data;
   const bool plainBitmap = preferred == CF_BITMAP;
-  if (!CanChangeDoc(false)) return DROPEFFECT_NONE;
   // A move is one step of this document: the dragged selection taken out, then what the
   // cell's editor recorded for the insertion, handed over into the same group.
   const bool moving = move && fromSelection;

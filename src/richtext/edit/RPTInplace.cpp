@@ -7,6 +7,7 @@
 #include "platform/gui/Controls.h"
 #include "richtext/edit/RPTableUndoRecords.h"
 #include "richtext/edit/RPUndo.h"
+#include "richtext/layout/view/RPCallScope.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/table/RPTableCell.h"
 #include "richtext/table/RPTableItem.h"
@@ -32,7 +33,16 @@ public:
     if (FHost.InplaceEditedItem == editor.Table()) FHost.InplaceEditedItem = nullptr;
     const bool hadFocus = editor.Window().Focused();
     editor.Window().SetVisible(false);
-    FEditor.reset();
+    // Closed from inside a call on it or inside it (its own event, drag or move out of the
+    // cell), the editor is only detached now and freed once that call has returned.
+    auto* holder = dynamic_cast<TCustomRichPaneEdit*>(&host);
+    if (editor.CallsInProgress() > 0 && holder) {
+      StopPassingEventsToHost();
+      editor.Retire(*holder);
+      holder->KeepUntilCallsEnd(std::move(FEditor));
+    } else {
+      FEditor.reset();
+    }
     if (!quiet && hadFocus)
       if (auto* window = dynamic_cast<TWinControl*>(host.Host())) window->SetFocus();
   }
@@ -89,40 +99,37 @@ public:
     FEditor->EditData().FirstJumpNo = firstJumpNo;
     return TRPTableInplaceEdit::RebuildEditorJumps(FEditor->EditData());
   }
-  void HandOverUndo(bool) override {
+  void HandOverUndo(bool destroying) override {
     TRPTableInplaceEdit& e = *FEditor;
+    // The editors open inside this one hand their steps to it first, so that they go
+    // with its own.
+    if (destroying) e.CloseNestedEditor();
     if (e.Table()) HandOverCellUndo(FHost, e.Table()->GetItemNo(), e.Row(), e.Col(), e.EditData());
   }
   // The host's press, moves and release handed on: the host fires its own mouse events
-  // for them, the editor's are not passed back.
+  // for them, the editor's are not passed back. The event may close the editor (and so
+  // free this adapter): nothing of the adapter is touched once it is handed on.
   void PassMouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override {
     FPressHeld = true;
-    HandOn([&] { FEditor->MouseDown(button, shift, x, y); });
-    if (button == mbLeft) FEditor->RememberClick();
+    FEditor->HandOnFromHost([&editor = *FEditor, button, shift, x, y] {
+      editor.MouseDown(button, shift, x, y);
+      if (button == mbLeft) editor.RememberClick();
+    });
   }
   bool PassMouseMove(TShiftState shift, int32_t x, int32_t y) override {
     if (!FPressHeld || FEditor->HandingToHost()) return false;
     if ((shift & (ssLeft | ssRight | ssMiddle)) == 0) FPressHeld = false;
-    HandOn([&] { FEditor->MouseMove(shift, x, y); });
+    FEditor->HandOnFromHost([&editor = *FEditor, shift, x, y] { editor.MouseMove(shift, x, y); });
     return true;
   }
   bool PassMouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override {
     if (!FPressHeld || FEditor->HandingToHost()) return false;
     FPressHeld = false;
-    HandOn([&] { FEditor->MouseUp(button, shift, x, y); });
+    FEditor->HandOnFromHost([&editor = *FEditor, button, shift, x, y] { editor.MouseUp(button, shift, x, y); });
     return true;
   }
 
 private:
-  // Hands a mouse event of the host on to the editor.
-  template <typename F>
-  void HandOn(const F& handOn) {
-    const bool was = FFromHost;
-    FFromHost = true;
-    const TScopeExit restore([this, was] { FFromHost = was; });
-    handOn();
-  }
-
   // What happens in the cell is the host's to hear: its handlers (looked up when the event
   // comes, so that handlers set later count) run with the host control as the sender. A
   // click in the cell is the host window's click, once the event is done.
@@ -134,12 +141,12 @@ private:
     };
     // A press or release in the cell is the host's at the same place of its document, heard
     // once the editor's event is done (its handler may close the cell's editor).
-    const auto handOnMouse = [this, host](TCustomRichPane::TRPMouseEvent TCustomRichPane::*event) {
-      return [this, host, event](TCustomRichPane*, TMouseButton button, TShiftState shift, int32_t itemNo, int32_t x,
-                                 int32_t y) {
-        if (FFromHost || !(host->*event)) return;
-        const TPoint at = FEditor->ToHostDocument(x, y);
-        FEditor->PostToHost([host, event, button, shift, itemNo, at] {
+    const auto handOnMouse = [&e, host](TCustomRichPane::TRPMouseEvent TCustomRichPane::*event) {
+      return [&e, host, event](TCustomRichPane*, TMouseButton button, TShiftState shift, int32_t itemNo, int32_t x,
+                               int32_t y) {
+        if (e.HandedOnFromHost() || !(host->*event)) return;
+        const TPoint at = e.ToHostDocument(x, y);
+        e.PostToHost([host, event, button, shift, itemNo, at] {
           if (host->*event) (host->*event)(host, button, shift, itemNo, at.X, at.Y);
         });
       };
@@ -194,13 +201,26 @@ private:
       hostCell->OnResizeHook();
   }
 
+  // What PassEventsToHost set: a detached editor hands nothing on.
+  void StopPassingEventsToHost() {
+    TRPTableInplaceEdit& e = *FEditor;
+    e.OnControlAction = nullptr;
+    e.OnRPMouseDown = nullptr;
+    e.OnRPMouseUp = nullptr;
+    e.OnRPMouseMove = nullptr;
+    e.Window().OnClick = nullptr;
+    e.OnRPRightClick = nullptr;
+    e.OnItemHint = nullptr;
+    e.OnReadHyperlink = nullptr;
+    e.OnImportPicture = nullptr;
+    e.OnChangeHook = nullptr;
+  }
+
   std::unique_ptr<TRPTableInplaceEdit> FEditor;
   TRPEditRPData& FHost;
   int32_t FLastHeight = 0;
   // A press passed on and not yet released.
   bool FPressHeld = false;
-  // While a mouse event of the host is handed on.
-  bool FFromHost = false;
 };
 }  // namespace
 
@@ -335,14 +355,59 @@ TRPTableInplaceEdit::TRPTableInplaceEdit(TComponent* owner) : TRichPaneEdit(owne
 
 TRPTableInplaceEdit::~TRPTableInplaceEdit() {
   Destroying();
+  // A retired editor gave all up when it was closed.
+  if (!Retired()) ReleaseCell();
+}
+
+void TRPTableInplaceEdit::CloseNestedEditor() {
   if (FQuietDestroy)
     if (auto* nested = dynamic_cast<TRPTableInplaceEdit*>(GetInplaceEditor())) nested->SetQuietDestroy();
   DestroyInplaceEditor();
+}
+
+void TRPTableInplaceEdit::ReleaseCell() {
+  CloseNestedEditor();
+  TRPEditRPData& data = EditData();
+  data.UndoList->Clear();
+  data.RedoList->Clear();
   // The items went back to the cell; nothing of the cell stays here.
   FCell = nullptr;
   // Items of its own (an editor never bound to a cell) go while the document still
   // answers as this editor's.
   InplaceData().Clear();
+}
+
+void TRPTableInplaceEdit::Retire(TCustomRichPaneEdit& holder) {
+  FHolder = &holder;
+  MarkDestroying();
+  ExpireQueuedCalls();
+  OnCaretGetOut = nullptr;
+  Window().SetEnabled(false);
+  ReleaseCell();
+  FTable = nullptr;
+  FHostData = nullptr;
+}
+
+TRPScroller* TRPTableInplaceEdit::InplaceHostControl() const {
+  if (FHolder) return FHolder;
+  return HostEditor();
+}
+
+void TRPTableInplaceEdit::CallsEnded() {
+  // Freed from the event loop, not here: the window whose event just ended is still inside
+  // its toolkit's dispatch of that event, which touches the window after the handler
+  // returns (as deleting a widget inside its own event would); and the count, not the
+  // loop, says when: a call queued earlier may run in a nested loop (the drag's) while the
+  // drag is still on the stack. Without an event loop the free runs at once.
+  if (TCustomRichPaneEdit* holder = FHolder) holder->PostWhileAlive([holder] { holder->FreeRetiredEditors(); });
+}
+
+void TRPTableInplaceEdit::HandOnFromHost(const std::function<void()>& handOn) {
+  const TRPCallScope call(*this);
+  const bool was = FFromHost;
+  FFromHost = true;
+  const TScopeExit restore([this, was] { FFromHost = was; });
+  handOn();
 }
 
 TCustomRichPaneEdit* TRPTableInplaceEdit::HostEditor() const {
@@ -484,9 +549,11 @@ void TRPTableInplaceEdit::MoveOut(int32_t direction) {
   TRPTableItemInfo* table = FTable;
   TRPEditRPData* host = FHostData;
   if (!table || !host) return;
-  TCustomRichPaneEdit* hostEditor = HostEditor();
-  auto focusHost = [hostEditor] {
-    if (auto* window = hostEditor ? dynamic_cast<TWinControl*>(hostEditor->Host()) : nullptr) window->SetFocus();
+  // Closing the table's editor detaches this one (it is freed after this call): only the
+  // locals are used after it. The window of the document that takes the caret takes the
+  // focus: placing the caret there may close editors that held this one.
+  const auto focus = [](TRPEditRPData& data) {
+    if (auto* window = dynamic_cast<TWinControl*>(data.Control().Host())) window->SetFocus();
   };
   if (direction == 4 || direction == 5) {
     auto* root = static_cast<TRPEditRPData*>(host->GetAbsoluteRootData());
@@ -496,7 +563,7 @@ void TRPTableInplaceEdit::MoveOut(int32_t direction) {
       PlaceCaretOutsideTable(*root, 0, root->GetItemStartOffset(0));
     else
       PlaceCaretOutsideTable(*root, last, root->GetItemEndOffset(last));
-    focusHost();
+    focus(*root);
     return;
   }
   int32_t newRow = -1, newCol = -1;
@@ -516,7 +583,7 @@ void TRPTableInplaceEdit::MoveOut(int32_t direction) {
   if (!before && !after) return;
   table->DestroyInplaceEditor();
   PlaceCaretOutsideTable(*host, itemNo, before ? 0 : 1);
-  focusHost();
+  focus(*host);
 }
 
 void TRPTableInplaceEdit::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) {

@@ -10,6 +10,12 @@
 // direction, undo and redo after the table handed the cell's recorded steps over, and
 // going away after a mouse-up that selected cells.
 //
+// Its life (RPCallScope.h): closed while a call on it or inside it runs (its own event,
+// its drag, its move out of the cell, an event of a nested cell's editor), it is detached
+// at once (Retire: no longer the table's editor, its window hidden and taking no input,
+// its nested editors closed, its undo records and the cell's items given up) and kept by
+// its host editor until that call has returned.
+//
 // InstallTableInplaceEditor() makes tables in editors open this editor (RPTableHooks.h);
 // the editor control installs it.
 #pragma once
@@ -104,6 +110,10 @@ public:
   void RememberClick() { FLastClick = std::chrono::steady_clock::now(); }
   // While it hands a mouse event on to the host (a drag selecting cells there).
   bool HandingToHost() const { return FHandingToHost; }
+  // Runs a mouse event of the host handed on to this editor, as a call on it.
+  void HandOnFromHost(const std::function<void()>& handOn);
+  // While it runs one (the host fires its own mouse events for it).
+  bool HandedOnFromHost() const { return FFromHost; }
   // Runs call once the current event is done, if the host editor still lives then (at
   // once without a host editor or window): what a cell hands its host.
   void PostToHost(std::function<void()> call);
@@ -114,6 +124,18 @@ public:
   // Called when the content was laid out again without an edit of this editor's own (a
   // table nested in the cell grew or shrank with an edit in one of its cells).
   std::function<void()> OnResizeHook;
+
+  // --- Its life ------------------------------------------------------------------------------
+  // The editor of the table's document, a call on this editor being a call inside it; once
+  // retired, the editor that keeps it.
+  TRPScroller* InplaceHostControl() const override;
+  // The editor open inside this one (a nested table's cell's) closes, its quiet state
+  // this one's; its steps join this editor's lists.
+  void CloseNestedEditor();
+  // Detaches the closed editor while a call on it runs (see above); holder keeps it and
+  // frees it once its calls have ended. Its host's events must have been unhooked.
+  void Retire(TCustomRichPaneEdit& holder);
+  bool Retired() const { return FHolder != nullptr; }
 
   // --- The host's state and undo --------------------------------------------------------
   bool ReadOnly() const override;
@@ -144,9 +166,16 @@ public:
   void VScrollTo(int32_t pos, bool redraw) override;
   void HScrollTo(int32_t pos) override;
 
+protected:
+  // A retired editor asks its holder to free it once the event being handled is over.
+  void CallsEnded() override;
+
 private:
   // The editor's window over the host's: placed, shown, hidden.
   void SelectCellsInHost(TShiftState shift, int32_t x, int32_t y, bool release);
+  // The nested editors close, the undo records go while every document they name still
+  // lives, then the cell's items (they went back to the cell) and any of its own.
+  void ReleaseCell();
 
   TRPEditRPData* FHostData = nullptr;
   TRPTableItemInfo* FTable = nullptr;
@@ -157,6 +186,9 @@ private:
   bool FQuietDestroy = false;
   bool FMouseDown = false;
   bool FHandingToHost = false;
+  bool FFromHost = false;
+  // The editor that keeps this retired one.
+  TCustomRichPaneEdit* FHolder = nullptr;
   std::optional<std::chrono::steady_clock::time_point> FLastClick;
   TColor FSavedColor = clNone;
 };

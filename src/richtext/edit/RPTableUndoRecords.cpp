@@ -409,7 +409,7 @@ void HandOverCellUndo(TRPEditRPData& host, int32_t itemNo, int32_t row, int32_t 
     record->CaretItemNo = editor.GetItemCount() > 0 ? editor.GetCaretItemNo() : 0;
     record->CaretOffs = editor.GetItemCount() > 0 ? editor.GetCaretOffset() : 0;
     // The groups answer to the host's document from now on.
-    editorList->RPData = &host;
+    editorList->AnswerTo(&host);
     record->List = std::move(editorList);
     hostList.AddInfo(std::move(record));
   }

@@ -50,12 +50,22 @@ void TRPUndoList::AddInfo(std::unique_ptr<TRPUndoInfo> info) {
   if (!last) throw ERichPaneError(errRPUndoEmptyList);
   if (last->IsPureTyping()) throw ERichPaneError(errRPUndoIncorrectAdding);
   info->Owner = this;
+  info->AnswerTo(RPData);
   last->Add(std::move(info));
 }
 
 void TRPUndoList::AddGroup(std::unique_ptr<TRPUndoInfos> group) {
-  for (int32_t i = 0; i < group->Count(); ++i) group->Info(i)->Owner = this;
+  for (int32_t i = 0; i < group->Count(); ++i) {
+    group->Info(i)->Owner = this;
+    group->Info(i)->AnswerTo(RPData);
+  }
   Add(std::move(group));
+}
+
+void TRPUndoList::AnswerTo(TRPEditRPData* rpData) {
+  RPData = rpData;
+  for (int32_t g = 0; g < Count(); ++g)
+    for (int32_t i = 0; i < Group(g)->Count(); ++i) Group(g)->Info(i)->AnswerTo(rpData);
 }
 
 void TRPUndoList::RemoveEmptyLastGroup() {

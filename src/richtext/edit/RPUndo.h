@@ -107,6 +107,9 @@ public:
   virtual void GetAffectedItems(int32_t& /*first*/, int32_t& /*last*/, TRPEditRPData&) const {}
   // How many items the reverse step adds (negative: removes).
   virtual int32_t GetItemCountDelta() const { return 0; }
+  // The record's own lists of steps (a composite record's) answer to rpData from now on
+  // (nothing in this class): see TRPUndoList::AnswerTo.
+  virtual void AnswerTo(TRPEditRPData* /*rpData*/) {}
 };
 
 // One group: the records of one action in recording order (owned), with the caret
@@ -167,6 +170,12 @@ public:
   void AddInfo(std::unique_ptr<TRPUndoInfo> info);
   // Appends a group built elsewhere and becomes the owner of its records.
   void AddGroup(std::unique_ptr<TRPUndoInfos> group);
+  // The list and every list of steps its records hold, at any depth, answer to rpData:
+  // a record frees what it kept through the document its list names, so records moved
+  // from one document's list to another's (a closed cell editor's steps handed to its
+  // host, the steps a hidden editor made while it played a cell's) never name a document
+  // that has gone. AddInfo and AddGroup make the records they take answer to RPData.
+  void AnswerTo(TRPEditRPData* rpData);
   // One typed character at character index `index` of item itemNo (the item's stored
   // text is UTF-16 when unicode): it joins the last group's typing record when it follows
   // its characters, else a new typing group begins.

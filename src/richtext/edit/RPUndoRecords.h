@@ -358,6 +358,9 @@ public:
   uint8_t Flag = 0;  // the table's cell records keep their own mark here
   std::unique_ptr<TRPUndoList> List;
   bool RequiresFormat() const override { return false; }
+  void AnswerTo(TRPEditRPData* rpData) override {
+    if (List) List->AnswerTo(rpData);
+  }
   void GetAffectedItems(int32_t& first, int32_t& last, TRPEditRPData& rpData) const override;
   void Undo(TRPEditRPData& rpData) override;
 };

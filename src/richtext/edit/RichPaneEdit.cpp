@@ -7,6 +7,7 @@
 
 #include "richtext/interchange/RPRTFExport.h"
 #include "richtext/interchange/RPRTFProps.h"
+#include "richtext/layout/view/RPCallScope.h"
 #include "richtext/model/RPException.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/table/RPTableItem.h"
@@ -252,7 +253,7 @@ void TCustomRichPaneEdit::PlayUndo(bool redo) {
     }
     if (list.Count() > 0 && Host()) {
       // The cell editor closes first; the command runs once the current event is done.
-      Host()->PostCall([this, redo] {
+      PostWhileAlive([this, redo] {
         EditData().ReleaseSubItems(nullptr);
         PlayOwnUndo(redo);
       });
@@ -359,12 +360,28 @@ void TCustomRichPaneEdit::FocusExit() {
 void TCustomRichPaneEdit::PostWhileAlive(std::function<void()> call) {
   IRPWindowHost* host = Host();
   if (!host) {
+    if (!FAlive) return;
+    const TRPCallScope scope(*this);
     call();
     return;
   }
-  host->PostCall([alive = std::weak_ptr<bool>(FAlive), call = std::move(call)] {
-    if (alive.lock()) call();
+  host->PostCall([this, alive = std::weak_ptr<bool>(FAlive), call = std::move(call)] {
+    if (!alive.lock()) return;
+    const TRPCallScope scope(*this);
+    call();
   });
+}
+
+void TCustomRichPaneEdit::KeepUntilCallsEnd(std::unique_ptr<TCustomRichPaneEdit> editor) {
+  FRetiredEditors.push_back(std::move(editor));
+}
+
+void TCustomRichPaneEdit::FreeRetiredEditors() {
+  // Taken out of the list before they go: freeing one may reach this editor again.
+  std::vector<std::unique_ptr<TCustomRichPaneEdit>> done;
+  for (auto& editor : FRetiredEditors)
+    if (editor->CallsInProgress() == 0) done.push_back(std::move(editor));
+  std::erase(FRetiredEditors, nullptr);
 }
 
 void TCustomRichPaneEdit::AssignEvents(const TCustomRichPane& source) {
@@ -420,6 +437,7 @@ TRichPaneEdit::TRichPaneEdit(TComponent* owner, TDataFactory createData)
 
 TRichPaneEdit::~TRichPaneEdit() {
   MarkDestroying();
+  FreeRetiredEditors();
   StopLiveSpelling();
   Destroying();
   Clear();

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/base/StringLists.h"
 #include "platform/gui/Clipbrd.h"
@@ -234,10 +235,16 @@ public:
   // Copies the viewer's handlers, then, from an editor, the editor's.
   void AssignEvents(const TCustomRichPane& source);
   void DoCaretMove() override;
-  // Runs call once the current event is done, if this editor still lives then (at once
-  // without a window): what an event handler may do then (close a cell's editor, free
-  // the editor) cannot pull the ground from under the event being handled.
+  // Runs call once the current event is done, as a call on this editor (RPCallScope.h), if
+  // the editor still lives and edits then (at once without a window): what an event
+  // handler may do then (close a cell's editor, free the editor) cannot pull the ground
+  // from under the event being handled.
   void PostWhileAlive(std::function<void()> call);
+  // Keeps an editor in place that was closed while calls on it ran (it was retired) until
+  // they have ended; FreeRetiredEditors then frees it. The editors kept go before this
+  // editor's window, whose child windows theirs are.
+  void KeepUntilCallsEnd(std::unique_ptr<TCustomRichPaneEdit> editor);
+  void FreeRetiredEditors();
 
   // --- The editable data's questions (RPEditorControl.h) ---------------------------------------
   bool GetReadOnly() const override { return ReadOnly(); }
@@ -325,6 +332,8 @@ public:
 protected:
   // From now on the editor fires no events (its destruction began).
   void MarkDestroying() { FDestroying = true; }
+  // Nothing queued by PostWhileAlive runs any more.
+  void ExpireQueuedCalls() { FAlive.reset(); }
   void DoVScrolled() override;
   void DoHScrolled() override;
 
@@ -365,10 +374,20 @@ private:
   // (or OnOleDrop took the drop), and the effect OnOleDrop left.
   bool InsertDrop(const IDataObject& data, uint32_t preferredFormat, bool plainBitmap, bool move, TShiftState keyState,
                   const TPoint& point, int32_t allowedEffects, int32_t& effect);
-  // A drag from this editor: the first format of native, RTF, the selected bitmap,
-  // Unicode text, text that this editor takes and the source offers, rendered into
-  // prepared now; 0 when none (or it cannot be rendered).
-  uint32_t PrepareOwnDrag(TRPDropSource& source, TDataObject& prepared);
+  // A drag from this editor (or one of sourceData, the document whose selection source
+  // offers): the first format of native, RTF, the selected bitmap, Unicode text, text that
+  // this editor takes and the source offers, rendered into prepared now; 0 when none (or
+  // it cannot be rendered).
+  uint32_t PrepareOwnDrag(TRPDropSource& source, TRPEditRPData& sourceData, TDataObject& prepared);
+  // The editor in place of this editor's window (a table cell's, at any depth) whose
+  // document started the drag being dropped, when that document is not this editor's;
+  // nullptr for none.
+  TCustomRichPaneEdit* InnerDragSource();
+  // The drag of such an editor (from) rendered into prepared now (the format, 0 for none),
+  // and with move its selection taken out of it at once, as a step of its own: the drop
+  // closes that editor (the caret placed elsewhere, another cell opened), which could not
+  // take out what it dragged once closed.
+  uint32_t TakeInnerDrag(TCustomRichPaneEdit& from, bool move, TDataObject& prepared);
   // A drop whose drop caret lies in a cell of a table of this document (itemNo, itemOffs in
   // the cell): the cell's editor opens with its caret there and inserts the drop; a move
   // first takes the dragged selection out of this document, and the two are one undo
@@ -391,8 +410,10 @@ private:
 
   bool FReadOnly = false;
   bool FDestroying = false;
-  // Expires with the editor: a queued call runs only while the editor lives.
+  // Expires with the editor (or when it is retired): a queued call runs only while the
+  // editor lives and edits.
   std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+  std::vector<std::unique_ptr<TCustomRichPaneEdit>> FRetiredEditors;
   // A typed character asks whether the document may change (live spelling keeps its
   // pending word then).
   bool FTyping = false;

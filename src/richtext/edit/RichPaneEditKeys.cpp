@@ -166,7 +166,7 @@ bool TCustomRichPaneEdit::EditingKeyDown(uint16_t key, TShiftState shift) {
       return true;
     case VK_TAB:
       if (!ctrl) return false;
-      if (Host()) Host()->PostCall([this] { KeyPress('\t'); });
+      PostWhileAlive([this] { KeyPress('\t'); });
       return true;
     case VK_RETURN: {
       const bool soft = Has(shift, ssShift);

@@ -1,6 +1,7 @@
 // The window of a rich view on screen.
 #include "richtext/screen/RPWindow.h"
 
+#include "richtext/layout/view/RPCallScope.h"
 #include "richtext/layout/view/RichPane.h"
 #include "richtext/model/RPThemes.h"
 #include "richtext/screen/RPSmartPopupButton.h"
@@ -58,6 +59,11 @@ std::unique_ptr<IRPSmartPopupButton> TRPWindow::CreateSmartPopupButton(TRPSmartP
 void TRPWindow::SetScrollBar(TRPScrollBarKind bar, int32_t max, int32_t page, int32_t position, bool visible) {
   TCustomControl::SetScrollBar(bar == rpsbVertical ? sbVertical : sbHorizontal, 0, max - 1, page, position, visible,
                                bar == rpsbVertical && FPane.VScrollDisableNoScroll);
+}
+
+void TRPWindow::RunEvent(const std::function<void()>& handler) {
+  const TRPCallScope call(FPane);
+  TCustomControl::RunEvent(handler);
 }
 
 void TRPWindow::Paint(const TRect& clip) { FPane.Paint(Canvas(), clip); }

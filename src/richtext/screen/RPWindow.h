@@ -81,6 +81,8 @@ public:
   std::unique_ptr<IRPSmartPopupButton> CreateSmartPopupButton(TRPSmartPopupProperties& settings) override;
 
   // --- What the window hands on -------------------------------------------------------
+  // Each event runs as a call on the control (RPCallScope.h).
+  void RunEvent(const std::function<void()>& handler) override;
   void Paint(const TRect& clip) override;
   void Resize() override;
   void MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;

@@ -276,7 +276,7 @@ void TRPTableItemInfo::DestroyInplaceEditor(bool clearing) {
   FEditedRow = FEditedCol = -1;
   const bool quiet = clearing || (FStates & rptsInDocument) == 0;
   if (quiet) editor->SetQuietDestroy();
-  editor->HandOverUndo(true);
+  if (!clearing) editor->HandOverUndo(true);
   TCustomRPFormattedData& editorData = editor->Data();
   int32_t startItem = -1, endItem = -1, startOffs = 0, endOffs = 0;
   editorData.GetSelectionBounds(startItem, endItem, startOffs, endOffs, false);

@@ -24,10 +24,30 @@ TRPTableItemInfo::~TRPTableItemInfo() {
   // The editor in place goes quietly, its content back in its cell; the guide line of a
   // drag in progress goes with the table.
   DestroyInplaceEditor(true);
-  if (FResizeIndex > 0 && FRows && FRows->MainRPData)
-    if (auto* data = dynamic_cast<TCustomRPFormattedData*>(FRows->MainRPData->GetAbsoluteRootData());
-        data && data->IsXorDrawHandler(this))
-      data->RemoveXorDrawHandler(this);
+  AbandonResize();
+}
+
+void TRPTableItemInfo::AbandonResize() {
+  if (FResizeIndex <= 0) return;
+  FResizeIndex = 0;
+  if (!FRows || !FRows->MainRPData) return;
+  if (auto* data = dynamic_cast<TCustomRPFormattedData*>(FRows->MainRPData->GetAbsoluteRootData());
+      data && data->IsXorDrawHandler(this))
+    data->RemoveXorDrawHandler(this);
+  if (auto* data = dynamic_cast<TCustomRPFormattedData*>(FRows->MainRPData)) data->ReleaseMouseCapture(this);
+}
+
+void TRPTableItemInfo::MovingToUndoList(int32_t itemNo, TCustomRPData* rpData) {
+  DestroyInplaceEditor(true);
+  AbandonResize();
+  // Its document may go before the undo list does: the grid names none meanwhile.
+  if (FRows) FRows->MainRPData = nullptr;
+  TRPFullLineItemInfo::MovingToUndoList(itemNo, rpData);
+}
+
+void TRPTableItemInfo::MovingFromUndoList(int32_t itemNo, TCustomRPData* rpData) {
+  if (FRows) FRows->MainRPData = rpData;
+  TRPFullLineItemInfo::MovingFromUndoList(itemNo, rpData);
 }
 
 TRPItemClass TRPTableItemInfo::ItemClass() const { return &TableItemClass; }

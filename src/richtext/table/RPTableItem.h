@@ -415,7 +415,10 @@ public:
                            bool takeFocus);
   // Ends editing in place: the content goes back to the cell; unless quiet (clearing, or
   // the host going) the cell is laid out, its caret and selection restored and the host
-  // repainted. OnCellEndEdit follows.
+  // repainted. The editor's steps join the document's lists, except when clearing: the
+  // table is leaving its document (freed, or moved into an undo list), whose lists must not
+  // take steps for a table they no longer hold; the cell keeps its content as edited.
+  // OnCellEndEdit follows.
   void DestroyInplaceEditor(bool clearing = false);
   // For a structural change: the editor goes, its cell and caret kept to reopen it by
   // ReopenInplaceEditor. Raises ERPTableInplaceError while the editor is busy.
@@ -509,6 +512,10 @@ public:
              int32_t part, TRPDrawLineInfo& drawItem, const TRPResolution& resolution, bool preview,
              bool correction) override;
   void Inserting(TCustomRPData* rpData, AnsiString& text, bool safe) override;
+  // Leaving the document for an undo list, the table ends its editing in place and a
+  // drag of its borders, and its grid names no document until it comes back.
+  void MovingToUndoList(int32_t itemNo, TCustomRPData* rpData) override;
+  void MovingFromUndoList(int32_t itemNo, TCustomRPData* rpData) override;
 
   // The resolution record in force (nullptr: lengths are screen pixels).
   const TRPResolution* GetResolution() const { return FResolution; }
@@ -688,6 +695,9 @@ private:
   } FSavedEditing;
   // Mouse helpers (RPTableMouse.cpp).
   void ApplyResize(int32_t position);
+  // A drag of a border in progress ends without a change: its guide line and the mouse
+  // are let go.
+  void AbandonResize();
   void SetColumnWidth(int32_t col, int32_t width, bool percent, int32_t overhead);
   void SetRowHeight(int32_t row, int32_t height);
   void DrawResizeGuide(TCanvas& canvas, int32_t x, int32_t y);

@@ -155,6 +155,14 @@ public:
   // Whether the control or an editor in place over it (at any depth) has the focus.
   bool IsFocusedDeep() const;
 
+  // How many calls from outside run now on the control or on an editor in place inside
+  // it (RPCallScope.h). Whoever owns the control never frees it while this is above 0.
+  int32_t CallsInProgress() const { return FCallsInProgress; }
+  // The control this one stands over as its editor in place (the host of a table cell's
+  // editor); nullptr for a control that edits in place for none. A call on this control
+  // is a call inside that one too.
+  virtual TRPScroller* InplaceHostControl() const { return nullptr; }
+
   // Stores the palette action and passes it on (the control's document).
   virtual void SetDoInPaletteMode(TRPPaletteAction value) { DoInPaletteMode = value; }
   // Visual themes: with UseXPThemes and an active theme the window's border is drawn
@@ -176,9 +184,14 @@ protected:
   // The control's document drops its selection (it leaves the place it edited); nothing
   // in this class.
   virtual void DeselectForInplaceEditor() {}
+  // The last call in progress on the control or inside it returned (nothing in this
+  // class).
+  virtual void CallsEnded() {}
 
 private:
+  friend class TRPCallScope;
   IRPWindowHost* FHost = nullptr;
+  int32_t FCallsInProgress = 0;
   TRPScroller* FInplaceEditor = nullptr;
   TCustomRPItemInfo* FInplaceOwnerItem = nullptr;
   bool FUseXPThemes = true;

@@ -1,0 +1,288 @@
+// Storms of a user's events replayed from fixed seeds through the real windows, over a
+// document with a table and a table nested in its middle cell: clicks and double clicks
+// that open cells' and nested cells' editors, selections dragged with the mouse, the
+// selection dragged and dropped through the platform's drag loop (out of cells, into
+// cells, onto the document), typing, moving and editing keys (End and Home twice leave a
+// cell), undo and redo, copies of the editors' own selections and of whole documents
+// with their tables pasted anywhere, a table pasted into a cell, the document's window
+// given the focus by the program while a cell is edited. After every event the
+// document keeps its rules; each storm ends with the document saved and read back, the
+// same texts in the same cells. Under the sanitizer build any editor used after it was
+// freed fails the run.
+//
+// The drag loop needs X: the storm runs in the Screenshots test entry. More seeds run with
+// QF_EDIT_STORM_SEEDS=first-last (one seed: QF_EDIT_STORM_SEEDS=n) and more events per
+// seed with QF_EDIT_STORM_EVENTS=n; a failure names its seed and the events so far.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "../interchange/RPFDocumentDump.h"
+#include "RPNestedTableScreen.h"
+#include "platform/base/ScopeExit.h"
+#include "platform/base/Streams.h"
+#include "platform/gui/Clipbrd.h"
+#include "platform/gui/Forms.h"
+
+namespace {
+
+// The texts of a document, cells of tables included: "[" and "]" around a table, "|"
+// between its cells; an open cell shows its editor's content.
+std::string Texts(const TCustomRPData& data) {
+  std::string text;
+  for (int32_t i = 0; i < data.GetItemCount(); ++i) {
+    if (const auto* table = dynamic_cast<const TRPTableItemInfo*>(data.GetItem(i))) {
+      text += "[";
+      for (int32_t r = 0; r < table->Rows().GetRowCount(); ++r)
+        for (int32_t c = 0; c < table->Rows().GetColCount(); ++c)
+          if (const TRPTableCellData* cell = table->GetCell(r, c)) text += Texts(cell->GetContent()) + "|";
+      text += "]";
+      continue;
+    }
+    text += data.GetItemTextRaw(i);
+  }
+  return text;
+}
+
+// The seeds to replay: QF_EDIT_STORM_SEEDS ("n" or "first-last"), else those CI runs.
+std::pair<uint32_t, uint32_t> StormSeeds() {
+  const char* range = std::getenv("QF_EDIT_STORM_SEEDS");
+  if (!range || !*range) return {1, 4};
+  char* end = nullptr;
+  const auto first = static_cast<uint32_t>(std::strtoul(range, &end, 10));
+  const auto last = *end == '-' ? static_cast<uint32_t>(std::strtoul(end + 1, nullptr, 10)) : first;
+  return {first, last};
+}
+
+int32_t StormEvents() {
+  const char* count = std::getenv("QF_EDIT_STORM_EVENTS");
+  return count && *count ? std::atoi(count) : 120;
+}
+
+class TEditStorm : public TNestedTableScreen {
+protected:
+  // The document at the start of every storm.
+  void SaveStart() { ASSERT_TRUE(Editor.SaveRPFToStream(FStart, rpfsmDocument)); }
+  // Every storm starts from the same document and an empty clipboard, so that a seed
+  // replays alone as it ran among others.
+  void LoadStart() {
+    Clipboard().Clear();
+    Editor.EditData().ReleaseSubItems(nullptr);
+    QApplication::processEvents();
+    FStart.SetPosition(0);
+    ASSERT_TRUE(Editor.LoadRPFFromStream(FStart));
+    Editor.Format();
+    Editor.ClearUndo();
+    Editor.Window().SetFocus();
+    QApplication::processEvents();
+  }
+
+  int32_t Rand(int32_t n) { return std::uniform_int_distribution<int32_t>(0, n - 1)(FRng); }
+  void Seed(uint32_t seed) { FRng.seed(seed); }
+
+  // The box of the (first) table in the host's client area; empty without one.
+  QRect TableBox() {
+    TRPEditRPData& data = Editor.EditData();
+    for (int32_t i = 0; i < data.GetItemCount(); ++i)
+      if (auto* table = dynamic_cast<TRPTableItemInfo*>(data.GetItem(i))) {
+        table->UpdatePosition();
+        const TPoint at = table->GetPosition();
+        return QRect(at.X - data.GetHOffs(), at.Y - data.GetVOffs(), table->GetWidth(), table->GetHeight())
+            .intersected(ClientBox());
+      }
+    return QRect();
+  }
+  QRect ClientBox() { return QRect(0, 0, Editor.ClientWidth(), Editor.ClientHeight()); }
+  // A point of the client area, two times in three over the table.
+  QPoint RandomPoint() {
+    const QRect table = TableBox();
+    const QRect box = !table.isEmpty() && Rand(3) != 0 ? table : ClientBox();
+    return QPoint(box.left() + Rand(std::max(box.width(), 1)), box.top() + Rand(std::max(box.height(), 1)));
+  }
+
+  // A point of the host's client area over a selected character of the innermost editor,
+  // none without one shown.
+  std::optional<QPoint> OnSelection() {
+    auto* editor = dynamic_cast<TRichPaneEdit*>(&Editor.InnermostEditor());
+    if (!editor) return std::nullopt;
+    TRPEditRPData& data = editor->EditData();
+    if (!data.SelectionExists(false)) return std::nullopt;
+    for (int32_t d = 0; d < data.DrawItems.Count(); ++d) {
+      const TRPDrawLineInfo& line = *data.DrawItems[d];
+      if (!data.IsTextItem(line.ItemNo)) continue;
+      for (int32_t index = 0; index < line.Length; ++index) {
+        if (!data.IsDrawPosInSelection(d, line.Offs + index, false) ||
+            !data.IsDrawPosInSelection(d, line.Offs + index + 1, false))
+          continue;
+        const std::vector<int32_t> xs = data.GetCaretXs(d);
+        const QPoint in((xs[static_cast<size_t>(index)] + xs[static_cast<size_t>(index) + 1]) / 2 - data.GetHOffs(),
+                        line.Top + line.Height / 2 - data.GetVOffs());
+        const QPoint at = Host().mapFromGlobal(ViewportOf(editor->Window()).mapToGlobal(in));
+        if (ClientBox().contains(at)) return at;
+      }
+    }
+    return std::nullopt;
+  }
+
+  // One random event; what it was.
+  std::string RandomEvent() {
+    static const struct {
+      int Key;
+      Qt::KeyboardModifiers Modifiers;
+      const char* Text;
+    } keys[] = {
+        {Qt::Key_Backspace, Qt::NoModifier, "\b"}, {Qt::Key_Delete, Qt::NoModifier, "\x7f"},
+        {Qt::Key_Return, Qt::NoModifier, "\r"},    {Qt::Key_Tab, Qt::NoModifier, "\t"},
+        {Qt::Key_Backtab, Qt::ShiftModifier, ""},  {Qt::Key_Left, Qt::NoModifier, ""},
+        {Qt::Key_Right, Qt::NoModifier, ""},       {Qt::Key_Up, Qt::NoModifier, ""},
+        {Qt::Key_Down, Qt::NoModifier, ""},        {Qt::Key_Left, Qt::ShiftModifier, ""},
+        {Qt::Key_Right, Qt::ShiftModifier, ""},    {Qt::Key_Home, Qt::NoModifier, ""},
+        {Qt::Key_End, Qt::NoModifier, ""},         {Qt::Key_End, Qt::ShiftModifier, ""},
+        {Qt::Key_Z, Qt::ControlModifier, ""},      {Qt::Key_Y, Qt::ControlModifier, ""},
+        {Qt::Key_A, Qt::ControlModifier, ""},      {Qt::Key_C, Qt::ControlModifier, ""},
+        {Qt::Key_V, Qt::ControlModifier, ""},      {Qt::Key_X, Qt::ControlModifier, ""},
+    };
+    const auto name = [](const char* what, QPoint at) {
+      return std::string(what) + " " + std::to_string(at.x()) + "," + std::to_string(at.y());
+    };
+    switch (Rand(13)) {
+      case 12:
+        // A program gives the document's window the focus, a cell's editor open or not:
+        // the keys that follow reach the document itself.
+        Editor.Window().SetFocus();
+        QApplication::processEvents();
+        return "focus the document's window";
+      case 0:
+      case 1: {
+        const QPoint at = RandomPoint();
+        Mouse().Click(at, Rand(6) == 0 ? Qt::ShiftModifier : Qt::NoModifier);
+        return name("click", at);
+      }
+      case 2: {
+        const QPoint at = RandomPoint();
+        Mouse().DoubleClick(at);
+        return name("double click", at);
+      }
+      case 3: {
+        const QPoint from = RandomPoint(), to = RandomPoint();
+        Mouse().Press(from);
+        Mouse().Move((from + to) / 2);
+        Mouse().Move(to);
+        Mouse().Release(to);
+        return name("select from", from) + name(" to", to);
+      }
+      case 4:
+      case 5: {
+        // The selection dragged and dropped; without one a word is selected first.
+        std::optional<QPoint> from = OnSelection();
+        if (!from) {
+          Mouse().DoubleClick(RandomPoint());
+          from = OnSelection();
+        }
+        if (!from) return "no selection to drag";
+        const QPoint to = RandomPoint();
+        Mouse().DragAndDrop(*from, to);
+        return name("drag from", *from) + name(" to", to);
+      }
+      case 6: {
+        // Everything of the focused editor copied (its tables too), pasted elsewhere.
+        Key(Qt::Key_A, Qt::ControlModifier);
+        Key(Qt::Key_C, Qt::ControlModifier);
+        const QPoint at = RandomPoint();
+        Mouse().Click(at);
+        Key(Qt::Key_V, Qt::ControlModifier);
+        return name("copy all, paste at", at);
+      }
+      case 7:
+      case 8: {
+        const char letter = static_cast<char>('a' + Rand(6));
+        if (Rand(4) == 0) {
+          Key(Qt::Key_Space, Qt::NoModifier, " ");
+          return "type space";
+        }
+        Key(Qt::Key_A + (letter - 'a'), Qt::NoModifier, QString(QChar(letter)));
+        return std::string("type ") + letter;
+      }
+      default: {
+        const auto& key = keys[Rand(static_cast<int32_t>(std::size(keys)))];
+        const int times = key.Key == Qt::Key_End || key.Key == Qt::Key_Home ? 1 + Rand(2) : 1;
+        for (int k = 0; k < times; ++k) Key(key.Key, key.Modifiers, key.Text);
+        return "key " + std::to_string(key.Key) + "/" + std::to_string(key.Modifiers) + " x" + std::to_string(times);
+      }
+    }
+  }
+
+  TMemoryStream FStart;
+  std::mt19937 FRng;
+};
+
+// Each storm ends with the document saved in the native format and read back: the texts
+// of every cell as they are on screen.
+TEST_F(TEditStorm, ReplayedSeedsOfEventsKeepTheEditorAliveUnderX) {
+  if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+    GTEST_FAIL() << "the storm drags through the platform's drag loop: run the Screenshots test entry, which starts "
+                    "an X display";
+  ASSERT_NO_FATAL_FAILURE(Show());
+  // Keys go to the window with the focus, as the window system gives them: the form is
+  // the active window (nothing activates it on a display without a window manager).
+  Form.Widget()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Form.Widget()));
+  Editor.Window().SetFocus();
+  ASSERT_NO_FATAL_FAILURE(SaveStart());
+  // An error raised by an event would stop the storm in a message box: it is the storm's
+  // failure instead, except the table's refusal to close a cell's editor that holds the
+  // mouse (a border drag in a nested table), which the user is told of.
+  std::string raised;
+  Application->OnException = [&raised](const std::exception& e) {
+    if (std::string(e.what()) != "Cannot destroy cell inplace editor at this time")
+      raised += std::string(e.what()) + "; ";
+  };
+  const TScopeExit restore([] { Application->OnException = nullptr; });
+  const auto [first, last] = StormSeeds();
+  const int32_t events = StormEvents();
+  int32_t inCells = 0, inNestedCells = 0, drags = 0;
+  for (uint32_t seed = first; seed <= last; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    ASSERT_NO_FATAL_FAILURE(LoadStart());
+    Seed(seed);
+    std::string script;
+    for (int32_t n = 0; n < events; ++n) {
+      const std::string event = RandomEvent();
+      script += event + "; ";
+      if (event.rfind("drag from", 0) == 0) ++drags;
+      QApplication::processEvents();
+      ASSERT_EQ(raised, "") << script;
+      ASSERT_EQ(DocumentFault(Editor.EditData()), "") << script;
+      TCustomRichPaneEdit& inner = Editor.InnermostEditor();
+      if (&inner != &Editor) {
+        ++inCells;
+        ASSERT_EQ(DocumentFault(inner.EditData()), "") << script;
+        if (auto* cell = dynamic_cast<TRPTableInplaceEdit*>(&inner); cell && cell->HostEditor() != &Editor)
+          ++inNestedCells;
+      }
+    }
+    const std::string shown = Texts(Editor.EditData());
+    TMemoryStream saved;
+    ASSERT_TRUE(Editor.SaveRPFToStream(saved, rpfsmDocument)) << script;
+    saved.SetPosition(0);
+    TRPStyle style(nullptr);
+    TRichPaneEdit reader(nullptr);
+    reader.SetStyle(&style);
+    ASSERT_TRUE(reader.LoadRPFFromStream(saved)) << script;
+    EXPECT_EQ(Texts(reader.EditData()), shown) << script;
+  }
+  // The seeds CI replays reach every kind of place (others are for searching).
+  if (std::getenv("QF_EDIT_STORM_SEEDS")) return;
+  const int32_t total = static_cast<int32_t>(last - first + 1) * events;
+  EXPECT_GT(inCells, total / 4) << "events with a cell's editor open";
+  EXPECT_GT(inNestedCells, total / 50) << "events with a nested cell's editor open";
+  EXPECT_GT(drags, total / 50) << "drags and drops";
+}
+
+}  // namespace
