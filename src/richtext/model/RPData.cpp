@@ -1177,6 +1177,9 @@ WideString TCustomRPData::SavePictureFile(const WideString& path, const WideStri
   // A new file of this export: written as it is, without a temporary name and a flush to
   // the disk each, which would make an export of many small pictures wait on the disk.
   SaveNewFile(fileName, [&stream](TStream& file) { stream.SaveToStream(file); });
+  // The number is this picture's now: the export's next picture must not take its file,
+  // which a search that may replace files would find free again.
+  ++imgSaveNo;
   return WideExtractFilePath(imagesPrefix) + WideExtractFileName(fileName);
 }
 

@@ -472,9 +472,10 @@ public:
   // for HTML, is saved as it is (its own extension); any other picture is drawn on a
   // 32-bit bitmap filled with backColor (white for clNone) and saved as a JPEG file (a
   // bitmap file when it has no pixels). Answers the name relative to the folder of path:
-  // the prefix's folder, "/", the file name. With neither a path nor a prefix no file is
-  // written: the answer is a "data:" URI that holds the picture. A file is new to the
-  // export and written as it is (SaveNewFile), not flushed to the disk.
+  // the prefix's folder, "/", the file name; imgSaveNo is left past its number. With
+  // neither a path nor a prefix no file is written: the answer is a "data:" URI that
+  // holds the picture. A file is new to the export and written as it is (SaveNewFile),
+  // not flushed to the disk.
   virtual WideString SavePictureFile(const WideString& path, const WideString& imagesPrefix, const TGraphic& graphic,
                                      int32_t& imgSaveNo, bool overwrite, TColor backColor);
   // The host saves the picture (asked of the absolute root): true with the file name;
