@@ -220,11 +220,16 @@ void TCustomRPData::LiveSpellingCellFreed(TCustomRPData& cell) {
 }
 
 void TCustomRPData::LiveSpellingItemFreed(TCustomRPItemInfo& item) {
-  ForEachSubDocument(item, [this](TCustomRPData& sub) {
-    for (int32_t i = 0; i < sub.GetItemCount(); ++i) sub.LiveSpellingItemFreed(*sub.GetItem(i));
-    LiveSpellingCellFreed(sub);
-    return true;
-  });
+  if (TCustomRPData* parent = GetAbsoluteParentData()) parent->LiveSpellingItemFreed(item);
+}
+
+bool TCustomRPData::LiesInside(const TCustomRPItemInfo& item) const {
+  for (const TCustomRPData* data = this; data; data = data->GetAbsoluteParentData()) {
+    const TCustomRPItemInfo* holder = data->GetParentItem();
+    if (!holder) return false;
+    if (holder == &item) return true;
+  }
+  return false;
 }
 
 IRPMarkerList* TCustomRPData::GetMarkers(bool create) {
