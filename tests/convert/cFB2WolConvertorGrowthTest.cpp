@@ -10,6 +10,7 @@
 #include "convert/ConvertTestBooks.h"
 #include "convert/cFB2WolConvertor.h"
 #include "platform/base/WorkGrowth.h"
+#include "richtext/table/RPTableRowGroups.h"
 #include "xml/XmlAllocationMeter.h"
 
 namespace {
@@ -46,6 +47,12 @@ struct TAllocations {
   int64_t Since(const std::unique_ptr<TAllocationMeter>& meter) const { return meter->Allocations(); }
 };
 
+// The rows that finding row groups looked at meanwhile.
+struct TRowGroupRows {
+  uint64_t Start() const { return TRPTableRowGroups::RowsLookedAt(); }
+  int64_t Since(uint64_t before) const { return static_cast<int64_t>(TRPTableRowGroups::RowsLookedAt() - before); }
+};
+
 TEST(FB2WolConvertorGrowth, TenTimesTheBookCostsAtMostFourteenTimesTheWork) {
   const struct {
     const char* Name;
@@ -55,6 +62,9 @@ TEST(FB2WolConvertorGrowth, TenTimesTheBookCostsAtMostFourteenTimesTheWork) {
       // Each span merged the table's cells after a walk over all of them.
       {"a table with a cell spanning every ten rows: allocations", 300,
        [](int n) { return ConversionWork(TableSpannedEveryTenRows(n), TAllocations()); }},
+      // Each page's cut looked for its row group from the table's first row.
+      {"a table with a cell spanning every ten rows: rows looked at for row groups", 300,
+       [](int n) { return ConversionWork(TableSpannedEveryTenRows(n), TRowGroupRows()); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
