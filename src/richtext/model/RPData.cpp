@@ -938,6 +938,9 @@ void TCustomRPData::Clear() {
   const TScopeExit restore([&] { FState = (FState & ~rpstClearing) | savedClearing; });
   const TSpellingPause pause(*this, 0);
   if (!ItemsShared()) {
+    // Only the root keeps a marker list, of the markers of its items: it goes first,
+    // whole, rather than one marker at a time from its front.
+    FMarkers.reset();
     for (int32_t i = 0; i < GetItemCount(); ++i)
       if ((*FItems)[static_cast<size_t>(i)].Item) FreeItemAt(i, true);
     FItems->clear();

@@ -43,6 +43,18 @@ int64_t ImportedListSearches(int count, bool top) {
   return ParentSearchStepsOf(fixture.Data());
 }
 
+// The places of markers looked at or moved to take count level-1 markers without a
+// level-0 one into the document's marker list and to let them go with the document.
+int64_t ImportedAndFreedListPlaces(int count) {
+  const uint64_t before = TRPMarkerList::PlacesVisited();
+  {
+    TImportFixture fixture;
+    EXPECT_EQ(fixture.Import(LongSubList(count, false)), rtf_ec_OK);
+    EXPECT_EQ(fixture.Data().GetItemCount(), 2 * count);
+  }
+  return static_cast<int64_t>(TRPMarkerList::PlacesVisited() - before);
+}
+
 // count level-1 markers with no level-0 one, written in the native format and loaded.
 int64_t LoadedListSearches(int count) {
   TRPFPane source(rpfoSaveTextStyles | rpfoSaveParaStyles);
@@ -191,6 +203,8 @@ TEST(RPRTFGrowth, TenTimesTheInputCostsAtMostFourteenTimesTheWork) {
   ExpectWorkAtMostLinear({
       {"list numbering: markers looked at for parents", 300, [](int n) { return ImportedListSearches(n, true); }},
       {"list numbering without a parent: markers looked at", 300, [](int n) { return ImportedListSearches(n, false); }},
+      {"a list without a parent imported and freed: places of markers looked at or moved", 300,
+       ImportedAndFreedListPlaces},
       {"a loaded list without a parent: markers looked at", 300, LoadedListSearches},
       {"text after a table's last row: allocations", 300, TrailingItems},
       {"tables nested past the limit: allocations", 200, DeepTables},
