@@ -174,11 +174,13 @@ private:
   int32_t FPendingTabPosition = 0;
   int32_t FLastTabOnLine = -1;
 
-  // Carried from line to line: the baseline, the depth below it still to come, the extra
-  // space the previous line's spacing asked for, whether the next line begins a
-  // paragraph, and whether the space at the last soft break was dropped.
+  // Carried from line to line: the baseline, the depth below it still to come, the
+  // paragraph's first item, the extra space the previous line's spacing asked for,
+  // whether the next line begins a paragraph, and whether the space at the last soft
+  // break was dropped.
   int32_t FY;
   int32_t FBelow = 0;
+  int32_t FParaStart = 0;
   int32_t FLineExtra = 0;
   bool FNewPara = true;
   bool FSpaceSkipped = false;

@@ -1,6 +1,7 @@
 #include "richtext/model/RPData.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/base/CodePages.h"
 #include "platform/base/FileSystem.h"
@@ -707,8 +708,16 @@ void TCustomRPData::AppendItemsFrom(TCustomRPData* source) {
 
 // --- Ranges and paragraphs -----------------------------------------------------------
 
+namespace {
+std::atomic<uint64_t> ParaStartStepCount{0};
+}  // namespace
+
+uint64_t TCustomRPData::ParaStartSteps() noexcept { return ParaStartStepCount.load(std::memory_order_relaxed); }
+
 int32_t TCustomRPData::GetParaStartItem(int32_t i) const {
+  const int32_t from = i;
   while (i > 0 && !StartsParagraph(i)) --i;
+  ParaStartStepCount.fetch_add(static_cast<uint64_t>(from - i), std::memory_order_relaxed);
   return i;
 }
 

@@ -320,7 +320,11 @@ public:
   void AppendItemsFrom(TCustomRPData* source);
 
   // --- Ranges and paragraphs ---------------------------------------------------------
+  // The first item of the paragraph holding item i: a walk back over the paragraph.
   int32_t GetParaStartItem(int32_t i) const;
+  // The items GetParaStartItem has stepped back over since the process started: the
+  // work that tests of growth bound.
+  static uint64_t ParaStartSteps() noexcept;
   int32_t GetLineStartItem(int32_t i) const;
   void ExpandToParagraphs(int32_t& first, int32_t& last) const;
   void ExpandToLines(int32_t& first, int32_t& last) const;
