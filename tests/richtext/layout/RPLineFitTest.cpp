@@ -78,30 +78,22 @@ const TLineFitLayout LineFitLayouts[] = {
        d.Flags &= ~rpdfTrimSpaces;
      }},
     {"Arial 10, 400 px, at most 33 characters a line", [](TLineFitData& d) { d.MaxLength = 33; }},
-    {"the rich view's flags (fit by interpolation), Arial 10, 300 px",
-     [](TLineFitData& d) { d.Flags = rpdfRichPaneDefaults; }},
-    {"the rich view's flags, Times New Roman 12, 170 px, justified",
-     [](TLineFitData& d) {
-       d.Flags = rpdfRichPaneDefaults;
-       d.Font(0).FontName = "Times New Roman";
-       d.Font(0).Size = 12;
-       d.MaxTextWidth = 170;
-       d.Para(0).Alignment = rpaJustify;
-     }},
-    {"the rich view's flags, Arial 11, 97 px, at most 40 characters a line",
-     [](TLineFitData& d) {
-       d.Flags = rpdfRichPaneDefaults;
-       d.Font(0).Size = 11;
-       d.MaxTextWidth = 97;
-       d.MaxLength = 40;
-     }},
 };
 
-// The draw items of the paragraph as the layout breaks it, rests up to wholeRestUnits
-// characters long measured whole.
-std::string LinesOf(const TLineFitLayout& layout, const TLineFitParagraph& paragraph, int32_t wholeRestUnits) {
+// The two ways of finding the characters that fit: by one extent call (the conversion's
+// document flags) and by the interpolation search (the rich view's).
+const struct {
+  const char* Name;
+  TRPDocumentFlags Flags;
+} LineFitSearches[] = {{"fit by extents", rpdfReportDefaults}, {"fit by interpolation", rpdfRichPaneDefaults}};
+
+// The draw items of the paragraph as the layout breaks it with the document flags, rests
+// up to wholeRestUnits characters long measured whole.
+std::string LinesOf(const TLineFitLayout& layout, const TLineFitParagraph& paragraph, TRPDocumentFlags flags,
+                    int32_t wholeRestUnits) {
   const TRPWholeRestUnits measuring(wholeRestUnits);
   TLineFitData data;
+  data.Flags = flags;
   data.Width = 300;
   data.MaxTextWidth = 300;
   layout.Set(data);
@@ -124,13 +116,14 @@ std::string LinesOf(const TLineFitLayout& layout, const TLineFitParagraph& parag
 }
 
 TEST(RPLineFit, LinesBreakAsWhenEveryRestIsMeasuredWhole) {
-  for (const TLineFitLayout& layout : LineFitLayouts)
-    for (const TLineFitParagraph& paragraph : LineFitParagraphs()) {
-      SCOPED_TRACE(std::string(layout.Name) + ": " + paragraph.Name);
-      const std::string whole = LinesOf(layout, paragraph, INT_MAX);
-      EXPECT_GT(std::count(whole.begin(), whole.end(), '\n'), 10);
-      EXPECT_EQ(LinesOf(layout, paragraph, 0), whole);
-    }
+  for (const auto& search : LineFitSearches)
+    for (const TLineFitLayout& layout : LineFitLayouts)
+      for (const TLineFitParagraph& paragraph : LineFitParagraphs()) {
+        SCOPED_TRACE(std::string(search.Name) + ", " + layout.Name + ": " + paragraph.Name);
+        const std::string whole = LinesOf(layout, paragraph, search.Flags, INT_MAX);
+        EXPECT_GT(std::count(whole.begin(), whole.end(), '\n'), 10);
+        EXPECT_EQ(LinesOf(layout, paragraph, search.Flags, 0), whole);
+      }
 }
 
 }  // namespace
