@@ -35,22 +35,16 @@ void TRasterTarget::Store(uint8_t* row, int32_t x, TRgb color) {
 }
 
 uint32_t TRasterTarget::ApplyRop(int32_t rop2, uint32_t pen, uint32_t dest, uint32_t mask) noexcept {
-  switch (rop2) {
-    case R2_BLACK:
-      return 0;
-    case R2_NOTCOPYPEN:
-      return ~pen & mask;
-    case R2_NOT:
-      return ~dest & mask;
-    case R2_XORPEN:
-      return (pen ^ dest) & mask;
-    case R2_NOP:
-      return dest;
-    case R2_WHITE:
-      return mask;
-    default:
-      return pen;
-  }
+  // The sixteen operations in order are the truth tables of pen and destination bits:
+  // bit (2 pen + destination) of rop2 - 1 is the result for those two bits.
+  const auto table = static_cast<uint32_t>(rop2 - 1);
+  if (table > 15) return pen;
+  uint32_t result = 0;
+  if (table & 1) result |= ~pen & ~dest;
+  if (table & 2) result |= ~pen & dest;
+  if (table & 4) result |= pen & ~dest;
+  if (table & 8) result |= pen & dest;
+  return result & mask;
 }
 
 void TRasterTarget::Fill(TRect rect, COLORREF color) { Rop(rect, color, R2_COPYPEN); }
