@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "MetafileBuilder.h"
+#include "MetafileHostile.h"
 #include "MetafileInspect.h"
 #include "MetafilePlay.h"
 #include "platform/graphics/Metafile.h"
@@ -580,5 +581,46 @@ TEST(MetafileTest, TextTurnsWithTheEscapementAndTheWorldTransform) {
     // Its glyphs stand on the baseline: ascent to the left of a line running up, to the
     // right of one running down.
     EXPECT_TRUE(c.Up ? ink.Right - c.Origin.X < c.Origin.X - ink.Left : c.Origin.X - ink.Left < ink.Right - c.Origin.X);
+  }
+}
+
+// An outline played under an inverting operation inverts each pixel its pen covers once,
+// also where its segments meet or cross and where a figure closes: on white it is the
+// outline a black pen draws there, without a pixel turned back.
+TEST(MetafileTest, InvertedOutlinesInvertEachPixelOnce) {
+  // The outline records, each after the pen and a clear brush are selected.
+  std::vector<int64_t> zigzag{0, 0, 96, 96, 5};  // POLYLINE16: bounds, count, points
+  hostile::PutPoints16(zigzag, {4, 4, 90, 30, 6, 50, 88, 70, 10, 92});
+  std::vector<int64_t> star{0, 0, 96, 96, 5};  // POLYGON16: bounds, count, points
+  hostile::PutPoints16(star, {20, 90, 48, 6, 76, 90, 6, 36, 90, 36});
+  const struct {
+    const char* Name;
+    uint32_t Kind;
+    std::vector<int64_t> Fields;
+  } outlines[] = {
+      {"polyline", 87, zigzag},
+      {"polygon", 86, star},
+      {"rectangle", 43, {10, 12, 80, 70}},                // RECTANGLE: box
+      {"ellipse", 42, {10, 12, 80, 70}},                  // ELLIPSE: box
+      {"round rectangle", 44, {10, 12, 80, 70, 30, 20}},  // ROUNDRECT: box, corner
+  };
+  for (const int32_t penPx : {1, 7}) {
+    for (const auto& outline : outlines) {
+      SCOPED_TRACE(std::string(outline.Name) + ", a pen of " + std::to_string(penPx));
+      const auto played = [&](int32_t rop2) {
+        TEmfBuilder emf;
+        emf.Handles = 2;
+        emf.Rec(38, {1, 0, penPx, 0, 0});  // CREATEPEN: slot 1, solid, width, black
+        emf.Rec(37, {1});                  // SELECTOBJECT
+        emf.Rec(37, {0x80000000 | 5});     // stock NULL_BRUSH
+        emf.Rec(20, {rop2});               // SETROP2
+        emf.Rec(outline.Kind, outline.Fields);
+        return Played(*Loaded(emf.Bytes()));
+      };
+      const auto black = played(R2_COPYPEN), inverted = played(R2_NOT);
+      const TPixelDifference d = DifferingPixels(*black, *inverted);
+      EXPECT_GT(d.Inked, 0);
+      EXPECT_EQ(d.Differing, 0) << "of " << d.Inked;
+    }
   }
 }
