@@ -624,3 +624,44 @@ TEST(MetafileTest, InvertedOutlinesInvertEachPixelOnce) {
     }
   }
 }
+
+// Hatched and pattern brushes fill through the raster operation like a solid one: the
+// hatch lines (and, in the opaque background mode, the cells between them in the
+// background colour) or the pattern's pixels combine with what is there, so a figure
+// filled twice under an inversion is gone.
+TEST(MetafileTest, HatchedAndPatternFillsCombineByTheRasterOperation) {
+  // CREATEDIBPATTERNBRUSHPT: slot 1, colours given, a 2 x 2 pattern of red and blue.
+  std::vector<int64_t> pattern{1, 0};
+  std::vector<uint8_t> patternBits;
+  const TDib redAndBlue = Dib24(2, {kRed, 0xFF0000, 0xFF0000, kRed});
+  TEmfBuilder::PlaceDibs(pattern, patternBits, 32, {&redAndBlue});
+  const struct {
+    const char* Name;
+    uint32_t Kind;
+    std::vector<int64_t> Fields;
+    std::vector<uint8_t> Tail;
+    int32_t BkMode;  // transparent 1, opaque 2
+  } brushes[] = {
+      // CREATEBRUSHINDIRECT: slot 1, hatched, red, diagonal cross
+      {"hatched, transparent", 39, {1, 2, kRed, 5}, {}, 1},
+      {"hatched, opaque", 39, {1, 2, kRed, 5}, {}, 2},
+      {"pattern", 94, pattern, patternBits, 2},
+  };
+  for (const auto& brush : brushes) {
+    SCOPED_TRACE(brush.Name);
+    const auto filled = [&](int times) {
+      TEmfBuilder emf;
+      emf.Handles = 2;
+      emf.Rec(brush.Kind, brush.Fields, brush.Tail);
+      emf.Rec(37, {1});                                               // SELECTOBJECT
+      emf.Rec(37, {0x80000000 | 8});                                  // stock NULL_PEN
+      emf.Rec(18, {brush.BkMode});                                    // SETBKMODE
+      emf.Rec(20, {R2_NOT});                                          // SETROP2
+      for (int i = 0; i < times; ++i) emf.Rec(43, {10, 10, 80, 80});  // RECTANGLE
+      return InkBoxOf(*Played(*Loaded(emf.Bytes())));
+    };
+    const TRect once = filled(1);
+    EXPECT_TRUE(once.Left >= 10 && once.Top >= 10 && once.Right <= 80 && once.Bottom <= 80 && !IsRectEmpty(once));
+    EXPECT_EQ(filled(2), (TRect{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN}));
+  }
+}
