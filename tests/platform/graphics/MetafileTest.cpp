@@ -593,6 +593,14 @@ TEST(MetafileTest, InvertedOutlinesInvertEachPixelOnce) {
   hostile::PutPoints16(zigzag, {4, 4, 90, 30, 6, 50, 88, 70, 10, 92});
   std::vector<int64_t> star{0, 0, 96, 96, 5};  // POLYGON16: bounds, count, points
   hostile::PutPoints16(star, {20, 90, 48, 6, 76, 90, 6, 36, 90, 36});
+  std::vector<int64_t> loop{0, 0, 96, 96, 7};  // POLYBEZIER16: bounds, count, points
+  hostile::PutPoints16(loop, {4, 4, 90, 10, 6, 90, 90, 90, 90, 4, 4, 90, 50, 50});
+  // POLYPOLYLINE16 and POLYPOLYGON16: bounds, figures, points, counts, points
+  std::vector<int64_t> crossing{0, 0, 96, 96, 2, 8, 4, 4};
+  hostile::PutPoints16(crossing, {4, 4, 90, 90, 90, 4, 4, 90, 10, 40, 90, 40, 50, 10, 50, 90});
+  std::vector<int64_t> squares{0, 0, 96, 96, 2, 8, 4, 4};
+  hostile::PutPoints16(squares, {4, 4, 70, 4, 70, 70, 4, 70, 30, 30, 90, 30, 90, 90, 30, 90});
+  const std::vector<int64_t> arc{10, 12, 80, 70, 90, 40, 10, 40};  // box, start and end points
   const struct {
     const char* Name;
     uint32_t Kind;
@@ -600,9 +608,15 @@ TEST(MetafileTest, InvertedOutlinesInvertEachPixelOnce) {
   } outlines[] = {
       {"polyline", 87, zigzag},
       {"polygon", 86, star},
+      {"bezier crossing itself", 85, loop},
+      {"polylines crossing", 90, crossing},
+      {"polygons overlapping", 91, squares},
       {"rectangle", 43, {10, 12, 80, 70}},                // RECTANGLE: box
       {"ellipse", 42, {10, 12, 80, 70}},                  // ELLIPSE: box
       {"round rectangle", 44, {10, 12, 80, 70, 30, 20}},  // ROUNDRECT: box, corner
+      {"arc", 45, arc},
+      {"chord", 46, arc},
+      {"pie", 47, arc},
   };
   for (const int32_t penPx : {1, 7}) {
     for (const auto& outline : outlines) {
