@@ -140,26 +140,32 @@ bool Polygon(HDC dc, const TPoint* points, int32_t count) {
   for (int32_t i = 0; i < count; ++i) device[static_cast<size_t>(i)] = dc->ToDevice(points[i].X, points[i].Y);
   const TBrushObject& brush = dc->SelectedBrush();
   if (brush.Style != BS_NULL) {
+    // The rows and columns inside the clip only, worked out in doubles: the corners may
+    // lie anywhere a 32-bit coordinate reaches.
     TRasterTarget target(*dc);
+    const TRect& clip = target.Clip();
     int32_t top = device[0].Y, bottom = device[0].Y;
     for (const TPoint& p : device) {
       top = std::min(top, p.Y);
       bottom = std::max(bottom, p.Y);
     }
+    const auto column = [&](double at) {
+      return static_cast<int32_t>(std::clamp(std::ceil(at - 0.5), double(clip.Left), double(clip.Right)));
+    };
     std::vector<double> crossings;
-    for (int32_t y = top; y < bottom; ++y) {
+    for (int32_t y = std::max(top, clip.Top); y < std::min(bottom, clip.Bottom); ++y) {
+      if (!target.Pay(count * work::CrossedEdge)) break;
       // Where the outline crosses the row's centre line, left to right.
       const double cy = y + 0.5;
       crossings.clear();
       for (size_t i = 0; i < device.size(); ++i) {
         const TPoint a = device[i], b = device[(i + 1) % device.size()];
         if ((a.Y <= cy) == (b.Y <= cy)) continue;
-        crossings.push_back(a.X + (cy - a.Y) * (b.X - a.X) / (b.Y - a.Y));
+        crossings.push_back(a.X + (cy - a.Y) * (double(b.X) - a.X) / (double(b.Y) - a.Y));
       }
       std::sort(crossings.begin(), crossings.end());
       for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
-        const auto from = static_cast<int32_t>(std::ceil(crossings[i] - 0.5));
-        const auto to = static_cast<int32_t>(std::ceil(crossings[i + 1] - 0.5));
+        const int32_t from = column(crossings[i]), to = column(crossings[i + 1]);
         if (from < to) target.Fill(TRect{from, y, to, y + 1}, brush.Color);
       }
     }
@@ -207,14 +213,17 @@ bool Rectangle(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom)
     return true;
   }
   const int32_t rop = dc->State.Rop2;
-  const int32_t bandX = std::min(w, outer.Width()), bandY = std::min(w, outer.Height());
+  // The sides' lengths may pass 32 bits.
+  const int64_t width = int64_t{outer.Right} - outer.Left, height = int64_t{outer.Bottom} - outer.Top;
+  const auto bandX = static_cast<int32_t>(std::min<int64_t>(w, width));
+  const auto bandY = static_cast<int32_t>(std::min<int64_t>(w, height));
   target.Rop(TRect{outer.Left, outer.Top, outer.Right, outer.Top + bandY}, pen.Color, rop);
-  if (outer.Height() > bandY)
+  if (height > bandY)
     target.Rop(TRect{outer.Left, std::max(outer.Bottom - bandY, outer.Top + bandY), outer.Right, outer.Bottom},
                pen.Color, rop);
   int32_t midTop = outer.Top + bandY, midBottom = std::max(outer.Bottom - bandY, midTop);
   target.Rop(TRect{outer.Left, midTop, outer.Left + bandX, midBottom}, pen.Color, rop);
-  if (outer.Width() > bandX)
+  if (width > bandX)
     target.Rop(TRect{std::max(outer.Right - bandX, outer.Left + bandX), midTop, outer.Right, midBottom}, pen.Color,
                rop);
   return true;
@@ -230,8 +239,8 @@ bool Ellipse(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom) {
   const TPenObject& pen = dc->SelectedPen();
   const TBrushObject& brush = dc->SelectedBrush();
   TRasterTarget target(*dc);
-  const double cx = (r.Left + r.Right) / 2.0, cy = (r.Top + r.Bottom) / 2.0;
-  const double rx = r.Width() / 2.0, ry = r.Height() / 2.0;
+  const double cx = (double(r.Left) + r.Right) / 2, cy = (double(r.Top) + r.Bottom) / 2;
+  const double rx = (double(r.Right) - r.Left) / 2, ry = (double(r.Bottom) - r.Top) / 2;
   const int32_t w = pen.Style == PS_NULL ? 0 : pen.Width;
   auto inside = [&](int32_t x, int32_t y, double shrink) {
     const double ax = rx - shrink, ay = ry - shrink;
@@ -239,8 +248,11 @@ bool Ellipse(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom) {
     const double px = (x + 0.5 - cx) / ax, py = (y + 0.5 - cy) / ay;
     return px * px + py * py <= 1.0;
   };
-  for (int32_t y = r.Top; y < r.Bottom; ++y)
-    for (int32_t x = r.Left; x < r.Right; ++x) {
+  // Only the cells inside the clip are looked at.
+  TRect cells;
+  if (!IntersectRect(&cells, r, target.Clip())) return true;
+  for (int32_t y = cells.Top; y < cells.Bottom; ++y)
+    for (int32_t x = cells.Left; x < cells.Right; ++x) {
       if (!inside(x, y, 0)) continue;
       if (w > 0 && !inside(x, y, w))
         target.Rop(TRect{x, y, x + 1, y + 1}, pen.Color, dc->State.Rop2);

@@ -11,6 +11,7 @@
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/CanvasBlit.h"
 #include "platform/graphics/CanvasShapes.h"
+#include "platform/graphics/WorkMeter.h"
 
 namespace {
 
@@ -254,6 +255,34 @@ TEST_F(CanvasTest, LinesFromFarAwayDrawTheirPartInThePicture) {
     Canvas->MoveTo(2'000'000'000, 1);
     Canvas->LineTo(-2'000'000'000, 1);
     ExpectRows({{1, pen.Style == psDot ? "###...###..." : "############"}, {5, pen.Row5}, {11, pen.Row11}});
+  }
+}
+
+// Figures reaching two thousand million pixels out on every side fill the picture, their
+// outlines far outside it, and the work stays that of the picture's pixels.
+TEST_F(CanvasTest, FiguresReachingFarAwayFillThePicture) {
+  constexpr int32_t kFar = 2'000'000'000;
+  const TPoint square[] = {{-kFar, -kFar}, {kFar, -kFar}, {kFar, kFar}, {-kFar, kFar}};
+  const struct {
+    const char* Name;
+    std::function<void(HDC)> Draw;
+  } figures[] = {
+      {"polygon", [&](HDC dc) { Polygon(dc, square, 4); }},
+      {"rectangle", [&](HDC dc) { Rectangle(dc, -kFar, -kFar, kFar, kFar); }},
+      {"ellipse", [&](HDC dc) { Ellipse(dc, -kFar, -kFar, kFar, kFar); }},
+  };
+  for (const auto& figure : figures) {
+    SCOPED_TRACE(figure.Name);
+    Canvas->Brush().SetColor(clWhite);
+    Canvas->FillRect(Rect(0, 0, 12, 12));
+    Canvas->Brush().SetColor(clBlack);
+    HDC dc = Canvas->Handle();
+    TWorkMeter meter(int64_t{1} << 40);
+    dc->Meter = &meter;
+    figure.Draw(dc);
+    dc->Meter = nullptr;
+    EXPECT_EQ(Picture(), std::vector<std::string>(12, std::string(12, '#')));
+    EXPECT_LE(meter.Done(), 12 * 12 * 20);
   }
 }
 
