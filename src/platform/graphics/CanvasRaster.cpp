@@ -35,22 +35,16 @@ void TRasterTarget::Store(uint8_t* row, int32_t x, TRgb color) {
 }
 
 uint32_t TRasterTarget::ApplyRop(int32_t rop2, uint32_t pen, uint32_t dest, uint32_t mask) noexcept {
-  switch (rop2) {
-    case R2_BLACK:
-      return 0;
-    case R2_NOTCOPYPEN:
-      return ~pen & mask;
-    case R2_NOT:
-      return ~dest & mask;
-    case R2_XORPEN:
-      return (pen ^ dest) & mask;
-    case R2_NOP:
-      return dest;
-    case R2_WHITE:
-      return mask;
-    default:
-      return pen;
-  }
+  // The sixteen operations in order are the truth tables of pen and destination bits:
+  // bit (2 pen + destination) of rop2 - 1 is the result for those two bits.
+  const auto table = static_cast<uint32_t>(rop2 - 1);
+  if (table > 15) return pen;
+  uint32_t result = 0;
+  if (table & 1) result |= ~pen & ~dest;
+  if (table & 2) result |= ~pen & dest;
+  if (table & 4) result |= pen & ~dest;
+  if (table & 8) result |= pen & dest;
+  return result & mask;
 }
 
 void TRasterTarget::Fill(TRect rect, COLORREF color) { Rop(rect, color, R2_COPYPEN); }
@@ -62,22 +56,28 @@ void TRasterTarget::Rop(TRect rect, COLORREF color, int32_t rop2) {
     return;
   Touch(rect);
   const uint32_t pen = PixelValue(color);
-  const uint32_t mask = FBitsPerPixel >= 24 ? 0xFFFFFFu : (1u << FBitsPerPixel) - 1;
   for (int32_t y = rect.Top; y < rect.Bottom; ++y) {
     uint8_t* row = FBitmap->ScanLine(y);
-    for (int32_t x = rect.Left; x < rect.Right; ++x) {
-      if (FBitsPerPixel >= 24) {
-        uint8_t* p = row + x * (FBitsPerPixel / 8);
-        uint32_t dest = (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
-        uint32_t value = rop2 == R2_COPYPEN ? pen : ApplyRop(rop2, pen, dest, mask);
-        p[0] = static_cast<uint8_t>(value);
-        p[1] = static_cast<uint8_t>(value >> 8);
-        p[2] = static_cast<uint8_t>(value >> 16);
-      } else {
-        uint32_t dest = rop2 == R2_COPYPEN ? 0 : GetPixelIndex(row, x, FBitsPerPixel);
-        SetPixelIndex(row, x, FBitsPerPixel, ApplyRop(rop2, pen, dest, mask));
-      }
-    }
+    for (int32_t x = rect.Left; x < rect.Right; ++x) CombineValue(row, x, pen, rop2);
+  }
+}
+
+void TRasterTarget::CombineAt(uint8_t* row, int32_t x, TRgb color, int32_t rop2) {
+  CombineValue(row, x, PixelValue(RGB(color.R, color.G, color.B)), rop2);
+}
+
+void TRasterTarget::CombineValue(uint8_t* row, int32_t x, uint32_t pen, int32_t rop2) {
+  const uint32_t mask = FBitsPerPixel >= 24 ? 0xFFFFFFu : (1u << FBitsPerPixel) - 1;
+  if (FBitsPerPixel >= 24) {
+    uint8_t* p = row + x * (FBitsPerPixel / 8);
+    const uint32_t dest = (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
+    const uint32_t value = rop2 == R2_COPYPEN ? pen : ApplyRop(rop2, pen, dest, mask);
+    p[0] = static_cast<uint8_t>(value);
+    p[1] = static_cast<uint8_t>(value >> 8);
+    p[2] = static_cast<uint8_t>(value >> 16);
+  } else {
+    const uint32_t dest = rop2 == R2_COPYPEN ? 0 : GetPixelIndex(row, x, FBitsPerPixel);
+    SetPixelIndex(row, x, FBitsPerPixel, ApplyRop(rop2, pen, dest, mask));
   }
 }
 

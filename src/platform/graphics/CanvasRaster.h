@@ -44,6 +44,9 @@ public:
     else
       Store(row, x, color);
   }
+  // Combines a colour with what is stored at x of such a row by a raster operation
+  // (R2_...; R2_COPYPEN stores the colour).
+  void CombineAt(uint8_t* row, int32_t x, TRgb color, int32_t rop2);
   void Wrote(int32_t y, int32_t x0, int32_t x1) noexcept { Touch(TRect{x0, y, x1, y + 1}); }
   // Pays from the context's meter for work done on the way to its pixels (a glyph
   // rendered, coverage sampled); true without a meter.
@@ -55,6 +58,8 @@ private:
   TNearestColorMap& Nearest();
   // Writes a colour into pixel x of a row: as it is, or as the nearest colour-table index.
   void Store(uint8_t* row, int32_t x, TRgb color);
+  // Combines a pixel value with what is stored at x of a row by a raster operation.
+  void CombineValue(uint8_t* row, int32_t x, uint32_t pen, int32_t rop2);
   static uint32_t ApplyRop(int32_t rop2, uint32_t pen, uint32_t dest, uint32_t mask) noexcept;
 
   // Widens the context's touched box (when it keeps one) by a written rectangle.

@@ -3,98 +3,74 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/graphics/CanvasRaster.h"
+#include "platform/graphics/LineSteps.h"
 #include "platform/graphics/MetafileRecorder.h"
+#include "platform/graphics/PenStroke.h"
 
 namespace {
 
-// Pens wider than this are drawn as one swept band.
-constexpr int32_t kSweptPenWidth = 64;
+// A segment of device pixels, from its first point to its last (left out).
+using TSegmentEnds = std::pair<TPoint, TPoint>;
 
-// Paints the line from a to b (device pixels), b excluded, with the selected pen.
-void PaintLine(TDeviceContext& dc, TPoint a, TPoint b) {
+// A dotted line of a thin pen, from a, b left out: 3 pixels painted, 3 skipped (in the
+// background colour when it is opaque). Only the steps whose points can lie in the clip
+// are taken, and they are paid for before any is written.
+void PaintDotted(TDeviceContext& dc, TRasterTarget& target, TPoint a, TPoint b) {
+  if (a == b || !CutToLineReach(a, b)) return;
+  const TLineSteps line(a, b);
+  const TRect& clip = target.Clip();
+  // The steps k whose major coordinate, from + step k, lies in [low, high).
+  const bool xMajor = line.XMajor();
+  const int64_t from = xMajor ? a.X : a.Y, step = xMajor ? line.StepX() : line.StepY();
+  const int64_t low = xMajor ? clip.Left : clip.Top, high = xMajor ? clip.Right : clip.Bottom;
+  const int64_t first = std::max<int64_t>(0, step > 0 ? low - from : from - high + 1);
+  const int64_t end = std::min(line.Count(), step > 0 ? high - from : from - low + 1);
+  if (first >= end || !target.Pay((end - first) * work::PenStep)) return;
+  const TPenObject& pen = dc.SelectedPen();
+  for (int64_t k = first; k < end; ++k) {
+    const TPoint p = line.At(k);
+    const TRect dot{p.X, p.Y, p.X + 1, p.Y + 1};
+    if ((k / 3) % 2 == 0)
+      target.Rop(dot, pen.Color, dc.State.Rop2);
+    else if (dc.State.BkMode == OPAQUE)
+      target.Fill(dot, dc.State.BkColor);
+  }
+}
+
+// Paints segments with the selected pen: a solid pen's as one stroke, each pixel it
+// covers once (joints and crossings too), a dotted pen's one by one.
+void PaintSegments(TDeviceContext& dc, std::span<const TSegmentEnds> segments) {
   const TPenObject& pen = dc.SelectedPen();
   if (pen.Style == PS_NULL || !dc.Bitmap()) return;
   TRasterTarget target(dc);
   if (target.Empty()) return;
-  const int32_t w = pen.Width;
-  const int32_t rop = dc.State.Rop2;
-  const bool dotted = pen.Style == PS_DOT && w == 1;
-  // A horizontal or vertical line with a solid pen is one band.
-  if (!dotted && (a.Y == b.Y || a.X == b.X)) {
-    if (a == b) return;
-    TRect band = a.Y == b.Y ? TRect{std::min(a.X, b.X + 1), a.Y - w / 2, std::max(a.X + 1, b.X), a.Y - w / 2 + w}
-                            : TRect{a.X - w / 2, std::min(a.Y, b.Y + 1), a.X - w / 2 + w, std::max(a.Y + 1, b.Y)};
-    target.Rop(band, pen.Color, rop);
+  if (pen.Style == PS_DOT && pen.Width == 1) {
+    for (const auto& [a, b] : segments) PaintDotted(dc, target, a, b);
     return;
   }
-  // A very wide pen: the stamps' union, the square swept from a to b, row by row, so the
-  // work is the band's area and not the stamps' (the pen's width squared per point).
-  if (!dotted && w > kSweptPenWidth) {
-    const TRect& clip = target.Clip();
-    const double ax = a.X - w / 2, ay = a.Y - w / 2, ddx = b.X - a.X, ddy = b.Y - a.Y;
-    const int32_t top = std::max(clip.Top, std::min(a.Y, b.Y) - w / 2);
-    const int32_t bottom = std::min(clip.Bottom, std::max(a.Y, b.Y) - w / 2 + w);
-    if (!target.Pay(int64_t{std::max(bottom - top, 0)} * work::PenStep)) return;
-    for (int32_t y = top; y < bottom; ++y) {
-      const double yc = y + 0.5;
-      // The part of the sweep whose square covers the row's centre.
-      double t0 = 0, t1 = 1;
-      if (ddy != 0) {
-        const double u = (yc - ay - w) / ddy, v = (yc - ay) / ddy;
-        t0 = std::max(0.0, std::min(u, v));
-        t1 = std::min(1.0, std::max(u, v));
-      } else if (yc < ay || yc >= ay + w) {
-        continue;
-      }
-      if (t0 > t1) continue;
-      const double x0 = ax + std::min(t0 * ddx, t1 * ddx), x1 = ax + std::max(t0 * ddx, t1 * ddx) + w;
-      const int32_t left = std::max(clip.Left, static_cast<int32_t>(std::floor(x0)));
-      const int32_t right = std::min(clip.Right, static_cast<int32_t>(std::ceil(x1)));
-      if (left < right) target.Rop(TRect{left, y, right, y + 1}, pen.Color, rop);
-    }
-    return;
-  }
-  // Bresenham, stepping along the major axis; each point stamps a w x w square. Where a
-  // pixel painted twice ends as painted once (any operation but the inverting ones), a
-  // stamp after the first paints only what it adds to the one before it: the column and
-  // the row it moved into (a step moves at most a pixel on each axis), so a line costs
-  // its length times 2 w pixels and not times w squared.
-  const bool onlyAdded = !dotted && rop != R2_NOT && rop != R2_XORPEN;
-  const int32_t dx = std::abs(b.X - a.X), dy = std::abs(b.Y - a.Y);
-  if (!target.Pay(int64_t{std::max(dx, dy)} * work::PenStep)) return;
-  const int32_t sx = a.X < b.X ? 1 : -1, sy = a.Y < b.Y ? 1 : -1;
-  int32_t err = dx - dy;
-  TPoint p = a, before = a;
-  for (int32_t step = 0; p != b; ++step) {
-    TRect dot{p.X - w / 2, p.Y - w / 2, p.X - w / 2 + w, p.Y - w / 2 + w};
-    if (onlyAdded && step > 0) {
-      if (p.X != before.X)
-        target.Rop(sx > 0 ? TRect{dot.Right - 1, dot.Top, dot.Right, dot.Bottom}
-                          : TRect{dot.Left, dot.Top, dot.Left + 1, dot.Bottom},
-                   pen.Color, rop);
-      if (p.Y != before.Y)
-        target.Rop(sy > 0 ? TRect{dot.Left, dot.Bottom - 1, dot.Right, dot.Bottom}
-                          : TRect{dot.Left, dot.Top, dot.Right, dot.Top + 1},
-                   pen.Color, rop);
-    } else if (!dotted || (step / 3) % 2 == 0) {
-      target.Rop(dot, pen.Color, rop);
-    } else if (dc.State.BkMode == OPAQUE) {
-      target.Fill(dot, dc.State.BkColor);
-    }
+  TPenStroke stroke(pen.Width);
+  for (const auto& [a, b] : segments) stroke.Add(a, b);
+  stroke.Paint(target, pen.Color, dc.State.Rop2);
+}
+
+// The segments of a polyline of logical points in device pixels, and the one back to
+// the first point when closed.
+void AddPolyline(TDeviceContext& dc, const TPoint* points, int32_t count, bool closed,
+                 std::vector<TSegmentEnds>& segments) {
+  if (count < 2) return;
+  const TPoint first = dc.ToDevice(points[0].X, points[0].Y);
+  TPoint before = first;
+  for (int32_t i = 1; i < count; ++i) {
+    const TPoint p = dc.ToDevice(points[i].X, points[i].Y);
+    segments.emplace_back(before, p);
     before = p;
-    const int32_t e2 = 2 * err;
-    if (e2 > -dy) {
-      err -= dy;
-      p.X += sx;
-    }
-    if (e2 < dx) {
-      err += dx;
-      p.Y += sy;
-    }
   }
+  if (closed) segments.emplace_back(before, first);
 }
 
 // The device rectangle of two logical corners, whichever way round they are given.
@@ -132,16 +108,27 @@ bool LineTo(HDC dc, int32_t x, int32_t y) {
   if (dc->Recorder)
     RecordFigure(*dc, {dc->ToDevice(dc->State.PenPos.X, dc->State.PenPos.Y), dc->ToDevice(x, y)}, nullptr, 0, false,
                  false, true);
-  PaintLine(*dc, dc->ToDevice(dc->State.PenPos.X, dc->State.PenPos.Y), dc->ToDevice(x, y));
+  const TSegmentEnds line{dc->ToDevice(dc->State.PenPos.X, dc->State.PenPos.Y), dc->ToDevice(x, y)};
+  PaintSegments(*dc, std::span(&line, 1));
   dc->State.PenPos = TPoint{x, y};
   return true;
 }
 
 bool Polyline(HDC dc, const TPoint* points, int32_t count) {
   if (!dc || count < 2 || !points) return false;
-  if (dc->Recorder) RecordFigure(*dc, {}, points, count, false, false, true);
-  for (int32_t i = 1; i < count; ++i)
-    PaintLine(*dc, dc->ToDevice(points[i - 1].X, points[i - 1].Y), dc->ToDevice(points[i].X, points[i].Y));
+  return PolyPolyline(dc, points, &count, 1);
+}
+
+bool PolyPolyline(HDC dc, const TPoint* points, const int32_t* counts, int32_t polylines) {
+  if (!dc || !points || !counts || polylines < 0) return false;
+  std::vector<TSegmentEnds> segments;
+  for (int32_t i = 0; i < polylines; ++i) {
+    if (counts[i] < 0) return false;
+    if (dc->Recorder && counts[i] >= 2) RecordFigure(*dc, {}, points, counts[i], false, false, true);
+    AddPolyline(*dc, points, counts[i], false, segments);
+    points += counts[i];
+  }
+  PaintSegments(*dc, segments);
   return true;
 }
 
@@ -153,32 +140,39 @@ bool Polygon(HDC dc, const TPoint* points, int32_t count) {
   for (int32_t i = 0; i < count; ++i) device[static_cast<size_t>(i)] = dc->ToDevice(points[i].X, points[i].Y);
   const TBrushObject& brush = dc->SelectedBrush();
   if (brush.Style != BS_NULL) {
+    // The rows and columns inside the clip only, worked out in doubles: the corners may
+    // lie anywhere a 32-bit coordinate reaches.
     TRasterTarget target(*dc);
+    const TRect& clip = target.Clip();
     int32_t top = device[0].Y, bottom = device[0].Y;
     for (const TPoint& p : device) {
       top = std::min(top, p.Y);
       bottom = std::max(bottom, p.Y);
     }
+    const auto column = [&](double at) {
+      return static_cast<int32_t>(std::clamp(std::ceil(at - 0.5), double(clip.Left), double(clip.Right)));
+    };
     std::vector<double> crossings;
-    for (int32_t y = top; y < bottom; ++y) {
+    for (int32_t y = std::max(top, clip.Top); y < std::min(bottom, clip.Bottom); ++y) {
+      if (!target.Pay(count * work::CrossedEdge)) break;
       // Where the outline crosses the row's centre line, left to right.
       const double cy = y + 0.5;
       crossings.clear();
       for (size_t i = 0; i < device.size(); ++i) {
         const TPoint a = device[i], b = device[(i + 1) % device.size()];
         if ((a.Y <= cy) == (b.Y <= cy)) continue;
-        crossings.push_back(a.X + (cy - a.Y) * (b.X - a.X) / (b.Y - a.Y));
+        crossings.push_back(a.X + (cy - a.Y) * (double(b.X) - a.X) / (double(b.Y) - a.Y));
       }
       std::sort(crossings.begin(), crossings.end());
       for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
-        const auto from = static_cast<int32_t>(std::ceil(crossings[i] - 0.5));
-        const auto to = static_cast<int32_t>(std::ceil(crossings[i + 1] - 0.5));
+        const int32_t from = column(crossings[i]), to = column(crossings[i + 1]);
         if (from < to) target.Fill(TRect{from, y, to, y + 1}, brush.Color);
       }
     }
   }
-  if (dc->SelectedPen().Style != PS_NULL)
-    for (size_t i = 0; i < device.size(); ++i) PaintLine(*dc, device[i], device[(i + 1) % device.size()]);
+  std::vector<TSegmentEnds> outline;
+  AddPolyline(*dc, points, count, true, outline);
+  PaintSegments(*dc, outline);
   return true;
 }
 
@@ -213,18 +207,23 @@ bool Rectangle(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom)
                          {outer.Right - 1, outer.Bottom - 1},
                          {outer.Left, outer.Bottom - 1},
                          {outer.Left, outer.Top}};
-    for (int i = 1; i < 5; ++i) PaintLine(*dc, corners[i - 1], corners[i]);
+    TSegmentEnds sides[4];
+    for (int i = 1; i < 5; ++i) sides[i - 1] = TSegmentEnds{corners[i - 1], corners[i]};
+    PaintSegments(*dc, sides);
     return true;
   }
   const int32_t rop = dc->State.Rop2;
-  const int32_t bandX = std::min(w, outer.Width()), bandY = std::min(w, outer.Height());
+  // The sides' lengths may pass 32 bits.
+  const int64_t width = int64_t{outer.Right} - outer.Left, height = int64_t{outer.Bottom} - outer.Top;
+  const auto bandX = static_cast<int32_t>(std::min<int64_t>(w, width));
+  const auto bandY = static_cast<int32_t>(std::min<int64_t>(w, height));
   target.Rop(TRect{outer.Left, outer.Top, outer.Right, outer.Top + bandY}, pen.Color, rop);
-  if (outer.Height() > bandY)
+  if (height > bandY)
     target.Rop(TRect{outer.Left, std::max(outer.Bottom - bandY, outer.Top + bandY), outer.Right, outer.Bottom},
                pen.Color, rop);
   int32_t midTop = outer.Top + bandY, midBottom = std::max(outer.Bottom - bandY, midTop);
   target.Rop(TRect{outer.Left, midTop, outer.Left + bandX, midBottom}, pen.Color, rop);
-  if (outer.Width() > bandX)
+  if (width > bandX)
     target.Rop(TRect{std::max(outer.Right - bandX, outer.Left + bandX), midTop, outer.Right, midBottom}, pen.Color,
                rop);
   return true;
@@ -240,8 +239,8 @@ bool Ellipse(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom) {
   const TPenObject& pen = dc->SelectedPen();
   const TBrushObject& brush = dc->SelectedBrush();
   TRasterTarget target(*dc);
-  const double cx = (r.Left + r.Right) / 2.0, cy = (r.Top + r.Bottom) / 2.0;
-  const double rx = r.Width() / 2.0, ry = r.Height() / 2.0;
+  const double cx = (double(r.Left) + r.Right) / 2, cy = (double(r.Top) + r.Bottom) / 2;
+  const double rx = (double(r.Right) - r.Left) / 2, ry = (double(r.Bottom) - r.Top) / 2;
   const int32_t w = pen.Style == PS_NULL ? 0 : pen.Width;
   auto inside = [&](int32_t x, int32_t y, double shrink) {
     const double ax = rx - shrink, ay = ry - shrink;
@@ -249,8 +248,11 @@ bool Ellipse(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom) {
     const double px = (x + 0.5 - cx) / ax, py = (y + 0.5 - cy) / ay;
     return px * px + py * py <= 1.0;
   };
-  for (int32_t y = r.Top; y < r.Bottom; ++y)
-    for (int32_t x = r.Left; x < r.Right; ++x) {
+  // Only the cells inside the clip are looked at.
+  TRect cells;
+  if (!IntersectRect(&cells, r, target.Clip())) return true;
+  for (int32_t y = cells.Top; y < cells.Bottom; ++y)
+    for (int32_t x = cells.Left; x < cells.Right; ++x) {
       if (!inside(x, y, 0)) continue;
       if (w > 0 && !inside(x, y, w))
         target.Rop(TRect{x, y, x + 1, y + 1}, pen.Color, dc->State.Rop2);

@@ -13,6 +13,8 @@
 // - FillRect fills l..r-1, t..b-1 with a brush; FrameRect paints its 1-pixel border.
 // - Ellipse fills and outlines the ellipse inscribed in the same cells (the outline
 //   always inside them).
+// - A solid pen paints each pixel a call's lines cover once, where its lines meet or
+//   cross too: its raster operation gives what it gives a single pixel.
 // - The dotted pen (width 1) paints 3 pixels, skips 3, along each line; with an opaque
 //   background mode the skipped pixels take the background colour.
 #pragma once
@@ -25,6 +27,10 @@
 bool MoveToEx(HDC dc, int32_t x, int32_t y, TPoint* previous);
 bool LineTo(HDC dc, int32_t x, int32_t y);
 bool Polyline(HDC dc, const TPoint* points, int32_t count);
+// Draws `polylines` polylines, the i-th of counts[i] points (those of fewer than two
+// draw nothing), the points one after another: a solid pen paints them as one stroke,
+// each pixel they cover once.
+bool PolyPolyline(HDC dc, const TPoint* points, const int32_t* counts, int32_t polylines);
 bool Polygon(HDC dc, const TPoint* points, int32_t count);
 bool Rectangle(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom);
 bool Ellipse(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom);

@@ -141,7 +141,7 @@ void TMetafilePlayer::FillEdges(std::vector<TFillEdge> edges, double top, double
       } else {
         continue;
       }
-      target.StoreAt(row, x, color);
+      target.CombineAt(row, x, color, State.Rop2);
       first = std::min(first, x), last = x + 1;
     }
     if (first < last) target.Wrote(y, first, last);

@@ -40,8 +40,9 @@ inline constexpr int64_t ShadedPixel = 8;
 // SortedEdge for each doubling of the edges crossing the row (the crossings are sorted).
 inline constexpr int64_t CrossedEdge = 4;
 inline constexpr int64_t SortedEdge = 2;
-// A step of a pen along a line (a stamp placed, or a row of a wide pen's sweep), beside
-// the calls and pixels of its stamp.
+// A segment of a pen's stroke on a row (its run there worked out, and a further SortedEdge
+// for each doubling of the segments on the row), or a step of a dotted line, beside the
+// calls and pixels they write.
 inline constexpr int64_t PenStep = 2;
 // A character of a text laid out: shaped, placed, its glyph looked up (and, at sizes
 // whose glyphs are not kept, loaded), beside the pixels of its glyph.

@@ -1,6 +1,7 @@
 // Pixel rules of the canvas: end points, pen bands, fills, clipping under moved origins.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/CanvasBlit.h"
 #include "platform/graphics/CanvasShapes.h"
+#include "platform/graphics/WorkMeter.h"
 
 namespace {
 
@@ -112,6 +114,176 @@ TEST_F(CanvasTest, SlantedWidePensPaintTheSquaresOfTheirPoints) {
                            ".....######.",
                            "......#####.",
                        }));
+}
+
+// Each raster operation's result for pen and destination bits 00, 01, 10 and 11.
+const struct {
+  int32_t Rop;
+  const char* Name;
+  const char* Result;
+} kLineOperations[] = {
+    {R2_BLACK, "black", "0000"},
+    {R2_NOTMERGEPEN, "not merge", "1000"},
+    {R2_MASKNOTPEN, "mask not pen", "0100"},
+    {R2_NOTCOPYPEN, "not copy", "1100"},
+    {R2_MASKPENNOT, "mask pen not", "0010"},
+    {R2_NOT, "not", "1010"},
+    {R2_XORPEN, "xor", "0110"},
+    {R2_NOTMASKPEN, "not mask", "1110"},
+    {R2_MASKPEN, "mask", "0001"},
+    {R2_NOTXORPEN, "not xor", "1001"},
+    {R2_NOP, "nop", "0101"},
+    {R2_MERGENOTPEN, "merge not pen", "1101"},
+    {R2_COPYPEN, "copy", "0011"},
+    {R2_MERGEPENNOT, "merge pen not", "1011"},
+    {R2_MERGEPEN, "merge", "0111"},
+    {R2_WHITE, "white", "1111"},
+};
+
+// Draws with the canvas's pen (of the given width, and a clear brush) under every raster
+// operation, black and white, over a picture whose left half is black and right half
+// white, and checks that each pixel the drawing covers (those it paints black on white
+// with the copying operation) is the operation of the pen and what was there, once:
+// also for the operations that give another result when applied twice.
+void ExpectEachCoveredPixelOperatedOnce(TCanvas& canvas, const std::function<std::vector<std::string>()>& picture,
+                                        int32_t width, const std::function<void(HDC)>& draw) {
+  canvas.Brush().SetStyle(bsSolid);
+  canvas.Brush().SetColor(clWhite);
+  canvas.FillRect(Rect(0, 0, 12, 12));
+  canvas.Brush().SetStyle(bsClear);
+  canvas.Pen().SetWidth(width);
+  canvas.Pen().SetColor(clBlack);
+  draw(canvas.Handle());
+  const std::vector<std::string> covered = picture();
+  for (const auto& op : kLineOperations) {
+    for (const bool whitePen : {false, true}) {
+      SCOPED_TRACE(std::string(op.Name) + (whitePen ? ", white pen" : ", black pen"));
+      canvas.Brush().SetStyle(bsSolid);
+      canvas.Brush().SetColor(clWhite);
+      canvas.FillRect(Rect(0, 0, 12, 12));
+      canvas.Brush().SetColor(clBlack);
+      canvas.FillRect(Rect(0, 0, 6, 12));
+      canvas.Brush().SetStyle(bsClear);
+      canvas.Pen().SetColor(whitePen ? clWhite : clBlack);
+      HDC dc = canvas.Handle();
+      SetROP2(dc, op.Rop);
+      draw(dc);
+      SetROP2(dc, R2_COPYPEN);
+      std::vector<std::string> expected(12, std::string(12, '.'));
+      for (size_t y = 0; y < 12; ++y)
+        for (size_t x = 0; x < 12; ++x) {
+          const bool whiteBefore = x >= 6;
+          const bool white =
+              covered[y][x] == '#' ? op.Result[(whitePen ? 2 : 0) + (whiteBefore ? 1 : 0)] == '1' : whiteBefore;
+          expected[y][x] = white ? '.' : '#';
+        }
+      EXPECT_EQ(picture(), expected);
+    }
+  }
+}
+
+// A slanted line of a thin pen or a wide one applies its operation once to each pixel
+// it covers, though a wide pen's squares overlap.
+TEST_F(CanvasTest, SlantedLinesApplyTheirOperationOnceToEachPixel) {
+  const struct {
+    TPoint From, To;
+  } lines[] = {{{1, 1}, {10, 10}}, {{1, 2}, {10, 7}}, {{10, 11}, {2, 4}}, {{9, 1}, {3, 10}}};
+  for (const int32_t width : {1, 3, 4}) {
+    for (const auto& line : lines) {
+      SCOPED_TRACE("width " + std::to_string(width) + " from " + std::to_string(line.From.X) + "," +
+                   std::to_string(line.From.Y));
+      ExpectEachCoveredPixelOperatedOnce(
+          *Canvas, [this] { return Picture(); }, width,
+          [&](HDC dc) {
+            MoveToEx(dc, line.From.X, line.From.Y, nullptr);
+            LineTo(dc, line.To.X, line.To.Y);
+          });
+    }
+  }
+}
+
+// Lines drawn by one call meet or cross without a pixel taking the operation twice: the
+// joints of a polyline, a polygon's outline closing on its first point, lines crossing,
+// and the outlines of rectangles and ellipses.
+TEST_F(CanvasTest, FiguresApplyTheirOperationOnceWhereTheirLinesMeet) {
+  const TPoint zigzag[] = {{1, 1}, {9, 4}, {2, 7}, {10, 10}};
+  const TPoint star[] = {{2, 10}, {6, 1}, {10, 10}, {1, 4}, {11, 4}};
+  const TPoint turnBack[] = {{1, 9}, {10, 2}, {1, 9}};
+  const struct {
+    const char* Name;
+    std::function<void(HDC)> Draw;
+  } figures[] = {
+      {"zigzag polyline", [&](HDC dc) { Polyline(dc, zigzag, 4); }},
+      {"polyline turning back on itself", [&](HDC dc) { Polyline(dc, turnBack, 3); }},
+      {"star polygon", [&](HDC dc) { Polygon(dc, star, 5); }},
+      {"two polylines crossing",
+       [&](HDC dc) {
+         const TPoint both[] = {{1, 1}, {10, 10}, {10, 1}, {1, 10}};
+         const int32_t counts[] = {2, 2};
+         PolyPolyline(dc, both, counts, 2);
+       }},
+      {"rectangle", [&](HDC dc) { Rectangle(dc, 2, 2, 10, 9); }},
+      {"ellipse", [&](HDC dc) { Ellipse(dc, 1, 2, 11, 10); }},
+  };
+  for (const int32_t width : {1, 3}) {
+    for (const auto& figure : figures) {
+      SCOPED_TRACE(std::string(figure.Name) + ", width " + std::to_string(width));
+      ExpectEachCoveredPixelOperatedOnce(
+          *Canvas, [this] { return Picture(); }, width, figure.Draw);
+    }
+  }
+}
+
+// Lines from two thousand million pixels away draw their part in the picture as the
+// same lines from nearby would, with solid, wide and dotted pens.
+TEST_F(CanvasTest, LinesFromFarAwayDrawTheirPartInThePicture) {
+  const struct {
+    int32_t Width;
+    TPenStyle Style;
+    const char *Row5, *Row11;
+  } pens[] = {{1, psSolid, ".....#......", "............"},
+              {3, psSolid, "...#####....", ".........###"},
+              {1, psDot, ".....#......", "............"}};
+  for (const auto& pen : pens) {
+    SCOPED_TRACE("width " + std::to_string(pen.Width) + (pen.Style == psDot ? ", dotted" : ""));
+    Canvas->Brush().SetColor(clWhite);
+    Canvas->FillRect(Rect(0, 0, 12, 12));
+    Canvas->Pen().SetWidth(pen.Width);
+    Canvas->Pen().SetStyle(pen.Style);
+    Canvas->MoveTo(-2'000'000'000 + 5, -2'000'000'000 + 5);
+    Canvas->LineTo(11, 11);
+    Canvas->MoveTo(2'000'000'000, 1);
+    Canvas->LineTo(-2'000'000'000, 1);
+    ExpectRows({{1, pen.Style == psDot ? "###...###..." : "############"}, {5, pen.Row5}, {11, pen.Row11}});
+  }
+}
+
+// Figures reaching two thousand million pixels out on every side fill the picture, their
+// outlines far outside it, and the work stays that of the picture's pixels.
+TEST_F(CanvasTest, FiguresReachingFarAwayFillThePicture) {
+  constexpr int32_t kFar = 2'000'000'000;
+  const TPoint square[] = {{-kFar, -kFar}, {kFar, -kFar}, {kFar, kFar}, {-kFar, kFar}};
+  const struct {
+    const char* Name;
+    std::function<void(HDC)> Draw;
+  } figures[] = {
+      {"polygon", [&](HDC dc) { Polygon(dc, square, 4); }},
+      {"rectangle", [&](HDC dc) { Rectangle(dc, -kFar, -kFar, kFar, kFar); }},
+      {"ellipse", [&](HDC dc) { Ellipse(dc, -kFar, -kFar, kFar, kFar); }},
+  };
+  for (const auto& figure : figures) {
+    SCOPED_TRACE(figure.Name);
+    Canvas->Brush().SetColor(clWhite);
+    Canvas->FillRect(Rect(0, 0, 12, 12));
+    Canvas->Brush().SetColor(clBlack);
+    HDC dc = Canvas->Handle();
+    TWorkMeter meter(int64_t{1} << 40);
+    dc->Meter = &meter;
+    figure.Draw(dc);
+    dc->Meter = nullptr;
+    EXPECT_EQ(Picture(), std::vector<std::string>(12, std::string(12, '#')));
+    EXPECT_LE(meter.Done(), 12 * 12 * 20);
+  }
 }
 
 TEST_F(CanvasTest, InsideFramePensKeepTheOutlineInTheBounds) {

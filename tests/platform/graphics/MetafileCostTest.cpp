@@ -86,11 +86,13 @@ TEST(MetafileCost, TenTimesTheInputCostsAtMostFourteenTimesTheWork) {
        paid([](int32_t n) { return hostile::HugeTextRecords(1, n, 2000, 200); }, 0), 64 << 20},
       {"the same in a Windows metafile", 300, paid([](int32_t n) { return hostile::WindowsLongText(n, 2000, 200); }, 0),
        64 << 20},
-      // A zigzag's segments each cross the picture: about 200 steps of a 60-pixel pen.
+      // A zigzag's segments each cross the picture, 2 pixels apart: with a 60-pixel pen
+      // together they cover all of it, each pixel painted once, and each of its rows
+      // meets all 99 of them.
       {"polylines of 100 points with a pen 60 pixels wide: units of the pen's pixels", 2,
-       paid([](int32_t n) { return hostile::WidePolylines(n, 100, 60, 200); }, 99 * 200 * 60), 64 << 20},
+       paid([](int32_t n) { return hostile::WidePolylines(n, 100, 60, 200); }, kPicturePx + 200 * 99), 64 << 20},
       {"the same in a Windows metafile", 2,
-       paid([](int32_t n) { return hostile::WindowsWidePolylines(n, 100, 60, 200); }, 99 * 200 * 60), 64 << 20},
+       paid([](int32_t n) { return hostile::WindowsWidePolylines(n, 100, 60, 200); }, kPicturePx + 200 * 99), 64 << 20},
       {"polygons over the picture: units of the pixels filled", 10,
        paid([](int32_t n) { return hostile::WholePolygons(n, 200); }, kPicturePx), 16 << 20},
       {"the same in a Windows metafile", 10,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "MetafileBuilder.h"
+#include "MetafileHostile.h"
 #include "MetafileInspect.h"
 #include "MetafilePlay.h"
 #include "platform/graphics/Metafile.h"
@@ -580,5 +581,101 @@ TEST(MetafileTest, TextTurnsWithTheEscapementAndTheWorldTransform) {
     // Its glyphs stand on the baseline: ascent to the left of a line running up, to the
     // right of one running down.
     EXPECT_TRUE(c.Up ? ink.Right - c.Origin.X < c.Origin.X - ink.Left : c.Origin.X - ink.Left < ink.Right - c.Origin.X);
+  }
+}
+
+// An outline played under an inverting operation inverts each pixel its pen covers once,
+// also where its segments meet or cross and where a figure closes: on white it is the
+// outline a black pen draws there, without a pixel turned back.
+TEST(MetafileTest, InvertedOutlinesInvertEachPixelOnce) {
+  // The outline records, each after the pen and a clear brush are selected.
+  std::vector<int64_t> zigzag{0, 0, 96, 96, 5};  // POLYLINE16: bounds, count, points
+  hostile::PutPoints16(zigzag, {4, 4, 90, 30, 6, 50, 88, 70, 10, 92});
+  std::vector<int64_t> star{0, 0, 96, 96, 5};  // POLYGON16: bounds, count, points
+  hostile::PutPoints16(star, {20, 90, 48, 6, 76, 90, 6, 36, 90, 36});
+  std::vector<int64_t> loop{0, 0, 96, 96, 7};  // POLYBEZIER16: bounds, count, points
+  hostile::PutPoints16(loop, {4, 4, 90, 10, 6, 90, 90, 90, 90, 4, 4, 90, 50, 50});
+  // POLYPOLYLINE16 and POLYPOLYGON16: bounds, figures, points, counts, points
+  std::vector<int64_t> crossing{0, 0, 96, 96, 2, 8, 4, 4};
+  hostile::PutPoints16(crossing, {4, 4, 90, 90, 90, 4, 4, 90, 10, 40, 90, 40, 50, 10, 50, 90});
+  std::vector<int64_t> squares{0, 0, 96, 96, 2, 8, 4, 4};
+  hostile::PutPoints16(squares, {4, 4, 70, 4, 70, 70, 4, 70, 30, 30, 90, 30, 90, 90, 30, 90});
+  const std::vector<int64_t> arc{10, 12, 80, 70, 90, 40, 10, 40};  // box, start and end points
+  const struct {
+    const char* Name;
+    uint32_t Kind;
+    std::vector<int64_t> Fields;
+  } outlines[] = {
+      {"polyline", 87, zigzag},
+      {"polygon", 86, star},
+      {"bezier crossing itself", 85, loop},
+      {"polylines crossing", 90, crossing},
+      {"polygons overlapping", 91, squares},
+      {"rectangle", 43, {10, 12, 80, 70}},                // RECTANGLE: box
+      {"ellipse", 42, {10, 12, 80, 70}},                  // ELLIPSE: box
+      {"round rectangle", 44, {10, 12, 80, 70, 30, 20}},  // ROUNDRECT: box, corner
+      {"arc", 45, arc},
+      {"chord", 46, arc},
+      {"pie", 47, arc},
+  };
+  for (const int32_t penPx : {1, 7}) {
+    for (const auto& outline : outlines) {
+      SCOPED_TRACE(std::string(outline.Name) + ", a pen of " + std::to_string(penPx));
+      const auto played = [&](int32_t rop2) {
+        TEmfBuilder emf;
+        emf.Handles = 2;
+        emf.Rec(38, {1, 0, penPx, 0, 0});  // CREATEPEN: slot 1, solid, width, black
+        emf.Rec(37, {1});                  // SELECTOBJECT
+        emf.Rec(37, {0x80000000 | 5});     // stock NULL_BRUSH
+        emf.Rec(20, {rop2});               // SETROP2
+        emf.Rec(outline.Kind, outline.Fields);
+        return Played(*Loaded(emf.Bytes()));
+      };
+      const auto black = played(R2_COPYPEN), inverted = played(R2_NOT);
+      const TPixelDifference d = DifferingPixels(*black, *inverted);
+      EXPECT_GT(d.Inked, 0);
+      EXPECT_EQ(d.Differing, 0) << "of " << d.Inked;
+    }
+  }
+}
+
+// Hatched and pattern brushes fill through the raster operation like a solid one: the
+// hatch lines (and, in the opaque background mode, the cells between them in the
+// background colour) or the pattern's pixels combine with what is there, so a figure
+// filled twice under an inversion is gone.
+TEST(MetafileTest, HatchedAndPatternFillsCombineByTheRasterOperation) {
+  // CREATEDIBPATTERNBRUSHPT: slot 1, colours given, a 2 x 2 pattern of red and blue.
+  std::vector<int64_t> pattern{1, 0};
+  std::vector<uint8_t> patternBits;
+  const TDib redAndBlue = Dib24(2, {kRed, 0xFF0000, 0xFF0000, kRed});
+  TEmfBuilder::PlaceDibs(pattern, patternBits, 32, {&redAndBlue});
+  const struct {
+    const char* Name;
+    uint32_t Kind;
+    std::vector<int64_t> Fields;
+    std::vector<uint8_t> Tail;
+    int32_t BkMode;  // transparent 1, opaque 2
+  } brushes[] = {
+      // CREATEBRUSHINDIRECT: slot 1, hatched, red, diagonal cross
+      {"hatched, transparent", 39, {1, 2, kRed, 5}, {}, 1},
+      {"hatched, opaque", 39, {1, 2, kRed, 5}, {}, 2},
+      {"pattern", 94, pattern, patternBits, 2},
+  };
+  for (const auto& brush : brushes) {
+    SCOPED_TRACE(brush.Name);
+    const auto filled = [&](int times) {
+      TEmfBuilder emf;
+      emf.Handles = 2;
+      emf.Rec(brush.Kind, brush.Fields, brush.Tail);
+      emf.Rec(37, {1});                                               // SELECTOBJECT
+      emf.Rec(37, {0x80000000 | 8});                                  // stock NULL_PEN
+      emf.Rec(18, {brush.BkMode});                                    // SETBKMODE
+      emf.Rec(20, {R2_NOT});                                          // SETROP2
+      for (int i = 0; i < times; ++i) emf.Rec(43, {10, 10, 80, 80});  // RECTANGLE
+      return InkBoxOf(*Played(*Loaded(emf.Bytes())));
+    };
+    const TRect once = filled(1);
+    EXPECT_TRUE(once.Left >= 10 && once.Top >= 10 && once.Right <= 80 && once.Bottom <= 80 && !IsRectEmpty(once));
+    EXPECT_EQ(filled(2), (TRect{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN}));
   }
 }
