@@ -241,4 +241,109 @@ TEST_F(RPTableCellListsTest, ListsIntoACellOfANestedTable) {
   ExpectMarkersInOrderAndNumbered();
 }
 
+// --- A table that goes to the undo list takes its cells' markers out of the numbering --------
+
+struct TTableTakenAway {
+  const char* Name;
+  bool Cut;          // Ctrl+X, else Delete
+  bool NestedLists;  // the whole document pasted into the cell (1, 1) first: lists in a nested table too
+  bool InCell;       // that nested table taken away in the cell's editor, else the document's table
+};
+void PrintTo(const TTableTakenAway& c, std::ostream* out) { *out << c.Name; }
+
+class TakingATableAway : public RPTableCellListsTest, public testing::WithParamInterface<TTableTakenAway> {
+protected:
+  // The table selected with the keys in the document or the cell's editor (from the
+  // start of the paragraph after it, Left and Shift+Left), and deleted or cut.
+  void TakeTheTableAway() {
+    TRPEditRPData& data = GetParam().InCell ? CellEditor()->EditData() : Editor.EditData();
+    const TRPTableItemInfo* table = GetParam().InCell ? NestedTable() : Table;
+    Key(Qt::Key_Home, Qt::ControlModifier);
+    Key(Qt::Key_End, Qt::ControlModifier);
+    Key(Qt::Key_Home);
+    Key(Qt::Key_Left);
+    Key(Qt::Key_Left, Qt::ShiftModifier);
+    int32_t startItem = -1, endItem = -1, startOffs = 0, endOffs = 0;
+    data.GetSelectionBounds(startItem, endItem, startOffs, endOffs, true);
+    const int32_t itemNo = data.IndexOfItem(table);
+    ASSERT_EQ((std::vector<int32_t>{startItem, startOffs, endItem, endOffs}),
+              (std::vector<int32_t>{itemNo, 0, itemNo, 1}))
+        << "the table is selected";
+    if (GetParam().Cut)
+      Key(Qt::Key_X, Qt::ControlModifier);
+    else
+      Key(Qt::Key_Delete);
+    ASSERT_EQ(data.IndexOfItem(table), -1) << "the table went";
+  }
+  void CloseTheCell() {
+    QTest::mouseClick(&Host(), Qt::LeftButton, {}, QPoint(20, 8));
+    QApplication::processEvents();
+    ASSERT_EQ(CellEditor(), nullptr);
+  }
+};
+
+// The numbered list goes on after the table ("three"): with the table gone its cells'
+// markers leave the numbering (at once, after undo and redo, when the undo list is
+// cleared, and in the saved copy), and undo brings them back in their places.
+TEST_P(TakingATableAway, TakesItsCellsMarkersOutOfTheNumbering) {
+  const TTableTakenAway& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Show());
+  const std::vector<std::string> original = Markers();
+  if (c.NestedLists) {
+    CopyAll();
+    Click(1, 1);
+    PasteAtTheEndOfTheCell();
+    ASSERT_NE(NestedTable(), nullptr);
+    if (!c.InCell) ASSERT_NO_FATAL_FAILURE(CloseTheCell());
+  }
+  const std::vector<std::string> withTable = Markers();
+  ExpectMarkersInOrderAndNumbered();
+  const std::vector<std::string> withoutTable =
+      c.InCell ? std::vector<std::string>{"1.", "a)", "2.", "\xb7", "3.", "a)", "4.", "\xb7", "5.", "6.", "7."}
+               : std::vector<std::string>{"1.", "a)", "2.", "\xb7", "3."};
+  ASSERT_NO_FATAL_FAILURE(TakeTheTableAway());
+  EXPECT_EQ(Markers(), withoutTable);
+  ExpectMarkersInOrderAndNumbered();
+  Undo();
+  EXPECT_EQ(Markers(), withTable) << "undone";
+  ExpectMarkersInOrderAndNumbered();
+  Key(Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(Markers(), withoutTable) << "redone";
+  ExpectMarkersInOrderAndNumbered();
+  if (c.InCell) {
+    // The cell's steps (the paste, the table taken away) go to the document as one,
+    // undone and redone there.
+    ASSERT_NO_FATAL_FAILURE(CloseTheCell());
+    EXPECT_EQ(Markers(), withoutTable) << "the cell closed";
+    Undo();
+    EXPECT_EQ(Markers(), original) << "the cell's edits undone";
+    ExpectMarkersInOrderAndNumbered();
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(Markers(), withoutTable) << "the cell's edits redone";
+    ExpectMarkersInOrderAndNumbered();
+  }
+  // The table freed with the undo list: the numbering names none of its markers.
+  Editor.ClearUndo();
+  EXPECT_EQ(Markers(), withoutTable) << "the undo list cleared";
+  ExpectMarkersInOrderAndNumbered();
+  // A new item of the list after "three" is numbered after it.
+  Key(Qt::Key_End, Qt::ControlModifier);
+  Key(Qt::Key_Return);
+  std::vector<std::string> withNewItem = withoutTable;
+  withNewItem.push_back(std::to_string(std::stoi(withoutTable.back()) + 1) + ".");
+  EXPECT_EQ(Markers(), withNewItem) << "a new list item";
+  ExpectMarkersInOrderAndNumbered();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, TakingATableAway,
+                         testing::Values(TTableTakenAway{"Deleted", false, false, false},
+                                         TTableTakenAway{"Cut", true, false, false},
+                                         TTableTakenAway{"DeletedWithANestedTable", false, true, false},
+                                         TTableTakenAway{"CutWithANestedTable", true, true, false},
+                                         TTableTakenAway{"NestedDeletedInACell", false, true, true},
+                                         TTableTakenAway{"NestedCutInACell", true, true, true}),
+                         [](const testing::TestParamInfo<TTableTakenAway>& info) {
+                           return std::string(info.param.Name);
+                         });
+
 }  // namespace
