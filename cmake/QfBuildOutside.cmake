@@ -14,8 +14,14 @@
 # The settings file sets QF_SOURCE_DIR (the tree), QF_BINARY_DIR (this build), PROJECT_DIR,
 # WORK_DIR (a scratch folder), NINJA, CONFIGURE_ARGS (this build's compilers and flags),
 # PROGRAM (the target), SOURCE (its source's file name), SYMBOLS (the start-up symbols its
-# link must ask for) and PROGRAM_ARGS (its arguments before its output folder).
+# link must ask for), PROGRAM_ARGS (its arguments), OUTPUT_FOLDER (true: a scratch folder
+# follows them) and OBJECTS_FILE (empty, or a file setting EXTRA_OBJECTS: objects this build
+# compiled that the program's link takes beside its own).
 include(${SETTINGS})
+set(EXTRA_OBJECTS "")
+if(OBJECTS_FILE)
+  include(${OBJECTS_FILE})
+endif()
 
 function(qf_outside_fail message)
   message(FATAL_ERROR "${PROGRAM} built outside the tree: ${message}")
@@ -83,8 +89,15 @@ foreach(archive IN LISTS archives)
   endif()
 endforeach()
 string(REPLACE " quirefold/src/" " ${QF_BINARY_DIR}/src/" link "${link}")
+# Extra objects go in beside the program's own, before the libraries.
+list(JOIN EXTRA_OBJECTS " " extra)
+string(REPLACE " -o ${PROGRAM} " " ${extra} -o ${PROGRAM} " link "${link}")
 qf_outside_run(linked sh -c "${link}")
 
-file(MAKE_DIRECTORY ${WORK_DIR}/out)
-qf_outside_run(ran ${WORK_DIR}/${PROGRAM} ${PROGRAM_ARGS} ${WORK_DIR}/out)
+set(arguments ${PROGRAM_ARGS})
+if(OUTPUT_FOLDER)
+  file(MAKE_DIRECTORY ${WORK_DIR}/out)
+  list(APPEND arguments ${WORK_DIR}/out)
+endif()
+qf_outside_run(ran ${WORK_DIR}/${PROGRAM} ${arguments})
 message("${ran}")

@@ -1,6 +1,9 @@
 // The RTF import into a document: about 1 MiB of formatted text (a group per run, \u
 // characters, tabs) with the styles added when needed and chosen among existing ones,
-// and a table of 400 rows of 8 cells. Throughput in bytes of RTF per second.
+// and a table of 400 rows of 8 cells. Throughput in bytes of RTF per second. And a list
+// of 20,000 and 200,000 paragraphs at the second level of a numbered list, with no
+// first-level paragraph above them, imported and freed with the document: ten times the
+// markers should take about ten times as long.
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -63,5 +66,23 @@ void BM_RtfImportTable(benchmark::State& state) {
   Import(state, rtf, rprsAddIfNeeded);
 }
 BENCHMARK(BM_RtfImportTable)->Unit(benchmark::kMillisecond);
+
+std::string ParentlessList(int64_t count) {
+  std::string rtf =
+      "{\\rtf1{\\*\\listtable{\\list\\listtemplateid1"
+      "{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext \\'02\\'00.;}{\\levelnumbers\\'01;}}"
+      "{\\listlevel\\levelnfc4\\levelstartat1{\\leveltext \\'02\\'01);}{\\levelnumbers\\'01;}}"
+      "\\listid7}}{\\*\\listoverridetable{\\listoverride\\listid7\\listoverridecount0\\ls1}}";
+  for (int64_t i = 0; i < count; ++i) rtf += "\\pard\\ls1\\ilvl1 item\\par";
+  return rtf + "}";
+}
+
+void BM_RtfImportParentlessList(benchmark::State& state) {
+  const std::string rtf = ParentlessList(state.range(0));
+  Import(state, rtf, rprsUseClosest);
+  state.counters["markers/s"] =
+      benchmark::Counter(static_cast<double>(state.range(0) * state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RtfImportParentlessList)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,8 +4,13 @@
 // Hebrew words in turn (shaped, in four fallback faces), and Latin words (the selected
 // face, glyph by glyph) to compare with. In 10-point Arial, left-aligned. The rate is in
 // pages' worth of text (1,200 characters) per second.
+//
+// And one paragraph of 10,000 and 100,000 Latin words whose text style changes with every
+// word (plain and bold Arial in turn, each word an item of its own), laid out the same
+// way: ten times the words should take about ten times as long.
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,15 +33,20 @@ WideString LongParagraph(const std::vector<WideString>& pieces, const WideString
   return text;
 }
 
-void LayOutParagraph(benchmark::State& state, const WideString& text) {
+// Lays out and paginates, state's iterations times, the document that fill makes in the
+// report helper's view, whose first two text styles (plain text and a bold heading) are
+// Unicode Arial. The count of pages goes to the counters.
+void LayOutPages(benchmark::State& state, const std::function<void(TCustomRPData&)>& fill) {
   TRPStyle style(nullptr);
-  style.TextStyles()[0]->FontName = "Arial";
-  style.TextStyles()[0]->Unicode = true;
+  for (int32_t s = 0; s < 2; ++s) {
+    style.TextStyles()[s]->FontName = "Arial";
+    style.TextStyles()[s]->Unicode = true;
+  }
   TRPReportHelper helper(nullptr);
   TReportRichPane& pane = helper.RichPane();
   pane.SetStyle(&style);
   pane.LeftMargin = pane.RightMargin = 0;
-  pane.RPData().AddTextW(text, 0, TRPTag(), 0);
+  fill(pane.RPData());
   TBitmap page;
   page.SetPixelFormat(pf24bit);
   page.SetSize(LongPageWidthPx, LongPageHeightPx);
@@ -46,8 +56,12 @@ void LayOutParagraph(benchmark::State& state, const WideString& text) {
     }
     benchmark::DoNotOptimize(helper.GetPagesCount());
   }
-  const double pagesOfText = static_cast<double>(text.size()) / CharsPerPageOfText;
   state.counters["pages"] = helper.GetPagesCount();
+}
+
+void LayOutParagraph(benchmark::State& state, const WideString& text) {
+  LayOutPages(state, [&](TCustomRPData& data) { data.AddTextW(text, 0, TRPTag(), 0); });
+  const double pagesOfText = static_cast<double>(text.size()) / CharsPerPageOfText;
   state.counters["text pages/s"] =
       benchmark::Counter(pagesOfText * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
@@ -70,8 +84,20 @@ void LayOutLatinParagraph(benchmark::State& state) {
       LongParagraph({u"lorem", u"ipsum", u"dolor", u"sit", u"amet,", u"consectetur", u"adipiscing", u"elit."}, u" "));
 }
 
+void LayOutWordStyledParagraph(benchmark::State& state) {
+  static const char16_t* const Words[] = {u"lorem ", u"ipsum ", u"dolor ", u"sit ", u"amet, ", u"consectetur "};
+  // The first word opens the paragraph; the others continue it.
+  LayOutPages(state, [&](TCustomRPData& data) {
+    for (int64_t i = 0; i < state.range(0); ++i)
+      data.AddTextW(Words[i % 6], static_cast<int32_t>(i % 2), TRPTag(), i == 0 ? 0 : -1);
+  });
+  state.counters["words/s"] =
+      benchmark::Counter(static_cast<double>(state.range(0) * state.iterations()), benchmark::Counter::kIsRate);
+}
+
 BENCHMARK(LayOutCjkParagraph)->Unit(benchmark::kMillisecond);
 BENCHMARK(LayOutMixedScriptParagraph)->Unit(benchmark::kMillisecond);
 BENCHMARK(LayOutLatinParagraph)->Unit(benchmark::kMillisecond);
+BENCHMARK(LayOutWordStyledParagraph)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

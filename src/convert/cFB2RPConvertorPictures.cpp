@@ -6,6 +6,8 @@
 #include "convert/cVoDaziScheme.h"
 #include "fb2/FB2TagNames.h"
 #include "fb2/cFictionBook2.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/TextMetrics.h"
 #include "richtext/layout/print/RPPrintableRP.h"
 #include "richtext/model/RPPictureItems.h"
 #include "richtext/model/RPStyle.h"
@@ -27,6 +29,16 @@ int32_t IndentsWidth(const TParaInfo& para) {
 // The page breaks above a line by its paragraph's SpaceBefore and wants its SpaceAfter
 // on the page below it.
 int32_t SpacingHeight(const TParaInfo& para) { return para.SpaceBefore + para.SpaceAfter; }
+
+// How far text of the text style reaches below its baseline, as the layout measures it.
+int32_t TextDescent(TRPStyle& sheet, int32_t textStyle) {
+  TBitmap bitmap;
+  bitmap.SetSize(1, 1);
+  sheet.ApplyStyle(*bitmap.Canvas(), textStyle, rpbdUnspecified, true);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(bitmap.Canvas()->Handle(), &metrics);
+  return metrics.tmDescent;
+}
 
 }  // namespace
 
@@ -59,14 +71,16 @@ void TFB2RPConvertor::HandleImage(const TDomElement& image) {
   const bool enlarge = block && Scheme->EnlargeImages;
   // The box: the page's text area (its height what the header and the footer leave),
   // less the frames of the cells the picture is in and what its paragraph takes. A block
-  // picture's centred paragraph has no indents and no spacing.
+  // picture's centred paragraph has no indents and no spacing. A picture in a line of
+  // text stands on the line's baseline, and the text beside it reaches below that.
   TParaInfo plain(nullptr);
   const TParaInfo& para = block ? plain : *Sheet->ParaStyles()[CurrentPara()];
   const int32_t pageText =
       PageTextHeight > 0 ? PageTextHeight : Scheme->PageHeight - Scheme->MarginTop - Scheme->MarginBottom;
   const int32_t maxWidth = Scheme->PageWidth - Scheme->MarginLeft - Scheme->MarginRight - CellFramesWidth -
                            IndentsWidth(para) - 2 * PictureSpacing;
-  const int32_t maxHeight = pageText - CellFramesHeight - SpacingHeight(para) - 2 * PictureSpacing;
+  const int32_t maxHeight = pageText - CellFramesHeight - SpacingHeight(para) - 2 * PictureSpacing -
+                            (block ? 0 : TextDescent(*Sheet, CurrentFont()));
   try {
     auto bitmap = std::make_unique<TBitmap>();
     if (!Book->LoadBinaryImage(id, *bitmap, maxWidth, maxHeight, enlarge, Scheme->BookColors)) return;

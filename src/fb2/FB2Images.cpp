@@ -61,8 +61,12 @@ bool DecodeBookImage(TStream& stream, WideStringView contentType, const TFB2Limi
 }
 
 std::optional<TSize> FittedImageSize(int32_t width, int32_t height, int32_t maxWidth, int32_t maxHeight, bool enlarge) {
-  if (maxWidth <= 0 || maxHeight <= 0 || width <= 1 || height <= 1) return std::nullopt;
-  if (!(maxWidth < width || height > maxHeight || enlarge)) return std::nullopt;
+  if (maxWidth <= 0 || maxHeight <= 0 || width <= 0 || height <= 0) return std::nullopt;
+  // A picture larger than its box is reduced whatever its shape: kept whole, a line one
+  // pixel thin and taller than the page would take its line of text off the page. Only
+  // enlarging passes over one-pixel pictures (spacers would fill the box).
+  const bool larger = maxWidth < width || height > maxHeight;
+  if (!larger && !(enlarge && width > 1 && height > 1)) return std::nullopt;
   TSize size;
   if (double(maxWidth) / double(maxHeight) >= double(width) / double(height)) {
     size.cy = maxHeight;

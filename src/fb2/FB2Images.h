@@ -27,8 +27,9 @@ TBookImageKind BookImageKind(TStream& stream, WideStringView contentType);
 bool DecodeBookImage(TStream& stream, WideStringView contentType, const TFB2Limits& limits, TBitmap& bitmap);
 
 // The size an image of width x height takes in a box of maxWidth x maxHeight, or none
-// when it keeps its size: fitting needs a box (both sides above 0), an image of more
-// than one pixel each way, and an image larger than the box either way or `enlarge`.
+// when it keeps its size: fitting needs a box and an image (both sides above 0 each), and
+// an image larger than the box either way, or `enlarge` and an image of more than one
+// pixel each way.
 // The side that meets the box takes the box's size and the other is scaled with MulDiv
 // (halves away from zero), at least 1 pixel.
 std::optional<TSize> FittedImageSize(int32_t width, int32_t height, int32_t maxWidth, int32_t maxHeight, bool enlarge);

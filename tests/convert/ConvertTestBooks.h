@@ -45,10 +45,27 @@ inline constexpr char TallBlackPngBase64[] =
     "iVBORw0KGgoAAAANSUhEUgAAACgAAAPoCAAAAACJleOYAAAAPklEQVR42u3BAQEAAACCIP+vbkhAAQAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
     "AAAAAAAAAAAAAAAwI8BoCgAAff3vpcAAAAASUVORK5CYII=";
 
-// The binaries of a test book: "wide.png" and "tall.png".
+// Black lines of the same making, taller or wider than any page: 1 x 4000, 4000 x 1 and
+// 2 x 4000.
+inline constexpr char ThinTallBlackPngBase64[] =
+    "iVBORw0KGgoAAAANSUhEUgAAAAEAAA+gCAAAAAAedin3AAAAHElEQVR42u3BAQEAAACAkP6v7ggKAAAAAAAAABgf"
+    "QAABJj3HiQAAAABJRU5ErkJggg==";
+inline constexpr char ThinWideBlackPngBase64[] =
+    "iVBORw0KGgoAAAANSUhEUgAAD6AAAAABCAAAAADvHA58AAAAG0lEQVR42u3BMQEAAADCoPVPbQwfoAAAAIC7AQ+h"
+    "AAEipZISAAAAAElFTkSuQmCC";
+inline constexpr char TwoPixelTallBlackPngBase64[] =
+    "iVBORw0KGgoAAAANSUhEUgAAAAIAAA+gCAAAAAD1QZL0AAAAIklEQVR42u3BMQEAAADCoPVPbQwfoAAAAAAAAAAA"
+    "AAAA4G8u4AABXZUQBgAAAABJRU5ErkJggg==";
+
+// The binaries of a test book: "wide.png", "tall.png", "thin-tall.png", "thin-wide.png"
+// and "two-tall.png".
 inline std::string BlackPngBinaries() {
-  return std::string("<binary id=\"wide.png\" content-type=\"image/png\">") + WideBlackPngBase64 +
-         "</binary><binary id=\"tall.png\" content-type=\"image/png\">" + TallBlackPngBase64 + "</binary>";
+  const auto binary = [](const char* id, const char* base64) {
+    return std::string("<binary id=\"") + id + "\" content-type=\"image/png\">" + base64 + "</binary>";
+  };
+  return binary("wide.png", WideBlackPngBase64) + binary("tall.png", TallBlackPngBase64) +
+         binary("thin-tall.png", ThinTallBlackPngBase64) + binary("thin-wide.png", ThinWideBlackPngBase64) +
+         binary("two-tall.png", TwoPixelTallBlackPngBase64);
 }
 
 struct TZipEntry {

@@ -118,6 +118,32 @@ const std::vector<TConservationCase> ConservationCases{
                                       return "Word" + Number(i) + " runs on and on through the spanning cell. ";
                                     })) +
          "<p>After the table.</p></section>"},
+    // Pictures a pixel thin and far taller or wider than the page, in a sentence: fitted to
+    // the page like any other, they leave their line's words on the page (a one-pixel side
+    // once kept the picture whole, its line taller than the page and on none).
+    {"a picture one pixel wide and taller than a page in a sentence",
+     "<section><p>BEFORETEXT <image l:href=\"#thin-tall.png\"/> AFTERTEXT and the rest of the sentence.</p>"
+     "<p>The next paragraph.</p></section>",
+     BlackPngBinaries()},
+    {"a picture one pixel high and wider than a page in a sentence",
+     "<section><p>BEFORETEXT <image l:href=\"#thin-wide.png\"/> AFTERTEXT and the rest of the sentence.</p>"
+     "</section>",
+     BlackPngBinaries()},
+    {"a picture two pixels wide and taller than a page in a sentence",
+     "<section><p>BEFORETEXT <image l:href=\"#two-tall.png\"/> AFTERTEXT and the rest of the sentence.</p>"
+     "</section>",
+     BlackPngBinaries()},
+    {"a picture one pixel wide and taller than a page in a table's cell",
+     "<section><table><tr><td>Left words</td><td>BEFORETEXT <image l:href=\"#thin-tall.png\"/> AFTERTEXT</td>"
+     "<td>Right words</td></tr></table><p>After the table.</p></section>",
+     BlackPngBinaries()},
+    // In a note's box, which leaves the picture no slack: the text beside it reaches below
+    // the line's baseline, and the picture's box leaves room for that.
+    {"a picture one pixel wide and taller than a page in a note",
+     "<section><p>A word with a note<a l:href=\"#n1\" type=\"note\">1</a>.</p><p>After the note.</p></section>"
+     "</body><body name=\"notes\"><section id=\"n1\"><title><p>1</p></title><p>BEFORETEXT <image "
+     "l:href=\"#thin-tall.png\"/> AFTERTEXT in the note.</p></section>",
+     BlackPngBinaries()},
     // A note longer than a page: its table is one row, cut between the lines of its cell.
     {"a note longer than a page", ConservationLongNoteBook()},
     // The same with space before the note's block, a paragraph kept with the note: it goes

@@ -49,8 +49,14 @@ TEST(BookImages, FittedSizesKeepTheAspectRatio) {
       {500, 1000, 600, 800, false, true, 400, 800},
       {601, 10, 600, 800, false, true, 600, 10},  // 9.98 rounds to 10
       {4, 3, 2, 100, false, true, 2, 2},          // 1.5 rounds away from zero
-      {1, 1000, 600, 800, false, false, 0, 0},    // one pixel wide: never fitted
-      {1000, 1, 600, 800, false, false, 0, 0},
+      {1, 1000, 600, 800, false, true, 1, 800},   // one pixel wide and too tall: reduced
+      {1000, 1, 600, 800, false, true, 600, 1},
+      {1, 4000, 600, 800, true, true, 1, 800},
+      {1, 10, 600, 800, true, false, 0, 0},  // one pixel wide and small: never enlarged
+      {10, 1, 600, 800, true, false, 0, 0},
+      {1, 1, 600, 800, true, false, 0, 0},
+      {0, 10, 600, 800, true, false, 0, 0},  // no image
+      {10, 0, 600, 800, true, false, 0, 0},
       {1000, 500, 0, 800, true, false, 0, 0},  // no box
       {1000, 500, 600, -1, true, false, 0, 0},
       {600, 800, 600, 800, true, true, 600, 800},  // enlarging to the same size still fits

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/base/CodePages.h"
+#include "platform/base/Surrogates.h"
 #include "platform/graphics/FontFace.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/graphics/TextShaping.h"
@@ -109,6 +110,21 @@ bool GetTextExtentPoint32W(HDC dc, const WideChar* text, int32_t count, TSize* s
 
 bool GetTextExtentPoint32A(HDC dc, const char* text, int32_t count, TSize* size) {
   return GetTextExtentExPointA(dc, text, count, 0, nullptr, nullptr, size);
+}
+
+bool GetSeparableAdvancesW(HDC dc, const WideChar* text, int32_t count, int32_t* advances) {
+  if (!dc || count < 0 || (count > 0 && !text)) return false;
+  const WideStringView units(text, static_cast<size_t>(count));
+  if (std::any_of(units.begin(), units.end(), [](WideChar unit) { return IsSurrogate(unit); })) return false;
+  // As ExtentEx measures any run: the face's characters, each advancing by its own.
+  WideString faceText;
+  return PlainAdvances(dc, FaceText(dc, units, faceText), advances) >= 0;
+}
+
+bool GetSeparableAdvancesA(HDC dc, const char* text, int32_t count, int32_t* advances) {
+  if (!dc || count < 0 || (count > 0 && !text)) return false;
+  const TAnsiText wide = DecodeAnsiForFont(dc, text, count);
+  return wide.Text.size() == static_cast<size_t>(count) && GetSeparableAdvancesW(dc, wide.Text.data(), count, advances);
 }
 
 bool GetTextExtentPointW(HDC dc, const WideChar* text, int32_t count, TSize* size) {

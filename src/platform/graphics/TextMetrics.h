@@ -80,6 +80,15 @@ bool GetTextExtentPoint32W(HDC dc, const WideChar* text, int32_t count, TSize* s
 bool GetTextExtentPoint32A(HDC dc, const char* text, int32_t count, TSize* size);
 bool GetTextExtentPointW(HDC dc, const WideChar* text, int32_t count, TSize* size);
 bool GetTextExtentPointA(HDC dc, const char* text, int32_t count, TSize* size);
+// The advance of each unit of text (8-bit text: of each byte) into advances[0..count)
+// when every run of it measures by itself: GetTextExtentPoint32W (A) of text[i, j) is
+// then the sum of advances[i, j), so one pass measures every run. That holds when the
+// selected face draws each character glyph by glyph (no fallback face, no shaping), the
+// text holds no surrogate (a run could split a pair) and, for 8-bit text, the font's code
+// page gives one unit per byte. Otherwise false, advances left undefined; false for a
+// negative count too.
+bool GetSeparableAdvancesW(HDC dc, const WideChar* text, int32_t count, int32_t* advances);
+bool GetSeparableAdvancesA(HDC dc, const char* text, int32_t count, int32_t* advances);
 
 // The ascent and descent of the text as drawn: the largest of the faces that draw it,
 // the selected font's included (a face fallback takes may reach higher or lower than

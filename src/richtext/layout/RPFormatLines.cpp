@@ -35,7 +35,7 @@ void TRPLineBreaker::StartNewLine(int32_t itemNo, bool soft) {
     FBelow += ScaleY(GetParaStyle(itemNo).SpaceBefore);
   }
   int32_t left = 0, right = 0;
-  FData.GetParaIndents(itemNo, firstLine, left, right);
+  FData.GetParaIndents(itemNo, FParaStart, firstLine, left, right);
   const bool noWrap = GetParaStyle(itemNo).Options.Contains(rppaoNoWrap);
   FLineWidth = (noWrap ? FData.DocumentWidth : FData.TextWidth) - ScaleX(right) - ScaleX(left);
   FLineLeft = ScaleX(FData.GetLeftMargin()) + ScaleX(left);

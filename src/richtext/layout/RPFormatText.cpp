@@ -27,6 +27,8 @@ void TRPLineBreaker::LoadItemText(int32_t itemNo) {
   t.Raw = FData.GetItemTextRaw(itemNo);
   t.Wide = t.Unicode ? RawUnicodeToWide(t.Raw) : WideString();
   t.Length = t.Unicode ? static_cast<int32_t>(t.Wide.size()) : static_cast<int32_t>(t.Raw.size());
+  t.WidthsLookedFor = false;
+  t.Widths.clear();
   const TFontInfo& font = *FStyle->TextStyles()[textStyle];
   const bool special = (FData.GetOptions() & rpoShowSpecialCharacters) != 0;
   t.Display = PrepareDisplayText(t.Raw, item.ItemOptions, font.StyleEx.Contains(rpfsAllCaps), false, false,
@@ -53,6 +55,18 @@ AnsiStringView TRPLineBreaker::DisplayText(int32_t pos, int32_t count) const {
 
 int32_t TRPLineBreaker::MeasureDisplayWidth(int32_t pos, int32_t count) const {
   return MeasureDisplaySize(pos, count).cx;
+}
+
+int32_t TRPLineBreaker::MeasureRestWidth(int32_t pos, int32_t count, int32_t rest) {
+  TRPItemText& t = FText;
+  if (rest <= TRPWholeRestUnits::Current()) return MeasureDisplayWidth(pos, count);
+  // The style the item is measured in is selected: its widths hold for the whole item.
+  if (!t.WidthsLookedFor) {
+    t.WidthsLookedFor = true;
+    MeasureSeparableWidths(t.Display, FCanvas, t.Unicode ? rpioUnicode : 0, t.Widths);
+  }
+  if (t.Widths.empty()) return MeasureDisplayWidth(pos, count);
+  return static_cast<int32_t>(t.Widths[static_cast<size_t>(pos + count)] - t.Widths[static_cast<size_t>(pos)]);
 }
 
 TSize TRPLineBreaker::MeasureDisplaySize(int32_t pos, int32_t count) const {
@@ -85,11 +99,11 @@ int32_t TRPLineBreaker::MeasureFit(int32_t pos, int32_t remaining, int32_t avail
   } else {
     // The width of the first n characters, a visible hyphen added after a soft one.
     const auto widthOf = [&](int32_t n) {
-      int32_t w = MeasureDisplayWidth(pos, n);
+      int32_t w = MeasureRestWidth(pos, n, remaining);
       if (t.Unicode && n > 0 && at(n - 1) == SoftHyphen) w += FHyphenWidth;
       return w;
     };
-    const int32_t whole = MeasureDisplayWidth(pos, remaining);
+    const int32_t whole = MeasureRestWidth(pos, remaining, remaining);
     if (whole >= 0 && whole <= avail) return remaining;
     // Interpolation between a count known to fit and one known not to; the products
     // are 64-bit so that long texts cannot overflow them.

@@ -207,11 +207,11 @@ WideChar TCustomRPFormattedData::ItemCharAt(int32_t itemNo, int32_t index) const
 
 bool TCustomRPFormattedData::GetContinuedListMarker(int32_t&, int32_t&) const { return false; }
 
-void TCustomRPFormattedData::GetParaIndents(int32_t itemNo, bool firstLine, int32_t& left, int32_t& right) const {
+void TCustomRPFormattedData::GetParaIndents(int32_t itemNo, int32_t paraStart, bool firstLine, int32_t& left,
+                                            int32_t& right) const {
   const TParaInfo& para = GetParaStyle(itemNo);
   left = para.LeftIndent + (firstLine ? para.FirstIndent : 0);
   right = para.RightIndent;
-  const int32_t paraStart = GetParaStartItem(itemNo);
   int32_t levelLeft = 0, levelFirst = 0, markerIndent = 0;
   int32_t levelSide = 0;
   if (GetItem(paraStart)->StyleNo == rpkindListMarker) {

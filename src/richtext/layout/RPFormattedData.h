@@ -598,8 +598,9 @@ private:
   // The layout of the whole or the tail: one line breaker over the items (RPFormattedData.cpp).
   void RunPass(TCanvas& canvas, bool onlyTail, bool itemFlag1, bool itemFlag2);
   void SetWidths(TCanvas& canvas, bool& widthChanged);
-  // Indents (screen pixels) of a line of the paragraph holding itemNo.
-  void GetParaIndents(int32_t itemNo, bool firstLine, int32_t& left, int32_t& right) const;
+  // Indents (screen pixels) of a line of the paragraph holding itemNo, whose first item
+  // is paraStart.
+  void GetParaIndents(int32_t itemNo, int32_t paraStart, bool firstLine, int32_t& left, int32_t& right) const;
   // Runs a pass's body with a font cache: the root document's when its pass runs on the
   // same canvas with the same style sheet, else one of its own, shared while it lives.
   void WithFontCache(TCanvas& canvas, const std::function<void(TRPFontInfoCache&)>& body);

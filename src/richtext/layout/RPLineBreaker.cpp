@@ -24,6 +24,12 @@ void TRPLineBreaker::Run(int32_t first, int32_t last) {
 
 void TRPLineBreaker::FormatItems(int32_t first, int32_t last) {
   for (int32_t i = first; i <= last; ++i) {
+    // Found once for the pass, then followed item by item: each line of a paragraph of
+    // many items knows its paragraph without a walk back to its start.
+    if (i == first)
+      FParaStart = FData.GetParaStartItem(i);
+    else if (FData.StartsParagraph(i))
+      FParaStart = i;
     if (GetItem(i)->StyleNo < 0)
       FormatNonTextItem(i);
     else if (GetParaStyle(i).Alignment == rpaJustify)

@@ -31,6 +31,10 @@ struct TRPItemText {
   AnsiStringView Raw;
   WideString Wide;  // Unicode items only
   AnsiString Display;
+  // The widths of Display's leading parts (MeasureSeparableWidths), looked for when a long
+  // rest of the item is first measured; empty when its runs do not measure by themselves.
+  bool WidthsLookedFor = false;
+  std::vector<int64_t> Widths;
   // Character i (0-based) as a code unit (8-bit text zero-extended).
   WideChar At(int32_t i) const {
     return Unicode ? Wide[static_cast<size_t>(i)]
@@ -39,11 +43,14 @@ struct TRPItemText {
   size_t Bytes(int32_t chars) const { return static_cast<size_t>(chars) * (Unicode ? 2u : 1u); }
 };
 
-// How line breaking measures the rest of a UTF-16 text item: a rest of up to Current()
-// units is measured whole on each line; a longer one is measured line by line from one
-// shaping of the text (TTextTails), which finds the same fits in time that grows with
-// the text, not with its square. Tests set it, for one scope, to measure every rest whole
-// or none, and compare.
+// How line breaking measures the rest of a text item: a rest of up to Current()
+// characters is measured whole on each line. A longer one is measured from one pass over
+// the text, which finds the same fits in time that grows with the text, not with its
+// square: where one extent call finds the fit (rpdfFitByExtents), a UTF-16 rest from one
+// shaping of the text (TTextTails); where the interpolation search does, any rest from
+// the widths of the text's leading parts, when its characters measure by themselves
+// (MeasureSeparableWidths; other text is measured whole). Tests set it, for one scope, to
+// measure every rest whole or none, and compare.
 class TRPWholeRestUnits {
 public:
   static int32_t Current() { return FCurrent; }
@@ -111,6 +118,10 @@ private:
   // The displayed characters pos .. pos + count - 1 (0-based), measured.
   AnsiStringView DisplayText(int32_t pos, int32_t count) const;
   int32_t MeasureDisplayWidth(int32_t pos, int32_t count) const;
+  // MeasureDisplayWidth for a line that measures a rest of `rest` characters from pos:
+  // a long rest takes it from the widths of the text's leading parts when it can
+  // (TRPWholeRestUnits).
+  int32_t MeasureRestWidth(int32_t pos, int32_t count, int32_t rest);
   TSize MeasureDisplaySize(int32_t pos, int32_t count) const;
   void MeasureFaceExtent(int32_t pos, int32_t count, int32_t& ascent, int32_t& descent) const;
   void SwitchTextStyle(int32_t itemNo);
@@ -176,11 +187,13 @@ private:
   int32_t FPendingTabPosition = 0;
   int32_t FLastTabOnLine = -1;
 
-  // Carried from line to line: the baseline, the depth below it still to come, the extra
-  // space the previous line's spacing asked for, whether the next line begins a
-  // paragraph, and whether the space at the last soft break was dropped.
+  // Carried from line to line: the baseline, the depth below it still to come, the
+  // paragraph's first item, the extra space the previous line's spacing asked for,
+  // whether the next line begins a paragraph, and whether the space at the last soft
+  // break was dropped.
   int32_t FY;
   int32_t FBelow = 0;
+  int32_t FParaStart = 0;
   int32_t FLineExtra = 0;
   bool FNewPara = true;
   bool FSpaceSkipped = false;

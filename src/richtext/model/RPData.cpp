@@ -1,6 +1,7 @@
 #include "richtext/model/RPData.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/base/CodePages.h"
 #include "platform/base/FileSystem.h"
@@ -220,11 +221,16 @@ void TCustomRPData::LiveSpellingCellFreed(TCustomRPData& cell) {
 }
 
 void TCustomRPData::LiveSpellingItemFreed(TCustomRPItemInfo& item) {
-  ForEachSubDocument(item, [this](TCustomRPData& sub) {
-    for (int32_t i = 0; i < sub.GetItemCount(); ++i) sub.LiveSpellingItemFreed(*sub.GetItem(i));
-    LiveSpellingCellFreed(sub);
-    return true;
-  });
+  if (TCustomRPData* parent = GetAbsoluteParentData()) parent->LiveSpellingItemFreed(item);
+}
+
+bool TCustomRPData::LiesInside(const TCustomRPItemInfo& item) const {
+  for (const TCustomRPData* data = this; data; data = data->GetAbsoluteParentData()) {
+    const TCustomRPItemInfo* holder = data->GetParentItem();
+    if (!holder) return false;
+    if (holder == &item) return true;
+  }
+  return false;
 }
 
 IRPMarkerList* TCustomRPData::GetMarkers(bool create) {
@@ -710,8 +716,16 @@ void TCustomRPData::AppendItemsFrom(TCustomRPData* source) {
 
 // --- Ranges and paragraphs -----------------------------------------------------------
 
+namespace {
+std::atomic<uint64_t> ParaStartStepCount{0};
+}  // namespace
+
+uint64_t TCustomRPData::ParaStartSteps() noexcept { return ParaStartStepCount.load(std::memory_order_relaxed); }
+
 int32_t TCustomRPData::GetParaStartItem(int32_t i) const {
+  const int32_t from = i;
   while (i > 0 && !StartsParagraph(i)) --i;
+  ParaStartStepCount.fetch_add(static_cast<uint64_t>(from - i), std::memory_order_relaxed);
   return i;
 }
 
@@ -941,6 +955,9 @@ void TCustomRPData::Clear() {
   const TScopeExit restore([&] { FState = (FState & ~rpstClearing) | savedClearing; });
   const TSpellingPause pause(*this, 0);
   if (!ItemsShared()) {
+    // Only the root keeps a marker list, of the markers of its items: it goes first,
+    // whole, rather than one marker at a time from its front.
+    FMarkers.reset();
     for (int32_t i = 0; i < GetItemCount(); ++i)
       if ((*FItems)[static_cast<size_t>(i)].Item) FreeItemAt(i, true);
     FItems->clear();
@@ -1182,6 +1199,9 @@ WideString TCustomRPData::SavePictureFile(const WideString& path, const WideStri
   // A new file of this export: written as it is, without a temporary name and a flush to
   // the disk each, which would make an export of many small pictures wait on the disk.
   SaveNewFile(fileName, [&stream](TStream& file) { stream.SaveToStream(file); });
+  // The number is this picture's now: the export's next picture must not take its file,
+  // which a search that may replace files would find free again.
+  ++imgSaveNo;
   return WideExtractFilePath(imagesPrefix) + WideExtractFileName(fileName);
 }
 

@@ -119,6 +119,12 @@ public:
   // Where this document stands in its parent: the index of the item that holds it and
   // the location inside that item; -1 and none at the top (this class).
   virtual int32_t GetParentInfo(std::unique_ptr<TRPStoreSubRPData>& location) const;
+  // The item whose sub-document this is (a table cell's table); none at the top (this
+  // class) and for a document that no item holds now.
+  virtual const TCustomRPItemInfo* GetParentItem() const { return nullptr; }
+  // Whether this document is a sub-document of item, or of a document inside item, at
+  // any depth: asked from this document up, so it costs the depth, not item's size.
+  bool LiesInside(const TCustomRPItemInfo& item) const;
   // The word delimiters of the root control; the root of this class has none.
   virtual AnsiString GetDelimiters() const;
   // Notification of what happens to an item; nothing in this class.
@@ -197,8 +203,11 @@ public:
   virtual void AdjustSpellingOnDelete(TCustomRPData& rpData, int32_t itemNo, int32_t offset, int32_t count);
   // The sub-document cell (a table's cell) goes away: the thread must not stay in it.
   virtual void LiveSpellingCellFreed(TCustomRPData& cell);
-  // LiveSpellingCellFreed for every sub-document of item, at any depth.
-  void LiveSpellingItemFreed(TCustomRPItemInfo& item);
+  // Item goes away with every sub-document inside it: what stands in one of them (the
+  // thread, the smart popup) leaves it, as LiveSpellingCellFreed would have it leave
+  // that document. The view that asks looks at the few documents it stands in
+  // (LiesInside), so a table's size costs nothing here.
+  virtual void LiveSpellingItemFreed(TCustomRPItemInfo& item);
 
   // --- Item sharing ------------------------------------------------------------------
   // Whether this document uses the item list of another (false in this class). A
@@ -311,7 +320,11 @@ public:
   void AppendItemsFrom(TCustomRPData* source);
 
   // --- Ranges and paragraphs ---------------------------------------------------------
+  // The first item of the paragraph holding item i: a walk back over the paragraph.
   int32_t GetParaStartItem(int32_t i) const;
+  // The items GetParaStartItem has stepped back over since the process started: the
+  // work that tests of growth bound.
+  static uint64_t ParaStartSteps() noexcept;
   int32_t GetLineStartItem(int32_t i) const;
   void ExpandToParagraphs(int32_t& first, int32_t& last) const;
   void ExpandToLines(int32_t& first, int32_t& last) const;
@@ -472,9 +485,10 @@ public:
   // for HTML, is saved as it is (its own extension); any other picture is drawn on a
   // 32-bit bitmap filled with backColor (white for clNone) and saved as a JPEG file (a
   // bitmap file when it has no pixels). Answers the name relative to the folder of path:
-  // the prefix's folder, "/", the file name. With neither a path nor a prefix no file is
-  // written: the answer is a "data:" URI that holds the picture. A file is new to the
-  // export and written as it is (SaveNewFile), not flushed to the disk.
+  // the prefix's folder, "/", the file name; imgSaveNo is left past its number. With
+  // neither a path nor a prefix no file is written: the answer is a "data:" URI that
+  // holds the picture. A file is new to the export and written as it is (SaveNewFile),
+  // not flushed to the disk.
   virtual WideString SavePictureFile(const WideString& path, const WideString& imagesPrefix, const TGraphic& graphic,
                                      int32_t& imgSaveNo, bool overwrite, TColor backColor);
   // The host saves the picture (asked of the absolute root): true with the file name;

@@ -81,7 +81,8 @@ public:
   int32_t Height = 0;
   int32_t Descent = 0;
   int32_t Overhang = 0;  // left to right: minus the part of the marker before MarkerIndent
-  // The index in the marker list when last looked up; -1 when unknown.
+  // The index in the marker list that holds the marker, which the list keeps right as
+  // markers come and go before it; -1 or a stale index for a marker in no list.
   mutable int32_t CachedListIndex = -1;
   // What the last parent search of this marker found, for the searches of later markers
   // that meet it (TRPMarkerList::FindParentMarker).
@@ -137,8 +138,8 @@ public:
   void Print(TCanvas& canvas, int32_t x, int32_t y, TRPColorMode colorMode, const IRPStyleSheet* rpStyle) const;
   bool PrintToBitmap(TBitmap& bitmap, TRPColorMode colorMode, const IRPStyleSheet* rpStyle) const;
 
-  // The index in list (CachedListIndex, refreshed by a search when stale); -1 without a
-  // list or when the marker is not in it.
+  // The index in list (TRPMarkerList::IndexOf); -1 without a list or when the marker is
+  // not in it.
   int32_t GetIndexInList(const TRPMarkerList* list) const;
   // DisplayString from the level: the bullet text, nothing for pictures, images and
   // Unicode bullets, or the level's FormatString with the number texts of this marker
@@ -224,7 +225,10 @@ private:
 };
 
 // The markers of a nesting of documents in document order, or the markers read from a
-// record block (which this list then owns). Indexes are 0-based.
+// record block (which this list then owns). Indexes are 0-based. Every marker of the list
+// knows its index (CachedListIndex): taking a marker in or out renumbers the markers after
+// it, as it moves them, so a marker's index is found at once and a marker in no list is
+// told by its index without a search.
 class TRPMarkerList : public IRPMarkerList {
 public:
   TRPMarkerList() = default;
@@ -244,9 +248,10 @@ public:
   int32_t Count() const override { return static_cast<int32_t>(FItems.size()); }
   TRPMarkerItemInfo* Items(int32_t index) const { return FItems[static_cast<size_t>(index)]; }
   TRPMarkerItemInfo* operator[](int32_t index) const { return Items(index); }
+  // The marker's index, -1 when it is not in this list.
   int32_t IndexOf(const TRPMarkerItemInfo* marker) const;
   // Inserts marker at 0 (after nullptr) or right after `after` (at the end when after is
-  // not in the list); sets its CachedListIndex; returns the index.
+  // not in the list); returns the index.
   int32_t InsertMarkerAfter(TRPMarkerItemInfo& marker, const TRPMarkerItemInfo* after);
   // Takes the marker at index out (freed when this list owns it).
   void Delete(int32_t index);
@@ -268,6 +273,9 @@ public:
                         const TRPMarkerList*& parentList) const;
   // Markers looked at by parent searches of this list so far: a measure of their work.
   int64_t ParentSearchSteps() const { return FParentSearchSteps; }
+  // The places of markers that every marker list has looked at or moved to find, take in
+  // and let go markers since the process started: the work that tests of growth bound.
+  static uint64_t PlacesVisited() noexcept;
   // Renumbers the markers of the list style of the marker at fromIndex, from it to the
   // end, and renews their texts; their parent searches are made afresh. Nothing when
   // fromIndex is outside the list or that marker has no list style. Whoever inserts,
@@ -303,6 +311,8 @@ public:
 private:
   // A new stamp for the markers of this list (ChainStamp).
   void Changed();
+  // The markers from index on learn their indexes.
+  void Renumber(int32_t from);
   // Whether a marker's parent answer holds for the marker standing at (list, index),
   // where listChain is list->ChainStamp().
   static bool ParentAnswerHolds(const TRPMarkerParentCache& answer, const TRPMarkerList& list, int32_t index,

@@ -65,10 +65,10 @@ void TRPMarkerList::ReadMarkersBinary(TStream& stream, TCustomRPData* rpData, bo
     read.push_back(std::move(marker));
   }
   for (auto& marker : read) {
-    marker->CachedListIndex = Count();
     FItems.push_back(marker.get());
     FOwned.push_back(std::move(marker));
   }
+  Renumber(0);
   Changed();
 }
 

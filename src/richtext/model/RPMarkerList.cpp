@@ -29,6 +29,12 @@ uint64_t NewMarkerListStamp() {
   return ++last;
 }
 
+std::atomic<uint64_t> PlacesVisitedCount{0};
+
+void CountPlaces(int64_t places) {
+  PlacesVisitedCount.fetch_add(static_cast<uint64_t>(places), std::memory_order_relaxed);
+}
+
 }  // namespace
 
 void SetMarkerListFactory(TRPMarkerListFactory factory) { MarkerListFactory() = factory; }
@@ -37,12 +43,7 @@ TRPMarkerListFactory GetMarkerListFactory() { return MarkerListFactory(); }
 
 // --- The marker's place and text ------------------------------------------------------
 
-int32_t TRPMarkerItemInfo::GetIndexInList(const TRPMarkerList* list) const {
-  if (!list) return -1;
-  if (CachedListIndex < 0 || CachedListIndex >= list->Count() || list->Items(CachedListIndex) != this)
-    CachedListIndex = list->IndexOf(this);
-  return CachedListIndex;
-}
+int32_t TRPMarkerItemInfo::GetIndexInList(const TRPMarkerList* list) const { return list ? list->IndexOf(this) : -1; }
 
 /* The number texts of a marker M at level L and of its parents: argument I is the text
    of the counter of the marker C standing at level I (M first), in C's level's numbering
@@ -114,9 +115,17 @@ void TRPMarkerItemInfo::UpdateDisplayString(const IRPStyleSheet* rpStyle, const 
 
 TRPMarkerList::~TRPMarkerList() = default;
 
+uint64_t TRPMarkerList::PlacesVisited() noexcept { return PlacesVisitedCount.load(std::memory_order_relaxed); }
+
 int32_t TRPMarkerList::IndexOf(const TRPMarkerItemInfo* marker) const {
-  const auto it = std::find(FItems.begin(), FItems.end(), marker);
-  return it == FItems.end() ? -1 : static_cast<int32_t>(it - FItems.begin());
+  CountPlaces(1);
+  const int32_t index = marker ? marker->CachedListIndex : -1;
+  return index >= 0 && index < Count() && Items(index) == marker ? index : -1;
+}
+
+void TRPMarkerList::Renumber(int32_t from) {
+  for (int32_t i = from; i < Count(); ++i) Items(i)->CachedListIndex = i;
+  CountPlaces(Count() - from);
 }
 
 int32_t TRPMarkerList::InsertMarkerAfter(TRPMarkerItemInfo& marker, const TRPMarkerItemInfo* after) {
@@ -126,7 +135,7 @@ int32_t TRPMarkerList::InsertMarkerAfter(TRPMarkerItemInfo& marker, const TRPMar
     index = afterIndex < 0 ? Count() : afterIndex + 1;
   }
   FItems.insert(FItems.begin() + index, &marker);
-  marker.CachedListIndex = index;
+  Renumber(index);
   Changed();
   return index;
 }
@@ -135,6 +144,7 @@ void TRPMarkerList::Delete(int32_t index) {
   TRPMarkerItemInfo* marker = Items(index);
   FItems.erase(FItems.begin() + index);
   marker->CachedListIndex = -1;
+  Renumber(index);
   Changed();
   std::erase_if(FOwned, [marker](const std::unique_ptr<TRPMarkerItemInfo>& owned) { return owned.get() == marker; });
 }

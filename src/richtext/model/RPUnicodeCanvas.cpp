@@ -115,6 +115,27 @@ TSize MeasureWideText(TCanvas* canvas, const WideChar* text, int32_t count) {
   return size;
 }
 
+bool MeasureSeparableWidths(AnsiStringView text, TCanvas* canvas, TRPItemOptions options,
+                            std::vector<int64_t>& widths) {
+  HDC dc = canvas->Handle();
+  const bool unicode = IsUnicodeText(options);
+  const WideString units = unicode ? RawUnicodeToWide(text) : WideString();
+  const auto count = static_cast<int32_t>(unicode ? units.size() : text.size());
+  std::vector<int32_t> advances(static_cast<size_t>(count));
+  const bool separable = unicode ? GetSeparableAdvancesW(dc, units.data(), count, advances.data())
+                                 : GetSeparableAdvancesA(dc, text.data(), count, advances.data());
+  widths.clear();
+  if (!separable) return false;
+  // As MeasureWideText takes each zero-width character's width out again.
+  TZeroWidthCache zeroWidths(dc);
+  widths.resize(static_cast<size_t>(count) + 1);
+  for (size_t i = 0; i < advances.size(); ++i) {
+    const bool zeroWidth = unicode && IsZeroWidthChar(units[i]);
+    widths[i + 1] = widths[i] + advances[i] - (zeroWidth ? zeroWidths.WidthOf(units[i]) : 0);
+  }
+  return true;
+}
+
 int32_t GetItemTextWidth(AnsiStringView text, TCanvas* canvas, TRPItemOptions options) {
   return GetItemTextSize(text, canvas, options).cx;
 }

@@ -26,6 +26,12 @@ void GetItemTextFaceExtent(AnsiStringView text, TCanvas* canvas, TRPItemOptions 
                            int32_t& descent);
 // Size of count UTF-16 units, less the width the font gives each zero-width character.
 TSize MeasureWideText(TCanvas* canvas, const WideChar* text, int32_t count);
+// The widths of the text's leading parts as GetItemTextSize measures them (widths[k]:
+// the first k characters, k from 0 to the length) when each run of its characters
+// measures by itself (GetSeparableAdvancesW/A): the width of characters [i, j) is then
+// widths[j] - widths[i], and one pass has measured every run. False, widths empty,
+// when a run's width may depend on the text around it.
+bool MeasureSeparableWidths(AnsiStringView text, TCanvas* canvas, TRPItemOptions options, std::vector<int64_t>& widths);
 
 // extents (optional, count entries) receive the right edge of each character; fit the
 // number of leading characters whose right edge is within maxExtent.

@@ -25,6 +25,8 @@ TRPTableItemInfo* TRPTableCellData::GetTable() const {
   return row && row->GetRows() ? row->GetRows()->Table : nullptr;
 }
 
+const TCustomRPItemInfo* TRPTableCellData::GetParentItem() const { return GetTable(); }
+
 void TRPTableCellData::DetachItems(TRPTableCellHolder& holder) {
   ItemsMovingToUndoList();
   FUndoHolder = &holder;

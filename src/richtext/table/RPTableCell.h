@@ -71,6 +71,7 @@ public:
   void SetRow(TRPTableRow* row);
   // Row -> grid -> table; nullptr when a link is missing or the cell is held.
   TRPTableItemInfo* GetTable() const;
+  const TCustomRPItemInfo* GetParentItem() const override;
   // The undo record that holds the cell while it is out of its grid; nullptr otherwise.
   TRPTableCellHolder* GetUndoHolder() const { return FUndoHolder; }
   // Hands the cell to holder: every item is told that it moves to an undo list, the

@@ -6,6 +6,7 @@
 #include "richtext/model/RPScaling.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/table/RPTablePropInfo.h"
+#include "richtext/table/RPTableRowGroups.h"
 
 namespace {
 const TRPItemClassInfo TableItemClass{"TRPTableItemInfo", &CreateRPItem<TRPTableItemInfo>};
@@ -173,39 +174,14 @@ bool TRPTableItemInfo::IsCellColorNone(const TRPTableCellData& cell) const {
 
 // --- Row groups and headings ----------------------------------------------------------------
 
-// Row groups are found from the cells' own rows and spans, one pass over the rows
-// involved, so that a cell spanning many rows costs no walk up the grid per position.
+// Each answer takes one pass over the grid (TRPTableRowGroups); page breaking, which asks
+// again and again, keeps one TRPTableRowGroups for its layout.
 
-// The last row of the cells standing in row r (r itself without any); -1 for none.
-int32_t TRPTableItemInfo::LastRowReachedFrom(int32_t r) const {
-  int32_t reach = -1;
-  const TRPTableRow& cells = *FRows->GetRow(r);
-  for (int32_t c = 0; c < cells.Count(); ++c)
-    if (const TRPTableCellData* cell = cells.GetItem(c)) reach = std::max(reach, r + cell->GetRowSpan() - 1);
-  return reach;
-}
+bool TRPTableItemInfo::NoRowSpanBelow(int32_t row) const { return TRPTableRowGroups(*FRows).NoRowSpanBelow(row); }
 
-bool TRPTableItemInfo::NoRowSpanBelow(int32_t row) const {
-  for (int32_t r = 0; r <= row; ++r)
-    if (LastRowReachedFrom(r) > row) return false;
-  return true;
-}
+int32_t TRPTableItemInfo::GetRowGroupEnd(int32_t row) const { return TRPTableRowGroups(*FRows).GroupEnd(row); }
 
-// The cells covering the rows met so far (those starting at or above the group's end and
-// reaching into it) widen the group until it no longer grows.
-int32_t TRPTableItemInfo::GetRowGroupEnd(int32_t row) const {
-  int32_t end = row;
-  for (int32_t r = 0; r <= end; ++r)
-    if (const int32_t reach = LastRowReachedFrom(r); reach >= row) end = std::max(end, reach);
-  return end;
-}
-
-int32_t TRPTableItemInfo::GetRowGroupStart(int32_t row) const {
-  int32_t start = row;
-  for (int32_t r = row; r >= 0; --r)
-    if (LastRowReachedFrom(r) >= start) start = r;
-  return start;
-}
+int32_t TRPTableItemInfo::GetRowGroupStart(int32_t row) const { return TRPTableRowGroups(*FRows).GroupStart(row); }
 
 int32_t TRPTableItemInfo::GetHeadingRowCountLimited() const { return std::min(FHeadingRowCount, FRows->GetRowCount()); }
 

@@ -622,7 +622,6 @@ private:
   void ForEachGridCell(const std::function<void(TRPTableCellData&)>& proc);
   void ForEachCellItem(const std::function<void(TCustomRPItemInfo&)>& proc);
   void Init(int32_t rowCount, int32_t colCount, TCustomRPData* rpData);
-  int32_t LastRowReachedFrom(int32_t row) const;
   // The editor host while the table lies in an editor's document; nullptr otherwise.
   IRPTableEditHost* FindEditHost() const;
   enum TBorderSide : uint8_t { bsdLeft, bsdTop, bsdRight, bsdBottom };

@@ -143,6 +143,12 @@ void TRPTablePrintInfo::LayOut(int32_t width, TCanvas& canvas) {
   FLaidOutRowHeights = FormattingInfo.RowHeights;
   FLaidOutRowStarts = FormattingInfo.RowStarts;
   FLaidOutHeight = FormattingInfo.Height;
+  FRowGroups.reset();
+}
+
+const TRPTableRowGroups& TRPTablePrintInfo::RowGroups() {
+  if (!FRowGroups) FRowGroups.emplace(Table.Rows());
+  return *FRowGroups;
 }
 
 int32_t TRPTablePrintInfo::BodyStart() const { return RepeatHeading ? Table.GetHeadingRowCountLimited() : 0; }
@@ -167,7 +173,7 @@ bool TRPTablePrintInfo::StartParts() {
 bool TRPTablePrintInfo::CanStartOnPage(int32_t room) {
   if (AllRowsAreHeadings()) return false;
   const int32_t last = Table.Rows().GetRowCount() - 1;
-  const int32_t groupEnd = Table.GetRowGroupEnd(BodyStart());
+  const int32_t groupEnd = RowGroups().GroupEnd(BodyStart());
   return RowBottom(groupEnd) < room + RowBottom(last) - FormattingInfo.Height;
 }
 
@@ -191,14 +197,14 @@ bool TRPTablePrintInfo::SplitLastPart(int32_t room) {
   if (n == 1) return false;
   int32_t d = s + 1;
   while (d < s + n && RowBottom(d) < room + starts[s] - overhead &&
-         !(Table.Rows().GetRow(d)->PageBreakBefore && Table.NoRowSpanBelow(d)))
+         !(Table.Rows().GetRow(d)->PageBreakBefore && RowGroups().NoRowSpanBelow(d)))
     ++d;
   if (d >= s + n) throw ERichPaneError(errRPInternalPrinting);
-  int32_t e = Table.GetRowGroupStart(d);
+  int32_t e = RowGroups().GroupStart(d);
   if (e <= s && (Table.PrintOptions & rptoSplitRowGroups) != 0)
     e = d;  // the part's first row group is taller than the room: it is cut between its rows
   else if (e <= s + 1)
-    e = Table.GetRowGroupEnd(s) + 1;
+    e = RowGroups().GroupEnd(s) + 1;
   if (e - s > n) throw ERichPaneError(errRPInternalPrinting);
   if (e - s == n) return false;
   CutCellsAbove(e);

@@ -16,12 +16,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "richtext/layout/RPMultiDrawItemInfo.h"
 #include "richtext/layout/print/RPRectPrintableData.h"
 #include "richtext/model/RPScaling.h"
 #include "richtext/table/RPTableItem.h"
+#include "richtext/table/RPTableRowGroups.h"
 
 class TRPTablePrintPart : public TRPMultiDrawItemPart {
 public:
@@ -179,7 +181,10 @@ private:
   void MakeRoomForRest(const TRPTablePrintPart::TCellCut& cut, int32_t lastRow, int32_t from);
   // Row row grows by extra device pixels; the rows below and the table's bottom move down.
   void GrowRow(int32_t row, int32_t extra);
+  // The row groups of the grid, found once for the pages of a layout.
+  const TRPTableRowGroups& RowGroups();
   // The rows as the layout made them.
   TRPIntegerList FLaidOutRowHeights, FLaidOutRowStarts;
   int32_t FLaidOutHeight = 0;
+  std::optional<TRPTableRowGroups> FRowGroups;
 };

@@ -500,6 +500,38 @@ TEST(RPHTMLExportTest, PicturesGoWhereTheHostOrTheDefaultSavingPutsThem) {
   std::filesystem::remove_all(folder);
 }
 
+// Pictures that may replace existing files still get a file each: the second picture of
+// an export does not take the first one's name. A second export over the first replaces
+// its files rather than adding more.
+TEST(RPHTMLExportTest, PicturesThatMayReplaceFilesGetAFileEach) {
+  TExportView view;
+  std::vector<std::string> pngs;
+  for (const int32_t width : {4, 7}) {
+    TBitmap pixels;
+    pixels.SetPixelFormat(pf24bit);
+    pixels.SetSize(width, 3);
+    auto png = std::make_unique<TPNGObject>();
+    png->BuildFromBitmap(pixels, true, clBlack);
+    TMemoryStream bytes;
+    png->SaveToStream(bytes);
+    pngs.emplace_back(static_cast<const char*>(bytes.Memory()), static_cast<size_t>(bytes.Size()));
+    view.Data().AddPicture("picture", std::move(png), pngs.size() == 1 ? 0 : -1, rpvaBaseline);
+  }
+  const TempFolder folder;
+  TRPHTMLExportParams params;
+  params.Path = Utf8ToWide(folder / "page.html");
+  params.ImagesPrefix = u"img";
+  for (const char* pass : {"first export", "export over the first"}) {
+    SCOPED_TRACE(pass);
+    const std::string html = view.Html(rphtmlOnlyBody | rphtmlOverrideImages, false, params);
+    EXPECT_NE(html.find("src=\"img0.png\""), std::string::npos) << html;
+    EXPECT_NE(html.find("src=\"img1.png\""), std::string::npos) << html;
+    EXPECT_EQ(EntryCount(folder.Path()), 2u);
+    EXPECT_EQ(ReadBytes(folder / "img0.png"), pngs[0]);
+    EXPECT_EQ(ReadBytes(folder / "img1.png"), pngs[1]);
+  }
+}
+
 // Pictures saved beside the page are new files of one export: each is written as it is,
 // with no flush to the disk (the page's own saving may flush it), so an export of ten
 // times the pictures costs at most fourteen times the work; every picture is there.

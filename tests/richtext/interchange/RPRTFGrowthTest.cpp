@@ -9,9 +9,11 @@
 #include "platform/base/IniFiles.h"
 #include "platform/base/StringLists.h"
 #include "platform/base/TempFolder.h"
+#include "platform/graphics/TextShaping.h"
 #include "richtext/interchange/RPFTestData.h"
 #include "richtext/interchange/RPGrowthCases.h"
 #include "richtext/interchange/RPRTFImportFixture.h"
+#include "richtext/layout/view/RichPane.h"
 #include "richtext/model/RPStyleTemplates.h"
 #include "unicode/UniSystem.h"
 #include "unicode/ini/UniIniFiles.h"
@@ -43,6 +45,18 @@ int64_t ImportedListSearches(int count, bool top) {
   return ParentSearchStepsOf(fixture.Data());
 }
 
+// The places of markers looked at or moved to take count level-1 markers without a
+// level-0 one into the document's marker list and to let them go with the document.
+int64_t ImportedAndFreedListPlaces(int count) {
+  const uint64_t before = TRPMarkerList::PlacesVisited();
+  {
+    TImportFixture fixture;
+    EXPECT_EQ(fixture.Import(LongSubList(count, false)), rtf_ec_OK);
+    EXPECT_EQ(fixture.Data().GetItemCount(), 2 * count);
+  }
+  return static_cast<int64_t>(TRPMarkerList::PlacesVisited() - before);
+}
+
 // count level-1 markers with no level-0 one, written in the native format and loaded.
 int64_t LoadedListSearches(int count) {
   TRPFPane source(rpfoSaveTextStyles | rpfoSaveParaStyles);
@@ -61,6 +75,31 @@ int64_t LoadedListSearches(int count) {
   EXPECT_TRUE(target.Load(bytes));
   EXPECT_EQ(target.Data().GetItemCount(), 2 * count);
   return ParentSearchStepsOf(target.Data());
+}
+
+// The UTF-16 units a rich view 600 pixels wide measures to lay out one paragraph of count
+// plain words read from RTF into it (as opening a file does): as 8-bit text in the view's
+// first style (the import's defaults), or as Unicode text in a style added for it.
+int64_t PaneParagraphUnits(int count, TRPReaderUnicode unicode) {
+  static const char* const words[] = {"lorem", "ipsum", "dolor", "sit", "amet,", "consectetur", "adipiscing", "elit."};
+  std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\pard\\f0\\fs20 ";
+  for (int i = 0; i < count; ++i) rtf += std::string(words[i % 8]) + " ";
+  rtf += "\\par}";
+  TRPStyle style(nullptr);
+  TCustomRichPane pane(nullptr);
+  pane.SetStyle(&style);
+  pane.Resized(600, 400);
+  TRPRTFReaderProperties& props = RichPaneRTFReadProperties(pane);
+  props.UnicodeMode = unicode;
+  if (unicode == rpruOnlyUnicode) props.TextStyleMode = rprsAddIfNeeded;
+  TStringStream stream(rtf);
+  int32_t position = 0;
+  EXPECT_EQ(props.ReadRTFFromStream(stream, pane.RPData(), position), rtf_ec_OK);
+  EXPECT_EQ(pane.RPData().GetItem(0)->IsUnicode(), unicode == rpruOnlyUnicode);
+  const uint64_t before = TextUnitsMeasured();
+  pane.Format();
+  EXPECT_GT(pane.RPData().DrawItems.Count(), 1);
+  return static_cast<int64_t>(TextUnitsMeasured() - before);
 }
 
 // The allocations an import of rtf makes.
@@ -195,6 +234,8 @@ TEST(RPRTFGrowth, TenTimesTheInputCostsAtMostFourteenTimesTheWork) {
   ExpectWorkAtMostLinear({
       {"list numbering: markers looked at for parents", 300, [](int n) { return ImportedListSearches(n, true); }},
       {"list numbering without a parent: markers looked at", 300, [](int n) { return ImportedListSearches(n, false); }},
+      {"a list without a parent imported and freed: places of markers looked at or moved", 300,
+       ImportedAndFreedListPlaces},
       {"a loaded list without a parent: markers looked at", 300, LoadedListSearches},
       {"text after a table's last row: allocations", 300, TrailingItems},
       {"tables nested past the limit: allocations", 200, DeepTables},
@@ -205,6 +246,10 @@ TEST(RPRTFGrowth, TenTimesTheInputCostsAtMostFourteenTimesTheWork) {
       {"a wide ini section's lines: allocations", 100, WideSectionLines},
       {"a chain of style templates: allocations", 300, TemplateChain},
       {"runs matched with text styles: styles compared", 90, StyleMatching},
+      {"a paragraph read into a rich view as 8-bit text: units measured", 300,
+       [](int n) { return PaneParagraphUnits(n, rpruNoUnicode); }},
+      {"a paragraph read into a rich view as Unicode text: units measured", 300,
+       [](int n) { return PaneParagraphUnits(n, rpruOnlyUnicode); }},
   });
 }
 

@@ -1,9 +1,11 @@
 // Layout whose work grows with its input no faster than the input: each case formats a
-// paragraph of n and of 10 n characters, and the text measured for it (counted in
-// UTF-16 units, never timed) may grow at most 14 times.
+// paragraph of n and of 10 n characters (or words), and the text measured for it
+// (counted in UTF-16 units, never timed) may grow at most 14 times; so may the items
+// stepped over to find paragraph starts, with the text measured.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "RPLayoutTestData.h"
 #include "RPScriptParagraphs.h"
@@ -42,6 +44,31 @@ TEST(RPLayoutGrowth, TenTimesTheTextCostsAtMostFourteenTimesTheMeasuring) {
     ASSERT_GT(atN, 0u);
     EXPECT_LE(atTenN, 14 * atN) << atN << " at n, " << atTenN << " at 10 n";
   }
+}
+
+// The units measured and the items stepped over to paragraph starts in formatting one
+// paragraph of count words, each word an item of its own whose style differs from its
+// neighbours' (plain and bold in turn), into lines of 400 pixels.
+uint64_t WorkForWordStyledParagraph(size_t count) {
+  TTestFormattedData data;
+  data.Width = 400;
+  const int32_t bold = data.AddTextStyle();
+  data.Font(bold).FontName = "Arial";
+  data.Font(bold).Style = TFontStyles{fsBold};
+  const std::vector<std::u16string>& words = LatinWords();
+  for (size_t i = 0; i < count; ++i) data.AddW(words[i % words.size()] + u" ", i % 2 ? bold : 0, i == 0 ? 0 : -1);
+  const uint64_t units = TextUnitsMeasured(), steps = TCustomRPData::ParaStartSteps();
+  data.FormatAll();
+  EXPECT_GT(data.DrawItems.Count(), 1);
+  return TextUnitsMeasured() - units + TCustomRPData::ParaStartSteps() - steps;
+}
+
+TEST(RPLayoutGrowth, TenTimesTheWordsOfStylesOfTheirOwnCostAtMostFourteenTimesTheWork) {
+  constexpr size_t Words = 2000;
+  const uint64_t atN = WorkForWordStyledParagraph(Words);
+  const uint64_t atTenN = WorkForWordStyledParagraph(10 * Words);
+  ASSERT_GT(atN, 0u);
+  EXPECT_LE(atTenN, 14 * atN) << atN << " at n, " << atTenN << " at 10 n";
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
-// Lines broken from one shaping of each paragraph are the lines broken by measuring the
-// whole rest of it on every line: the same draw items for paragraphs in many scripts,
-// fonts, widths and alignments.
+// Lines broken from one pass over each paragraph (one shaping of it, or the widths of its
+// leading parts) are the lines broken by measuring the whole rest of it on every line:
+// the same draw items for paragraphs in many scripts, 8-bit and UTF-16, fonts, widths
+// and alignments, fitted by one extent call (as the conversion does) and by the
+// interpolation search (as the rich view does).
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -9,6 +11,7 @@
 
 #include "RPLayoutTestData.h"
 #include "RPScriptParagraphs.h"
+#include "platform/base/CodePages.h"
 #include "richtext/layout/RPLineBreaker.h"
 
 namespace {
@@ -23,6 +26,8 @@ public:
 struct TLineFitParagraph {
   const char* Name;
   std::u16string Text;
+  // The code page of 8-bit items; 0 for UTF-16 items.
+  uint32_t CodePage = 0;
 };
 
 const std::vector<TLineFitParagraph>& LineFitParagraphs() {
@@ -37,6 +42,9 @@ const std::vector<TLineFitParagraph>& LineFitParagraphs() {
        RepeatedText({u"con\u00ADsec\u00ADte\u00ADtur", u"adi\u200Bpis\u200Bcing", u"elit"}, u" ", 600)},
       {"pairs of surrogates", RepeatedText({u"𠀀𠀁𠀂", u"a😀b", u"𝒜𝒝"}, u" ", 600)},
       {"scripts in turn, long spaces", RepeatedText({u"word", u"مرحبا", u"नमस्ते", u"中文", u"42,"}, u"   ", 600)},
+      {"Latin, 8-bit", RepeatedText(LatinWords(), u" ", 700), 1252},
+      {"Russian with soft hyphens, 8-bit", RepeatedText({u"съе­шь", u"же", u"ещё", u"этих", u"мяг­ких"}, u" ", 600),
+       1251},
   };
   return paragraphs;
 }
@@ -72,33 +80,50 @@ const TLineFitLayout LineFitLayouts[] = {
     {"Arial 10, 400 px, at most 33 characters a line", [](TLineFitData& d) { d.MaxLength = 33; }},
 };
 
-// The draw items of the paragraph as the layout breaks it, rests up to wholeRestUnits
-// characters long measured whole.
-std::string LinesOf(const TLineFitLayout& layout, const std::u16string& text, int32_t wholeRestUnits) {
+// The two ways of finding the characters that fit: by one extent call (the conversion's
+// document flags) and by the interpolation search (the rich view's).
+const struct {
+  const char* Name;
+  TRPDocumentFlags Flags;
+} LineFitSearches[] = {{"fit by extents", rpdfReportDefaults}, {"fit by interpolation", rpdfRichPaneDefaults}};
+
+// The draw items of the paragraph as the layout breaks it with the document flags, rests
+// up to wholeRestUnits characters long measured whole.
+std::string LinesOf(const TLineFitLayout& layout, const TLineFitParagraph& paragraph, TRPDocumentFlags flags,
+                    int32_t wholeRestUnits) {
   const TRPWholeRestUnits measuring(wholeRestUnits);
   TLineFitData data;
+  data.Flags = flags;
   data.Width = 300;
   data.MaxTextWidth = 300;
   layout.Set(data);
+  if (paragraph.CodePage != 0) data.Font(0).Charset = paragraph.CodePage == 1251 ? RUSSIAN_CHARSET : ANSI_CHARSET;
   // Two items in two styles: the second begins inside a line.
   const int32_t second = data.AddTextStyle();
   data.Font(second).Assign(data.Font(0));
   data.Font(second).Size += 2;
+  const std::u16string& text = paragraph.Text;
   const size_t cut = text.size() / 3;
-  data.AddW(text.substr(0, cut), 0, 0);
-  data.AddW(text.substr(cut), second, -1);
+  if (paragraph.CodePage == 0) {
+    data.AddW(text.substr(0, cut), 0, 0);
+    data.AddW(text.substr(cut), second, -1);
+  } else {
+    data.AddAnsiText(WideToAnsi(text.substr(0, cut), paragraph.CodePage), 0, TRPTag(), 0);
+    data.AddAnsiText(WideToAnsi(text.substr(cut), paragraph.CodePage), second, TRPTag(), -1);
+  }
   data.FormatAll();
   return DumpDrawLines(data);
 }
 
 TEST(RPLineFit, LinesBreakAsWhenEveryRestIsMeasuredWhole) {
-  for (const TLineFitLayout& layout : LineFitLayouts)
-    for (const TLineFitParagraph& paragraph : LineFitParagraphs()) {
-      SCOPED_TRACE(std::string(layout.Name) + ": " + paragraph.Name);
-      const std::string whole = LinesOf(layout, paragraph.Text, INT_MAX);
-      EXPECT_GT(std::count(whole.begin(), whole.end(), '\n'), 10);
-      EXPECT_EQ(LinesOf(layout, paragraph.Text, 0), whole);
-    }
+  for (const auto& search : LineFitSearches)
+    for (const TLineFitLayout& layout : LineFitLayouts)
+      for (const TLineFitParagraph& paragraph : LineFitParagraphs()) {
+        SCOPED_TRACE(std::string(search.Name) + ", " + layout.Name + ": " + paragraph.Name);
+        const std::string whole = LinesOf(layout, paragraph, search.Flags, INT_MAX);
+        EXPECT_GT(std::count(whole.begin(), whole.end(), '\n'), 10);
+        EXPECT_EQ(LinesOf(layout, paragraph, search.Flags, 0), whole);
+      }
 }
 
 }  // namespace

@@ -401,6 +401,7 @@ TEST_F(RPDataExportsTest, PicturesOfAPageWithoutAPathGoIntoThePage) {
       PictureDataUri("jpg", {static_cast<const uint8_t*>(file.Memory()), static_cast<size_t>(file.Size())});
   EXPECT_EQ(Data.SavePictureFile(u"", u"", *picture, number, false, clBlue), AnsiToWide(fileUri));
   EXPECT_EQ(EntryCount(working.Path()), 0u);
+  number = 1;
   EXPECT_EQ(Data.SavePictureFile(u"", AnsiToWide(folder / "q"), *picture, number, false, clBlue),
             AnsiToWide(folder / "q1.jpg"));
   EXPECT_TRUE(std::filesystem::exists(folder / "q1.jpg"));

@@ -744,9 +744,9 @@ TEST_F(RPDataTest, MarkersGoThroughTheMarkerList) {
   Data.InsertItem(0, {}, Make(rpkindListMarker, 0));
   Data.UpdateMarkerCountersFrom(0);
   EXPECT_EQ(Data.FindLastMarkerOfLists(7, TRPIntegerList()), 7);
+  // Clearing the root frees its list whole, before its markers go.
   Data.Clear();
-  EXPECT_EQ(TRecordingMarkerList::Log, (std::vector<std::string>{"add 0", "add 2", "remove", "add 0", "update 0",
-                                                                 "remove clearing", "remove clearing"}));
+  EXPECT_EQ(TRecordingMarkerList::Log, (std::vector<std::string>{"add 0", "add 2", "remove", "add 0", "update 0"}));
   EXPECT_EQ(Data.FindLastMarkerOfLists(0, TRPIntegerList()), -1);  // no list
   EXPECT_EQ(Data.GetMarkers(false), nullptr);                      // freed when it became empty
   EXPECT_EQ(TRecordingMarkerList::Alive, 0);

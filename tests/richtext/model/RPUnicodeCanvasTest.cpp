@@ -217,4 +217,49 @@ TEST_F(RPUnicodeCanvasTest, FailedPlacementDrawsNothing) {
   EXPECT_EQ(Pixels(*Bitmap), before);
 }
 
+// Every run [i, j) of a text whose widths MeasureSeparableWidths finds is as wide as
+// GetItemTextSize measures that run by itself.
+void ExpectEveryRunAsMeasured(TCanvas* canvas, AnsiStringView text, TRPItemOptions options) {
+  std::vector<int64_t> widths;
+  ASSERT_TRUE(MeasureSeparableWidths(text, canvas, options, widths));
+  const size_t unit = (options & rpioUnicode) != 0 ? 2 : 1;
+  const size_t length = text.size() / unit;
+  ASSERT_EQ(widths.size(), length + 1);
+  for (size_t i = 0; i <= length; ++i)
+    for (size_t j = i; j <= length; ++j)
+      ASSERT_EQ(widths[j] - widths[i], GetItemTextSize(text.substr(i * unit, (j - i) * unit), canvas, options).cx)
+          << i << ".." << j;
+}
+
+TEST_F(RPUnicodeCanvasTest, SeparableWidthsAreThoseOfEveryRunMeasuredByItself) {
+  // Latin, Cyrillic and Greek with zero-width and format characters and spaces.
+  ExpectEveryRunAsMeasured(
+      Canvas, WideToRawUnicode(u"Jump\u200Bing \u0416\u0443\u043A\u00AD ab\u200Dc \u03B1\u2060\u03B2."), rpioUnicode);
+  // 8-bit text in the font's code page, a soft hyphen among it.
+  ExpectEveryRunAsMeasured(Canvas, WideToAnsi(u"\u0421\u044A\u0435\u00AD\u0448\u044C these rolls", 1251), 0);
+  Canvas->Font().SetCharset(SYMBOL_CHARSET);
+  ExpectEveryRunAsMeasured(Canvas, "abc \xB4\xA5 xyz", 0);
+}
+
+TEST_F(RPUnicodeCanvasTest, TextWhoseRunsDependOnTheirNeighboursHasNoSeparableWidths) {
+  std::vector<int64_t> widths{1, 2};
+  const struct {
+    const char* Name;
+    AnsiString Text;
+    TRPItemOptions Options;
+  } cases[] = {
+      {"shaped Arabic", WideToRawUnicode(u"ab \u0645\u0631\u062D\u0628\u0627"), rpioUnicode},
+      {"Han characters from a fallback face", WideToRawUnicode(u"ab \u4E2D\u6587"), rpioUnicode},
+      {"a surrogate pair", WideToRawUnicode(u"ab \U0001F600 c"), rpioUnicode},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_FALSE(MeasureSeparableWidths(c.Text, Canvas, c.Options, widths));
+    EXPECT_TRUE(widths.empty());
+  }
+  // Double-byte characters of an 8-bit code page: a run may cut one.
+  Canvas->Font().SetCharset(SHIFTJIS_CHARSET);
+  EXPECT_FALSE(MeasureSeparableWidths("ab \x82\xA0 c", Canvas, 0, widths));
+}
+
 }  // namespace

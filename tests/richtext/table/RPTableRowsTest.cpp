@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <vector>
 
 #include "richtext/model/RPException.h"
+#include "richtext/table/RPTableRowGroups.h"
 #include "richtext/table/RPTableRows.h"
 #include "richtext/table/RPTableTestData.h"
 
@@ -278,6 +281,62 @@ TEST(RPTableRowsTest, RowHeightsOfCellsNeverFormattedAreTen) {
   t.Cell(0, 1).BestHeight = 25;
   EXPECT_EQ(t.Table->Rows().GetRow(0)->GetMaxCellHeight(false), 25);
   EXPECT_EQ(t.Table->Rows().GetRow(0)->GetMaxBestHeight(), 25);
+}
+
+// The row groups by their definition, walked cell by cell: the last row reached by the
+// cells standing in row r, -1 for none.
+int32_t ReachOfRow(const TRPTableRows& rows, int32_t r) {
+  int32_t reach = -1;
+  for (int32_t c = 0; c < rows.GetColCount(); ++c)
+    if (const TRPTableCellData* cell = rows.GetCell(r, c)) reach = std::max(reach, r + cell->GetRowSpan() - 1);
+  return reach;
+}
+
+struct TWalkedRowGroup {
+  int32_t Start, End;
+  bool NoSpanBelow;
+};
+
+TWalkedRowGroup WalkRowGroup(const TRPTableRows& rows, int32_t row) {
+  TWalkedRowGroup group{row, row, true};
+  for (int32_t r = row; r >= 0; --r)
+    if (ReachOfRow(rows, r) >= group.Start) group.Start = r;
+  for (int32_t r = 0; r <= group.End; ++r)
+    if (const int32_t reach = ReachOfRow(rows, r); reach >= row) group.End = std::max(group.End, reach);
+  for (int32_t r = 0; r <= row; ++r) group.NoSpanBelow = group.NoSpanBelow && ReachOfRow(rows, r) <= row;
+  return group;
+}
+
+TEST(RPTableRowsTest, RowGroupsAreThoseTheirDefinitionWalks) {
+  struct TMerge {
+    int32_t Top, Left, ColSpan, RowSpan;
+  };
+  const struct {
+    const char* Name;
+    int32_t Rows, Cols;
+    std::vector<TMerge> Merges;
+  } cases[] = {
+      {"no spans", 5, 3, {}},
+      {"a cell spanning every row", 8, 2, {{0, 0, 1, 8}}},
+      {"a cell spanning every ten rows", 40, 2, {{0, 0, 1, 10}, {10, 0, 1, 10}, {20, 0, 1, 10}, {30, 0, 1, 10}}},
+      {"spans chained across columns", 12, 3, {{1, 0, 1, 3}, {3, 1, 1, 4}, {6, 2, 1, 2}, {9, 0, 2, 2}}},
+      {"a long span over short ones", 12, 3, {{2, 0, 1, 9}, {3, 1, 1, 2}, {7, 2, 1, 3}}},
+      {"a span into the last row", 6, 2, {{3, 1, 1, 3}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTableInDocument t(c.Rows, c.Cols);
+    for (const TMerge& m : c.Merges) ASSERT_TRUE(t.Table->MergeCells(m.Top, m.Left, m.ColSpan, m.RowSpan, true));
+    const TRPTableRows& rows = t.Table->Rows();
+    const TRPTableRowGroups groups(rows);
+    for (int32_t row = 0; row < c.Rows; ++row) {
+      SCOPED_TRACE(row);
+      const TWalkedRowGroup walked = WalkRowGroup(rows, row);
+      EXPECT_EQ(groups.GroupStart(row), walked.Start);
+      EXPECT_EQ(groups.GroupEnd(row), walked.End);
+      EXPECT_EQ(groups.NoRowSpanBelow(row), walked.NoSpanBelow);
+    }
+  }
 }
 
 TEST(RPTableRowsTest, RowGroupsFollowCellsSpanningRows) {

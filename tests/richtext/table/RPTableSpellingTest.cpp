@@ -1,13 +1,16 @@
 // Live spelling walks into the cells of tables and out again, and a table that goes
-// away while the walk is in one of its cells sends the walk back to the start.
+// away while the walk (or the smart popup) is in one of its cells, nested ones too, sends
+// the walk back to the start (and frees the popup).
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <thread>
 
 #include "platform/base/Threads.h"
+#include "richtext/layout/view/RPThread.h"
 #include "richtext/layout/view/RPViewTestData.h"
 #include "richtext/table/RPTableItem.h"
 
@@ -127,6 +130,67 @@ TEST(RPTableSpellingTest, RowsAndColumnsChangedWhileTheWalkRunsAreCheckedAfterwa
                     (std::set<std::string>{std::to_string(at + 1) + ":" + std::to_string(length)}))
               << row << " " << col;
         }
+}
+
+// A table of the view's document with a table in its cell (1, 1): the walk's documents
+// are known to lie inside a table from their own place, whatever the tables hold.
+struct TNestedTables {
+  explicit TNestedTables(TTableSpellingView& view)
+      : Outer(view.AddTable(2, 2, {"a", "b", "c", "d"})), Other(view.AddTable(1, 1, {"e"})) {
+    auto inner = std::make_unique<TRPTableItemInfo>(2, 2, Outer.GetCell(1, 1));
+    Inner = inner.get();
+    Outer.GetCell(1, 1)->AddItem("", std::move(inner));
+  }
+  TRPTableItemInfo& Outer;
+  TRPTableItemInfo& Other;
+  TRPTableItemInfo* Inner;
+};
+
+TEST(RPTableSpellingTest, ADocumentLiesInsideTheTablesThatHoldItAtAnyDepth) {
+  TTableSpellingView view;
+  TNestedTables tables(view);
+  TCustomRPData& innerCell = *tables.Inner->GetCell(0, 1);
+  EXPECT_TRUE(innerCell.LiesInside(*tables.Inner));
+  EXPECT_TRUE(innerCell.LiesInside(tables.Outer));
+  EXPECT_FALSE(innerCell.LiesInside(tables.Other));
+  EXPECT_TRUE(tables.Outer.GetCell(0, 0)->LiesInside(tables.Outer));
+  EXPECT_FALSE(tables.Outer.GetCell(0, 0)->LiesInside(*tables.Inner));
+  EXPECT_FALSE(view.Pane.RPData().LiesInside(tables.Outer));
+}
+
+TEST(RPTableSpellingTest, AFreedTableTakesTheWalkOutOfTheCellsInsideIt) {
+  TTableSpellingView view;
+  TNestedTables tables(view);
+  TRPWordEnumThread thread;
+  thread.CurrentData = tables.Inner->GetCell(1, 0);
+  thread.RequestRecheckFrom(tables.Outer.GetCell(0, 1), 0, 0);
+  // Another table goes: the walk stays where it is.
+  thread.NotifyItemDeleted(tables.Other);
+  EXPECT_FALSE(thread.RestartPending);
+  EXPECT_EQ(thread.PendingData, tables.Outer.GetCell(0, 1));
+  // The outer table goes with the nested one: the walk starts over, nothing pending.
+  thread.NotifyItemDeleted(tables.Outer);
+  EXPECT_TRUE(thread.RestartPending);
+  EXPECT_EQ(thread.PendingData, nullptr);
+  EXPECT_EQ(thread.PendingItem, -1);
+}
+
+TEST(RPTableSpellingTest, ARowsChangeFreesASmartPopupInsideTheTableOnly) {
+  TTableSpellingView view;
+  view.Pane.AddTextNL("main text", 0, 0, 0);
+  TNestedTables tables(view);
+  view.Pane.Format();
+  TRPTableCellData& innerCell = *tables.Inner->GetCell(0, 0);
+  view.Pane.ShowSmartPopup(innerCell, 0);
+  ASSERT_EQ(view.Pane.RPData().SmartPopupData(), &innerCell);
+  tables.Other.InsertRows(0, 1, -1, false);
+  EXPECT_EQ(view.Pane.RPData().SmartPopupData(), &innerCell);
+  tables.Outer.InsertRows(0, 1, -1, false);
+  EXPECT_EQ(view.Pane.RPData().SmartPopupData(), nullptr);
+  // In the main document it stays.
+  view.Pane.ShowSmartPopup(view.Pane.RPData(), 0);
+  tables.Outer.InsertRows(0, 1, -1, false);
+  EXPECT_EQ(view.Pane.RPData().SmartPopupData(), &view.Pane.RPData());
 }
 
 }  // namespace

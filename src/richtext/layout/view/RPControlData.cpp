@@ -248,6 +248,11 @@ void TRichPaneRPData::LiveSpellingCellFreed(TCustomRPData& cell) {
   FControl.LiveSpellingCellFreed(cell);
 }
 
+void TRichPaneRPData::LiveSpellingItemFreed(TCustomRPItemInfo& item) {
+  if (FSmartPopupData && FSmartPopupData->LiesInside(item)) FreeSmartPopupButton();
+  FControl.LiveSpellingItemFreed(item);
+}
+
 void TRichPaneRPData::InsertAnimator(std::unique_ptr<IRPPictureAnimator>& animator) {
   if (!FAnimators) FAnimators = std::make_unique<TRPAnimatorList>();
   FAnimators->AddAnimator(animator);

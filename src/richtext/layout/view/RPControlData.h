@@ -215,6 +215,7 @@ public:
   void AdjustSpellingOnInsert(TCustomRPData& rpData, int32_t itemNo, int32_t offset, WideChar ch) override;
   void AdjustSpellingOnDelete(TCustomRPData& rpData, int32_t itemNo, int32_t offset, int32_t count) override;
   void LiveSpellingCellFreed(TCustomRPData& cell) override;
+  void LiveSpellingItemFreed(TCustomRPItemInfo& item) override;
 
   // --- Animation ----------------------------------------------------------------------
   // Whether pictures of the nesting get animators (the control's animation runs).

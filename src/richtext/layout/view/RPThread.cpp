@@ -149,6 +149,15 @@ void TRPWordEnumThread::NotifyCellDeleted(TCustomRPData* cell) {
   }
 }
 
+void TRPWordEnumThread::NotifyItemDeleted(const TCustomRPItemInfo& item) {
+  // Once a restart is due the walk's document may be gone already: it is not asked.
+  if (!RestartPending && CurrentData && CurrentData->LiesInside(item)) RestartPending = true;
+  if (PendingData && PendingData->LiesInside(item)) {
+    PendingData = nullptr;
+    PendingItem = -1;
+  }
+}
+
 bool TRPWordEnumThread::HasPassed(TCustomRPData* data, int32_t itemNo) {
   if (RestartPending || !CurrentData || !data) return false;
   try {

@@ -31,6 +31,7 @@
 
 class TCustomRichPane;
 class TCustomRPData;
+class TCustomRPItemInfo;
 class TRPStoreSubRPData;
 
 class TRPWordEnumThread : public TThread {
@@ -95,6 +96,9 @@ public:
   void RecheckModifiedWord(TCustomRPData* data, int32_t itemNo);
   // The sub-document cell goes away.
   void NotifyCellDeleted(TCustomRPData* cell);
+  // Item goes away with the sub-documents inside it (NotifyCellDeleted of those the walk
+  // stands in or goes on from).
+  void NotifyItemDeleted(const TCustomRPItemInfo& item);
   // Whether the walk has reached or passed item itemNo of data.
   bool HasPassed(TCustomRPData* data, int32_t itemNo);
   // Moves the walk to the pending position when that lies before it (or starts over).

@@ -277,6 +277,8 @@ public:
   void RecheckModifiedWord(TCustomRPData& rpData, int32_t itemNo);
   // A sub-document goes away: the thread leaves it.
   void LiveSpellingCellFreed(TCustomRPData& cell);
+  // An item goes away with the sub-documents inside it: the thread leaves them.
+  void LiveSpellingItemFreed(const TCustomRPItemInfo& item);
 
   // --- Animation (RPAnimate.h) ---------------------------------------------------------
   TRPAnimationMode AnimationMode() const { return FAnimationMode; }

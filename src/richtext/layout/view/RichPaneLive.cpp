@@ -79,6 +79,13 @@ void TCustomRichPane::LiveSpellingCellFreed(TCustomRPData& cell) {
   ResumeLiveSpelling();
 }
 
+void TCustomRichPane::LiveSpellingItemFreed(const TCustomRPItemInfo& item) {
+  if (!FSpellingThread) return;
+  PauseLiveSpelling();
+  FSpellingThread->NotifyItemDeleted(item);
+  ResumeLiveSpelling();
+}
+
 // --- Animation ---------------------------------------------------------------------------
 
 void TCustomRichPane::SetAnimationMode(TRPAnimationMode mode) {
