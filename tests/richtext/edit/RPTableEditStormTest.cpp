@@ -22,6 +22,8 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "../interchange/RPFDocumentDump.h"
 #include "RPNestedTableScreen.h"
@@ -120,12 +122,45 @@ protected:
         if (!data.IsDrawPosInSelection(d, line.Offs + index, false) ||
             !data.IsDrawPosInSelection(d, line.Offs + index + 1, false))
           continue;
-        const std::vector<int32_t> xs = data.GetCaretXs(d);
-        const QPoint in((xs[static_cast<size_t>(index)] + xs[static_cast<size_t>(index) + 1]) / 2 - data.GetHOffs(),
-                        line.Top + line.Height / 2 - data.GetVOffs());
-        const QPoint at = Host().mapFromGlobal(ViewportOf(editor->Window()).mapToGlobal(in));
-        if (ClientBox().contains(at)) return at;
+        if (const std::optional<QPoint> at = OnCharacter(*editor, d, index)) return at;
       }
+    }
+    return std::nullopt;
+  }
+  // The middle of character index of drawn line d of an editor, in the host's client area;
+  // none when it is outside.
+  std::optional<QPoint> OnCharacter(TRichPaneEdit& editor, int32_t d, int32_t index) {
+    TRPEditRPData& data = editor.EditData();
+    const TRPDrawLineInfo& line = *data.DrawItems[d];
+    const std::vector<int32_t> xs = data.GetCaretXs(d);
+    const QPoint in(
+        line.TextLeft() + (xs[static_cast<size_t>(index)] + xs[static_cast<size_t>(index) + 1]) / 2 - data.GetHOffs(),
+        line.Top + line.Height / 2 - data.GetVOffs());
+    const QPoint at = Host().mapFromGlobal(ViewportOf(editor.Window()).mapToGlobal(in));
+    if (!ClientBox().contains(at)) return std::nullopt;
+    return at;
+  }
+  // A point over a letter of the innermost editor's text, chosen at random; none without
+  // a letter shown.
+  std::optional<QPoint> OnText() {
+    auto* editor = dynamic_cast<TRichPaneEdit*>(&Editor.InnermostEditor());
+    if (!editor) return std::nullopt;
+    TRPEditRPData& data = editor->EditData();
+    std::vector<std::pair<int32_t, int32_t>> letters;
+    for (int32_t d = 0; d < data.DrawItems.Count(); ++d) {
+      const TRPDrawLineInfo& line = *data.DrawItems[d];
+      if (!data.IsTextItem(line.ItemNo)) continue;
+      const WideString text = data.GetItemTextW(line.ItemNo);
+      for (int32_t index = 0; index < line.Length; ++index) {
+        const auto at = static_cast<size_t>(line.Offs - 1 + index);
+        if (at < text.size() && QChar(text[at]).isLetterOrNumber()) letters.emplace_back(d, index);
+      }
+    }
+    // Only letters shown in the host's client area count.
+    while (!letters.empty()) {
+      const auto pick = static_cast<size_t>(Rand(static_cast<int32_t>(letters.size())));
+      if (const std::optional<QPoint> at = OnCharacter(*editor, letters[pick].first, letters[pick].second)) return at;
+      letters.erase(letters.begin() + static_cast<std::ptrdiff_t>(pick));
     }
     return std::nullopt;
   }
@@ -182,12 +217,13 @@ protected:
         // The selection dragged and dropped; without one a word is selected first.
         std::optional<QPoint> from = OnSelection();
         if (!from) {
-          Mouse().DoubleClick(RandomPoint());
+          const std::optional<QPoint> word = OnText();
+          Mouse().DoubleClick(word ? *word : RandomPoint());
           from = OnSelection();
         }
         if (!from) return "no selection to drag";
         const QPoint to = RandomPoint();
-        Mouse().DragAndDrop(*from, to);
+        if (!Mouse().DragAndDrop(*from, to)) return name("press on the selection at", *from) + name(", no drag to", to);
         return name("drag from", *from) + name(" to", to);
       }
       case 6: {
