@@ -12,26 +12,16 @@
 #include <vector>
 
 #include "../interchange/RPFDocumentDump.h"
+#include "RPDocumentMarkers.h"
 #include "RPTableEditorScreen.h"
 #include "platform/base/Streams.h"
-#include "richtext/model/RPMarker.h"
-#include "richtext/model/RPMarkerList.h"
 
 namespace {
 
 // Two lists (numbered with a lettered second level; bulleted) before a table of three
 // rows and three columns whose cell (2, 0) continues the numbered list, and the numbered
 // list once more after it.
-constexpr char ListsAndTableRtf[] =
-    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}"
-    "{\\*\\listtable"
-    "{\\list\\listtemplateid1"
-    "{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}}"
-    "{\\listlevel\\levelnfc4\\levelstartat1{\\leveltext\\'02\\'01);}{\\levelnumbers\\'01;}}\\listid1}"
-    "{\\list\\listtemplateid2{\\listlevel\\levelnfc23\\levelstartat1{\\leveltext\\'01\\'b7;}{\\levelnumbers;}}"
-    "\\listid2}}"
-    "{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}"
-    "{\\listoverride\\listid2\\listoverridecount0\\ls2}}"
+const std::string ListsAndTableRtf = RtfWithLists(
     "\\pard\\ls1\\ilvl0 one\\par"
     "\\pard\\ls1\\ilvl1 one a\\par"
     "\\pard\\ls1\\ilvl0 two\\par"
@@ -42,14 +32,14 @@ constexpr char ListsAndTableRtf[] =
     "\\pard\\intbl r1c0\\cell\\pard\\intbl r1c1\\cell\\pard\\intbl r1c2\\cell\\row"
     "\\trowd\\cellx2000\\cellx4000\\cellx6000"
     "\\pard\\intbl\\ls1\\ilvl0 r2c0\\cell\\pard\\intbl r2c1\\cell\\pard\\intbl r2c2\\cell\\row"
-    "\\pard\\ls1\\ilvl0 three\\par}";
+    "\\pard\\ls1\\ilvl0 three\\par");
 
 struct RPTableCellListsTest : TTableEditorScreen {
   RPTableCellListsTest() {
     TRPEditRPData& data = Editor.EditData();
     data.Clear();
     TMemoryStream rtf;
-    rtf.WriteBuffer(ListsAndTableRtf, static_cast<int32_t>(sizeof ListsAndTableRtf - 1));
+    rtf.WriteBuffer(ListsAndTableRtf.data(), static_cast<int32_t>(ListsAndTableRtf.size()));
     rtf.SetPosition(0);
     EXPECT_TRUE(Editor.InsertRTFFromStream(rtf));
     Editor.ClearUndo();
@@ -59,32 +49,9 @@ struct RPTableCellListsTest : TTableEditorScreen {
     EXPECT_NE(Table, nullptr);
   }
 
-  // The display strings of the markers of data in document order (cells in reading order,
-  // a cell edited in place by its editor's document); their items too when asked.
-  static void CollectMarkers(TCustomRPData& data, std::vector<std::string>& out,
-                             std::vector<const TCustomRPItemInfo*>* items = nullptr) {
-    for (int32_t i = 0; i < data.GetItemCount(); ++i) {
-      TCustomRPItemInfo& item = *data.GetItem(i);
-      if (const auto* marker = dynamic_cast<const TRPMarkerItemInfo*>(&item)) {
-        out.push_back(marker->DisplayString);
-        if (items) items->push_back(marker);
-      } else if (auto* table = dynamic_cast<TRPTableItemInfo*>(&item)) {
-        for (int32_t r = 0; r < table->Rows().GetRowCount(); ++r)
-          for (int32_t c = 0; c < table->Rows().GetColCount(); ++c)
-            if (TRPTableCellData* cell = table->GetCell(r, c)) CollectMarkers(*cell->GetRPData(), out, items);
-      }
-    }
-  }
   std::vector<std::string> Markers() {
     std::vector<std::string> out;
     CollectMarkers(Editor.EditData(), out);
-    return out;
-  }
-  // The markers as the document's list holds them, in its order.
-  std::vector<const TCustomRPItemInfo*> ListedMarkers() {
-    std::vector<const TCustomRPItemInfo*> out;
-    auto* list = dynamic_cast<TRPMarkerList*>(Editor.EditData().GetMarkers(false));
-    for (int32_t i = 0; list && i < list->Count(); ++i) out.push_back(list->Items(i));
     return out;
   }
   // The document saved in the native format, and the markers of that copy read into a
@@ -107,7 +74,7 @@ struct RPTableCellListsTest : TTableEditorScreen {
     std::vector<std::string> texts;
     std::vector<const TCustomRPItemInfo*> inDocument;
     CollectMarkers(Editor.EditData(), texts, &inDocument);
-    EXPECT_EQ(ListedMarkers(), inDocument) << "the marker list in document order";
+    EXPECT_EQ(ListedMarkers(Editor.EditData()), inDocument) << "the marker list in document order";
     EXPECT_EQ(texts, MarkersReadBack());
     EXPECT_EQ(DocumentFault(Editor.EditData()), "");
   }
