@@ -43,6 +43,9 @@ WideString GetLongHint(const WideString& hint);
 // The user's double-click time in milliseconds: the longest pause between the two
 // presses of a double click.
 uint32_t GetDoubleClickTime();
+// The user's double-click distance in pixels: the farthest the second press of a double
+// click lies from the first, across and down.
+int32_t GetDoubleClickDistance();
 
 class TControl : public TComponent {
 public:

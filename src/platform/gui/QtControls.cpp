@@ -825,3 +825,5 @@ void TCustomForm::SetActiveControl(TWinControl* control) {
 uint32_t GetDoubleClickTime() {
   return static_cast<uint32_t>(std::max(QGuiApplication::styleHints()->mouseDoubleClickInterval(), 0));
 }
+
+int32_t GetDoubleClickDistance() { return std::max(QGuiApplication::styleHints()->mouseDoubleClickDistance(), 0); }

@@ -24,6 +24,12 @@ bool IsEmptyText(const TCustomRPData& data, int32_t i) {
 bool Continues(const TCustomRPData& data, int32_t i) {
   return i >= 0 && i < data.GetItemCount() && data.GetItem(i)->GetContinuesLine();
 }
+// Whether item i may be made to continue the line of the item before it: a whole-line
+// item (a table) neither continues a line nor is continued, so the break before or after
+// one stays when a selection across it is deleted.
+bool MayJoinLineBefore(const TCustomRPData& data, int32_t i) {
+  return i > 0 && i < data.GetItemCount() && !Continues(data, i) && !IsFullLine(data, i) && !IsFullLine(data, i - 1);
+}
 int32_t ParagraphEnd(const TCustomRPData& data, int32_t i) {
   while (i + 1 < data.GetItemCount() && !data.StartsParagraph(i + 1)) ++i;
   return i;
@@ -196,7 +202,7 @@ bool TRPEditRPData::DeleteSelection() {
       if (continued || s >= GetItemCount()) {
         caretItem = s - 1;
         caretOffs = GetItemEndOffset(caretItem);
-        if (endKept && s < GetItemCount() && !Continues(*this, s)) {
+        if (endKept && MayJoinLineBefore(*this, s)) {
           SetContinuesLineUndoable(s, true, full, -1);
           fullReformat = fullReformat || full;
         }
@@ -224,9 +230,13 @@ bool TRPEditRPData::DeleteSelection() {
     }
   } else {
     if (IsTextItem(s)) DeleteSubstringUndoable(s, so, (s == e ? eo : GetItemEndOffset(s)) - so);
-    if (endKept && !Continues(*this, s + 1)) {
+    if (endKept && MayJoinLineBefore(*this, s + 1)) {
       SetContinuesLineUndoable(s + 1, true, full, -1);
       fullReformat = fullReformat || full;
+    } else if (endKept && IsFullLine(*this, s)) {
+      // The break after the table stays: what is typed goes where the selection ended.
+      caretItem = s + 1;
+      caretOffs = GetItemStartOffset(s + 1);
     }
   }
   caretItem = ClampItemIndex(caretItem);

@@ -261,8 +261,11 @@ bool TRPEditRPData::InsertItemAtCaretCore(std::unique_ptr<TCustomRPItemInfo>& it
             }
           }
         }
-        if (StartsNewLine(i)) {
-          TakeOverLineStart(*item, existing, !newMarker, requested);
+        // A marker put into an empty list item takes the place of the item's own marker
+        // (deleted below): it starts the line as that one did.
+        const bool replacesMarker = newMarker && IsMarker(*this, i - 1);
+        if (StartsNewLine(i) || replacesMarker) {
+          TakeOverLineStart(*item, replacesMarker ? *GetItem(i - 1) : existing, !newMarker, requested);
           item->ParaNo = CurParaStyleNo;
         } else {
           item->SetContinuesLine(true);

@@ -1,6 +1,7 @@
 #include "richtext/edit/RPTInplace.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/base/ScopeExit.h"
 #include "platform/base/UserInput.h"
@@ -113,7 +114,8 @@ public:
     FPressHeld = true;
     FEditor->HandOnFromHost([&editor = *FEditor, button, shift, x, y] {
       editor.MouseDown(button, shift, x, y);
-      if (button == mbLeft) editor.RememberClick();
+      if (button == mbLeft) editor.RememberClick(x, y);
+      editor.TakeKeysFromHolders();
     });
   }
   bool PassMouseMove(TShiftState shift, int32_t x, int32_t y) override {
@@ -514,6 +516,20 @@ bool TRPTableInplaceEdit::KeyText(const WideString& text, TShiftState shift) {
   return TRichPaneEdit::KeyText(text, shift);
 }
 
+void TRPTableInplaceEdit::TakeKeysFromHolders() {
+  // Closed by the press, or holding the editor the press opened inside it (that one
+  // took the keys already).
+  if (Retired() || !Window().Visible() || GetInplaceEditor()) return;
+  for (TCustomRichPaneEdit* holder = HostEditor(); holder;) {
+    if (auto* window = dynamic_cast<TWinControl*>(holder->Host()); window && window->Focused()) {
+      Window().SetFocus();
+      return;
+    }
+    auto* cell = dynamic_cast<TRPTableInplaceEdit*>(holder);
+    holder = cell ? cell->HostEditor() : nullptr;
+  }
+}
+
 void TRPTableInplaceEdit::PostToHost(std::function<void()> call) {
   if (TCustomRichPaneEdit* host = HostEditor())
     host->PostWhileAlive(std::move(call));
@@ -590,8 +606,10 @@ void TRPTableInplaceEdit::MouseDown(TMouseButton button, TShiftState shift, int3
   if (button == mbLeft) {
     const auto clicked = FLastClick;
     FLastClick.reset();
-    if (clicked && (shift & ssDouble) == 0 &&
-        std::chrono::steady_clock::now() - *clicked <= std::chrono::milliseconds(GetDoubleClickTime())) {
+    const int32_t distance = GetDoubleClickDistance();
+    if (clicked && (shift & ssDouble) == 0 && std::abs(x - clicked->X) <= distance &&
+        std::abs(y - clicked->Y) <= distance &&
+        std::chrono::steady_clock::now() - clicked->At <= std::chrono::milliseconds(GetDoubleClickTime())) {
       DblClick();
       shift |= ssDouble;
     }

@@ -105,9 +105,15 @@ public:
   bool ShowHostBackground = false;
   // The height was limited: the editor scrolls vertically.
   bool VScrollAllowed = false;
-  // When a click opened the editor: a left press within the double-click time after it
-  // is a double click (the quick second click of a double click on a cell).
-  void RememberClick() { FLastClick = std::chrono::steady_clock::now(); }
+  // When a click at (x, y) of the editor opened it: a left press within the double-click
+  // time after it and the double-click distance of it is a double click (the quick second
+  // click of a double click on a cell).
+  void RememberClick(int32_t x, int32_t y) { FLastClick = TClick{std::chrono::steady_clock::now(), x, y}; }
+  // A press handed on to this editor moves the keys here when an editor that holds this
+  // one has them: the keys go where the press put the caret, also when the press is the
+  // second of a double click that began in the holding editor (the press itself gives
+  // the focus to none then).
+  void TakeKeysFromHolders();
   // While it hands a mouse event on to the host (a drag selecting cells there).
   bool HandingToHost() const { return FHandingToHost; }
   // Runs a mouse event of the host handed on to this editor, as a call on it.
@@ -189,7 +195,11 @@ private:
   bool FFromHost = false;
   // The editor that keeps this retired one.
   TCustomRichPaneEdit* FHolder = nullptr;
-  std::optional<std::chrono::steady_clock::time_point> FLastClick;
+  struct TClick {
+    std::chrono::steady_clock::time_point At;
+    int32_t X, Y;
+  };
+  std::optional<TClick> FLastClick;
   TColor FSavedColor = clNone;
 };
 

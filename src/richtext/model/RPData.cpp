@@ -693,8 +693,13 @@ void TCustomRPData::AppendItemsFrom(TCustomRPData* source) {
   source->FFirstCP = source->FLastCP = nullptr;
   std::unique_ptr<TRPCPInfo> sourcePending = std::move(source->FNotAddedCP);
   source->FCPCount = 0;
+  // Markers that stay in the numbering they leave (a cell and the editor that edits it
+  // share the document's list) are numbered again as they come in here; markers that
+  // leave one numbering for another (a cell's content taken to a workbench and back)
+  // have the later markers of the one they leave renumbered at once.
+  const bool sameNumbering = source->GetMarkers(false) == GetMarkers(false);
   for (TItemEntry& entry : moved) {
-    source->ForgetMarkers(*entry.Item, true);
+    source->ForgetMarkers(*entry.Item, sameNumbering);
     if (entry.Item->GetContinuesLine()) entry.Item->ParaNo = -1;
     if (entry.Item->Checkpoint) {
       entry.Item->Checkpoint->Next = entry.Item->Checkpoint->Prev = nullptr;

@@ -28,15 +28,23 @@ TRPTableItemInfo* TRPTableCellData::GetTable() const {
 const TCustomRPItemInfo* TRPTableCellData::GetParentItem() const { return GetTable(); }
 
 void TRPTableCellData::DetachItems(TRPTableCellHolder& holder) {
-  // The live-spelling walk must not stay in a cell that goes to the undo list.
-  LiveSpellingCellFreed(*this);
-  for (int32_t i = 0; i < GetItemCount(); ++i) GetItem(i)->MovingToUndoList(i, this);
+  ItemsMovingToUndoList();
   FUndoHolder = &holder;
   SetRow(nullptr);
 }
 
 void TRPTableCellData::AttachItems() {
   FUndoHolder = nullptr;
+  ItemsMovingFromUndoList();
+}
+
+void TRPTableCellData::ItemsMovingToUndoList() {
+  // The live-spelling walk must not stay in a cell that goes to the undo list.
+  LiveSpellingCellFreed(*this);
+  for (int32_t i = 0; i < GetItemCount(); ++i) GetItem(i)->MovingToUndoList(i, this);
+}
+
+void TRPTableCellData::ItemsMovingFromUndoList() {
   for (int32_t i = 0; i < GetItemCount(); ++i) GetItem(i)->MovingFromUndoList(i, this);
 }
 

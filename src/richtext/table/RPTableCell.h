@@ -78,6 +78,12 @@ public:
   // cell forgets its row. AttachItems takes it back (its row is set by the grid).
   void DetachItems(TRPTableCellHolder& holder);
   void AttachItems();
+  // Every item is told that it moves to an undo list with the cell (its markers leave
+  // the document's numbering, its controls their window), or that it comes back; the
+  // cell keeps its place. Told while the cell still reaches the document it leaves or
+  // already reaches the one it comes back to.
+  void ItemsMovingToUndoList();
+  void ItemsMovingFromUndoList();
   // The selected flag of the cell selection: the cell's document counts as wholly
   // selected (its items show the selection colour behind them).
   bool Selected = false;

@@ -41,14 +41,32 @@ void TRPTableItemInfo::AbandonResize() {
 void TRPTableItemInfo::MovingToUndoList(int32_t itemNo, TCustomRPData* rpData) {
   DestroyInplaceEditor(true);
   AbandonResize();
-  // Its document may go before the undo list does: the grid names none meanwhile.
-  if (FRows) FRows->MainRPData = nullptr;
+  if (FRows) {
+    // The cells' items go with the table, told while their cells still reach the
+    // document: its numbering loses their markers, its window their controls.
+    ForEachGridCell([](TRPTableCellData& cell) { cell.ItemsMovingToUndoList(); });
+    // Its document may go before the undo list does (the document of a cell's editor):
+    // the grid names none meanwhile. A cell lives as long as the table it holds (both
+    // go to the undo list with the table that holds the cell): the grid keeps naming it,
+    // so that when that table comes back the markers of these cells find their places
+    // as it is inserted.
+    if (!dynamic_cast<TRPTableCellData*>(rpData)) FRows->MainRPData = nullptr;
+  }
   TRPFullLineItemInfo::MovingToUndoList(itemNo, rpData);
 }
 
 void TRPTableItemInfo::MovingFromUndoList(int32_t itemNo, TCustomRPData* rpData) {
-  if (FRows) FRows->MainRPData = rpData;
+  if (FRows) {
+    FRows->MainRPData = rpData;
+    ForEachGridCell([](TRPTableCellData& cell) { cell.ItemsMovingFromUndoList(); });
+  }
   TRPFullLineItemInfo::MovingFromUndoList(itemNo, rpData);
+}
+
+void TRPTableItemInfo::ForEachGridCell(const std::function<void(TRPTableCellData&)>& proc) {
+  for (int32_t r = 0; r < FRows->GetRowCount(); ++r)
+    for (int32_t c = 0; c < FRows->GetColCount(); ++c)
+      if (TRPTableCellData* cell = FRows->GetCell(r, c)) proc(*cell);
 }
 
 TRPItemClass TRPTableItemInfo::ItemClass() const { return &TableItemClass; }

@@ -618,6 +618,8 @@ private:
   void DeleteAlong(bool rows, int32_t index, int32_t count, bool divideSize);
   void WriteRPFRecord(TStream& stream, IRPFStreaming& streaming, int32_t paraNo, const AnsiString& name,
                       const TRPTableStreamSaveInfo& saveInfo, bool forceSameAsPrev);
+  // Every cell of the grid in reading order; every item of every cell.
+  void ForEachGridCell(const std::function<void(TRPTableCellData&)>& proc);
   void ForEachCellItem(const std::function<void(TCustomRPItemInfo&)>& proc);
   void Init(int32_t rowCount, int32_t colCount, TCustomRPData* rpData);
   // The editor host while the table lies in an editor's document; nullptr otherwise.

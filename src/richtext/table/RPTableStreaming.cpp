@@ -368,10 +368,9 @@ void TRPTableItemInfo::AfterLoading(TRPLoadFormat format) {
 }
 
 void TRPTableItemInfo::ForEachCellItem(const std::function<void(TCustomRPItemInfo&)>& proc) {
-  for (int32_t r = 0; r < Rows().GetRowCount(); ++r)
-    for (int32_t c = 0; c < Rows().GetColCount(); ++c)
-      if (TRPTableCellData* cell = GetCell(r, c))
-        for (int32_t i = 0; i < cell->GetItemCount(); ++i) proc(*cell->GetItem(i));
+  ForEachGridCell([&proc](TRPTableCellData& cell) {
+    for (int32_t i = 0; i < cell.GetItemCount(); ++i) proc(*cell.GetItem(i));
+  });
 }
 
 // --- The cell's defined properties -----------------------------------------------------------

@@ -12,26 +12,16 @@
 #include <vector>
 
 #include "../interchange/RPFDocumentDump.h"
+#include "RPDocumentMarkers.h"
 #include "RPTableEditorScreen.h"
 #include "platform/base/Streams.h"
-#include "richtext/model/RPMarker.h"
-#include "richtext/model/RPMarkerList.h"
 
 namespace {
 
 // Two lists (numbered with a lettered second level; bulleted) before a table of three
 // rows and three columns whose cell (2, 0) continues the numbered list, and the numbered
 // list once more after it.
-constexpr char ListsAndTableRtf[] =
-    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}"
-    "{\\*\\listtable"
-    "{\\list\\listtemplateid1"
-    "{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}}"
-    "{\\listlevel\\levelnfc4\\levelstartat1{\\leveltext\\'02\\'01);}{\\levelnumbers\\'01;}}\\listid1}"
-    "{\\list\\listtemplateid2{\\listlevel\\levelnfc23\\levelstartat1{\\leveltext\\'01\\'b7;}{\\levelnumbers;}}"
-    "\\listid2}}"
-    "{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}"
-    "{\\listoverride\\listid2\\listoverridecount0\\ls2}}"
+const std::string ListsAndTableRtf = RtfWithLists(
     "\\pard\\ls1\\ilvl0 one\\par"
     "\\pard\\ls1\\ilvl1 one a\\par"
     "\\pard\\ls1\\ilvl0 two\\par"
@@ -42,14 +32,14 @@ constexpr char ListsAndTableRtf[] =
     "\\pard\\intbl r1c0\\cell\\pard\\intbl r1c1\\cell\\pard\\intbl r1c2\\cell\\row"
     "\\trowd\\cellx2000\\cellx4000\\cellx6000"
     "\\pard\\intbl\\ls1\\ilvl0 r2c0\\cell\\pard\\intbl r2c1\\cell\\pard\\intbl r2c2\\cell\\row"
-    "\\pard\\ls1\\ilvl0 three\\par}";
+    "\\pard\\ls1\\ilvl0 three\\par");
 
 struct RPTableCellListsTest : TTableEditorScreen {
   RPTableCellListsTest() {
     TRPEditRPData& data = Editor.EditData();
     data.Clear();
     TMemoryStream rtf;
-    rtf.WriteBuffer(ListsAndTableRtf, static_cast<int32_t>(sizeof ListsAndTableRtf - 1));
+    rtf.WriteBuffer(ListsAndTableRtf.data(), static_cast<int32_t>(ListsAndTableRtf.size()));
     rtf.SetPosition(0);
     EXPECT_TRUE(Editor.InsertRTFFromStream(rtf));
     Editor.ClearUndo();
@@ -59,32 +49,9 @@ struct RPTableCellListsTest : TTableEditorScreen {
     EXPECT_NE(Table, nullptr);
   }
 
-  // The display strings of the markers of data in document order (cells in reading order,
-  // a cell edited in place by its editor's document); their items too when asked.
-  static void CollectMarkers(TCustomRPData& data, std::vector<std::string>& out,
-                             std::vector<const TCustomRPItemInfo*>* items = nullptr) {
-    for (int32_t i = 0; i < data.GetItemCount(); ++i) {
-      TCustomRPItemInfo& item = *data.GetItem(i);
-      if (const auto* marker = dynamic_cast<const TRPMarkerItemInfo*>(&item)) {
-        out.push_back(marker->DisplayString);
-        if (items) items->push_back(marker);
-      } else if (auto* table = dynamic_cast<TRPTableItemInfo*>(&item)) {
-        for (int32_t r = 0; r < table->Rows().GetRowCount(); ++r)
-          for (int32_t c = 0; c < table->Rows().GetColCount(); ++c)
-            if (TRPTableCellData* cell = table->GetCell(r, c)) CollectMarkers(*cell->GetRPData(), out, items);
-      }
-    }
-  }
   std::vector<std::string> Markers() {
     std::vector<std::string> out;
     CollectMarkers(Editor.EditData(), out);
-    return out;
-  }
-  // The markers as the document's list holds them, in its order.
-  std::vector<const TCustomRPItemInfo*> ListedMarkers() {
-    std::vector<const TCustomRPItemInfo*> out;
-    auto* list = dynamic_cast<TRPMarkerList*>(Editor.EditData().GetMarkers(false));
-    for (int32_t i = 0; list && i < list->Count(); ++i) out.push_back(list->Items(i));
     return out;
   }
   // The document saved in the native format, and the markers of that copy read into a
@@ -107,7 +74,7 @@ struct RPTableCellListsTest : TTableEditorScreen {
     std::vector<std::string> texts;
     std::vector<const TCustomRPItemInfo*> inDocument;
     CollectMarkers(Editor.EditData(), texts, &inDocument);
-    EXPECT_EQ(ListedMarkers(), inDocument) << "the marker list in document order";
+    EXPECT_EQ(ListedMarkers(Editor.EditData()), inDocument) << "the marker list in document order";
     EXPECT_EQ(texts, MarkersReadBack());
     EXPECT_EQ(DocumentFault(Editor.EditData()), "");
   }
@@ -240,5 +207,110 @@ TEST_F(RPTableCellListsTest, ListsIntoACellOfANestedTable) {
   EXPECT_EQ(CellEditor(), nullptr);
   ExpectMarkersInOrderAndNumbered();
 }
+
+// --- A table that goes to the undo list takes its cells' markers out of the numbering --------
+
+struct TTableTakenAway {
+  const char* Name;
+  bool Cut;          // Ctrl+X, else Delete
+  bool NestedLists;  // the whole document pasted into the cell (1, 1) first: lists in a nested table too
+  bool InCell;       // that nested table taken away in the cell's editor, else the document's table
+};
+void PrintTo(const TTableTakenAway& c, std::ostream* out) { *out << c.Name; }
+
+class TakingATableAway : public RPTableCellListsTest, public testing::WithParamInterface<TTableTakenAway> {
+protected:
+  // The table selected with the keys in the document or the cell's editor (from the
+  // start of the paragraph after it, Left and Shift+Left), and deleted or cut.
+  void TakeTheTableAway() {
+    TRPEditRPData& data = GetParam().InCell ? CellEditor()->EditData() : Editor.EditData();
+    const TRPTableItemInfo* table = GetParam().InCell ? NestedTable() : Table;
+    Key(Qt::Key_Home, Qt::ControlModifier);
+    Key(Qt::Key_End, Qt::ControlModifier);
+    Key(Qt::Key_Home);
+    Key(Qt::Key_Left);
+    Key(Qt::Key_Left, Qt::ShiftModifier);
+    int32_t startItem = -1, endItem = -1, startOffs = 0, endOffs = 0;
+    data.GetSelectionBounds(startItem, endItem, startOffs, endOffs, true);
+    const int32_t itemNo = data.IndexOfItem(table);
+    ASSERT_EQ((std::vector<int32_t>{startItem, startOffs, endItem, endOffs}),
+              (std::vector<int32_t>{itemNo, 0, itemNo, 1}))
+        << "the table is selected";
+    if (GetParam().Cut)
+      Key(Qt::Key_X, Qt::ControlModifier);
+    else
+      Key(Qt::Key_Delete);
+    ASSERT_EQ(data.IndexOfItem(table), -1) << "the table went";
+  }
+  void CloseTheCell() {
+    QTest::mouseClick(&Host(), Qt::LeftButton, {}, QPoint(20, 8));
+    QApplication::processEvents();
+    ASSERT_EQ(CellEditor(), nullptr);
+  }
+};
+
+// The numbered list goes on after the table ("three"): with the table gone its cells'
+// markers leave the numbering (at once, after undo and redo, when the undo list is
+// cleared, and in the saved copy), and undo brings them back in their places.
+TEST_P(TakingATableAway, TakesItsCellsMarkersOutOfTheNumbering) {
+  const TTableTakenAway& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Show());
+  const std::vector<std::string> original = Markers();
+  if (c.NestedLists) {
+    CopyAll();
+    Click(1, 1);
+    PasteAtTheEndOfTheCell();
+    ASSERT_NE(NestedTable(), nullptr);
+    if (!c.InCell) ASSERT_NO_FATAL_FAILURE(CloseTheCell());
+  }
+  const std::vector<std::string> withTable = Markers();
+  ExpectMarkersInOrderAndNumbered();
+  const std::vector<std::string> withoutTable =
+      c.InCell ? std::vector<std::string>{"1.", "a)", "2.", "\xb7", "3.", "a)", "4.", "\xb7", "5.", "6.", "7."}
+               : std::vector<std::string>{"1.", "a)", "2.", "\xb7", "3."};
+  ASSERT_NO_FATAL_FAILURE(TakeTheTableAway());
+  EXPECT_EQ(Markers(), withoutTable);
+  ExpectMarkersInOrderAndNumbered();
+  Undo();
+  EXPECT_EQ(Markers(), withTable) << "undone";
+  ExpectMarkersInOrderAndNumbered();
+  Key(Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(Markers(), withoutTable) << "redone";
+  ExpectMarkersInOrderAndNumbered();
+  if (c.InCell) {
+    // The cell's steps (the paste, the table taken away) go to the document as one,
+    // undone and redone there.
+    ASSERT_NO_FATAL_FAILURE(CloseTheCell());
+    EXPECT_EQ(Markers(), withoutTable) << "the cell closed";
+    Undo();
+    EXPECT_EQ(Markers(), original) << "the cell's edits undone";
+    ExpectMarkersInOrderAndNumbered();
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(Markers(), withoutTable) << "the cell's edits redone";
+    ExpectMarkersInOrderAndNumbered();
+  }
+  // The table freed with the undo list: the numbering names none of its markers.
+  Editor.ClearUndo();
+  EXPECT_EQ(Markers(), withoutTable) << "the undo list cleared";
+  ExpectMarkersInOrderAndNumbered();
+  // A new item of the list after "three" is numbered after it.
+  Key(Qt::Key_End, Qt::ControlModifier);
+  Key(Qt::Key_Return);
+  std::vector<std::string> withNewItem = withoutTable;
+  withNewItem.push_back(std::to_string(std::stoi(withoutTable.back()) + 1) + ".");
+  EXPECT_EQ(Markers(), withNewItem) << "a new list item";
+  ExpectMarkersInOrderAndNumbered();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, TakingATableAway,
+                         testing::Values(TTableTakenAway{"Deleted", false, false, false},
+                                         TTableTakenAway{"Cut", true, false, false},
+                                         TTableTakenAway{"DeletedWithANestedTable", false, true, false},
+                                         TTableTakenAway{"CutWithANestedTable", true, true, false},
+                                         TTableTakenAway{"NestedDeletedInACell", false, true, true},
+                                         TTableTakenAway{"NestedCutInACell", true, true, true}),
+                         [](const testing::TestParamInfo<TTableTakenAway>& info) {
+                           return std::string(info.param.Name);
+                         });
 
 }  // namespace

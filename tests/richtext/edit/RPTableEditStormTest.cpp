@@ -7,8 +7,10 @@
 // with their tables pasted anywhere, a table pasted into a cell, the document's window
 // given the focus by the program while a cell is edited. After every event the
 // document keeps its rules; each storm ends with the document saved and read back, the
-// same texts in the same cells. Under the sanitizer build any editor used after it was
-// freed fails the run.
+// same texts in the same cells. A second start document adds lists (in the document, a
+// cell and a nested cell) and pictures beside them: the markers stay in the document's
+// marker list in document order, and the saved copy numbers them as the screen does.
+// Under the sanitizer build any editor used after it was freed fails the run.
 //
 // The drag loop needs X: the storm runs in the Screenshots test entry. More seeds run with
 // QF_EDIT_STORM_SEEDS=first-last (one seed: QF_EDIT_STORM_SEEDS=n) and more events per
@@ -22,21 +24,30 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "../interchange/RPFDocumentDump.h"
+#include "RPDocumentMarkers.h"
 #include "RPNestedTableScreen.h"
 #include "platform/base/ScopeExit.h"
 #include "platform/base/Streams.h"
+#include "platform/graphics/Bitmap.h"
 #include "platform/gui/Clipbrd.h"
 #include "platform/gui/Forms.h"
 
 namespace {
 
 // The texts of a document, cells of tables included: "[" and "]" around a table, "|"
-// between its cells; an open cell shows its editor's content.
+// between its cells, a list marker's number in "{" and "}"; an open cell shows its
+// editor's content.
 std::string Texts(const TCustomRPData& data) {
   std::string text;
   for (int32_t i = 0; i < data.GetItemCount(); ++i) {
+    if (const auto* marker = dynamic_cast<const TRPMarkerItemInfo*>(data.GetItem(i))) {
+      text += "{" + std::string(marker->DisplayString) + "}";
+      continue;
+    }
     if (const auto* table = dynamic_cast<const TRPTableItemInfo*>(data.GetItem(i))) {
       text += "[";
       for (int32_t r = 0; r < table->Rows().GetRowCount(); ++r)
@@ -120,12 +131,45 @@ protected:
         if (!data.IsDrawPosInSelection(d, line.Offs + index, false) ||
             !data.IsDrawPosInSelection(d, line.Offs + index + 1, false))
           continue;
-        const std::vector<int32_t> xs = data.GetCaretXs(d);
-        const QPoint in((xs[static_cast<size_t>(index)] + xs[static_cast<size_t>(index) + 1]) / 2 - data.GetHOffs(),
-                        line.Top + line.Height / 2 - data.GetVOffs());
-        const QPoint at = Host().mapFromGlobal(ViewportOf(editor->Window()).mapToGlobal(in));
-        if (ClientBox().contains(at)) return at;
+        if (const std::optional<QPoint> at = OnCharacter(*editor, d, index)) return at;
       }
+    }
+    return std::nullopt;
+  }
+  // The middle of character index of drawn line d of an editor, in the host's client area;
+  // none when it is outside.
+  std::optional<QPoint> OnCharacter(TRichPaneEdit& editor, int32_t d, int32_t index) {
+    TRPEditRPData& data = editor.EditData();
+    const TRPDrawLineInfo& line = *data.DrawItems[d];
+    const std::vector<int32_t> xs = data.GetCaretXs(d);
+    const QPoint in(
+        line.TextLeft() + (xs[static_cast<size_t>(index)] + xs[static_cast<size_t>(index) + 1]) / 2 - data.GetHOffs(),
+        line.Top + line.Height / 2 - data.GetVOffs());
+    const QPoint at = Host().mapFromGlobal(ViewportOf(editor.Window()).mapToGlobal(in));
+    if (!ClientBox().contains(at)) return std::nullopt;
+    return at;
+  }
+  // A point over a letter of the innermost editor's text, chosen at random; none without
+  // a letter shown.
+  std::optional<QPoint> OnText() {
+    auto* editor = dynamic_cast<TRichPaneEdit*>(&Editor.InnermostEditor());
+    if (!editor) return std::nullopt;
+    TRPEditRPData& data = editor->EditData();
+    std::vector<std::pair<int32_t, int32_t>> letters;
+    for (int32_t d = 0; d < data.DrawItems.Count(); ++d) {
+      const TRPDrawLineInfo& line = *data.DrawItems[d];
+      if (!data.IsTextItem(line.ItemNo)) continue;
+      const WideString text = data.GetItemTextW(line.ItemNo);
+      for (int32_t index = 0; index < line.Length; ++index) {
+        const auto at = static_cast<size_t>(line.Offs - 1 + index);
+        if (at < text.size() && QChar(text[at]).isLetterOrNumber()) letters.emplace_back(d, index);
+      }
+    }
+    // Only letters shown in the host's client area count.
+    while (!letters.empty()) {
+      const auto pick = static_cast<size_t>(Rand(static_cast<int32_t>(letters.size())));
+      if (const std::optional<QPoint> at = OnCharacter(*editor, letters[pick].first, letters[pick].second)) return at;
+      letters.erase(letters.begin() + static_cast<std::ptrdiff_t>(pick));
     }
     return std::nullopt;
   }
@@ -182,12 +226,13 @@ protected:
         // The selection dragged and dropped; without one a word is selected first.
         std::optional<QPoint> from = OnSelection();
         if (!from) {
-          Mouse().DoubleClick(RandomPoint());
+          const std::optional<QPoint> word = OnText();
+          Mouse().DoubleClick(word ? *word : RandomPoint());
           from = OnSelection();
         }
         if (!from) return "no selection to drag";
         const QPoint to = RandomPoint();
-        Mouse().DragAndDrop(*from, to);
+        if (!Mouse().DragAndDrop(*from, to)) return name("press on the selection at", *from) + name(", no drag to", to);
         return name("drag from", *from) + name(" to", to);
       }
       case 6: {
@@ -218,71 +263,117 @@ protected:
     }
   }
 
+  // Storms from the seeds to replay, over the table with a nested table, with lists and
+  // pictures added when asked.
+  void Storm(bool listsAndPictures) {
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+      GTEST_FAIL() << "the storm drags through the platform's drag loop: run the Screenshots test entry, which starts "
+                      "an X display";
+    ASSERT_NO_FATAL_FAILURE(Show());
+    // Keys go to the window with the focus, as the window system gives them: the form is
+    // the active window (nothing activates it on a display without a window manager).
+    Form.Widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.Widget()));
+    Editor.Window().SetFocus();
+    if (listsAndPictures) ASSERT_NO_FATAL_FAILURE(AddListsAndPictures());
+    ASSERT_NO_FATAL_FAILURE(SaveStart());
+    // An error raised by an event would stop the storm in a message box: it is the storm's
+    // failure instead, except the table's refusal to close a cell's editor that holds the
+    // mouse (a border drag in a nested table), which the user is told of.
+    std::string raised;
+    Application->OnException = [&raised](const std::exception& e) {
+      if (std::string(e.what()) != "Cannot destroy cell inplace editor at this time")
+        raised += std::string(e.what()) + "; ";
+    };
+    const TScopeExit restore([] { Application->OnException = nullptr; });
+    const auto [first, last] = StormSeeds();
+    const int32_t events = StormEvents();
+    int32_t inCells = 0, inNestedCells = 0, drags = 0;
+    for (uint32_t seed = first; seed <= last; ++seed) {
+      SCOPED_TRACE("seed " + std::to_string(seed));
+      ASSERT_NO_FATAL_FAILURE(LoadStart());
+      Seed(seed);
+      std::string script;
+      for (int32_t n = 0; n < events; ++n) {
+        const std::string event = RandomEvent();
+        script += event + "; ";
+        if (event.rfind("drag from", 0) == 0) ++drags;
+        QApplication::processEvents();
+        ASSERT_EQ(raised, "") << script;
+        ASSERT_EQ(DocumentFault(Editor.EditData()), "") << script;
+        std::vector<std::string> numbers;
+        std::vector<const TCustomRPItemInfo*> markers;
+        CollectMarkers(Editor.EditData(), numbers, &markers);
+        ASSERT_TRUE(ListedMarkers(Editor.EditData()) == markers) << "the marker list in document order; " << script;
+        TCustomRichPaneEdit& inner = Editor.InnermostEditor();
+        if (&inner != &Editor) {
+          ++inCells;
+          ASSERT_EQ(DocumentFault(inner.EditData()), "") << script;
+          if (auto* cell = dynamic_cast<TRPTableInplaceEdit*>(&inner); cell && cell->HostEditor() != &Editor)
+            ++inNestedCells;
+        }
+      }
+      const std::string shown = Texts(Editor.EditData());
+      TMemoryStream saved;
+      ASSERT_TRUE(Editor.SaveRPFToStream(saved, rpfsmDocument)) << script;
+      saved.SetPosition(0);
+      // Read with the same style sheet, which holds the lists read in.
+      TRichPaneEdit reader(nullptr);
+      reader.SetStyle(&Style);
+      ASSERT_TRUE(reader.LoadRPFFromStream(saved)) << script;
+      EXPECT_EQ(Texts(reader.EditData()), shown) << script;
+    }
+    // The seeds CI replays reach every kind of place (others are for searching).
+    if (std::getenv("QF_EDIT_STORM_SEEDS")) return;
+    const int32_t total = static_cast<int32_t>(last - first + 1) * events;
+    EXPECT_GT(inCells, total / 4) << "events with a cell's editor open";
+    EXPECT_GT(inNestedCells, total / 50) << "events with a nested cell's editor open";
+    EXPECT_GT(drags, total / 50) << "drags and drops";
+  }
+
+  // Lists and a picture at the start of the document, in the cell (0, 0) and in the nested
+  // cell (1, 0) where clicks put the caret, inserted as a user inserts them, the editors
+  // closed after.
+  void AddListsAndPictures() {
+    Key(Qt::Key_Home, Qt::ControlModifier);
+    ASSERT_NO_FATAL_FAILURE(
+        InsertListsAndPicture("\\pard\\ls1\\ilvl0 one\\par\\pard\\ls1\\ilvl1 one a\\par\\pard\\ls2\\ilvl0 dot\\par"));
+    Click(0, 0);
+    ASSERT_TRUE(EditsCell(0, 0));
+    ASSERT_NO_FATAL_FAILURE(InsertListsAndPicture("\\pard\\ls1\\ilvl0 two\\par"));
+    ASSERT_NO_FATAL_FAILURE(OpenNested(1, 0));
+    ASSERT_NO_FATAL_FAILURE(InsertListsAndPicture("\\pard\\ls1\\ilvl1 two a\\par\\pard\\ls2\\ilvl0 dot\\par"));
+    ASSERT_TRUE(EditsNestedCell(1, 0));
+    Editor.EditData().ReleaseSubItems(nullptr);
+    QApplication::processEvents();
+    ASSERT_EQ(CellEditor(), nullptr);
+    std::vector<std::string> numbers;
+    CollectMarkers(Editor.EditData(), numbers);
+    ASSERT_EQ(numbers.size(), 6u);
+  }
+  // Paragraphs of the lists of RtfWithLists and a small picture inserted at the caret of
+  // the innermost editor. The first paragraph inserted joins the one the caret is in: an
+  // empty one goes first, so that every list paragraph keeps its marker.
+  void InsertListsAndPicture(const std::string& paragraphs) {
+    const std::string rtf = RtfWithLists("\\pard\\par" + paragraphs);
+    TMemoryStream stream;
+    stream.WriteBuffer(rtf.data(), static_cast<int32_t>(rtf.size()));
+    stream.SetPosition(0);
+    ASSERT_TRUE(Editor.InsertRTFFromStream(stream));
+    auto picture = std::make_unique<TBitmap>();
+    picture->SetPixelFormat(pf24bit);
+    picture->SetSize(12, 10);
+    ASSERT_TRUE(Editor.InsertPicture("picture", std::move(picture), rpvaBaseline));
+  }
+
   TMemoryStream FStart;
   std::mt19937 FRng;
 };
 
 // Each storm ends with the document saved in the native format and read back: the texts
 // of every cell as they are on screen.
-TEST_F(TEditStorm, ReplayedSeedsOfEventsKeepTheEditorAliveUnderX) {
-  if (QGuiApplication::platformName() == QLatin1String("offscreen"))
-    GTEST_FAIL() << "the storm drags through the platform's drag loop: run the Screenshots test entry, which starts "
-                    "an X display";
-  ASSERT_NO_FATAL_FAILURE(Show());
-  // Keys go to the window with the focus, as the window system gives them: the form is
-  // the active window (nothing activates it on a display without a window manager).
-  Form.Widget()->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(Form.Widget()));
-  Editor.Window().SetFocus();
-  ASSERT_NO_FATAL_FAILURE(SaveStart());
-  // An error raised by an event would stop the storm in a message box: it is the storm's
-  // failure instead, except the table's refusal to close a cell's editor that holds the
-  // mouse (a border drag in a nested table), which the user is told of.
-  std::string raised;
-  Application->OnException = [&raised](const std::exception& e) {
-    if (std::string(e.what()) != "Cannot destroy cell inplace editor at this time")
-      raised += std::string(e.what()) + "; ";
-  };
-  const TScopeExit restore([] { Application->OnException = nullptr; });
-  const auto [first, last] = StormSeeds();
-  const int32_t events = StormEvents();
-  int32_t inCells = 0, inNestedCells = 0, drags = 0;
-  for (uint32_t seed = first; seed <= last; ++seed) {
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    ASSERT_NO_FATAL_FAILURE(LoadStart());
-    Seed(seed);
-    std::string script;
-    for (int32_t n = 0; n < events; ++n) {
-      const std::string event = RandomEvent();
-      script += event + "; ";
-      if (event.rfind("drag from", 0) == 0) ++drags;
-      QApplication::processEvents();
-      ASSERT_EQ(raised, "") << script;
-      ASSERT_EQ(DocumentFault(Editor.EditData()), "") << script;
-      TCustomRichPaneEdit& inner = Editor.InnermostEditor();
-      if (&inner != &Editor) {
-        ++inCells;
-        ASSERT_EQ(DocumentFault(inner.EditData()), "") << script;
-        if (auto* cell = dynamic_cast<TRPTableInplaceEdit*>(&inner); cell && cell->HostEditor() != &Editor)
-          ++inNestedCells;
-      }
-    }
-    const std::string shown = Texts(Editor.EditData());
-    TMemoryStream saved;
-    ASSERT_TRUE(Editor.SaveRPFToStream(saved, rpfsmDocument)) << script;
-    saved.SetPosition(0);
-    TRPStyle style(nullptr);
-    TRichPaneEdit reader(nullptr);
-    reader.SetStyle(&style);
-    ASSERT_TRUE(reader.LoadRPFFromStream(saved)) << script;
-    EXPECT_EQ(Texts(reader.EditData()), shown) << script;
-  }
-  // The seeds CI replays reach every kind of place (others are for searching).
-  if (std::getenv("QF_EDIT_STORM_SEEDS")) return;
-  const int32_t total = static_cast<int32_t>(last - first + 1) * events;
-  EXPECT_GT(inCells, total / 4) << "events with a cell's editor open";
-  EXPECT_GT(inNestedCells, total / 50) << "events with a nested cell's editor open";
-  EXPECT_GT(drags, total / 50) << "drags and drops";
-}
+TEST_F(TEditStorm, ReplayedSeedsOfEventsKeepTheEditorAliveUnderX) { Storm(false); }
+
+TEST_F(TEditStorm, ReplayedSeedsOverListsAndPicturesKeepTheEditorAliveUnderX) { Storm(true); }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QTest>
 #include <functional>
 #include <memory>
 #include <random>
@@ -131,6 +132,40 @@ TEST(RichPaneEditPasteAtItemsTest, AListItemCopiedFromItsBulletPastesAtAPictureA
     EXPECT_EQ(e.Data().UndoList->Count(), 1);
     e.Editor.Undo();
     EXPECT_EQ(Dump(e.Data()), before);
+  }
+}
+
+// A word at the start of a list item, double-clicked and copied, goes with the item's
+// marker. Pasted into an empty list item (the document's first paragraph or its last), the
+// pasted marker takes the place of the empty item's: it starts the line, so the pasted
+// item stays a paragraph of its own; one undo takes the paste back.
+TEST(RichPaneEditPasteAtItemsTest, AListItemPastedIntoAnEmptyListItemStartsItsLine) {
+  for (const bool first : {true, false}) {
+    SCOPED_TRACE(first ? "the document's first paragraph" : "its last paragraph");
+    TPasteAtItemsEditor e;
+    TRPEditRPData& data = e.Data();
+    data.Clear();
+    if (first) e.AddListParagraph("");
+    data.AddRawText("Before the list", 0, 0);
+    e.AddListParagraph("first point");
+    if (!first) e.AddListParagraph("");
+    e.Editor.Format();
+    e.Editor.ClearUndo();
+    const int32_t word = first ? 4 : 2, empty = first ? 1 : 4;
+    QTest::mouseDClick(&e.Viewport(), Qt::LeftButton, {}, e.At(word, 3));
+    QApplication::processEvents();
+    e.Key(Qt::Key_C, Qt::ControlModifier);
+    const std::string before = Dump(data);
+    e.Click(e.At(empty, 1));
+    ASSERT_EQ(std::make_pair(data.GetCaretItemNo(), data.GetCaretOffset()), std::make_pair(empty, 1));
+    e.Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(DocumentFault(data), "") << Dump(data);
+    ASSERT_NE(dynamic_cast<TRPMarkerItemInfo*>(data.GetItem(empty - 1)), nullptr) << Dump(data);
+    EXPECT_TRUE(data.StartsParagraph(empty - 1)) << "the pasted marker starts the line\n" << Dump(data);
+    EXPECT_EQ(std::string(data.GetItemTextRaw(empty)), "first");
+    EXPECT_EQ(data.UndoList->Count(), 1);
+    e.Editor.Undo();
+    EXPECT_EQ(Dump(data), before);
   }
 }
 
