@@ -136,8 +136,9 @@ TRPRTFErrorCode TRPRTFReader::ChangeDest(TRPRTFDestination destination) {
       return StartAlternative();
     case rdsShapeResult:
       // The result stands for the whole shape: a shape that gave a picture (its own or
-      // its text box's) needs none.
-      if (FShapePictures.GaveAny()) {
+      // its text box's) needs none, unless its text box held words that only the result
+      // brings (the pictures the shape gave are not given again from it).
+      if (FShapePictures.GaveAny() && !FShapePictures.HoldsText()) {
         FOwedPicture.reset();
         FShpPictInserted = false;
         dest = rdsSkip;

@@ -43,7 +43,7 @@ TRPRTFShapeImage RTFShapeImageOf(TRPRTFPictureKind kind, std::span<const uint8_t
   return image;
 }
 
-void TRPRTFShapePictures::StartShape(int32_t depth) { FShapes.push_back({depth, {}, {}}); }
+void TRPRTFShapePictures::StartShape(int32_t depth) { FShapes.push_back({depth, false, {}, {}}); }
 
 void TRPRTFShapePictures::EndGroupsTo(int32_t depth) {
   while (!FShapes.empty() && FShapes.back().Depth > depth) FShapes.pop_back();

@@ -9,6 +9,10 @@
 // a bitmap of them takes), so padding after the data changes nothing. Each image is kept as
 // two hashes, never as the pictures, and found in constant time. Shapes nest (a shape in a text box); a picture belongs
 // to the innermost open one.
+//
+// The text box's words are not read (the shape's result carries them), so each shape also
+// knows whether its text box held any: a shape that gave a picture still needs its result
+// for them.
 #pragma once
 
 #include <cstdint>
@@ -45,10 +49,18 @@ public:
   bool GaveAny() const { return !FShapes.empty() && !FShapes.back().DataKeys.empty(); }
   // The innermost shape gave this image (nothing outside shapes).
   void Add(const TRPRTFShapeImage& image);
+  // The innermost shape's text box holds a character other than a space (nothing outside
+  // shapes).
+  void NoteText() {
+    if (!FShapes.empty()) FShapes.back().HoldsText = true;
+  }
+  // Whether the innermost shape's text box held words.
+  bool HoldsText() const { return !FShapes.empty() && FShapes.back().HoldsText; }
 
 private:
   struct TShape {
     int32_t Depth = 0;
+    bool HoldsText = false;
     std::unordered_set<uint64_t> DataKeys;
     std::unordered_set<uint64_t> PixelKeys;
   };
