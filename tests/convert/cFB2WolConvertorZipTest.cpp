@@ -47,6 +47,29 @@ bool WriteZipOfNames(const std::string& path, const std::vector<std::string>& na
   return RunPeer(command, "", output);
 }
 
+// Loads the archive while the archive reader's defaults are limits: the book loads when
+// refusal is empty; else the load raises the limit's exception with that message (no other
+// refusal) and leaves the driver empty.
+void ExpectLoadUnderLimits(const WideString& archive, const TArLimits& limits, const AnsiString& refusal) {
+  const TArLimitsOverride narrowed(limits);
+  TFB2WolConvertor driver;
+  if (refusal.empty()) {
+    driver.LoadBook(archive);
+    EXPECT_TRUE(driver.HasBook());
+    return;
+  }
+  try {
+    driver.LoadBook(archive);
+    ADD_FAILURE() << "loaded";
+  } catch (const EArLimitExceeded& e) {
+    EXPECT_EQ(e.Message(), refusal);
+  } catch (const Exception& e) {
+    ADD_FAILURE() << "refused as " << e.Message();
+  }
+  EXPECT_FALSE(driver.HasBook());
+  EXPECT_TRUE(driver.FileName.empty());
+}
+
 }  // namespace
 
 // Whatever folders an entry's name names (parent folders, a root, a drive, the other
@@ -98,21 +121,7 @@ TEST(FB2WolConvertorZip, AnArchiveBeyondAReadingLimitSaysWhichLimit) {
   ASSERT_TRUE(WriteZipOfNames(folder / "book.zip", LimitCaseEntries, true));
   for (const TArLimitCase& c : LimitCases) {
     SCOPED_TRACE(c.Name);
-    const TArLimitsOverride narrowed(c.Limits());
-    TFB2WolConvertor driver;
-    if (c.Refusal.empty()) {
-      driver.LoadBook(folder.Wide("book.zip"));
-      EXPECT_TRUE(driver.HasBook());
-      continue;
-    }
-    try {
-      driver.LoadBook(folder.Wide("book.zip"));
-      ADD_FAILURE() << "loaded";
-    } catch (const EArLimitExceeded& e) {
-      EXPECT_EQ(e.Message(), c.Refusal);
-    }
-    EXPECT_FALSE(driver.HasBook());
-    EXPECT_TRUE(driver.FileName.empty());
+    ExpectLoadUnderLimits(folder.Wide("book.zip"), c.Limits(), c.Refusal);
   }
 }
 
@@ -139,22 +148,6 @@ TEST(FB2WolConvertorZip, ABookBeyondAnExtractionLimitSaysWhichLimit) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
-    const TArLimitsOverride narrowed(c.Limits);
-    TFB2WolConvertor driver;
-    if (c.Refusal.empty()) {
-      driver.LoadBook(folder.Wide("book.zip"));
-      EXPECT_TRUE(driver.HasBook());
-      continue;
-    }
-    try {
-      driver.LoadBook(folder.Wide("book.zip"));
-      ADD_FAILURE() << "loaded";
-    } catch (const EArLimitExceeded& e) {
-      EXPECT_EQ(e.Message(), c.Refusal);
-    } catch (const Exception& e) {
-      ADD_FAILURE() << "refused as " << e.Message();
-    }
-    EXPECT_FALSE(driver.HasBook());
-    EXPECT_TRUE(driver.FileName.empty());
+    ExpectLoadUnderLimits(folder.Wide("book.zip"), c.Limits, c.Refusal);
   }
 }
