@@ -137,11 +137,12 @@ TRPRTFErrorCode TRPRTFReader::ChangeDest(TRPRTFDestination destination) {
     case rdsShapeResult:
       // The result stands for the whole shape: a shape that gave a picture (its own or
       // its text box's) needs none, unless its text box held words that only the result
-      // brings (the pictures the shape gave are not given again from it).
-      if (FShapePictures.GaveAny() && !FShapePictures.HoldsText()) {
+      // brings. Then it is read whatever the pictures before it answered (the pictures
+      // the shape gave are not given again from it).
+      if (FShapePictures.GaveAny() || FShapePictures.HoldsText()) {
         FOwedPicture.reset();
         FShpPictInserted = false;
-        dest = rdsSkip;
+        dest = FShapePictures.HoldsText() ? rdsNorm : rdsSkip;
         return rtf_ec_OK;
       }
       return StartAlternative();

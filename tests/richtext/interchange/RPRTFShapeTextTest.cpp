@@ -37,6 +37,8 @@ TEST(RPRTFShapeText, ATextBoxWithWordsBesideItsPictureKeepsThemFromItsResult) {
   } cases[] = {
       {"a caption before a picture with its alternative", TextBox("Caption " + ShpPict(red), "Caption " + ShpPict(red)),
        "\nCaption \nafter", 1},
+      {"a caption before a picture without an alternative",
+       TextBox("Caption {\\*\\shppict" + red + "}", "Caption {\\*\\shppict" + red + "}"), "\nCaption \nafter", 1},
       {"a caption in a group after a picture given straight", TextBox(red + "{\\b Caption}", red + "{\\b Caption}"),
        "\nCaption\nafter", 1},
       {"a caption of Unicode characters", TextBox("\\u1040?\\u1041? " + red, "\\u1040?\\u1041? " + red),
