@@ -155,7 +155,8 @@ TRPRTFErrorCode TRPRTFReader::ChangeDest(TRPRTFDestination destination) {
       return code;
     }
     case rdsShapeInst:
-      dest = dest == rdsNorm ? rdsShapeInst : rdsSkip;
+      // The instance of a shape in the document, or of one in a group's instance.
+      dest = dest == rdsNorm || dest == rdsShapeInst ? rdsShapeInst : rdsSkip;
       return rtf_ec_OK;
     case rdsShapeProp:
       FShapePropName.clear();

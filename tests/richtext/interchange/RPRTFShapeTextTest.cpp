@@ -9,14 +9,9 @@
 
 namespace {
 
-std::string Dib(int32_t width, int32_t height) {
-  return "{\\pict\\dibitmap0\\picw" + std::to_string(width) + "\\pich" + std::to_string(height) + " " +
-         DibHex(width, height) + "}";
-}
-
 // A picture as a word processor writes one in running text: with its alternative.
 std::string ShpPict(const std::string& picture) {
-  return "{\\*\\shppict" + picture + "}{\\nonshppict" + Dib(7, 7) + "}";
+  return "{\\*\\shppict" + picture + "}{\\nonshppict" + DibPicture(7, 7) + "}";
 }
 
 // A text box shape holding content in its text box, and result for readers without shapes.
@@ -27,7 +22,7 @@ std::string TextBox(const std::string& content, const std::string& result) {
 }
 
 TEST(RPRTFShapeText, ATextBoxWithWordsBesideItsPictureKeepsThemFromItsResult) {
-  const std::string red = Dib(4, 3);
+  const std::string red = DibPicture(4, 3);
   const struct {
     const char* Name;
     std::string Shape;
@@ -44,7 +39,7 @@ TEST(RPRTFShapeText, ATextBoxWithWordsBesideItsPictureKeepsThemFromItsResult) {
       {"a caption of Unicode characters", TextBox("\\u1040?\\u1041? " + red, "\\u1040?\\u1041? " + red),
        "\n\xD0\x90\xD0\x91 \nafter", 1},
       // A text box of the picture alone needs no result.
-      {"a picture alone", TextBox(ShpPict(red), Dib(5, 2)), "after", 1},
+      {"a picture alone", TextBox(ShpPict(red), DibPicture(5, 2)), "after", 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
