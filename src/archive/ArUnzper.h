@@ -15,7 +15,9 @@ public:
   // Extracts the entry of that name into stream, from its position. No archive open:
   // EArNoArchive. An unknown name extracts nothing; a veto of OnConfirmProcessItem
   // extracts nothing; every failure goes to OnProcessItemFailure as (ptExtract, class,
-  // code) and is not raised, the stream keeping what was decoded before it.
+  // code) and is not raised, the stream keeping what was decoded before it. The event runs
+  // while the failure's exception is handled, so std::current_exception() gives it (an
+  // EArLimitExceeded names its limit); none for a checksum that does not match.
   void ExtractItemToStream(const AnsiString& name, TStream& stream);
   // The same for an item of the open archive, found by the caller.
   void ExtractItemToStream(TArArchiveItem& item, TStream& stream);

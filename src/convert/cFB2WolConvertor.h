@@ -64,7 +64,7 @@ public:
   // reader refuses the file, SErrNoFB2InZIP when the archive holds no ".fb2" entry, "User
   // break!" on cancel; the file stream's and the archive's exceptions for a file or an
   // archive that cannot be opened (EArLimitExceeded, which names the limit, for a sound
-  // archive beyond the reader's limits). A failed load leaves the driver empty. After a
+  // archive or a book entry beyond the reader's limits). A failed load leaves the driver empty. After a
   // load FileName is the file's name; for an archive, the archive's folder and the entry's
   // own name without the folders it names, so that the default Wolf file lies beside the
   // archive.

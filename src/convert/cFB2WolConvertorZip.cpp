@@ -2,6 +2,7 @@
 // name ends in ".fb2".
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -115,14 +116,27 @@ void TFB2WolConvertor::LoadBookFromZip(const WideString& fileName) {
   if (!entry) throw WideException(&SErrNoFB2InZIP);
 
   // Extraction reports its failures (damaged data, CRC mismatch, unsupported method,
-  // encryption) only to this event; a book that was not extracted whole is not read.
+  // encryption, a reading limit) only to this event; a book that was not extracted whole
+  // is not read. A limit's refusal is no damage: its own exception, which names the limit,
+  // is raised.
   std::optional<int32_t> failure;
-  unzipper.OnProcessItemFailure = [&failure](TObject*, TArArchiveItem*, TArProcessType, TArErrorClass,
-                                             int32_t errorCode) { failure = errorCode; };
+  std::exception_ptr limitRefusal;
+  unzipper.OnProcessItemFailure = [&](TObject*, TArArchiveItem*, TArProcessType, TArErrorClass, int32_t errorCode) {
+    failure = errorCode;
+    const std::exception_ptr cause = std::current_exception();
+    if (!cause) return;
+    try {
+      std::rethrow_exception(cause);
+    } catch (const EArLimitExceeded&) {
+      limitRefusal = cause;
+    } catch (...) {
+    }
+  };
   TUniMemoryStream stream;
   // By the item itself: a name converted to 8 bits and back could find another entry.
   unzipper.ExtractItemToStream(*entry, stream);
   unzipper.CloseArchive();
+  if (limitRefusal) std::rethrow_exception(limitRefusal);
   // LoadBook empties the driver on any failure.
   if (failure)
     throw WideException(LoadWideResString(*failure == EArZipBadCRC().ErrorCode() ? &SErrZipBadCRC : &SErrZipBadEntry),

@@ -79,6 +79,18 @@ protected:
     return ReadWolfBook(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
   }
 
+  // Converts an archive of three entries, then a book, while limits are the archive
+  // reader's defaults: the archive fails with refusal, the book is converted.
+  void ExpectRefusedWithTheLimit(const TArLimits& limits, const WideString& refusal) {
+    ASSERT_TRUE(WriteTestZip(Books / "crowded.zip",
+                             {{"a.txt", "a"}, {"b.txt", "b"}, {"inside.fb2", TestFB2("Crowded", "<section/>")}}));
+    const TArLimitsOverride narrowed(limits);
+    TfrmMain& w = Convert({"crowded.zip", "story.fb2"});
+    const std::vector<TfrmMain::TLogLine> lines = w.LogLines();
+    const TfrmMain::TLogLine refused{u"File \"" + BooksDir() + u"crowded.zip\" not converted: " + refusal, lkError};
+    EXPECT_NE(std::find(lines.begin(), lines.end(), refused), lines.end());
+    EXPECT_EQ(lines.back(), (TfrmMain::TLogLine{u"File \"" + BooksDir() + u"story.fb2\" converted.", lkSuccess}));
+  }
   WideString BooksDir() const { return AnsiToWideWithCodePage(Books.Path(), CP_UTF8) + u"/"; }
 
   // The program's folder has a name in several scripts; the books lie in a folder with
@@ -155,19 +167,18 @@ TEST_F(MainWindowBooks, DamagedArchivesAreNamedAsDamaged) {
 // A sound archive that a reading limit refuses fails alone, named with the limit and its
 // value; the book after it is converted.
 TEST_F(MainWindowBooks, AnArchiveBeyondAReadingLimitIsNamedWithTheLimit) {
-  ASSERT_TRUE(WriteTestZip(Books / "crowded.zip",
-                           {{"a.txt", "a"}, {"b.txt", "b"}, {"inside.fb2", TestFB2("Crowded", "<section/>")}}));
   TArLimits twoEntries;
   twoEntries.MaxEntries = 2;
-  const TArLimitsOverride narrowed(twoEntries);
-  TfrmMain& w = Convert({"crowded.zip", "story.fb2"});
-  const std::vector<TfrmMain::TLogLine> lines = w.LogLines();
-  const TfrmMain::TLogLine refused{u"File \"" + BooksDir() +
-                                       u"crowded.zip\" not converted: The archive reader's entry count limit refuses "
-                                       u"the archive: it holds more than 2 entries",
-                                   lkError};
-  EXPECT_NE(std::find(lines.begin(), lines.end(), refused), lines.end());
-  EXPECT_EQ(lines.back(), (TfrmMain::TLogLine{u"File \"" + BooksDir() + u"story.fb2\" converted.", lkSuccess}));
+  ExpectRefusedWithTheLimit(
+      twoEntries, u"The archive reader's entry count limit refuses the archive: it holds more than 2 entries");
+}
+
+// So does an archive whose book a reading limit refuses to extract.
+TEST_F(MainWindowBooks, ABookBeyondAnExtractionLimitIsNamedWithTheLimit) {
+  TArLimits hundredBytes;
+  hundredBytes.MaxExpandedBytes = 100;
+  ExpectRefusedWithTheLimit(hundredBytes,
+                            u"The archive reader's size limit refuses the entry: it expands to more than 100 bytes");
 }
 
 // The buttons that a window's frame offers: a frame whose flags name no buttons of their

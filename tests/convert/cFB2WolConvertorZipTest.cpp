@@ -47,6 +47,29 @@ bool WriteZipOfNames(const std::string& path, const std::vector<std::string>& na
   return RunPeer(command, "", output);
 }
 
+// Loads the archive while the archive reader's defaults are limits: the book loads when
+// refusal is empty; else the load raises the limit's exception with that message (no other
+// refusal) and leaves the driver empty.
+void ExpectLoadUnderLimits(const WideString& archive, const TArLimits& limits, const AnsiString& refusal) {
+  const TArLimitsOverride narrowed(limits);
+  TFB2WolConvertor driver;
+  if (refusal.empty()) {
+    driver.LoadBook(archive);
+    EXPECT_TRUE(driver.HasBook());
+    return;
+  }
+  try {
+    driver.LoadBook(archive);
+    ADD_FAILURE() << "loaded";
+  } catch (const EArLimitExceeded& e) {
+    EXPECT_EQ(e.Message(), refusal);
+  } catch (const Exception& e) {
+    ADD_FAILURE() << "refused as " << e.Message();
+  }
+  EXPECT_FALSE(driver.HasBook());
+  EXPECT_TRUE(driver.FileName.empty());
+}
+
 }  // namespace
 
 // Whatever folders an entry's name names (parent folders, a root, a drive, the other
@@ -98,20 +121,33 @@ TEST(FB2WolConvertorZip, AnArchiveBeyondAReadingLimitSaysWhichLimit) {
   ASSERT_TRUE(WriteZipOfNames(folder / "book.zip", LimitCaseEntries, true));
   for (const TArLimitCase& c : LimitCases) {
     SCOPED_TRACE(c.Name);
-    const TArLimitsOverride narrowed(c.Limits());
-    TFB2WolConvertor driver;
-    if (c.Refusal.empty()) {
-      driver.LoadBook(folder.Wide("book.zip"));
-      EXPECT_TRUE(driver.HasBook());
-      continue;
-    }
-    try {
-      driver.LoadBook(folder.Wide("book.zip"));
-      ADD_FAILURE() << "loaded";
-    } catch (const EArLimitExceeded& e) {
-      EXPECT_EQ(e.Message(), c.Refusal);
-    }
-    EXPECT_FALSE(driver.HasBook());
-    EXPECT_TRUE(driver.FileName.empty());
+    ExpectLoadUnderLimits(folder.Wide("book.zip"), c.Limits(), c.Refusal);
+  }
+}
+
+// An entry refused by an extraction limit (its size, its expansion ratio) is no damaged
+// entry either: the load raises the limit's exception, which names the limit and its value,
+// and leaves the driver empty.
+TEST(FB2WolConvertorZip, ABookBeyondAnExtractionLimitSaysWhichLimit) {
+  TSchemeTestFolder folder;
+  ASSERT_TRUE(WriteZipOfNames(folder / "book.zip", {"book.fb2"}, true));
+  const struct {
+    const char* Name;
+    TArLimits Limits;
+    AnsiString Refusal;  // empty: read
+  } cases[] = {
+      {"the size limit at the book's size", {.MaxExpandedBytes = int64_t(EntryBook.size())}, ""},
+      {"the size limit a byte below",
+       {.MaxExpandedBytes = int64_t(EntryBook.size()) - 1},
+       "The archive reader's size limit refuses the entry: it expands to more than " +
+           std::to_string(EntryBook.size() - 1) + " bytes"},
+      {"an expansion ratio of one",
+       {.MaxRatio = 1, .RatioFreeBytes = 0},
+       "The archive reader's expansion ratio limit refuses the entry: it expands to more than 1 times its compressed "
+       "size"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ExpectLoadUnderLimits(folder.Wide("book.zip"), c.Limits, c.Refusal);
   }
 }

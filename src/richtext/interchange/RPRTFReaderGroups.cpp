@@ -136,11 +136,13 @@ TRPRTFErrorCode TRPRTFReader::ChangeDest(TRPRTFDestination destination) {
       return StartAlternative();
     case rdsShapeResult:
       // The result stands for the whole shape: a shape that gave a picture (its own or
-      // its text box's) needs none.
-      if (FShapePictures.GaveAny()) {
+      // its text box's) needs none, unless its text box held words that only the result
+      // brings. Then it is read whatever the pictures before it answered (the pictures
+      // the shape gave are not given again from it).
+      if (FShapePictures.GaveAny() || FShapePictures.HoldsText()) {
         FOwedPicture.reset();
         FShpPictInserted = false;
-        dest = rdsSkip;
+        dest = FShapePictures.HoldsText() ? rdsNorm : rdsSkip;
         return rtf_ec_OK;
       }
       return StartAlternative();
@@ -153,7 +155,8 @@ TRPRTFErrorCode TRPRTFReader::ChangeDest(TRPRTFDestination destination) {
       return code;
     }
     case rdsShapeInst:
-      dest = dest == rdsNorm ? rdsShapeInst : rdsSkip;
+      // The instance of a shape in the document, or of one in a group's instance.
+      dest = dest == rdsNorm || dest == rdsShapeInst ? rdsShapeInst : rdsSkip;
       return rtf_ec_OK;
     case rdsShapeProp:
       FShapePropName.clear();

@@ -85,6 +85,10 @@ TRPRTFErrorCode TRPRTFReader::ParseChar(uint8_t ch) {
     case rdsShapePropName:
       if (FShapePropName.size() < kShapePropNameBytes) FShapePropName.push_back(c);
       break;
+    case rdsShapeInst:
+      // The text box's words, read from the shape's result.
+      if (ch > ' ') FShapePictures.NoteText();
+      break;
     default:
       break;
   }
@@ -188,6 +192,7 @@ TRPRTFErrorCode TRPRTFReader::ParseUnicode(int32_t value) {
     return unit == 0 ? rtf_ec_OK : AddUnicodeChar(unit);
   }
   FSkipLeft = FState->UnicodeSkipCount;
+  if (dest == rdsShapeInst && unit > u' ') FShapePictures.NoteText();
   if (dest == rdsLevelText) {
     TRPRTFListLevel97* level = CurrentListLevel();
     if (!level) return rtf_ec_OK;

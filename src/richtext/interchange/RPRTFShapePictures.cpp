@@ -43,10 +43,14 @@ TRPRTFShapeImage RTFShapeImageOf(TRPRTFPictureKind kind, std::span<const uint8_t
   return image;
 }
 
-void TRPRTFShapePictures::StartShape(int32_t depth) { FShapes.push_back({depth, {}, {}}); }
+void TRPRTFShapePictures::StartShape(int32_t depth) { FShapes.push_back({depth, false, false, {}, {}}); }
 
 void TRPRTFShapePictures::EndGroupsTo(int32_t depth) {
-  while (!FShapes.empty() && FShapes.back().Depth > depth) FShapes.pop_back();
+  while (!FShapes.empty() && FShapes.back().Depth > depth) {
+    const bool gave = GaveAny();
+    FShapes.pop_back();
+    if (gave && !FShapes.empty()) FShapes.back().InnerGave = true;
+  }
 }
 
 bool TRPRTFShapePictures::Holds(const TRPRTFShapeImage& image) const {

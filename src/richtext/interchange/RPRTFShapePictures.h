@@ -7,8 +7,13 @@
 // Two pictures are one image when they are of one kind with the same bytes, or when both
 // decode to a graphic and those graphics draw the same pixels (drawn on white at the size
 // a bitmap of them takes), so padding after the data changes nothing. Each image is kept as
-// two hashes, never as the pictures, and found in constant time. Shapes nest (a shape in a text box); a picture belongs
-// to the innermost open one.
+// two hashes, never as the pictures, and found in constant time. Shapes nest (a shape in a
+// group, or in a text box); a picture belongs to the innermost open one, and a shape whose
+// inner shapes gave pictures has given them too.
+//
+// The text box's words are not read (the shape's result carries them), so each shape also
+// knows whether its text box held any: a shape that gave a picture still needs its result
+// for them.
 #pragma once
 
 #include <cstdint>
@@ -41,14 +46,25 @@ public:
   bool InShape() const { return !FShapes.empty(); }
   // Whether the innermost shape gave this image already (false outside shapes).
   bool Holds(const TRPRTFShapeImage& image) const;
-  // Whether the innermost shape gave a picture (false outside shapes).
-  bool GaveAny() const { return !FShapes.empty() && !FShapes.back().DataKeys.empty(); }
+  // Whether the innermost shape gave a picture, or a shape inside it did (false outside
+  // shapes).
+  bool GaveAny() const { return !FShapes.empty() && (FShapes.back().InnerGave || !FShapes.back().DataKeys.empty()); }
   // The innermost shape gave this image (nothing outside shapes).
   void Add(const TRPRTFShapeImage& image);
+  // The innermost shape's text box holds a character other than a space (nothing outside
+  // shapes).
+  void NoteText() {
+    if (!FShapes.empty()) FShapes.back().HoldsText = true;
+  }
+  // Whether the innermost shape's text box held words.
+  bool HoldsText() const { return !FShapes.empty() && FShapes.back().HoldsText; }
 
 private:
   struct TShape {
     int32_t Depth = 0;
+    bool HoldsText = false;
+    // A shape inside it (one of a group, one in its text box) gave a picture.
+    bool InnerGave = false;
     std::unordered_set<uint64_t> DataKeys;
     std::unordered_set<uint64_t> PixelKeys;
   };

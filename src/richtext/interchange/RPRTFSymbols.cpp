@@ -128,6 +128,7 @@ constexpr TRPRTFsymbol StoredSymbols[] = {
     Dest("objdata", rdsObjData),
     Dest("result", rdsObjResult),
     Dest("shp", rdsShape),
+    Dest("shpgrp", rdsShape),  // a group shape: its instance holds its shapes
     Dest("shpinst", rdsShapeInst),
     Dest("sp", rdsShapeProp),
     Dest("sn", rdsShapePropName),
@@ -422,7 +423,7 @@ constexpr TRPRTFsymbol StoredSymbols[] = {
     Prop("richpanecbh", 0, ripCellBestHeightPx),
     Prop("richpanetbw", 0, ripRowBestWidthPx),
 };
-static_assert(std::size(StoredSymbols) == RPRTFSymbolCount, "the reader knows 361 control words");
+static_assert(std::size(StoredSymbols) == RPRTFSymbolCount, "the reader knows 362 control words");
 
 // The working copy, sorted in place once.
 std::array<TRPRTFsymbol, RPRTFSymbolCount> Symbols = std::to_array(StoredSymbols);

@@ -248,7 +248,7 @@ struct TRPRTFsymbol {
   TRPRTFPropertyGroup Group;
 };
 
-inline constexpr int32_t RPRTFSymbolCount = 361;
+inline constexpr int32_t RPRTFSymbolCount = 362;
 
 // Sorts the table on the first call of the process (later calls do nothing); safe to
 // call from several threads.

@@ -68,6 +68,12 @@ inline std::string DibHex(int32_t width, int32_t height) {
   return hex;
 }
 
+// That bitmap as an RTF picture group.
+inline std::string DibPicture(int32_t width, int32_t height) {
+  return "{\\pict\\dibitmap0\\picw" + std::to_string(width) + "\\pich" + std::to_string(height) + " " +
+         DibHex(width, height) + "}";
+}
+
 // How many times what stands in text, without overlaps.
 inline int64_t OccurrencesOf(const std::string& text, const std::string& what) {
   int64_t n = 0;

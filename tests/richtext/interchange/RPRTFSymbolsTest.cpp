@@ -11,7 +11,7 @@ namespace {
 
 TEST(RPRTFSymbols, HoldsEveryWordOnceExceptTheDoubledPnuld) {
   const auto rows = RPRTFSymbols();
-  ASSERT_EQ(rows.size(), 361u);
+  ASSERT_EQ(rows.size(), 362u);
   std::multiset<std::string> words;
   for (const auto& row : rows) words.insert(row.Keyword);
   for (const auto& word : words) EXPECT_EQ(words.count(word), word == "pnuld" ? 2u : 1u) << word;
