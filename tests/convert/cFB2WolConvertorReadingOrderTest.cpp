@@ -220,6 +220,9 @@ const std::vector<TReadingCase> ReadingCases{
     // A right-to-left run whose first word is one letter: the long word stands left of it.
     {"a one-letter Hebrew word before a long one",
      "<section><p>" + Repeated(12, "AAA ב גגגגגגגגגגגג BBB ") + "</p></section>"},
+    // Hebrew words in bold runs that end or begin with a space.
+    {"bold runs with spaces at their ends",
+     "<section><p>" + Repeated(6, "בראשית <strong>ברא </strong>אלהים<strong> את</strong> השמים ") + "</p></section>"},
 };
 
 class FB2WolConvertorReadingOrder : public testing::TestWithParam<TReadingCase> {};

@@ -47,7 +47,11 @@ void TRPDrawLines::InsertItem(int32_t index, std::unique_ptr<TRPDrawLineInfo> it
     FItems.insert(FItems.begin() + index, std::move(item));
     return;
   }
-  FItems[static_cast<size_t>(index)] = std::move(item);
+  // The first freed slot takes it and moves back to index (an insertion before the
+  // freed range).
+  const auto slot = FItems.begin() + FPendingFirst;
+  *slot = std::move(item);
+  std::rotate(FItems.begin() + index, slot, slot + 1);
   ++FPendingFirst;
   --FPendingCount;
   if (FPendingCount == 0) FPendingFirst = -1;

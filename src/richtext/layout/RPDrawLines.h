@@ -61,6 +61,7 @@ public:
   void Clear();
 
   void DeleteRange(int32_t first, int32_t last);
+  // Inserts at index, at most the first freed slot (which it fills).
   void InsertItem(int32_t index, std::unique_ptr<TRPDrawLineInfo> item);
   void DeleteItem(int32_t index);
   void RemovePendingRange();

@@ -46,6 +46,16 @@ void TRPLineBreaker::InsertDrawItem(std::unique_ptr<TRPDrawLineInfo> d) {
   ++FDrawCount;
 }
 
+void TRPLineBreaker::InsertDrawItemAt(int32_t index, std::unique_ptr<TRPDrawLineInfo> d) {
+  FDrawItems.InsertItem(index, std::move(d));
+  ++FDrawCount;
+  for (const std::unique_ptr<TRPJumpInfo>& jump : FData.Jumps) {
+    if (jump->HolderDrawNo < index) continue;
+    ++jump->HolderDrawNo;
+    if (jump->RPData == &FData) ++jump->DrawItemNo;
+  }
+}
+
 void TRPLineBreaker::AddJump(int32_t itemNo, const TRPDrawLineInfo& d, int32_t drawNo, int16_t cursor) {
   std::vector<std::unique_ptr<TRPJumpInfo>>& jumps = FData.Jumps;
   // One jump number per item: a later draw item of the same item shares it.

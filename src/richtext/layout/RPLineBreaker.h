@@ -104,6 +104,9 @@ private:
   // The pass over the items (RPLineBreaker.cpp).
   void FormatItems(int32_t first, int32_t last);
   void InsertDrawItem(std::unique_ptr<TRPDrawLineInfo> d);
+  // Inserts d at index, within the current line; the jumps of the draw items after it
+  // follow them.
+  void InsertDrawItemAt(int32_t index, std::unique_ptr<TRPDrawLineInfo> d);
   void AddJump(int32_t itemNo, const TRPDrawLineInfo& d, int32_t drawNo, int16_t cursor);
   // Text items (RPFormatText.cpp).
   void LoadItemText(int32_t itemNo);
@@ -143,6 +146,10 @@ private:
   // Lays the draw items of the line from lineStart out in the visual order of the line's
   // text in the paragraph's direction (RPFormatBiDi.cpp).
   void ReorderBiDiLine(int32_t lineStart);
+  // Makes the leading and the trailing spaces of each text draw item of the line from
+  // lineStart with other characters draw items of their own (a link's excepted); false
+  // when there were none.
+  bool SplitOffBlanks(int32_t lineStart);
   // The width of count spaces in the text style of a text item (the canvas keeps the
   // breaker's current style).
   int32_t MeasureSpaces(int32_t itemNo, int32_t count);

@@ -88,42 +88,71 @@ struct TShownWord {
   int32_t Right;
 };
 
-// The words of each line from left to right, as the painter shows them: each draw item's
-// text placed in its own visual order (the platform's character placement, in the
-// paragraph's direction) from its TextLeft.
-std::vector<std::vector<TShownWord>> VisualWordsOfLines(TTestFormattedData& data, const std::u16string& text) {
+// The left and right edge of each character of shown, drawn on its own from x 0 in the
+// canvas's reading order (the platform's character placement).
+std::vector<std::pair<int32_t, int32_t>> CharacterEdges(TCanvas& canvas, const std::u16string& shown) {
+  const auto n = static_cast<int32_t>(shown.size());
+  std::vector<uint32_t> order(shown.size());
+  std::vector<int32_t> dx(shown.size());
+  GCP_RESULTSW results;
+  results.lpOrder = order.data();
+  results.lpDx = dx.data();
+  EXPECT_NE(GetCharacterPlacementW(canvas.Handle(), shown.data(), n, 0, &results, GCP_REORDER), 0u);
+  std::vector<int32_t> leftOf(shown.size() + 1, 0);  // by visual position
+  for (size_t v = 0; v < shown.size(); ++v) leftOf[v + 1] = leftOf[v] + dx[v];
+  std::vector<std::pair<int32_t, int32_t>> edges(shown.size());
+  for (size_t k = 0; k < shown.size(); ++k) edges[k] = {leftOf[order[k]], leftOf[order[k]] + dx[order[k]]};
+  return edges;
+}
+
+// The words of each line from left to right: a word is a run of the paragraph's text
+// between spaces (Start: where it starts in text), its edges those of its characters as
+// shown: by the draw items, each drawn in its own reading order from its TextLeft, or by
+// the line's characters drawn whole, from x 0.
+std::vector<std::vector<TShownWord>> WordsOfLines(TTestFormattedData& data, const std::u16string& text,
+                                                  const std::vector<size_t>& itemStarts, bool whole) {
   data.Style.ApplyStyle(data.Canvas, 0, data.Para(0).BiDiMode, false);
   std::vector<std::vector<TShownWord>> lines;
+  std::u16string lineText;
+  std::vector<size_t> lineUnits;   // where each unit of lineText stands in text
+  std::vector<int32_t> lineLefts;  // where the draw items show each unit
+  const auto closeLine = [&] {
+    if (lineText.empty()) return;
+    const std::vector<std::pair<int32_t, int32_t>> edges = CharacterEdges(data.Canvas, lineText);
+    std::vector<TShownWord> words;
+    for (size_t k = 0; k < lineText.size(); ++k) {
+      if (lineText[k] == u' ') continue;
+      size_t start = lineUnits[k];
+      while (start > 0 && text[start - 1] != u' ') --start;
+      const int32_t left = whole ? edges[k].first : lineLefts[k];
+      const int32_t right = left + edges[k].second - edges[k].first;
+      auto word = std::find_if(words.begin(), words.end(), [&](const TShownWord& w) { return w.Start == start; });
+      if (word == words.end()) {
+        words.push_back({start, left, right});
+      } else {
+        word->Left = std::min(word->Left, left);
+        word->Right = std::max(word->Right, right);
+      }
+    }
+    std::sort(words.begin(), words.end(), [](const TShownWord& a, const TShownWord& b) { return a.Left < b.Left; });
+    lines.push_back(words);
+    lineText.clear();
+    lineUnits.clear();
+    lineLefts.clear();
+  };
   for (int32_t i = 0; i < data.DrawItems.Count(); ++i) {
     const TRPDrawLineInfo& d = *data.DrawItems[i];
-    if (d.StartsLine()) lines.emplace_back();
-    const std::u16string shown = text.substr(static_cast<size_t>(d.Offs - 1), static_cast<size_t>(d.Length));
-    const auto n = static_cast<int32_t>(shown.size());
-    std::vector<uint32_t> order(shown.size());
-    std::vector<int32_t> dx(shown.size());
-    GCP_RESULTSW results;
-    results.lpOrder = order.data();
-    results.lpDx = dx.data();
-    EXPECT_NE(GetCharacterPlacementW(data.Canvas.Handle(), shown.data(), n, 0, &results, GCP_REORDER), 0u);
-    std::vector<int32_t> leftOf(shown.size());  // by visual position
-    for (size_t v = 1; v < shown.size(); ++v) leftOf[v] = leftOf[v - 1] + dx[v - 1];
-    for (size_t start = 0; start < shown.size();) {
-      if (shown[start] == u' ') {
-        ++start;
-        continue;
-      }
-      const size_t end = std::min(shown.find(u' ', start), shown.size());
-      TShownWord word{static_cast<size_t>(d.Offs - 1) + start, INT32_MAX, INT32_MIN};
-      for (size_t k = start; k < end; ++k) {
-        word.Left = std::min(word.Left, d.TextLeft() + leftOf[order[k]]);
-        word.Right = std::max(word.Right, d.TextLeft() + leftOf[order[k]] + dx[order[k]]);
-      }
-      lines.back().push_back(word);
-      start = end;
+    if (d.StartsLine()) closeLine();
+    const size_t from = itemStarts[static_cast<size_t>(d.ItemNo)] + static_cast<size_t>(d.Offs - 1);
+    const std::u16string shown = text.substr(from, static_cast<size_t>(d.Length));
+    const std::vector<std::pair<int32_t, int32_t>> edges = CharacterEdges(data.Canvas, shown);
+    for (size_t k = 0; k < shown.size(); ++k) {
+      lineText += shown[k];
+      lineUnits.push_back(from + k);
+      lineLefts.push_back(d.TextLeft() + edges[k].first);
     }
   }
-  for (std::vector<TShownWord>& line : lines)
-    std::sort(line.begin(), line.end(), [](const TShownWord& a, const TShownWord& b) { return a.Left < b.Left; });
+  closeLine();
   return lines;
 }
 
@@ -170,7 +199,7 @@ TEST(RPBiDiTest, EveryAlignmentShowsTheWordsOfALineInOneOrder) {
       data.Para(0).BiDiMode = c.ParaMode;
       data.AddW(c.Text, 0, 0);
       data.FormatAll();
-      const std::vector<std::vector<TShownWord>> lines = VisualWordsOfLines(data, c.Text);
+      const std::vector<std::vector<TShownWord>> lines = WordsOfLines(data, c.Text, {0}, false);
       ASSERT_GE(lines.size(), 3u);
       if (alignment == rpaLeft) reference = lines;
       ASSERT_EQ(lines.size(), reference.size());
@@ -199,13 +228,94 @@ TEST(RPBiDiTest, EveryAlignmentShowsTheWordsOfALineInOneOrder) {
   data.Width = 200;
   data.AddW(mixed, 0, 0);
   data.FormatAll();
-  const std::vector<std::vector<TShownWord>> lines = VisualWordsOfLines(data, mixed);
+  const std::vector<std::vector<TShownWord>> lines = WordsOfLines(data, mixed, {0}, false);
   ASSERT_FALSE(lines.empty());
   ASSERT_GE(lines[0].size(), 4u);
   EXPECT_EQ(lines[0][0].Start, mixed.find(u"Alpha"));
   EXPECT_EQ(lines[0][1].Start, mixed.find(u"\u05E2"));
   EXPECT_EQ(lines[0][2].Start, mixed.find(u"\u05E9"));
   EXPECT_EQ(lines[0][3].Start, mixed.find(u"beta"));
+}
+
+// A paragraph made of style runs: each run's text and its text style.
+struct TStyleRun {
+  std::u16string Text;
+  int32_t Style;
+};
+
+// Words whose style changes at a space or inside them (the styles one face in two
+// colours, so that they measure alike) show in every alignment the words, order and
+// blanks of their line drawn whole, in paragraphs with a direction and without: a style
+// run's trailing spaces stand where the whole line shows them, as its leading ones do.
+TEST(RPBiDiTest, StyleRunsShowTheWordsOfTheirLineDrawnWhole) {
+  const std::vector<TStyleRun> hebrew = {{u"\u05D1\u05E8\u05D0\u05E9\u05D9\u05EA ", 0},
+                                         {u"\u05D1\u05E8\u05D0", 1},
+                                         {u" \u05D0\u05DC\u05D4\u05D9\u05DD \u05D0\u05EA \u05D4", 0},
+                                         {u"\u05E9\u05DE\u05D9\u05DD", 1},
+                                         {u" \u05D5\u05D0\u05EA \u05D4\u05D0\u05E8\u05E5 ", 0}};
+  const std::vector<TStyleRun> mixed = {{u"Alpha ", 0},
+                                        {u"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD ", 1},
+                                        {u"beta gamma ", 0},
+                                        {u"\u05D0\u05D7\u05EA", 1},
+                                        {u" \u05E9\u05EA\u05D9\u05D9\u05DD", 0},
+                                        {u" delta ", 1}};
+  // Runs of words in the other direction whose first word carries the space before it,
+  // their last word the space after it.
+  const std::vector<TStyleRun> runsAfterSpaces = {
+      {u"Alpha beta", 0}, {u" \u05E9\u05DC\u05D5\u05DD ", 1}, {u"\u05E2\u05D5\u05DC\u05DD", 0}, {u" gamma ", 1},
+      {u"delta", 0},      {u" \u05D0\u05D7\u05EA ", 1}};
+  // Spaces two and three deep, some of them where the line breaks.
+  const std::vector<TStyleRun> doubled = {
+      {u"\u05D1\u05E8\u05D0\u05E9\u05D9\u05EA  \u05D1\u05E8\u05D0   \u05D0\u05DC\u05D4\u05D9\u05DD \u05D0\u05EA ", 0},
+      {u" Alpha  beta ", 1}};
+  const struct {
+    const char* Name;
+    const std::vector<TStyleRun>& Runs;
+  } cases[] = {
+      {"Hebrew", hebrew}, {"mixed", mixed}, {"runs after spaces", runsAfterSpaces}, {"spaces doubled", doubled}};
+  for (const auto& c : cases) {
+    for (const TRPBiDiMode paraMode : {rpbdUnspecified, rpbdLeftToRight, rpbdRightToLeft}) {
+      for (const TRPAlignment alignment : {rpaLeft, rpaRight, rpaCenter, rpaJustify}) {
+        SCOPED_TRACE(std::string(c.Name) + ", direction " + std::to_string(static_cast<int>(paraMode)) +
+                     ", alignment " + std::to_string(static_cast<int>(alignment)));
+        TTestFormattedData data;
+        data.Width = 200;
+        data.Para(0).Alignment = alignment;
+        data.Para(0).BiDiMode = paraMode;
+        const int32_t red = data.AddTextStyleInFaceOf(0);
+        data.Font(red).Color = clRed;
+        std::u16string text;
+        std::vector<size_t> itemStarts;
+        for (int32_t copy = 0; copy < 4; ++copy)
+          for (const TStyleRun& run : c.Runs) {
+            data.AddW(run.Text, run.Style == 0 ? 0 : red, text.empty() ? 0 : -1);
+            itemStarts.push_back(text.size());
+            text += run.Text;
+          }
+        data.FormatAll();
+        const std::vector<std::vector<TShownWord>> lines = WordsOfLines(data, text, itemStarts, false);
+        const std::vector<std::vector<TShownWord>> reference = WordsOfLines(data, text, itemStarts, true);
+        ASSERT_GE(lines.size(), 3u);
+        ASSERT_EQ(lines.size(), reference.size());
+        for (size_t l = 0; l < lines.size(); ++l) {
+          SCOPED_TRACE("line " + std::to_string(l));
+          ASSERT_EQ(lines[l].size(), reference[l].size());
+          for (size_t w = 0; w < lines[l].size(); ++w) {
+            const TShownWord &word = lines[l][w], &ref = reference[l][w];
+            EXPECT_EQ(word.Start, ref.Start) << "word " << w;
+            EXPECT_EQ(word.Right - word.Left, ref.Right - ref.Left) << "word " << w;
+            if (w == 0) continue;
+            const int32_t blank = word.Left - lines[l][w - 1].Right, refBlank = ref.Left - reference[l][w - 1].Right;
+            // Justification widens the blanks of a paragraph without a direction only.
+            if (alignment == rpaJustify && paraMode == rpbdUnspecified)
+              EXPECT_GE(blank, refBlank) << "before word " << w;
+            else
+              EXPECT_EQ(blank, refBlank) << "before word " << w;
+          }
+        }
+      }
+    }
+  }
 }
 
 // A justified line without right-to-left text keeps its words in logical order, each

@@ -59,6 +59,12 @@ public:
     Style.TextStyles().Add();
     return Style.TextStyles().Count() - 1;
   }
+  // A new text style in the face of style styleNo (so that their text measures alike).
+  int32_t AddTextStyleInFaceOf(int32_t styleNo) {
+    const int32_t added = AddTextStyle();
+    Font(added).FontName = Font(styleNo).FontName;
+    return added;
+  }
   TParaInfo& Para(int32_t i) { return *Style.ParaStyles()[i]; }
   TFontInfo& Font(int32_t i) { return *Style.TextStyles()[i]; }
 

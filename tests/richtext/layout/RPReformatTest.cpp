@@ -139,4 +139,56 @@ TEST(RPReformatTest, LaterLinesMoveFromTheTopOfTheirLine) {
   }
 }
 
+// A right-to-left paragraph whose lines show spaces away from their words (the space
+// before an English run of two words stands after the run), so that those spaces become
+// draw items of their own: reformatting it in place, into the slots it freed, gives what
+// a whole pass gives, and the areas of a link on its lines stay on the link's draw items.
+TEST(RPReformatTest, SpacesSplitOffAWordReformatInPlace) {
+  TTestFormattedData data;
+  data.Flags |= rpdfUseJumps;
+  data.Width = 200;
+  data.Para(0).Alignment = rpaJustify;
+  data.Para(0).BiDiMode = rpbdRightToLeft;
+  const int32_t red = data.AddTextStyleInFaceOf(0);
+  data.Font(red).Color = clRed;
+  const int32_t link = data.AddTextStyleInFaceOf(0);
+  data.Font(link).Jump = true;
+  const int32_t plain = data.AddParaStyle();
+  for (int32_t copy = 0; copy < 3; ++copy) {
+    data.AddW(u"Alpha ", 0, copy == 0 ? 0 : -1);
+    data.AddW(u"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD ", red, -1);
+    data.AddW(u"beta gamma ", 0, -1);
+    data.AddW(u"\u05D0\u05D7\u05EA", red, -1);
+    data.AddW(u" \u05E9\u05EA\u05D9\u05D9\u05DD", 0, -1);
+    data.AddW(u" delta ", red, -1);
+    data.AddW(u"link", link, -1);
+    data.AddW(u" ", 0, -1);
+  }
+  data.AddW(u"last", 0, plain);
+  data.FormatAll();
+  const auto whole = Geometry(data);
+  const auto linkAreas = [&] {
+    std::vector<std::array<int32_t, 3>> areas;
+    for (const auto& jump : data.Jumps) {
+      const TRPDrawLineInfo& d = *data.DrawItems[jump->DrawItemNo];
+      areas.push_back({d.ItemNo, jump->Left, d.Left});
+      EXPECT_EQ(data.GetItemStyle(d.ItemNo), link) << "area on draw item " << jump->DrawItemNo;
+    }
+    return areas;
+  };
+  const auto areas = linkAreas();
+  ASSERT_EQ(areas.size(), 3u);
+  int32_t splits = 0;  // a space before a word of its item, as a draw item of its own
+  for (int32_t i = 0; i + 1 < data.DrawItems.Count(); ++i) {
+    const TRPDrawLineInfo &d = *data.DrawItems[i], &next = *data.DrawItems[i + 1];
+    if (d.Length == 1 && data.ItemCharAt(d.ItemNo, d.Offs - 1) == u' ' && next.ItemNo == d.ItemNo &&
+        data.ItemCharAt(next.ItemNo, next.Offs - 1) != u' ')
+      ++splits;
+  }
+  ASSERT_GT(splits, 0);
+  data.ReformatParagraphs(0, 0, false, 0);
+  EXPECT_EQ(Geometry(data), whole);
+  EXPECT_EQ(linkAreas(), areas);
+}
+
 }  // namespace
