@@ -27,7 +27,7 @@ enum TArErrorClass : uint8_t {
 };
 
 // Which of the reader's limits (ArLimits.h) refused the input; tests assert on it.
-enum class TArLimitFault : uint8_t { EntryCount, NameLength, ExpandedSize, Ratio };
+enum class TArLimitFault : uint8_t { EntryCount, NameLength, ExpandedSize, Ratio, CommentLength };
 
 class EArException : public Exception {
 public:

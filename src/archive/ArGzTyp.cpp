@@ -20,14 +20,15 @@ public:
     if (FStream.Read(into, static_cast<int32_t>(count)) != static_cast<int32_t>(count)) throw EArGzipInvalid();
     FCrc = UpdateCrc32(FCrc, std::span<const uint8_t>(into, count));
   }
-  // A zero-terminated text, without its zero.
-  AnsiString Text() {
+  // A zero-terminated text, without its zero; one longer than the limit is refused as the
+  // fault given (the name's or the comment's).
+  AnsiString Text(TArLimitFault tooLong) {
     AnsiString text;
     for (uint8_t c;;) {
       Read(&c, 1);
       if (c == 0) return text;
       if (static_cast<int32_t>(text.size()) >= FMaxTextBytes)
-        LimitFault(TArLimitFault::NameLength, FMaxTextBytes, EArGzipInvalid().ErrorCode());
+        LimitFault(tooLong, FMaxTextBytes, EArGzipInvalid().ErrorCode());
       text.push_back(static_cast<char>(c));
     }
   }
@@ -95,8 +96,8 @@ void ReadGzipHeader(TStream& stream, TArGzipItem& item, int32_t maxTextBytes) {
     read.ExtraField.resize(bytes);
     if (bytes > 0) reader.Read(read.ExtraField.data(), bytes);
   }
-  read.TArArchiveItem::SetFileName((flags & FName) ? reader.Text() : AnsiString("unknown"));
-  if (flags & FComment) read.Comment = reader.Text();
+  read.TArArchiveItem::SetFileName((flags & FName) ? reader.Text(TArLimitFault::NameLength) : AnsiString("unknown"));
+  if (flags & FComment) read.Comment = reader.Text(TArLimitFault::CommentLength);
   read.IsText = (flags & FText) != 0;
   if (flags & FHCrc) {
     read.HeaderCrc = true;

@@ -11,14 +11,15 @@ struct TLimitMessage {
   const char* Before;
   const char* After;
 };
-constexpr std::array<TLimitMessage, 4> LimitMessages{{
+constexpr std::array<TLimitMessage, 5> LimitMessages{{
     {"The archive reader's entry count limit refuses the archive: it holds more than ", " entries"},
     {"The archive reader's name length limit refuses the archive: an entry's name is longer than ", " bytes"},
     {"The archive reader's size limit refuses the entry: it expands to more than ", " bytes"},
     {"The archive reader's expansion ratio limit refuses the entry: it expands to more than ",
      " times its compressed size"},
+    {"The archive reader's comment length limit refuses the archive: an entry's comment is longer than ", " bytes"},
 }};
-static_assert(LimitMessages.size() == static_cast<size_t>(TArLimitFault::Ratio) + 1);
+static_assert(LimitMessages.size() == static_cast<size_t>(TArLimitFault::CommentLength) + 1);
 
 }  // namespace
 

@@ -193,6 +193,10 @@ TEST(GzipArchive, ALimitThatRefusesASoundMemberIsNamedInTheRefusal) {
   RunIn(folder,
         "gzip -c in/a_rather_long_name.fb2 > named.gz && "
         "tar --format=gnu --sort=name -czf book.tgz -C in .");
+  TArGzipItem commented;
+  commented.SetFileName("a.fb2");
+  commented.Comment = "a comment of 22 bytes.";
+  WriteFileBytes(folder / "commented.gz", OurGzip(book, commented));
   struct TCase {
     const char* Name;
     const char* File;
@@ -204,6 +208,9 @@ TEST(GzipArchive, ALimitThatRefusesASoundMemberIsNamedInTheRefusal) {
       {"gzip at both limits", "named.gz", false, 22, 30000, ""},
       {"gzip name one byte too long", "named.gz", false, 21, 30000,
        "The archive reader's name length limit refuses the archive: an entry's name is longer than 21 bytes"},
+      {"gzip comment at the limit", "commented.gz", false, 22, 30000, ""},
+      {"gzip comment one byte too long", "commented.gz", false, 21, 30000,
+       "The archive reader's comment length limit refuses the archive: an entry's comment is longer than 21 bytes"},
       {"gzip expanding one byte too far", "named.gz", false, 22, 29999,
        "The archive reader's size limit refuses the entry: it expands to more than 29999 bytes"},
       // The tar that the member holds is larger than the book it carries.
