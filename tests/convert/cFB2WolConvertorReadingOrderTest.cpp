@@ -223,6 +223,11 @@ const std::vector<TReadingCase> ReadingCases{
     // Hebrew words in bold runs that end or begin with a space.
     {"bold runs with spaces at their ends",
      "<section><p>" + Repeated(6, "בראשית <strong>ברא </strong>אלהים<strong> את</strong> השמים ") + "</p></section>"},
+    // A comma after digits and a full stop after a Hebrew word take their side from the
+    // Hebrew around them, also in a word drawn on its own.
+    {"punctuation among Hebrew words", "<section><p>בשנת 1948, קמה המדינה. \"שלום\" (עולם) - סוף</p></section>"},
+    {"punctuation in a bold run among Hebrew words",
+     "<section><p>" + Repeated(5, "בשנת <strong>1948,</strong> קמה <strong>המדינה.</strong> סוף ") + "</p></section>"},
 };
 
 class FB2WolConvertorReadingOrder : public testing::TestWithParam<TReadingCase> {};

@@ -23,6 +23,11 @@ public:
   // side of it is drawn that much further left or right (RPFormatBiDi.cpp).
   int32_t TextShift = 0;
   int32_t TextLeft() const { return Left + TextShift; }
+  // Text in a line of a paragraph without a direction, whose style gives it none: the
+  // line drawn whole reads it right to left (it stands in a right-to-left run), so it is
+  // drawn right to left, and its neutrals (a comma after digits, a full stop after a
+  // Hebrew word) stand on the side the line gives them.
+  bool ReadsRightToLeft = false;
   // Text: pixels by which a taller face that fallback draws some of it with reaches above
   // the style font's ascent. The box (Top, Height) holds every face; the style font's
   // top, where the text is drawn from, is Top + FallbackAscent.

@@ -1,5 +1,6 @@
 // Visual order of the draw items of a finished line.
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "platform/base/CodePages.h"
@@ -50,7 +51,9 @@ struct TLineItem {
   size_t CoreEnd = 0;
   size_t End = 0;
   bool ReadsRightToLeft = false;
-  int64_t Place = -1;  // visual position of the core's leftmost unit; -1: no units
+  bool Text = false;
+  bool Directed = false;  // its style or paragraph gives its direction
+  int64_t Place = -1;     // visual position of the core's leftmost unit; -1: no units
   TBlankPlace Blanks = TBlankPlace::AsRead;
   size_t Leading() const { return CoreStart - Start; }
   size_t Trailing() const { return End - CoreEnd; }
@@ -144,7 +147,10 @@ std::vector<TLineItem> LineItems(const TCustomRPFormattedData& data, const TRPDr
         return false;
       });
       const TRPBiDiMode styleMode = data.GetStyleSheet()->TextStyles()[data.GetItemStyle(d.ItemNo)]->BiDiMode;
-      item.ReadsRightToLeft = (styleMode != rpbdUnspecified ? styleMode : paraMode) == rpbdRightToLeft;
+      const TRPBiDiMode mode = styleMode != rpbdUnspecified ? styleMode : paraMode;
+      item.Text = true;
+      item.Directed = mode != rpbdUnspecified;
+      item.ReadsRightToLeft = mode == rpbdRightToLeft;
     }
     item.End = text.size();
     item.CoreStart = item.Start;
@@ -219,9 +225,16 @@ void TRPLineBreaker::ReorderBiDiLine(int32_t lineStart) {
     std::vector<int64_t> visualAt(text.size(), 0);
     for (size_t v = 0; v < visualToLogical.size(); ++v)
       visualAt[static_cast<size_t>(visualToLogical[v])] = static_cast<int64_t>(v);
-    for (TLineItem& item : items)
+    for (TLineItem& item : items) {
       for (size_t u = item.CoreStart; u < item.CoreEnd; ++u)
         item.Place = item.Place < 0 ? visualAt[u] : std::min(item.Place, visualAt[u]);
+      // Text without a direction of its own reads as the run it stands in: right to left
+      // where the lowest level of its core is odd.
+      if (item.Text && !item.Directed && item.CoreStart < item.CoreEnd) {
+        const auto core = std::span(levels).subspan(item.CoreStart, item.CoreEnd - item.CoreStart);
+        item.ReadsRightToLeft = *std::min_element(core.begin(), core.end()) % 2 == 1;
+      }
+    }
     visual = VisualItemOrder(items);
     return ChooseBlankPlaces(items, visual, visualAt);
   };
@@ -232,6 +245,7 @@ void TRPLineBreaker::ReorderBiDiLine(int32_t lineStart) {
   for (int32_t j = 0; j < static_cast<int32_t>(items.size()); ++j) {
     const TLineItem& item = items[static_cast<size_t>(j)];
     TRPDrawLineInfo& d = *FDrawItems[lineStart + j];
+    d.ReadsRightToLeft = item.Text && !item.Directed && item.ReadsRightToLeft;
     int32_t shift = 0;  // of its text drawn as read
     if (item.Blanks == TBlankPlace::AllRight && item.ReadLeft() > 0)
       shift = -MeasureSpaces(d.ItemNo, static_cast<int32_t>(item.ReadLeft()));

@@ -425,6 +425,9 @@ public:
   // The x of each caret position of a text draw item (offsets 1 .. Length + 1), from its
   // Left plus its justification extra; zeros without a canvas.
   std::vector<int32_t> GetCaretXs(int32_t drawNo);
+  // The direction a text draw item is drawn in: its paragraph's, or right to left where
+  // its line reads it so (TRPDrawLineInfo::ReadsRightToLeft).
+  TRPBiDiMode GetDrawItemBiDiMode(int32_t drawNo) const;
   // The hyperlink area under a document point (of this document's list), or nullptr.
   TRPJumpInfo* FindJumpAt(int32_t x, int32_t y) const;
   // With rpoShowItemHints: the hint of item itemNo of rpData (none: -1) becomes the

@@ -124,10 +124,12 @@ void TCustomRPFormattedData::PaintTextDrawItem(TCanvas& canvas, int32_t drawNo, 
   const TRPDrawLineInfo& d = *DrawItems[drawNo];
   const TCustomRPItemInfo& item = *GetItem(d.ItemNo);
   const int32_t textStyle = GetItemStyle(d.ItemNo);
-  const TRPBiDiMode biDi = GetParaBiDiMode(item.ParaNo);
-  if (appliedStyle != textStyle) {
+  const TRPBiDiMode biDi = GetDrawItemBiDiMode(drawNo);
+  // A draw item drawn right to left in a paragraph without a direction applies its style
+  // with that direction, and leaves it for the next to apply again.
+  if (appliedStyle != textStyle || d.ReadsRightToLeft) {
     style.ApplyStyle(canvas, textStyle, biDi, HasFlag(rpdfUseCollectionPPI));
-    appliedStyle = textStyle;
+    appliedStyle = d.ReadsRightToLeft ? -1 : textStyle;
   }
   const TRPTextSurroundingsScope around(&canvas, *this, d.ItemNo, d.Offs - 1, d.Length);
   AnsiString shown;
@@ -175,7 +177,7 @@ void TCustomRPFormattedData::PaintSelectedPart(TCanvas& canvas, int32_t drawNo, 
   const TRPDrawLineInfo& d = *DrawItems[drawNo];
   const TCustomRPItemInfo& item = *GetItem(d.ItemNo);
   const int32_t textStyle = GetItemStyle(d.ItemNo);
-  const TRPBiDiMode biDi = GetParaBiDiMode(item.ParaNo);
+  const TRPBiDiMode biDi = GetDrawItemBiDiMode(drawNo);
   AnsiString shown;
   DrawItems.GetSubString(drawNo, *this, shown);
   shown = PrepareDisplayText(shown, item.ItemOptions, style.TextStyles()[textStyle]->StyleEx.Contains(rpfsAllCaps),

@@ -292,6 +292,11 @@ bool TCustomRPFormattedData::IsParaEndDrawItem(int32_t drawNo) const {
   return drawNo + 1 >= DrawItems.Count() || IsParaStartDrawItem(drawNo + 1);
 }
 
+TRPBiDiMode TCustomRPFormattedData::GetDrawItemBiDiMode(int32_t drawNo) const {
+  const TRPDrawLineInfo& d = *DrawItems[drawNo];
+  return d.ReadsRightToLeft ? rpbdRightToLeft : GetParaBiDiMode(GetItem(d.ItemNo)->ParaNo);
+}
+
 bool TCustomRPFormattedData::IsLineWrappedAfter(int32_t drawNo) const {
   return drawNo + 1 < DrawItems.Count() && DrawItems[drawNo + 1]->StartsLine() && !IsLineStartItem(drawNo + 1);
 }

@@ -70,7 +70,10 @@ void TCustomRPFontInfo::ApplyBiDiMode(TCanvas& canvas, TRPBiDiMode defBiDiMode) 
       SetTextAlign(dc, TA_RTLREADING);
       break;
     case rpbdUnspecified:
+      // Reads left to right where its letters do not say otherwise, also after text that
+      // was drawn right to left on this canvas.
       SetTextCharacterExtra(dc, CharSpacing);
+      SetTextAlign(dc, GetTextAlign(dc) & ~static_cast<uint32_t>(TA_RTLREADING));
       break;
   }
 }

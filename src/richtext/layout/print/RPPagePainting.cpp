@@ -91,7 +91,7 @@ void TCustomPrintableRPData::PaintPageText(TCanvas& canvas, int32_t i, int32_t p
   const TCustomRPItemInfo& item = *GetItem(d.ItemNo);
   const int32_t textStyle = GetItemStyle(d.ItemNo);
   const TFontInfo& font = *style.TextStyles()[textStyle];
-  const TRPBiDiMode biDi = GetParaBiDiMode(item.ParaNo);
+  const TRPBiDiMode biDi = GetDrawItemBiDiMode(i);
   style.ApplyStyleColor(canvas, textStyle, TRPTextDrawStates{}, true, GetColorMode());
   style.ApplyStyle(canvas, textStyle, biDi, Control().UsesStylePixelsPerInch());
   if (font.BiDiMode == rpbdUnspecified && biDi == rpbdUnspecified && font.CharSpacing != 0)
