@@ -256,8 +256,10 @@ void TCustomRPFormattedData::MouseUp(TMouseButton button, TShiftState shift, int
   ClampToDocument(docX, docY);
   if (FDragPending) {
     // Pressed inside the selection and released without dragging it: the selection
-    // collapses where the mouse is.
+    // collapses where the mouse is, and the drag the press prepared is forgotten (left
+    // behind, a later drop would take it for a drag of this document's).
     FDragPending = false;
+    DoneDragging();
     int32_t hitNo = -1, hitOffs = 0;
     FindDrawItemAtPos(docX, docY, hitNo, hitOffs, false);
     StoreSelection(hitNo, hitOffs, hitNo, hitOffs);

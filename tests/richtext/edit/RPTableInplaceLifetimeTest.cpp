@@ -150,6 +150,9 @@ struct TDragOut {
   // cell at dx (-2: the dragging editor's own document, into the source cell before its
   // text for the outer cell, into the middle cell's text for the nested one).
   int32_t Row, Col, Dx;
+  // A press on the document's selection released where it was, before the cell is opened:
+  // the selection collapses and no drag of the document's is left behind.
+  bool ClickOnDocumentSelectionFirst = false;
 };
 
 class DraggingAWordOutOfAnEditedCell : public TNestedTableScreen, public testing::WithParamInterface<TDragOut> {};
@@ -167,6 +170,12 @@ TEST_P(DraggingAWordOutOfAnEditedCell, MovesTheWordUnderX) {
   Inner->GetCell(0, 0)->Clear();
   Inner->GetCell(0, 0)->AddRawText("alpha beta", 0, 0);
   ASSERT_NO_FATAL_FAILURE(Show());
+  if (c.ClickOnDocumentSelectionFirst) {
+    Mouse().DoubleClick(OnHostText(Editor, 0, 2));
+    ASSERT_TRUE(Editor.EditData().SelectionExists(false));
+    Mouse().Click(OnHostText(Editor, 0, 2));
+    ASSERT_FALSE(Editor.EditData().SelectionExists(false));
+  }
   for (const bool nested : {false, true}) {
     SCOPED_TRACE(nested ? "from a nested cell" : "from a cell");
     ASSERT_NO_FATAL_FAILURE(OpenCell(nested, 0, 0));
@@ -216,7 +225,8 @@ TEST_P(DraggingAWordOutOfAnEditedCell, MovesTheWordUnderX) {
 
 INSTANTIATE_TEST_SUITE_P(Drops, DraggingAWordOutOfAnEditedCell,
                          testing::Values(TDragOut{"OntoTheDocument", -1, -1, 0}, TDragOut{"OntoAnotherCell", 2, 2, 30},
-                                         TDragOut{"OntoTheDocumentItLiesIn", -2, -2, 0}),
+                                         TDragOut{"OntoTheDocumentItLiesIn", -2, -2, 0},
+                                         TDragOut{"OntoAnotherCellAfterAClickOnTheDocumentsSelection", 2, 2, 30, true}),
                          [](const testing::TestParamInfo<TDragOut>& info) { return std::string(info.param.Name); });
 
 }  // namespace
