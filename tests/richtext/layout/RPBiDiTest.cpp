@@ -107,17 +107,17 @@ std::vector<std::pair<int32_t, int32_t>> CharacterEdges(TCanvas& canvas, const s
 
 // The words of each line from left to right: a word is a run of the paragraph's text
 // between spaces (Start: where it starts in text), its edges those of its characters as
-// shown: by the draw items, each drawn in its own reading order from its TextLeft, or by
-// the line's characters drawn whole, from x 0.
+// shown: by the draw items, each drawn in its own reading order (GetDrawItemBiDiMode)
+// from its TextLeft, or by the line's characters drawn whole, from x 0.
 std::vector<std::vector<TShownWord>> WordsOfLines(TTestFormattedData& data, const std::u16string& text,
                                                   const std::vector<size_t>& itemStarts, bool whole) {
-  data.Style.ApplyStyle(data.Canvas, 0, data.Para(0).BiDiMode, false);
   std::vector<std::vector<TShownWord>> lines;
   std::u16string lineText;
   std::vector<size_t> lineUnits;   // where each unit of lineText stands in text
   std::vector<int32_t> lineLefts;  // where the draw items show each unit
   const auto closeLine = [&] {
     if (lineText.empty()) return;
+    data.Style.ApplyStyle(data.Canvas, 0, data.Para(0).BiDiMode, false);
     const std::vector<std::pair<int32_t, int32_t>> edges = CharacterEdges(data.Canvas, lineText);
     std::vector<TShownWord> words;
     for (size_t k = 0; k < lineText.size(); ++k) {
@@ -145,6 +145,7 @@ std::vector<std::vector<TShownWord>> WordsOfLines(TTestFormattedData& data, cons
     if (d.StartsLine()) closeLine();
     const size_t from = itemStarts[static_cast<size_t>(d.ItemNo)] + static_cast<size_t>(d.Offs - 1);
     const std::u16string shown = text.substr(from, static_cast<size_t>(d.Length));
+    data.Style.ApplyStyle(data.Canvas, 0, data.GetDrawItemBiDiMode(i), false);
     const std::vector<std::pair<int32_t, int32_t>> edges = CharacterEdges(data.Canvas, shown);
     for (size_t k = 0; k < shown.size(); ++k) {
       lineText += shown[k];
