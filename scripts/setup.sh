@@ -40,6 +40,8 @@ TESTS=(
   icewm xprop:x11-utils  # a window manager on that display, and xprop to read what it allows a window
   setpriv:util-linux  # tests of what permissions refuse run as "nobody" when the suite runs as root
   zip unzip p7zip-full gzip tar  # archives made and listed by their own tools
+  # a FAT disk image mounted through FUSE: names that differ only in case on a card
+  mkfs.vfat:dosfstools fusefat
   gcab cabextract  # cabinets made, listed and tested by their own tools
   # RTF written by real programs for the RTF reader's tests (the smallest LibreOffice that
   # converts Writer documents headless), and a second reader of the same files

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <iterator>
+#include <string>
 #include <tuple>
 #include <utility>
 
@@ -16,7 +17,9 @@
 #include "convert/cVoDaziScheme.h"
 #include "l10n/Localizer.h"
 #include "platform/base/CodePages.h"
+#include "platform/base/FileReplace.h"
 #include "platform/base/FileSystem.h"
+#include "platform/base/FileSystemNames.h"
 #include "platform/base/LastError.h"
 #include "platform/base/Module.h"
 #include "unicode/UniClasses.h"
@@ -534,9 +537,10 @@ void TfrmMain::ConvertFile(const WideString& source) {
   FLastPercent = 0;
   FShownPercent = -1;
   const WideString out = GetOutputFileName(source);
-  // A book named ".wol" converted into its own folder would be replaced by its Wolf file:
-  // refused before any question, so that no answer can lose it.
-  if (WideReplacesFile(out, source)) throw WideException(Res(&SMsgWolfIsBook), {out});
+  // A book named ".wol" converted into its own folder would be replaced by its Wolf file
+  // (also as "B.wol" on a disk that takes it for "B.WOL"): refused before any question,
+  // so that no answer can lose it.
+  if (WideReplacesFile(out, source, TLinkWrite::ReplaceLink)) throw WideException(Res(&SMsgWolfIsBook), {out});
   // Beside its source, each book has a folder of its own, asked before it is converted.
   WideString reason;
   const WideString dir = WideExcludeTrailingBackslash(WideExtractFilePath(out));
@@ -546,8 +550,11 @@ void TfrmMain::ConvertFile(const WideString& source) {
     if (!ShouldOverride(out)) throw WideException(Res(&SMsgWolfExists), {out});
     // An existing output is not deleted first: the converter moves the new file over it
     // only when complete, so a failure or Break keeps the old one. A read-only one is
-    // made writable, so that it can be replaced at all.
-    SetFileAttributesW(out.c_str(), FILE_ATTRIBUTE_NORMAL);
+    // made writable, so that it can be replaced at all. A link in its place is replaced
+    // itself: the file it points to (another book, a file elsewhere) is left as it was.
+    std::string outName;
+    if (!WideToFileSystemName(out, outName) || !IsSymbolicLink(outName))
+      SetFileAttributesW(out.c_str(), FILE_ATTRIBUTE_NORMAL);
   }
   FConvertor->LoadBook(source);
   FConvertor->ConvertBook();

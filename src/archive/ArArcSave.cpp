@@ -224,7 +224,7 @@ void TArArchive::ReplaceContent(TStream& work) {
     std::string fileSystemName;
     if (!AnsiToFileSystemName(FArchiveName, fileSystemName)) throw EArFileNotFound();
     {
-      TFileReplaceStream target(fileSystemName);
+      TFileReplaceStream target(fileSystemName, TLinkWrite::ThroughLink);
       target.CopyFrom(work, 0);
       if (!target.Commit()) RaiseLastOSError();
     }

@@ -68,7 +68,7 @@ TCabHandle TArCabFiles::CreateReplacing(const AnsiString& fileName) {
   std::string fileSystemName;
   if (!AnsiToFileSystemName(fileName, fileSystemName)) throw EArFileNotFound();
   auto entry = std::make_unique<TEntry>();
-  auto replacing = std::make_unique<TFileReplaceStream>(fileSystemName);
+  auto replacing = std::make_unique<TFileReplaceStream>(fileSystemName, TLinkWrite::ReplaceLink);
   entry->Replacing = replacing.get();
   entry->Stream = replacing.get();
   entry->Owned = std::move(replacing);

@@ -21,8 +21,9 @@ public:
 
   // An existing file opened for reading (sharing allowed); 0 when it cannot be opened.
   TCabHandle OpenRead(const AnsiString& fileName);
-  // A new version of the file, written under a temporary name beside it until Complete;
-  // raises as TFileReplaceStream does (EFCreateError), or EArFileNotFound for a name the
+  // A new version of the file, written under a temporary name beside it until Complete
+  // (a symbolic link in its place gives way: what it points to is never written); raises
+  // as TFileReplaceStream does (EFCreateError), or EArFileNotFound for a name the
   // file system cannot hold.
   TCabHandle CreateReplacing(const AnsiString& fileName);
   // The caller's stream, not owned; it must outlive the handle.

@@ -237,7 +237,7 @@ void TArTarArchive::ExtractEntry(int32_t index, const AnsiString& newName) {
   std::string fileSystemName;
   if (!AnsiToFileSystemName(path, fileSystemName)) throw EArFileNotFound();
   try {
-    TFileReplaceStream target(fileSystemName);
+    TFileReplaceStream target(fileSystemName, TLinkWrite::ReplaceLink);
     ExtractEntryToStream(index, target);
     if (!target.Commit()) RaiseLastOSError();
   } catch (const EArUserAbort&) {

@@ -130,7 +130,8 @@ public:
   using TArArchive::TArArchive;
 
   // Copies item index's data to a file below the base directory (its name, or newName
-  // when given), with the item's date.
+  // when given), with the item's date. A symbolic link in its place gives way: what it
+  // points to is never written.
   void ExtractEntry(int32_t index, const AnsiString& newName);
   // Raises EArException "Invalid Tar" when the item's header is no tar header.
   virtual void TestEntry(int32_t index) { TestTarEntry(Stream(), index); }

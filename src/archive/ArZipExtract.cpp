@@ -238,7 +238,7 @@ void ExtractZipItemToFile(TArZipArchive& archive, TArZipItem& item, const AnsiSt
   std::string fileSystemName;
   if (!AnsiToFileSystemName(path, fileSystemName)) throw EArFileNotFound();
   try {
-    TFileReplaceStream target(fileSystemName);
+    TFileReplaceStream target(fileSystemName, TLinkWrite::ReplaceLink);
     DecodeItem(archive, item, target);
     if (!target.Commit()) RaiseLastOSError();
   } catch (const EArUserAbort&) {

@@ -20,8 +20,9 @@ void ExtractZipItemToStream(TArZipArchive& archive, TArZipItem& item, TStream* s
 
 // Extracts the entry into a file below the archive's base directory (PrepareExtractPath
 // decides the path). The file is written under a temporary name and moved into place
-// only when complete, so a failure leaves an existing file as it was; its date and time
-// and read-only attribute come from the entry. A directory entry creates the directory.
+// only when complete, so a failure leaves an existing file as it was; a symbolic link in
+// its place gives way, and what it points to is never written. Its date and time and
+// read-only attribute come from the entry. A directory entry creates the directory.
 void ExtractZipItemToFile(TArZipArchive& archive, TArZipItem& item, const AnsiString& fileName);
 
 // Decodes the entry into a TArBitBucketStream, which keeps none of it, after checking

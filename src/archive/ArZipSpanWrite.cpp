@@ -60,7 +60,7 @@ void TArZipArchive::WriteVolumes(TStream& work, uint16_t lastVolume) {
     if (!AnsiToFileSystemName(archiveFile, fileSystemName)) throw EArFileNotFound();
     {
       TFileStream last(written(lastVolume), fmOpenRead | fmShareDenyNone);
-      TFileReplaceStream target(fileSystemName);
+      TFileReplaceStream target(fileSystemName, TLinkWrite::ThroughLink);
       target.CopyFrom(last, 0);
       if (!target.Commit()) RaiseLastOSError();
     }

@@ -92,9 +92,11 @@ public:
 
   // Writes the book to fileName (empty: FileName with the extension ".wol"). The file
   // appears only when complete; on a break or an error no file is left and an existing
-  // file is untouched. Raises WideException SErrWolfIsBook, before anything is written,
-  // when the file would replace the one the book was loaded from (a book or an archive
-  // named ".wol", written into its own folder).
+  // file is untouched. A name that is a symbolic link is replaced by the new file: what
+  // it points to (another book, a file elsewhere) is never written. Raises WideException
+  // SErrWolfIsBook, before anything is written, when the file would replace the one the
+  // book was loaded from (a book or an archive named ".wol", written into its own folder,
+  // also on a disk that takes "B.WOL" and "B.wol" for one name).
   void SaveWolf(const WideString& fileName);
   // Writes the book into `stream`, an empty stream (the writer places the file's parts
   // at the stream's own positions), with the stages and progress of SaveWolf: the bytes

@@ -111,12 +111,13 @@ void TFB2WolConvertor::BeginSave() {
 void TFB2WolConvertor::SaveWolf(const WideString& fileName) {
   const WideString name = fileName.empty() ? WideChangeFileExt(FileName, u".wol") : fileName;
   // The book was read whole, but its file is the user's: it is never written over.
-  if (!FSourceFile.empty() && WideReplacesFile(name, FSourceFile))
+  if (!FSourceFile.empty() && WideReplacesFile(name, FSourceFile, TLinkWrite::ReplaceLink))
     throw WideException(LoadWideResString(&SErrWolfIsBook), {name});
   BeginSave();
   // Written beside the target and moved over it only when complete; destroyed
-  // uncommitted (a break, an error), it removes its temporary file.
-  TUniFileReplaceStream stream(name);
+  // uncommitted (a break, an error), it removes its temporary file. The name is the
+  // book's: a link standing there gives way, and the file it points to stays as it was.
+  TUniFileReplaceStream stream(name, TLinkWrite::ReplaceLink);
   WriteWolf(stream);
   stream.Commit();
   Progress(PageCount);

@@ -57,8 +57,8 @@ std::string ReplacedFileName(const WideString& fileName) {
 
 }  // namespace
 
-TUniFileReplaceStream::TUniFileReplaceStream(const WideString& fileName) try
-    : TFileReplaceStream(ReplacedFileName(fileName)), FFileName(fileName) {
+TUniFileReplaceStream::TUniFileReplaceStream(const WideString& fileName, TLinkWrite links) try
+    : TFileReplaceStream(ReplacedFileName(fileName), links), FFileName(fileName) {
 } catch (const EFCreateError&) {
   RaiseFileError<EWideFCreateError>(SFCreateErrorExRes, fileName);
 }
@@ -67,9 +67,9 @@ void TUniFileReplaceStream::Commit() {
   if (!TFileReplaceStream::Commit()) RaiseFileError<EWideFCreateError>(SFCreateErrorExRes, FFileName);
 }
 
-bool WideReplacesFile(const WideString& target, const WideString& other) {
+bool WideReplacesFile(const WideString& target, const WideString& other, TLinkWrite links) {
   std::string targetName, otherName;
-  return DiskName(target, targetName) && DiskName(other, otherName) && ReplacesFile(targetName, otherName);
+  return DiskName(target, targetName) && DiskName(other, otherName) && ReplacesFile(targetName, otherName, links);
 }
 
 AnsiString WideLoadFileBytes(const WideString& fileName) {
@@ -81,7 +81,7 @@ AnsiString WideLoadFileBytes(const WideString& fileName) {
 }
 
 void WideSaveFileReplacing(const WideString& fileName, const std::function<void(TStream&)>& write) {
-  TUniFileReplaceStream stream(fileName);
+  TUniFileReplaceStream stream(fileName, TLinkWrite::ThroughLink);
   try {
     write(stream);
   } catch (const EWriteError&) {

@@ -31,21 +31,22 @@ public:
 
 // A new version of a file, written under a temporary name beside it and moved over it by
 // Commit(), so that no failure leaves the file cut short; destroyed uncommitted, it leaves
-// the file as it was. Raises EWideFCreateError as TUniFileStream does when the file cannot
-// be made, written in place of the old one, or moved over it; on 8-bit platforms a name
-// the user code page cannot hold fails with ERROR_INVALID_NAME.
+// the file as it was. A name that is a symbolic link is written through or replaced as
+// `links` says (FileReplace.h). Raises EWideFCreateError as TUniFileStream does when the
+// file cannot be made, written in place of the old one, or moved over it; on 8-bit
+// platforms a name the user code page cannot hold fails with ERROR_INVALID_NAME.
 class TUniFileReplaceStream : public TFileReplaceStream {
 public:
-  explicit TUniFileReplaceStream(const WideString& fileName);
+  TUniFileReplaceStream(const WideString& fileName, TLinkWrite links);
   void Commit();
 
 private:
   WideString FFileName;
 };
 
-// Whether a TUniFileReplaceStream on `target` would replace the file `other` names
-// (ReplacesFile): false when either name reaches no file.
-bool WideReplacesFile(const WideString& target, const WideString& other);
+// Whether a TUniFileReplaceStream on `target` with `links` would replace the file `other`
+// names, or the link that names it (ReplacesFile): false when either name reaches no file.
+bool WideReplacesFile(const WideString& target, const WideString& other, TLinkWrite links);
 
 // The whole of the named regular file (FileContents.h says what is refused, and why).
 // Raises EWideFOpenError "Cannot open file "%s". %s" with the full path and the cause;
@@ -53,9 +54,10 @@ bool WideReplacesFile(const WideString& target, const WideString& other);
 AnsiString WideLoadFileBytes(const WideString& fileName);
 
 // Writes a new version of the named file through a TUniFileReplaceStream that `write`
-// fills. Raises EWideFCreateError "Cannot create file "%s". %s" with the full path and
-// the cause of what failed (making, writing, flushing or moving the new version); the
-// file is then as it was.
+// fills, through a link that names it (a user's own file kept elsewhere). Raises
+// EWideFCreateError "Cannot create file "%s". %s" with the full path and the cause of
+// what failed (making, writing, flushing or moving the new version); the file is then as
+// it was.
 void WideSaveFileReplacing(const WideString& fileName, const std::function<void(TStream&)>& write);
 
 // The platform's growable memory stream, unchanged.

@@ -2,7 +2,7 @@
 // offscreen platform, with a converter double and dialogs answered from scripts.
 //
 // The converter double reports its stages as the real one does and writes a small file
-// through the same replace-on-success path.
+// through the same replace-on-success path (a link in the file's place gives way).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -55,11 +55,11 @@ public:
   }
   void SaveWolf(const WideString& fileName) override {
     Report(u"Save WOL...", {0});
-    WideSaveFileReplacing(fileName, [this](TStream& stream) {
-      const std::string text = "wol of " + WideToUtf8(WideExtractFileName(FBook));
-      stream.WriteBuffer(text.data(), static_cast<int32_t>(text.size()));
-      Report(u"Save WOL...", {100});
-    });
+    TUniFileReplaceStream stream(fileName, TLinkWrite::ReplaceLink);
+    const std::string text = "wol of " + WideToUtf8(WideExtractFileName(FBook));
+    stream.WriteBuffer(text.data(), static_cast<int32_t>(text.size()));
+    Report(u"Save WOL...", {100});
+    stream.Commit();
   }
 
 private:

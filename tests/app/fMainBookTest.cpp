@@ -3,6 +3,8 @@
 // virtual X display the window is also photographed after its batch.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <QImage>
 #include <algorithm>
 #include <filesystem>
@@ -32,19 +34,26 @@
 
 namespace {
 
-// Adds the given files whenever asked; every question is cancelled.
+// Adds the given files whenever asked; every question gets the answer (Cancel unless
+// given) and is counted.
 class TAddFiles : public TMainDialogs {
 public:
-  explicit TAddFiles(std::vector<WideString> files) : FFiles(std::move(files)) {}
+  explicit TAddFiles(std::vector<WideString> files, int32_t answer = mrCancel, int32_t* asked = nullptr)
+      : FFiles(std::move(files)), FAnswer(answer), FAsked(asked) {}
   bool OpenFiles(TUniOpenDialogEx&, std::vector<WideString>& files) override {
     files = FFiles;
     return true;
   }
-  int32_t MessageDlg(const WideString&, TMsgDlgType, TMsgDlgButtons) override { return mrCancel; }
+  int32_t MessageDlg(const WideString&, TMsgDlgType, TMsgDlgButtons) override {
+    if (FAsked) ++*FAsked;
+    return FAnswer;
+  }
   bool SelectDirectory(const WideString&, WideString&) override { return false; }
 
 private:
   std::vector<WideString> FFiles;
+  int32_t FAnswer;
+  int32_t* FAsked;
 };
 
 class MainWindowBooks : public testing::Test {
@@ -65,7 +74,7 @@ protected:
     std::vector<WideString> files;
     for (const char* name : names) files.push_back(BooksDir() + AnsiToWideWithCodePage(name, CP_UTF8));
     Window = std::make_unique<TfrmMain>(nullptr, std::make_unique<TFB2WolBookConvertor>(),
-                                        std::make_unique<TAddFiles>(files));
+                                        std::make_unique<TAddFiles>(files, Answer, &Asked));
     Window->Show();
     Window->btnAddFiles->Click();
     if (beforeStart) beforeStart();
@@ -98,6 +107,9 @@ protected:
   TProgramFolder Folder;
   TempFolder Books;
   bool Zipped = false;
+  // What every question of the window gets, and how many were asked.
+  int32_t Answer = mrCancel;
+  int32_t Asked = 0;
   std::unique_ptr<TfrmMain> Window;
 };
 
@@ -179,6 +191,52 @@ TEST_F(MainWindowBooks, ABookBeyondAnExtractionLimitIsNamedWithTheLimit) {
   hundredBytes.MaxExpandedBytes = 100;
   ExpectRefusedWithTheLimit(hundredBytes,
                             u"The archive reader's size limit refuses the entry: it expands to more than 100 bytes");
+}
+
+// A symbolic link where a book's Wolf file goes (to another book of the batch, to a file
+// outside the folder, to nothing) is replaced by the Wolf file, whether the override mode
+// replaces it or the question is answered Yes: both books end green, and what the link
+// pointed to stays byte for byte as it was.
+TEST_F(MainWindowBooks, ALinkWhereAWolfFileGoesIsReplaced) {
+  const TempFolder elsewhere;
+  WriteBytes(elsewhere / "notes.txt", "a file outside the folder");
+  const std::string body = "<section><p>A book of the batch.</p></section>";
+  WriteBytes(Books / "a.fb2", TestFB2("Book A", body));
+  WriteBytes(Books / "b.fb2", TestFB2("Book B", body));
+  struct TCase {
+    const char* Name;
+    std::string Target;
+    TOverrideMode Mode;  // Ask asks for every name taken, by a link to nothing too
+  };
+  for (const TCase& c : {TCase{"another book, override", Books / "a.fb2", omOverride},
+                         TCase{"another book, asked", Books / "a.fb2", omAsk},
+                         TCase{"a file outside, override", elsewhere / "notes.txt", omOverride},
+                         TCase{"a file outside, asked", elsewhere / "notes.txt", omAsk},
+                         TCase{"nothing, override", Books / "gone.fb2", omOverride},
+                         TCase{"nothing, asked", Books / "gone.fb2", omAsk}}) {
+    SCOPED_TRACE(c.Name);
+    for (const char* name : {"a.wol", "b.wol"}) std::filesystem::remove(Books / name);
+    ASSERT_EQ(symlink(c.Target.c_str(), (Books / "b.wol").c_str()), 0);
+    const bool dangling = !std::filesystem::exists(c.Target);
+    const std::string before = dangling ? "" : ReadBytes(c.Target);
+    Answer = mrYes;
+    Asked = 0;
+    TfrmMain& w = Convert({"a.fb2", "b.fb2"}, [&] { Window->cmbOverrideMode->SetItemIndex(c.Mode); });
+    EXPECT_EQ(Asked, c.Mode == omAsk ? 1 : 0);
+    std::vector<TfrmMain::TLogLine> ends;
+    for (const TfrmMain::TLogLine& line : w.LogLines()) {
+      EXPECT_NE(line.Kind, lkError) << WideToUtf8(line.Text);
+      if (line.Kind == lkSuccess) ends.push_back(line);
+    }
+    EXPECT_EQ(ends, (std::vector<TfrmMain::TLogLine>{{u"File \"" + BooksDir() + u"a.fb2\" converted.", lkSuccess},
+                                                     {u"File \"" + BooksDir() + u"b.fb2\" converted.", lkSuccess}}));
+    EXPECT_FALSE(std::filesystem::is_symlink(Books / "b.wol"));
+    EXPECT_NE(Read("b.wol").Description.find("Book B"), std::string::npos);
+    EXPECT_NE(Read("a.wol").Description.find("Book A"), std::string::npos);
+    EXPECT_EQ(std::filesystem::exists(c.Target), !dangling);
+    if (!dangling) EXPECT_EQ(ReadBytes(c.Target), before);
+  }
+  EXPECT_EQ(ReadBytes(elsewhere / "notes.txt"), "a file outside the folder");
 }
 
 // The buttons that a window's frame offers: a frame whose flags name no buttons of their

@@ -25,7 +25,9 @@
 #include "l10n/LangLimits.h"
 #include "l10n/LangTestIds.h"
 #include "l10n/Localizer.h"
+#include "platform/base/CaseFoldingDisk.h"
 #include "platform/base/CodePages.h"
+#include "platform/base/FileSystemNames.h"
 #include "unicode/UniSysUtils.h"
 #include "unicode/WideException.h"
 
@@ -282,6 +284,39 @@ TEST_F(MainWindow, ABookNamedAsItsWolFileIsNeverWrittenOver) {
       EXPECT_EQ(w.LogLines(), expected);
       EXPECT_EQ(ReadBytes(Folder / "books/own.wol"), "<x/>");
     }
+}
+
+// On a disk that finds names without regard to case (as e-reader cards are formatted) a
+// book named "B.WOL" has its Wolf file "B.wol" in its own place: refused as the book
+// itself, before any question, whatever the override choice. Another book beside it is
+// converted.
+TEST_F(MainWindow, ABookNamedAsItsWolFileButForCaseIsNeverWrittenOver) {
+  const TCaseFoldingDisk disk;
+  ASSERT_EQ(disk.Error(), "");
+  WriteBytes(disk / "B.WOL", "<x/>");
+  WriteBytes(disk / "c.fb2", "<x/>");
+  const WideString book = FileSystemNameToWide(disk / "B.WOL");
+  const WideString other = FileSystemNameToWide(disk / "c.fb2");
+  for (const TOverrideMode mode : {omAsk, omOverride}) {
+    SCOPED_TRACE(mode);
+    TfrmMain& w = Create();
+    w.cmbOverrideMode->SetItemIndex(mode);
+    Add({book, other});
+    Dialogs->MessageAnswers = {mrYes};
+    Start();
+    EXPECT_TRUE(Dialogs->Questions.empty());
+    const std::vector<TLine> lines = w.LogLines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(std::vector<TLine>(lines.begin(), lines.begin() + 2),
+              (std::vector<TLine>{
+                  {Begins(book), lkInfo},
+                  {u"Wol file \"" + FileSystemNameToWide(disk / "B.wol") + u"\" would be the book itself. Skipped.",
+                   lkError}}));
+    EXPECT_EQ(lines.back(), (TLine{Ends(other), lkSuccess}));
+    EXPECT_EQ(ReadBytes(disk / "B.WOL"), "<x/>");
+    EXPECT_EQ(ReadBytes(disk / "c.wol"), "wol of c.fb2");
+    std::filesystem::remove(disk / "c.wol");
+  }
 }
 
 // Removing one selected book asks nothing; removing two asks with the count, and Cancel

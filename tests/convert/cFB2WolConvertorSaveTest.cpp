@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 #include <utility>
@@ -12,7 +13,9 @@
 
 #include "convert/ConvertTestBooks.h"
 #include "convert/cFB2WolConvertor.h"
+#include "platform/base/CaseFoldingDisk.h"
 #include "platform/base/CodePages.h"
+#include "platform/base/FileSystemNames.h"
 #include "richtext/model/RPPictureItems.h"
 #include "richtext/table/RPTableItem.h"
 #include "unicode/WideException.h"
@@ -415,7 +418,8 @@ TEST(FB2WolConvertorSave, PicturesAndTablesGoOnPagesOfTheBook) {
 
 // A book named ".wol" (or a zip archive so named) converted into its own folder: the Wolf
 // file would take the book's place. The driver refuses before anything is written, by
-// whatever name reaches the book; another hard link to it is another file.
+// whatever name reaches the book; another hard link to it is another file, and a
+// symbolic link to it gives way to the Wolf file while the book stays.
 TEST(FB2WolConvertorSave, TheBookItselfIsNeverWrittenOver) {
   const std::string book = TestFB2("Own", "<section><p>A book that was named as its Wolf file.</p></section>");
   struct TCase {
@@ -427,8 +431,8 @@ TEST(FB2WolConvertorSave, TheBookItselfIsNeverWrittenOver) {
       {"its own name", false, "own.wol", true},
       {"the default name", false, "", true},
       {"another spelling", false, "./own.wol", true},
-      {"a symbolic link to it", false, "link.wol", true},
       {"the default name of a zipped book", true, "", true},
+      {"a symbolic link to it", false, "link.wol", false},
       {"a hard link to it", false, "hard.wol", false},
   };
   for (const TCase& c : cases) {
@@ -449,6 +453,7 @@ TEST(FB2WolConvertorSave, TheBookItselfIsNeverWrittenOver) {
     if (!c.Refused) {
       driver.SaveWolf(target);
       EXPECT_EQ(folder.Read(source), before);
+      EXPECT_FALSE(std::filesystem::is_symlink(folder / c.Target));
       EXPECT_EQ(folder.Read(c.Target).substr(0, 13), "WolfEbook1.11");
       continue;
     }
@@ -462,4 +467,86 @@ TEST(FB2WolConvertorSave, TheBookItselfIsNeverWrittenOver) {
     EXPECT_EQ(folder.Read(source), before);
     EXPECT_EQ(FolderFiles(folder), (std::vector<std::string>{"hard.wol", "link.wol", "own.wol"}));
   }
+}
+
+// A symbolic link where the Wolf file goes (to another book, to a file outside the folder,
+// to nothing) is replaced by the Wolf file: what it pointed to is never written, and stays
+// byte for byte as it was.
+TEST(FB2WolConvertorSave, ALinkWhereTheWolfFileGoesIsReplaced) {
+  const std::string story = TestFB2("Linked", "<section><p>The book whose Wolf file meets a link.</p></section>");
+  struct TCase {
+    const char* Name;
+    std::string Target;  // in the folder, or (starting with "/") outside it
+    bool Dangling;
+  };
+  const TempFolder elsewhere;
+  WriteBytes(elsewhere / "settings.ini", "[Main]\nKept=1\n");
+  for (const TCase& c :
+       {TCase{"another book", "a.fb2", false}, TCase{"its own book", "b.fb2", false},
+        TCase{"a file outside the folder", elsewhere / "settings.ini", false}, TCase{"nothing", "gone.fb2", true}}) {
+    SCOPED_TRACE(c.Name);
+    TSchemeTestFolder folder;
+    folder.Write("a.fb2", TestFB2("Other", "<section><p>Another book.</p></section>"));
+    folder.Write("b.fb2", story);
+    ASSERT_EQ(symlink(c.Target.c_str(), (folder / "b.wol").c_str()), 0);
+    const std::string pointed = c.Target.starts_with("/") ? c.Target : folder / c.Target;
+    const std::string before = c.Dangling ? "" : ReadBytes(pointed);
+    TFB2WolConvertor driver;
+    driver.LoadBook(folder.Wide("b.fb2"));
+    driver.ConvertBook();
+    driver.SaveWolf(u"");
+    EXPECT_FALSE(std::filesystem::is_symlink(folder / "b.wol"));
+    EXPECT_FALSE(ReadWolfFile(folder, "b.wol").Images.empty());
+    EXPECT_EQ(std::filesystem::exists(pointed), !c.Dangling);
+    if (!c.Dangling) EXPECT_EQ(ReadBytes(pointed), before);
+    EXPECT_EQ(FolderFiles(folder), (std::vector<std::string>{"a.fb2", "b.fb2", "b.wol"}));
+  }
+  EXPECT_EQ(ReadBytes(elsewhere / "settings.ini"), "[Main]\nKept=1\n");
+}
+
+// A book or an archive named "B.WOL" on a disk that finds names without regard to case
+// (as e-reader cards are formatted) would be replaced by its Wolf file "B.wol": refused,
+// by either name. On a disk that keeps case, "B.wol" is another file, which the Wolf file
+// replaces while the book stays.
+TEST(FB2WolConvertorSave, ABookNamedAsItsWolfFileButForCaseIsNeverWrittenOver) {
+  const std::string book = TestFB2("Card", "<section><p>A book on a card.</p></section>");
+  const TCaseFoldingDisk disk;
+  ASSERT_EQ(disk.Error(), "");
+  for (const bool zipped : {false, true}) {
+    SCOPED_TRACE(zipped ? "an archive" : "a book");
+    // The archive is made beside the disk and copied to it whole, as a user copies books
+    // to a card.
+    const TempFolder scratch;
+    ASSERT_TRUE(WriteTestZip(scratch / "B.zip", {{"B.fb2", book, true}}));
+    WriteBytes(disk / "B.WOL", zipped ? ReadBytes(scratch / "B.zip") : book);
+    const std::string before = ReadBytes(disk / "B.WOL");
+    TFB2WolConvertor driver;
+    driver.LoadBook(FileSystemNameToWide(disk / "B.WOL"));
+    driver.ConvertBook();
+    for (const char* target : {"", "B.wol", "b.wol"}) {
+      SCOPED_TRACE(target);
+      const WideString name = *target ? FileSystemNameToWide(disk / target) : WideString();
+      try {
+        driver.SaveWolf(name);
+        ADD_FAILURE() << "written";
+      } catch (const WideException& e) {
+        const WideString shown = *target ? name : FileSystemNameToWide(disk / "B.wol");
+        EXPECT_EQ(e.WideMessage(), u"Can't write \"" + shown + u"\": it is the book being converted.");
+      }
+      EXPECT_EQ(ReadBytes(disk / "B.WOL"), before);
+    }
+    EXPECT_EQ(EntryCount(disk.Path()), 1u);
+    std::filesystem::remove(disk / "B.WOL");
+  }
+
+  TSchemeTestFolder folder;
+  folder.Write("B.WOL", book);
+  folder.Write("B.wol", "an older Wolf file");
+  TFB2WolConvertor driver;
+  driver.LoadBook(folder.Wide("B.WOL"));
+  driver.ConvertBook();
+  driver.SaveWolf(u"");
+  EXPECT_EQ(folder.Read("B.WOL"), book);
+  EXPECT_FALSE(ReadWolfFile(folder, "B.wol").Images.empty());
+  EXPECT_EQ(FolderFiles(folder), (std::vector<std::string>{"B.WOL", "B.wol"}));
 }

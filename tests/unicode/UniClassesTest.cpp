@@ -73,28 +73,27 @@ TEST_F(TUniFileStreamTest, CreatingInAMissingFolderRaisesCreateError) {
   }
 }
 
-// Which names a replace of `target` reaches: the file itself however the name spells it,
-// through symbolic links to it or to its folder; never another hard link, another file or
-// a name that reaches no file.
+// Which names a replace of `target` reaches, through links or in their place (the table
+// of the platform's ReplacesFile holds the rest): a link to the file is the file when the
+// write goes through it, and only a link when the link gives way.
 TEST_F(TUniFileStreamTest, AReplaceReachesTheFileItsNameLeadsTo) {
   WriteBytes(Path("book.fb2"), "book");
   WriteBytes(Path("other.fb2"), "other");
-  std::filesystem::create_directory(Path("sub"));
   std::filesystem::create_symlink(Path("book.fb2"), Path("link.fb2"));
-  std::filesystem::create_hard_link(Path("book.fb2"), Path("hard.fb2"));
-  std::filesystem::create_directory_symlink(FFolder.Path(), Path("folder-link"));
   struct TCase {
     const char* Target;
     const char* Other;
-    bool Replaces;
+    bool ThroughLink;
+    bool ReplaceLink;
   };
-  for (const TCase& row : {TCase{"book.fb2", "book.fb2", true}, TCase{"sub/../book.fb2", "book.fb2", true},
-                           TCase{"link.fb2", "book.fb2", true}, TCase{"book.fb2", "link.fb2", true},
-                           TCase{"folder-link/book.fb2", "book.fb2", true}, TCase{"hard.fb2", "book.fb2", false},
-                           TCase{"other.fb2", "book.fb2", false}, TCase{"missing.fb2", "book.fb2", false},
-                           TCase{"book.fb2", "missing.fb2", false}, TCase{"sub", "book.fb2", false}}) {
+  for (const TCase& row : {TCase{"book.fb2", "book.fb2", true, true}, TCase{"link.fb2", "book.fb2", true, false},
+                           TCase{"book.fb2", "link.fb2", true, true}, TCase{"other.fb2", "book.fb2", false, false},
+                           TCase{"missing.fb2", "book.fb2", false, false}}) {
     SCOPED_TRACE(std::string(row.Target) + " over " + row.Other);
-    EXPECT_EQ(WideReplacesFile(WideName(Path(row.Target)), WideName(Path(row.Other))), row.Replaces);
+    const WideString target = WideName(Path(row.Target));
+    const WideString other = WideName(Path(row.Other));
+    EXPECT_EQ(WideReplacesFile(target, other, TLinkWrite::ThroughLink), row.ThroughLink);
+    EXPECT_EQ(WideReplacesFile(target, other, TLinkWrite::ReplaceLink), row.ReplaceLink);
   }
 }
 
@@ -102,9 +101,9 @@ TEST_F(TUniFileStreamTest, AReplaceReachesTheFileItsNameLeadsTo) {
 TEST_F(TUniFileStreamTest, AReplaceOfANameOutsideTheCodePageReachesNothingOnEightBitPlatforms) {
   const WideString name = WideName(Path("\xE2\x82\xAC-\xE4\xB8\xAD.fb2"));  // "€-中": not in code page 1251
   WriteBytes(Path("\xE2\x82\xAC-\xE4\xB8\xAD.fb2"), "book");
-  EXPECT_TRUE(WideReplacesFile(name, name));
+  EXPECT_TRUE(WideReplacesFile(name, name, TLinkWrite::ReplaceLink));
   const TEightBitPlatformScope eightBit;
-  EXPECT_FALSE(WideReplacesFile(name, name));
+  EXPECT_FALSE(WideReplacesFile(name, name, TLinkWrite::ReplaceLink));
 }
 
 TEST(TUniMemoryStreamTest, BehavesAsTheMemoryStream) {

@@ -1,10 +1,11 @@
 // Writing a file so that no failure leaves it cut short.
 //
-// A TFileReplaceStream writes into a new temporary file beside the target (in the folder
-// of the file a link points to; its name is short, whatever the target's length) and
-// moves it over the target in Commit(), after flushing it to the disk. The new file takes
-// an existing target's permissions and, where the system lets us, its owner and group; a
-// new target gets the usual 0666 less the umask. Other hard links to the old file keep
+// A TFileReplaceStream writes into a new temporary file beside the target (its name is
+// short, whatever the target's length) and moves it over the target in Commit(), after
+// flushing it to the disk. Which file a name that is a symbolic link stands for is the
+// writer's choice (TLinkWrite). The new file takes an existing target's permissions and,
+// where the system lets us, its owner and group; a new target, and one that takes a
+// link's place, gets the usual 0666 less the umask. Other hard links to the old file keep
 // the old contents: the name gets a new file, the old one is never written to. Until
 // Commit() succeeds the target is untouched; a stream destroyed uncommitted removes its
 // temporary file. Names are file-system bytes (see FileSystemNames.h).
@@ -15,10 +16,21 @@
 
 #include "platform/base/Streams.h"
 
+// What replacing a name that is a symbolic link replaces.
+enum class TLinkWrite {
+  // The file the link points to takes the new contents, in its own folder, and the link
+  // stays: a user's own file kept elsewhere and linked to (settings, schemes).
+  ThroughLink,
+  // The link itself gives way to the new file, and what it pointed to (another book, a
+  // file in another folder, nothing) is left as it was: a file that the program names
+  // from its input (a book's Wolf file, an export's picture, an extracted entry).
+  ReplaceLink,
+};
+
 class TFileReplaceStream : public THandleStream {
 public:
   // Raises EFCreateError when the temporary file cannot be made (the last error says why).
-  explicit TFileReplaceStream(std::string fileSystemName);
+  TFileReplaceStream(std::string fileSystemName, TLinkWrite links);
   ~TFileReplaceStream() override;
   TFileReplaceStream(const TFileReplaceStream&) = delete;
   TFileReplaceStream& operator=(const TFileReplaceStream&) = delete;
@@ -40,13 +52,20 @@ private:
 // write of many files does not flush each.
 int64_t DiskFlushCount() noexcept;
 
-// Whether replacing the file `target` (as a TFileReplaceStream does) would replace the file
-// `other`: both exist and, links followed, are the same name in the same folder (however
-// the names spell it). Another hard link to the file is another name, which keeps the old
-// contents.
-bool ReplacesFile(const std::string& target, const std::string& other);
+// Whether replacing the file `target` (as a TFileReplaceStream with `links` does) would
+// replace the file `other` or the link that names it: both exist, and the entry that the
+// write replaces is one of the two entries `other` reaches (its own, and with links
+// followed the file's), however the names spell the folder. Two names in one folder are
+// one entry when they are the same bytes, or when the folder finds a file by a name it
+// does not hold as written (a disk that folds case finds "B.WOL" as "b.wol"). Another
+// hard link to the file is another entry, which keeps the old contents.
+bool ReplacesFile(const std::string& target, const std::string& other, TLinkWrite links);
 
-// The whole of `bytes` as the new content of the file: false with the last error set when
-// the file cannot be replaced, which leaves it as it was. An existing target that is not a
-// regular file, or is read-only, gives ERROR_ACCESS_DENIED.
+// Whether the name is a symbolic link itself (to a file, a folder or nothing).
+bool IsSymbolicLink(const std::string& fileSystemName);
+
+// The whole of `bytes` as the new content of the file, through a link that names it (a
+// user's settings file kept elsewhere): false with the last error set when the file
+// cannot be replaced, which leaves it as it was. An existing target that is not a regular
+// file, or is read-only, gives ERROR_ACCESS_DENIED.
 bool ReplaceFileContents(const std::string& fileSystemName, std::string_view bytes);

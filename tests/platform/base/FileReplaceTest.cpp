@@ -5,9 +5,12 @@
 
 #include <filesystem>
 #include <iterator>
+#include <string>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
+#include "CaseFoldingDisk.h"
 #include "TempFolder.h"
 #include "platform/base/Exception.h"
 #include "platform/base/LastError.h"
@@ -18,6 +21,13 @@ mode_t Mode(const std::string& path) {
   struct stat info {};
   stat(path.c_str(), &info);
   return info.st_mode & 07777;
+}
+
+// Writes `bytes` over the name as a replacing write with `links` does, committed.
+bool ReplaceWithLinks(const std::string& name, TLinkWrite links, const std::string& bytes) {
+  TFileReplaceStream stream(name, links);
+  stream.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
+  return stream.Commit();
 }
 
 }  // namespace
@@ -48,7 +58,7 @@ TEST(FileReplace, AnUncommittedStreamLeavesTheFileAsItWas) {
   TempFolder folder;
   WriteBytes(folder / "book.wol", "complete old book");
   {
-    TFileReplaceStream stream(folder / "book.wol");
+    TFileReplaceStream stream(folder / "book.wol", TLinkWrite::ReplaceLink);
     stream.WriteBuffer("half", 4);
   }
   EXPECT_EQ(ReadBytes(folder / "book.wol"), "complete old book");
@@ -68,6 +78,123 @@ TEST(FileReplace, RefusesWhatItMustNotReplace) {
 
   EXPECT_FALSE(ReplaceFileContents(folder / "missing/x.ini", "nowhere"));
   EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
-  EXPECT_THROW(TFileReplaceStream(folder / "missing/x.ini"), EFCreateError);
+  EXPECT_THROW(TFileReplaceStream(folder / "missing/x.ini", TLinkWrite::ThroughLink), EFCreateError);
   EXPECT_EQ(EntryCount(folder.Path()), 1u);
+}
+
+// A link standing where a file the program names goes gives way to the new file, with the
+// usual mode; what it pointed to (another book beside it, a read-only file, a file in
+// another folder, nothing) is left byte for byte and mode for mode as it was.
+TEST(FileReplace, ALinkInTheWayOfANamedFileGivesWay) {
+  TempFolder folder;
+  TempFolder elsewhere;
+  WriteBytes(folder / "a.fb2", "the other book");
+  WriteBytes(folder / "locked.fb2", "a read-only book");
+  chmod((folder / "locked.fb2").c_str(), 0444);
+  WriteBytes(elsewhere / "notes.txt", "a file outside the folder");
+  struct TCase {
+    const char* Name;
+    std::string Target;  // what the link points to
+  };
+  for (const TCase& c :
+       {TCase{"another book", folder / "a.fb2"}, TCase{"a relative link", "a.fb2"},
+        TCase{"a read-only file", folder / "locked.fb2"}, TCase{"a file outside the folder", elsewhere / "notes.txt"},
+        TCase{"nothing", folder / "missing.fb2"}}) {
+    SCOPED_TRACE(c.Name);
+    ASSERT_EQ(symlink(c.Target.c_str(), (folder / "b.wol").c_str()), 0);
+    const std::string pointed = c.Target.starts_with("/") ? c.Target : folder / c.Target;
+    const bool dangling = !std::filesystem::exists(pointed);
+    const std::string before = dangling ? "" : ReadBytes(pointed);
+    const mode_t modeBefore = dangling ? 0 : Mode(pointed);
+    const mode_t mask = umask(022);
+    const bool written = ReplaceWithLinks(folder / "b.wol", TLinkWrite::ReplaceLink, "new wolf");
+    umask(mask);
+    ASSERT_TRUE(written);
+    EXPECT_FALSE(std::filesystem::is_symlink(folder / "b.wol"));
+    EXPECT_EQ(ReadBytes(folder / "b.wol"), "new wolf");
+    EXPECT_EQ(Mode(folder / "b.wol"), 0644u);
+    EXPECT_EQ(std::filesystem::exists(pointed), !dangling);
+    if (!dangling) {
+      EXPECT_EQ(ReadBytes(pointed), before);
+      EXPECT_EQ(Mode(pointed), modeBefore);
+    }
+    std::filesystem::remove(folder / "b.wol");
+  }
+  EXPECT_EQ(EntryCount(folder.Path()), 2u);
+  EXPECT_EQ(EntryCount(elsewhere.Path()), 1u);
+}
+
+// A link to a folder stands for the folder, which no write replaces, whatever it does with
+// links.
+TEST(FileReplace, ALinkToAFolderIsRefused) {
+  TempFolder folder;
+  std::filesystem::create_directory(folder / "sub");
+  ASSERT_EQ(symlink((folder / "sub").c_str(), (folder / "b.wol").c_str()), 0);
+  for (const TLinkWrite links : {TLinkWrite::ReplaceLink, TLinkWrite::ThroughLink}) {
+    EXPECT_THROW(ReplaceWithLinks(folder / "b.wol", links, "lost"), EFCreateError);
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "b.wol"));
+  }
+}
+
+// Which entry a replace of `target` reaches, through links or in their place: the file
+// itself however the name spells its folder; never another hard link, another file, a
+// name that reaches no file, or a name that differs in case on a disk that keeps case.
+TEST(FileReplace, AReplaceReachesTheEntryItsNameLeadsTo) {
+  TempFolder folder;
+  WriteBytes(folder / "book.fb2", "book");
+  WriteBytes(folder / "other.fb2", "other");
+  WriteBytes(folder / "B.WOL", "a book named as a Wolf file");
+  WriteBytes(folder / "B.wol", "another file");
+  std::filesystem::create_directory(folder / "sub");
+  std::filesystem::create_symlink(folder / "book.fb2", folder / "link.fb2");
+  std::filesystem::create_symlink(folder / "missing.fb2", folder / "dangling.fb2");
+  std::filesystem::create_hard_link(folder / "book.fb2", folder / "hard.fb2");
+  std::filesystem::create_directory_symlink(folder.Path(), folder / "folder-link");
+  struct TCase {
+    const char* Target;
+    const char* Other;
+    bool ThroughLink;  // what a write through links replaces
+    bool ReplaceLink;  // what a write in place of links replaces
+  };
+  for (const TCase& row : {
+           TCase{"book.fb2", "book.fb2", true, true},
+           TCase{"sub/../book.fb2", "book.fb2", true, true},
+           TCase{"folder-link/book.fb2", "book.fb2", true, true},
+           TCase{"link.fb2", "book.fb2", true, false},  // the link gives way, the book stays
+           TCase{"book.fb2", "link.fb2", true, true},   // the book the link names
+           TCase{"link.fb2", "link.fb2", true, true},   // the link that names the book
+           TCase{"dangling.fb2", "book.fb2", false, false},
+           TCase{"hard.fb2", "book.fb2", false, false},
+           TCase{"other.fb2", "book.fb2", false, false},
+           TCase{"missing.fb2", "book.fb2", false, false},
+           TCase{"book.fb2", "missing.fb2", false, false},
+           TCase{"sub", "book.fb2", false, false},
+           TCase{"B.wol", "B.WOL", false, false},
+           TCase{"b.wol", "B.WOL", false, false},
+       }) {
+    SCOPED_TRACE(std::string(row.Target) + " over " + row.Other);
+    EXPECT_EQ(ReplacesFile(folder / row.Target, folder / row.Other, TLinkWrite::ThroughLink), row.ThroughLink);
+    EXPECT_EQ(ReplacesFile(folder / row.Target, folder / row.Other, TLinkWrite::ReplaceLink), row.ReplaceLink);
+  }
+}
+
+// On a disk that finds names without regard to case, "b.wol" is the file "B.WOL": a write
+// to either replaces it, by any spelling of the name. Another name, and a file that is
+// not there, stay other entries.
+TEST(FileReplace, NamesThatDifferInCaseAreOneEntryOnADiskThatFoldsCase) {
+  const TCaseFoldingDisk disk;
+  ASSERT_EQ(disk.Error(), "");
+  WriteBytes(disk / "B.WOL", "a book named as a Wolf file");
+  WriteBytes(disk / "C.WOL", "another file");
+  std::filesystem::create_directory(disk / "Sub");
+  for (const TLinkWrite links : {TLinkWrite::ReplaceLink, TLinkWrite::ThroughLink}) {
+    for (const auto& [target, other, replaces] :
+         {std::tuple{"b.wol", "B.WOL", true}, std::tuple{"B.wol", "B.WOL", true}, std::tuple{"B.WOL", "b.Wol", true},
+          std::tuple{"b.wol", "c.wol", false}, std::tuple{"sub/../b.wol", "B.WOL", true},
+          std::tuple{"d.wol", "B.WOL", false}}) {
+      SCOPED_TRACE(std::string(target) + " over " + other);
+      EXPECT_EQ(ReplacesFile(disk / target, disk / other, links), replaces);
+    }
+  }
 }
