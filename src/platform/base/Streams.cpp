@@ -121,11 +121,13 @@ AnsiString LoadFileBytes(const WideString& fileName) {
 
 AnsiString LoadFileBytes(const AnsiString& fileName) { return LoadFileBytes(WideNameOf(fileName, fmOpenRead)); }
 
-void SaveFileReplacing(const WideString& fileName, const std::function<void(TStream&)>& write) {
+namespace {
+
+void SaveFileReplacing(const WideString& fileName, TLinkWrite links, const std::function<void(TStream&)>& write) {
   std::string name;
   if (WideToFileSystemName(fileName, name)) {
     try {
-      TFileReplaceStream stream(name);
+      TFileReplaceStream stream(name, links);
       write(stream);
       if (stream.Commit()) return;
     } catch (const EFCreateError&) {
@@ -137,18 +139,33 @@ void SaveFileReplacing(const WideString& fileName, const std::function<void(TStr
   RaiseFileError(fmCreate, fileName);
 }
 
+}  // namespace
+
+void SaveFileReplacing(const WideString& fileName, const std::function<void(TStream&)>& write) {
+  SaveFileReplacing(fileName, TLinkWrite::ThroughLink, write);
+}
+
 void SaveFileReplacing(const AnsiString& fileName, const std::function<void(TStream&)>& write) {
   SaveFileReplacing(WideNameOf(fileName, fmCreate), write);
 }
 
 void SaveNewFile(const WideString& fileName, const std::function<void(TStream&)>& write) {
-  TFileStream file(fileName, fmCreate);
+  const THandle handle = CreateFileW(fileName.c_str(), GENERIC_READ | GENERIC_WRITE, 0, CREATE_NEW, 0);
+  if (handle == INVALID_HANDLE_VALUE) {
+    // A name that is taken (by a file, or by a link to anything or to nothing) is never
+    // emptied and written in place: a failure would lose the file that was there.
+    if (GetLastError() == ERROR_FILE_EXISTS) return SaveFileReplacing(fileName, TLinkWrite::ReplaceLink, write);
+    RaiseFileError(fmCreate, fileName);
+  }
+  THandleStream file(handle);
   try {
     write(file);
   } catch (...) {
+    FileClose(handle);
     DeleteFileW(fileName.c_str());
     throw;
   }
+  FileClose(handle);
 }
 
 TFileStream::TFileStream(const WideString& fileName, uint16_t mode)

@@ -91,7 +91,8 @@ AnsiString LoadFileBytes(const WideString& fileName);
 AnsiString LoadFileBytes(const AnsiString& fileName);
 
 // Writes a new version of the named file: `write` fills a TFileReplaceStream
-// (FileReplace.h), which replaces the file only once complete and flushed. Raises
+// (FileReplace.h), which replaces the file only once complete and flushed; a link that
+// names the file is written through (a user's own file kept elsewhere). Raises
 // EFCreateError "Cannot create file "%s". %s" with the full path and the cause of what
 // failed (making the temporary file, a write meeting a full disk or the file-size limit,
 // the flush or the move); the file is then as it was. 8-bit names are in the ANSI code
@@ -99,11 +100,13 @@ AnsiString LoadFileBytes(const AnsiString& fileName);
 void SaveFileReplacing(const WideString& fileName, const std::function<void(TStream&)>& write);
 void SaveFileReplacing(const AnsiString& fileName, const std::function<void(TStream&)>& write);
 
-// Writes the named file in place, for a new file that nothing relies on yet (the
-// pictures an export writes beside its page): no temporary name and no flush to the
-// disk, so writing many small files costs what their bytes do. An existing file is
-// emptied first. Raises as TFileStream does (EFCreateError, EWriteError); a file whose
-// writing failed is removed.
+// Writes a file that the program names (the pictures an export writes beside its page).
+// A new name is created and written in place, with no temporary name and no flush to the
+// disk, so writing many small files costs what their bytes do; a failed write removes it
+// and raises as TFileStream does (EFCreateError, EWriteError). A name that is taken (a
+// file, or a link to anything or nothing) is given a whole new file as SaveFileReplacing
+// gives it, the link itself replaced and what it points to left alone: a failure raises
+// EFCreateError and leaves the old file as it was.
 void SaveNewFile(const WideString& fileName, const std::function<void(TStream&)>& write);
 
 // A stream over a block of memory that the derived class provides with SetPointer.

@@ -1197,7 +1197,8 @@ WideString TCustomRPData::SavePictureFile(const WideString& path, const WideStri
   const WideString fileName =
       MakePictureFileName(path, imagesPrefix, u"." + AnsiToWide(extension), imgSaveNo, overwrite);
   // A new file of this export: written as it is, without a temporary name and a flush to
-  // the disk each, which would make an export of many small pictures wait on the disk.
+  // the disk each, which would make an export of many small pictures wait on the disk. A
+  // file of an earlier export that this one may replace gives way only to a whole picture.
   SaveNewFile(fileName, [&stream](TStream& file) { stream.SaveToStream(file); });
   // The number is this picture's now: the export's next picture must not take its file,
   // which a search that may replace files would find free again.

@@ -487,8 +487,9 @@ public:
   // bitmap file when it has no pixels). Answers the name relative to the folder of path:
   // the prefix's folder, "/", the file name; imgSaveNo is left past its number. With
   // neither a path nor a prefix no file is written: the answer is a "data:" URI that
-  // holds the picture. A file is new to the export and written as it is (SaveNewFile),
-  // not flushed to the disk.
+  // holds the picture. A new file is written as it is (SaveNewFile), not flushed to the
+  // disk; a file of that name that overwrite lets it replace is replaced only by a whole
+  // new one, and a link there gives way.
   virtual WideString SavePictureFile(const WideString& path, const WideString& imagesPrefix, const TGraphic& graphic,
                                      int32_t& imgSaveNo, bool overwrite, TColor backColor);
   // The host saves the picture (asked of the absolute root): true with the file name;

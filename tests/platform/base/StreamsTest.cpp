@@ -2,10 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "platform/base/CodePages.h"
 #include "platform/base/Exception.h"
+#include "platform/base/FileReplace.h"
+#include "platform/base/FileSizeLimit.h"
 #include "platform/base/TempFolder.h"
 
 namespace {
@@ -183,4 +191,73 @@ TEST(Streams, FileStreamRaisesWithTheFullPathAndTheSystemMessage) {
     EXPECT_EQ(e.Message(), "Cannot create file \"" + (folder / "no/such/folder.txt") +
                                "\". The system cannot find the path specified.");
   }
+}
+
+namespace {
+
+// Writes `bytes` as the named new file of an export, in as many writes as the text has
+// lines.
+void SaveNewFileOf(const std::string& name, const std::string& bytes) {
+  SaveNewFile(AnsiToWide(name, CP_UTF8), [&bytes](TStream& file) {
+    for (size_t at = 0; at < bytes.size();) {
+      const size_t end = std::min(bytes.find('\n', at), bytes.size() - 1) + 1;
+      file.WriteBuffer(bytes.data() + at, static_cast<int32_t>(end - at));
+      at = end;
+    }
+  });
+}
+
+}  // namespace
+
+// A new name is written in place without a flush to the disk; a taken one (a file, a link
+// to another file or to nothing) gets a whole new file, flushed, and a link gives way
+// while what it points to stays as it was.
+TEST(Streams, SaveNewFileWritesNewNamesInPlaceAndReplacesTakenOnesWhole) {
+  TempFolder folder;
+  TempFolder elsewhere;
+  WriteBytes(elsewhere / "kept.jpg", "a picture outside the folder");
+  ASSERT_EQ(symlink((elsewhere / "kept.jpg").c_str(), (folder / "linked.jpg").c_str()), 0);
+  ASSERT_EQ(symlink((elsewhere / "none.jpg").c_str(), (folder / "dangling.jpg").c_str()), 0);
+  WriteBytes(folder / "old.jpg", "an older picture");
+  struct TCase {
+    const char* Name;
+    bool Flushed;
+  };
+  for (const TCase& c :
+       {TCase{"new.jpg", false}, TCase{"old.jpg", true}, TCase{"linked.jpg", true}, TCase{"dangling.jpg", true}}) {
+    SCOPED_TRACE(c.Name);
+    const int64_t flushes = DiskFlushCount();
+    SaveNewFileOf(folder / c.Name, "picture\nof an export\n");
+    EXPECT_EQ(DiskFlushCount() > flushes, c.Flushed);
+    EXPECT_FALSE(std::filesystem::is_symlink(folder / c.Name));
+    EXPECT_EQ(ReadBytes(folder / c.Name), "picture\nof an export\n");
+  }
+  EXPECT_EQ(ReadBytes(elsewhere / "kept.jpg"), "a picture outside the folder");
+  EXPECT_FALSE(std::filesystem::exists(elsewhere / "none.jpg"));
+  EXPECT_EQ(EntryCount(folder.Path()), 4u);
+}
+
+// A write that meets a full disk (here the file-size limit) removes a new file, and
+// leaves a file that had the name as it was.
+TEST(Streams, SaveNewFileThatFailsKeepsTheOlderFile) {
+  TempFolder folder;
+  const std::string older = "an older picture";
+  WriteBytes(folder / "old.jpg", older);
+  const std::string larger(4 * older.size(), 'x');
+  for (const char* name : {"old.jpg", "new.jpg"}) {
+    SCOPED_TRACE(name);
+    const std::string shown = RunWithFileSizeLimit(older.size() + 2, [&] {
+      try {
+        SaveNewFileOf(folder / name, larger);
+      } catch (const EFCreateError&) {
+        return std::string("create error");
+      } catch (const EWriteError&) {
+        return std::string("write error");
+      }
+      return std::string("written");
+    });
+    EXPECT_EQ(shown, name == std::string("old.jpg") ? "create error" : "write error");
+  }
+  EXPECT_EQ(ReadBytes(folder / "old.jpg"), older);
+  EXPECT_EQ(EntryCount(folder.Path()), 1u);
 }

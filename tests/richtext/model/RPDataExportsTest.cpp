@@ -2,6 +2,7 @@
 // its root, and what exports ask of it: plain text of a selection, the host's hooks and
 // the default picture saving.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -12,6 +13,8 @@
 #include "RPPictureTestData.h"
 #include "RPTestItems.h"
 #include "platform/base/CodePages.h"
+#include "platform/base/Exception.h"
+#include "platform/base/FileSizeLimit.h"
 #include "platform/base/FileSystem.h"
 #include "platform/base/Sound.h"
 #include "platform/base/TempFolder.h"
@@ -405,6 +408,44 @@ TEST_F(RPDataExportsTest, PicturesOfAPageWithoutAPathGoIntoThePage) {
   EXPECT_EQ(Data.SavePictureFile(u"", AnsiToWide(folder / "q"), *picture, number, false, clBlue),
             AnsiToWide(folder / "q1.jpg"));
   EXPECT_TRUE(std::filesystem::exists(folder / "q1.jpg"));
+}
+
+// A picture that may replace the files of an earlier export (rphtmlOverrideImages) takes
+// the older picture's place only whole: a write that meets a full disk (here the
+// file-size limit) leaves the older picture as it was, and a link in its place gives way
+// without its target being written.
+TEST_F(RPDataExportsTest, AReplacedPictureIsReplacedOnlyWhole) {
+  TempFolder folder;
+  TempFolder elsewhere;
+  const WideString path = AnsiToWide(folder / "page.html");
+  const std::string older = "an older picture";
+  WriteBytes(folder / "p1.jpg", older);
+  const std::unique_ptr<TBitmap> picture = Picture({"RGBRGBRGBRGB", "GBRGBRGBRGBR", "BRGBRGBRGBRG"});
+  const std::string shown = RunWithFileSizeLimit(older.size(), [&] {
+    int32_t number = 1;
+    try {
+      Data.SavePictureFile(path, u"p", *picture, number, true, clNone);
+    } catch (const EFCreateError& e) {
+      return "refused: " + e.Message();
+    }
+    return std::string("written");
+  });
+  EXPECT_TRUE(shown.starts_with("refused: Cannot create file \"" + (folder / "p1.jpg") + "\".")) << shown;
+  EXPECT_EQ(ReadBytes(folder / "p1.jpg"), older);
+  EXPECT_EQ(EntryCount(folder.Path()), 1u);
+
+  // With room on the disk it is replaced; so is a link, and what it points to stays.
+  WriteBytes(elsewhere / "kept.jpg", older);
+  ASSERT_EQ(symlink((elsewhere / "kept.jpg").c_str(), (folder / "p2.jpg").c_str()), 0);
+  int32_t number = 1;
+  EXPECT_EQ(Data.SavePictureFile(path, u"p", *picture, number, true, clNone), u"p1.jpg");
+  EXPECT_EQ(Data.SavePictureFile(path, u"p", *picture, number, true, clNone), u"p2.jpg");
+  for (const char* name : {"p1.jpg", "p2.jpg"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(std::filesystem::is_symlink(folder / name));
+    EXPECT_EQ(ReadBytes(folder / name).substr(0, 2), "\xFF\xD8");  // a JPEG file
+  }
+  EXPECT_EQ(ReadBytes(elsewhere / "kept.jpg"), older);
 }
 
 }  // namespace
