@@ -48,6 +48,10 @@ public:
   virtual uint32_t Crc32() const { return FCrc32; }
   virtual uint32_t ExternalFileAttributes() const { return FExternalFileAttributes; }
   virtual AnsiString FileName() const { return FFileName; }
+  // The name as UTF-16 when the archive says which characters its bytes stand for (a zip
+  // entry flagged UTF-8 whose bytes are UTF-8); false when only a code page can tell,
+  // and then FileName() is the name.
+  virtual bool UnicodeFileName(WideString& /*name*/) const { return false; }
   virtual bool IsEncrypted() const { return FIsEncrypted; }
   virtual uint16_t LastModFileDate() const { return FLastModFileDate; }
   virtual uint16_t LastModFileTime() const { return FLastModFileTime; }

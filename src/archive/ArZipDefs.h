@@ -26,6 +26,7 @@ inline constexpr uint16_t ZipFlagEncrypted = 0x0001;
 inline constexpr uint16_t ZipFlagImplode8K = 0x0002;       // imploded: 8 KB dictionary
 inline constexpr uint16_t ZipFlagImplode3Trees = 0x0004;   // imploded: literal tree present
 inline constexpr uint16_t ZipFlagDataDescriptor = 0x0008;  // sizes and CRC follow the data
+inline constexpr uint16_t ZipFlagUtf8Name = 0x0800;        // the name and comment are UTF-8
 
 // Compression methods (the headers' method field) this reader knows.
 inline constexpr uint16_t ZipMethodStored = 0;

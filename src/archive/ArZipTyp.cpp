@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "archive/ArLimitFault.h"
@@ -190,6 +191,24 @@ void TArZipItem::ReadFrom(TStream& stream) {
 }
 
 AnsiString TArZipItem::FileName() const { return FConvertedName; }
+
+bool TArZipItem::UnicodeFileName(WideString& name) const {
+  if ((FItemInfo.GeneralPurposeBitFlag & ZipFlagUtf8Name) == 0) return false;
+  const AnsiString& bytes = FItemInfo.FileName;
+  // A name field holds at most 65535 bytes.
+  const auto size = static_cast<int32_t>(bytes.size());
+  if (size == 0) {
+    name.clear();
+    return true;
+  }
+  const int32_t length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(), size, nullptr, 0);
+  if (length <= 0) return false;
+  WideString decoded(static_cast<size_t>(length), u'\0');
+  if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(), size, decoded.data(), length) != length)
+    return false;
+  name = std::move(decoded);
+  return true;
+}
 
 int32_t TArZipItem::ImplodeDictionary() const {
   if (CompressionMethod() != ZipMethodImploded) return 0;

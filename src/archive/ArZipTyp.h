@@ -67,6 +67,9 @@ public:
   // The stored name, converted from the OEM to the ANSI code page when an MS-DOS host
   // wrote it.
   AnsiString FileName() const override;
+  // The stored bytes read as UTF-8 when the entry is flagged so (general purpose bit 11),
+  // whatever host wrote it; an unflagged name, or flagged bytes that are no UTF-8: false.
+  bool UnicodeFileName(WideString& name) const override;
   bool IsEncrypted() const override { return (FItemInfo.GeneralPurposeBitFlag & 1) != 0; }
   uint16_t LastModFileDate() const override { return FItemInfo.LastModFileDate; }
   uint16_t LastModFileTime() const override { return FItemInfo.LastModFileTime; }

@@ -20,9 +20,11 @@
 
 namespace {
 
+constexpr WideStringView BookExtension = u".fb2";
+
 bool HasFB2Extension(WideStringView name) {
-  constexpr WideStringView Extension = u".fb2";
-  return name.size() >= Extension.size() && WideSameText(name.substr(name.size() - Extension.size()), Extension);
+  return name.size() >= BookExtension.size() &&
+         WideSameText(name.substr(name.size() - BookExtension.size()), BookExtension);
 }
 
 // The entry's name without the folders it names: what follows its last "/" or "\" (zip
@@ -33,6 +35,21 @@ bool HasFB2Extension(WideStringView name) {
 WideString EntryOwnName(WideStringView entryName) {
   const size_t folderEnd = entryName.find_last_of(u"/\\");
   return WideString(folderEnd == WideStringView::npos ? entryName : entryName.substr(folderEnd + 1));
+}
+
+// The book's name beside its archive: the entry's own name, or, for an entry named by
+// the extension alone (which would give a hidden ".wol"), the archive's name with the
+// entry's extension.
+WideString BookNameBesideArchive(WideStringView entryName, const WideString& archive) {
+  const WideString own = EntryOwnName(entryName);
+  return own.size() == BookExtension.size() ? WideChangeFileExt(WideExtractFileName(archive), own) : own;
+}
+
+// An entry's name: UTF-8 where the archive says its bytes are (bit 11 of a zip entry), any
+// other in Windows-1251, as the converter reads 8-bit names.
+WideString EntryName(const TArArchiveItem& entry) {
+  WideString name;
+  return entry.UnicodeFileName(name) ? name : Win1251ToWide(entry.FileName());
 }
 
 // The signatures that begin a zip's first file and its closing record.
@@ -107,7 +124,7 @@ void TFB2WolConvertor::LoadBookFromZip(const WideString& fileName) {
   TArArchiveItem* entry = nullptr;
   WideString entryName;
   for (int32_t i = 0; i < unzipper.GetItemCount() && !entry; ++i) {
-    WideString name = Win1251ToWide(unzipper.GetItem(i)->FileName());
+    WideString name = EntryName(*unzipper.GetItem(i));
     if (HasFB2Extension(name)) {
       entry = unzipper.GetItem(i);
       entryName = std::move(name);
@@ -143,6 +160,6 @@ void TFB2WolConvertor::LoadBookFromZip(const WideString& fileName) {
                         {entryName});
   stream.SetPosition(0);
   LoadBookFromStream(stream);
-  FileName = WideExtractFilePath(fullName) + EntryOwnName(entryName);
+  FileName = WideExtractFilePath(fullName) + BookNameBesideArchive(entryName, fullName);
   FSourceFile = fullName;
 }

@@ -136,6 +136,48 @@ TEST_F(ZipDirectory, DosNamesComeInTheAnsiCodePage) {
   EXPECT_EQ(z.Archive.Items(0)->FileName(), "\xCE.fb2");  // CP866 0x8E is CP1251 0xCE
 }
 
+// A name flagged UTF-8 (general purpose bit 11, as Python's zipfile sets it for a name
+// outside ASCII) has its UTF-16 form, whatever host wrote it; a name not flagged (Debian's
+// zip stores the bytes as they are) and flagged bytes that are no UTF-8 have none, and
+// their 8-bit name is as before.
+TEST_F(ZipDirectory, NamesFlaggedUtf8HaveTheirUnicodeForm) {
+  RunIn(Folder,
+        "python3 -c \"import zipfile; z=zipfile.ZipFile('out.zip','w'); "
+        "z.writestr('\\u043a\\u043d\\u0438\\u0433\\u0430-\\u65e5\\u672c.fb2', 'text'); "
+        "z.writestr('plain.fb2', 'text'); z.close()\"");
+  Bytes zip = ReadFileBytes(Folder / "out.zip");
+  WideString name;
+  {
+    TOpened z(zip);
+    z.Archive.LoadContents();
+    ASSERT_EQ(z.Archive.Count(), 2);
+    ASSERT_TRUE(z.Archive.Items(0)->UnicodeFileName(name));
+    EXPECT_EQ(name, u"\u043a\u043d\u0438\u0433\u0430-\u65e5\u672c.fb2");
+    EXPECT_FALSE(z.Archive.Items(1)->UnicodeFileName(name));  // ASCII: not flagged
+  }
+  zip[FindCentralHeader(zip) + ZipCenVersionMadeBy + 1] = 0;  // host MS-DOS
+  {
+    TOpened z(zip);
+    z.Archive.LoadContents();
+    ASSERT_TRUE(z.Archive.Items(0)->UnicodeFileName(name));
+    EXPECT_EQ(name, u"\u043a\u043d\u0438\u0433\u0430-\u65e5\u672c.fb2");
+  }
+
+  MakeFile("\x8E.fb2", Bytes{'x'});
+  zip = MakeZip("rm -f out.zip && zip -X out.zip \"$(printf '\\216.fb2')\"");
+  const size_t central = FindCentralHeader(zip);
+  {
+    TOpened z(zip);
+    z.Archive.LoadContents();
+    EXPECT_FALSE(z.Archive.Items(0)->UnicodeFileName(name));
+  }
+  zip[central + ZipCenFlags + 1] |= ZipFlagUtf8Name >> 8;  // flagged, but 0x8E is no UTF-8
+  TOpened z(zip);
+  z.Archive.LoadContents();
+  EXPECT_FALSE(z.Archive.Items(0)->UnicodeFileName(name));
+  EXPECT_EQ(z.Archive.Items(0)->FileName(), "\x8E.fb2");
+}
+
 TEST_F(ZipDirectory, NamesDifferingInCaseAreBothKeptAndTheLastIsFound) {
   RunIn(Folder,
         "python3 -c \"import zipfile; z=zipfile.ZipFile('out.zip','w'); "

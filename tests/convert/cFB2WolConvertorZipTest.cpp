@@ -92,7 +92,8 @@ TEST(FB2WolConvertorZip, TheDefaultWolfFileLiesBesideTheArchive) {
        {"../", "..", "sub/../../", "sub/../../../deep.fb2"},
        false,
        "deep.wol"},
-      {"no name before the extension", {"../.fb2"}, false, ".wol"},
+      {"no name before the extension", {"../.fb2"}, false, "book.wol"},
+      {"only the extension, in a folder", {"sub/.fb2"}, true, "book.wol"},
       {"folders of the archive", {"notes.txt", "sub/dir/inner.fb2"}, true, "inner.wol"},
       // "Книга" in Windows-1251, the 8-bit names the driver reads, written in UTF-8 on disk.
       {"an 8-bit name", {"\xCA\xED\xE8\xE3\xE0.fb2"}, true, "\xD0\x9A\xD0\xBD\xD0\xB8\xD0\xB3\xD0\xB0.wol"},
@@ -149,5 +150,103 @@ TEST(FB2WolConvertorZip, ABookBeyondAnExtractionLimitSaysWhichLimit) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     ExpectLoadUnderLimits(folder.Wide("book.zip"), c.Limits, c.Refusal);
+  }
+}
+
+namespace {
+
+// How a peer wrote an entry's name.
+enum class TNameWriting {
+  PythonZip,     // Python's zipfile: a name outside ASCII stored as UTF-8 and flagged so
+  PythonZipDos,  // the same, the entry said to come from an MS-DOS host
+  DebianZip,     // Debian's zip: the name's bytes as they are on disk, not flagged
+  FlaggedBytes,  // Python's zipfile with the flag set over bytes that are no UTF-8
+};
+
+// Writes a zip (argv 1) of the book on standard input under the name's bytes (argv 2, in
+// hexadecimal, so no character of it is read by a shell or by Python), as argv 3 says:
+// "utf8" and "utf8-dos" leave the flag to zipfile (a DOS host for the latter), "flagged"
+// sets it over bytes that need not be UTF-8 (zipfile would take it back: the headers are
+// patched after).
+constexpr const char* ZipNamedScript = R"(import sys, zipfile
+path, raw, how = sys.argv[1], bytes.fromhex(sys.argv[2]), sys.argv[3]
+info = zipfile.ZipInfo('Q' * len(raw) if how == 'flagged' else raw.decode())
+info.create_system = 0 if how == 'utf8-dos' else 3
+with zipfile.ZipFile(path, 'w') as z:
+    z.writestr(info, sys.stdin.buffer.read(), zipfile.ZIP_DEFLATED)
+if how == 'flagged':
+    data = bytearray(open(path, 'rb').read())
+    assert data.count(b'Q' * len(raw)) == 2
+    data = bytearray(data.replace(b'Q' * len(raw), raw))
+    data[6 + 1] |= 0x08  # the local header's flags: bit 11
+    data[data.index(b'PK\x01\x02') + 8 + 1] |= 0x08  # the central header's
+    open(path, 'wb').write(data)
+)";
+
+// A zip at path with the book under the name's bytes, written as `writing` says.
+bool WriteZipNamed(const std::string& path, const std::string& name, TNameWriting writing) {
+  if (writing == TNameWriting::DebianZip) return WriteZipOfNames(path, {name}, true);
+  std::string hex;
+  for (const unsigned char c : name) {
+    hex += "0123456789abcdef"[c >> 4];
+    hex += "0123456789abcdef"[c & 15];
+  }
+  const char* how = writing == TNameWriting::FlaggedBytes   ? "flagged"
+                    : writing == TNameWriting::PythonZipDos ? "utf8-dos"
+                                                            : "utf8";
+  TempFolder scratch;
+  WriteBytes(scratch / "make.py", ZipNamedScript);
+  std::string output;
+  return RunPeer("/usr/bin/python3 " + (scratch / "make.py") + " " + path + " " + hex + " " + how, EntryBook, output);
+}
+
+// Whether the first central directory header of the zip flags its name UTF-8 (general
+// purpose bit 11, the flags at offset 8), read by Python from the bytes: its zipfile
+// refuses a flagged name that is no UTF-8.
+bool FirstEntryFlaggedUtf8(const std::string& path) {
+  std::string output;
+  return RunPeer(
+             "/usr/bin/python3 -c \"import struct, sys; data = open(sys.argv[1], 'rb').read(); "
+             "at = data.index(b'PK\\x01\\x02'); print(struct.unpack_from('<H', data, at + 8)[0] & 0x800)\" " +
+                 path,
+             "", output) &&
+         output != "0\n";
+}
+
+}  // namespace
+
+// A name flagged UTF-8 is read as UTF-8, whatever host wrote it, and names the Wolf file
+// beside the archive; a name not flagged keeps its reading in Windows-1251 (the bytes of
+// a UTF-8 name then read as the letters Windows-1251 gives them), and so does a flagged
+// name whose bytes are no UTF-8.
+TEST(FB2WolConvertorZip, EntryNamesFlaggedUtf8AreReadAsUtf8) {
+  struct TCase {
+    const char* Name;
+    std::string Entry;  // the name's bytes
+    TNameWriting Writing;
+    bool Flagged;
+    std::string Wolf;  // the file expected beside the archive, in UTF-8 on disk
+  };
+  const std::vector<TCase> cases = {
+      {"Cyrillic and CJK", "книга-日本.fb2", TNameWriting::PythonZip, true, "книга-日本.wol"},
+      {"Cyrillic", "Война и мир.fb2", TNameWriting::PythonZip, true, "Война и мир.wol"},
+      {"CJK", "日本語の本.fb2", TNameWriting::PythonZip, true, "日本語の本.wol"},
+      {"from an MS-DOS host", "книга.fb2", TNameWriting::PythonZipDos, true, "книга.wol"},
+      {"in a folder", "книги/日本.fb2", TNameWriting::PythonZip, true, "日本.wol"},
+      {"UTF-8 not flagged", "книга-日本.fb2", TNameWriting::DebianZip, false, "РєРЅРёРіР°-ж—Ґжњ¬.wol"},
+      // "Книга" in Windows-1251.
+      {"Windows-1251 not flagged", "\xCA\xED\xE8\xE3\xE0.fb2", TNameWriting::DebianZip, false, "Книга.wol"},
+      {"Windows-1251 flagged", "\xCA\xED\xE8\xE3\xE0.fb2", TNameWriting::FlaggedBytes, true, "Книга.wol"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TSchemeTestFolder root;
+    ASSERT_TRUE(WriteZipNamed(root / "book.zip", c.Entry, c.Writing));
+    EXPECT_EQ(FirstEntryFlaggedUtf8(root / "book.zip"), c.Flagged);
+    TFB2WolConvertor driver;
+    driver.LoadBook(root.Wide("book.zip"));
+    driver.ConvertBook();
+    driver.SaveWolf(u"");
+    EXPECT_EQ(FilesBelow(root.Path()), (std::set<std::string>{"book.zip", c.Wolf}));
   }
 }
