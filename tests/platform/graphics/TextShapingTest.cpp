@@ -121,7 +121,7 @@ TEST_P(TextShaping, DrawsTheGlyphsOfHbShapeInItsClusterOrderWithoutDrift) {
   std::vector<int32_t> order;
   std::vector<uint8_t> levels;
   VisualOrder(text, rightToLeft, order, levels);
-  const std::vector<TPlacedGlyph> placed = PlaceGlyphs(shaped, text, order, shaped.Advances.data());
+  const std::vector<TPlacedGlyph> placed = PlaceGlyphs(shaped, text, order, levels, shaped.Advances.data());
   ASSERT_FALSE(placed.empty());
   TSizedFont* face = placed.front().Font;
   for (const TPlacedGlyph& g : placed) ASSERT_EQ(g.Font, face) << "the line uses more than one face";
@@ -230,7 +230,7 @@ TEST_F(TextShapingFallback, PunctuationTakesTheFaceOfTheCharactersBesideIt) {
     std::vector<int32_t> order(text.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int32_t>(i);
     TSizedFont* markFace = nullptr;
-    for (const TPlacedGlyph& g : PlaceGlyphs(shaped, text, order, shaped.Advances.data()))
+    for (const TPlacedGlyph& g : PlaceGlyphs(shaped, text, order, {}, shaped.Advances.data()))
       if (g.Unit == c.Mark) markFace = g.Font;
     TSizedFont& selected = Dc->SelectedFont().Sized();
     TSizedFont& hanFace = selected.FaceFor(U'\u4E2D');
