@@ -219,6 +219,10 @@ TEST_F(TextShapingFallback, PunctuationTakesTheFaceOfTheCharactersBesideIt) {
       {"Han characters before the text only", u"850\u3001900", 3, u"\u4E3A\u6B64 GSM ", u" \u548C"},
       {"Han characters after the text only", u"GSM 850\u3001900", 7, u"", u" \u548C 1900"},
       {"the language of the font's character set", u"850\u3001900", 3, u"", u"", GB2312_CHARSET},
+      // Without Han characters anywhere, the face of the language's letters.
+      {"numbers in a traditional Chinese font", u"1\u30012\u3002", 1, u"", u"", CHINESEBIG5_CHARSET},
+      {"numbers in a Japanese font", u"1\u30012\u3002", 1, u"", u"", SHIFTJIS_CHARSET},
+      {"numbers in a Korean font", u"1\u30012\u3002", 1, u"", u"", HANGEUL_CHARSET},
       {"Han characters beyond reach", u"850\u3001900", 3, farAway, u"", DEFAULT_CHARSET, false},
   };
   for (const TNeighbourFaceCase& c : cases) {
