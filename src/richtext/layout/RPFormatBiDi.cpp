@@ -296,13 +296,12 @@ void TRPLineBreaker::ReorderBiDiLine(int32_t lineStart) {
   for (int32_t j = static_cast<int32_t>(items.size()) - 1; j >= 0; --j) {
     const TLineItem& item = items[static_cast<size_t>(j)];
     const std::vector<size_t> cuts = CutsOf(item, text, reading);
-    size_t end = item.End;
+    // From the last cut: each time the part before the cut is measured, and what stands
+    // after it keeps the rest of the item's width (a hyphen drawn where the line wraps).
     for (auto at = cuts.rbegin(); at != cuts.rend(); ++at) {
       const TRPDrawLineInfo& d = *FDrawItems[lineStart + j];
       const auto offset = static_cast<int32_t>(*at - item.Start);
-      SplitDrawItem(lineStart + j, offset,
-                    MeasurePiece(d.ItemNo, d.Offs - 1 + offset, static_cast<int32_t>(end - *at)));
-      end = *at;
+      SplitDrawItem(lineStart + j, offset, MeasurePiece(d.ItemNo, d.Offs - 1, offset) + d.JustifyExtra);
       cut = true;
     }
   }
@@ -349,23 +348,24 @@ bool TRPLineBreaker::SplitOffBlanks(int32_t lineStart) {
     while (isSpace(coreEnd - 1)) --coreEnd;
     if (coreStart == 0 && coreEnd == d.Length) continue;
     split = true;
-    if (coreEnd < d.Length) SplitDrawItem(j, coreEnd, MeasurePiece(d.ItemNo, pos + coreEnd, d.Length - coreEnd));
+    if (coreEnd < d.Length)
+      SplitDrawItem(j, coreEnd, d.Width - MeasurePiece(d.ItemNo, pos + coreEnd, d.Length - coreEnd));
     // The leading spaces keep the justification extra, which stands before them.
-    if (coreStart > 0) SplitDrawItem(j, coreStart, d.Width - MeasurePiece(d.ItemNo, pos, coreStart) - d.JustifyExtra);
+    if (coreStart > 0) SplitDrawItem(j, coreStart, MeasurePiece(d.ItemNo, pos, coreStart) + d.JustifyExtra);
   }
   return split;
 }
 
-void TRPLineBreaker::SplitDrawItem(int32_t drawNo, int32_t at, int32_t tailWidth) {
+void TRPLineBreaker::SplitDrawItem(int32_t drawNo, int32_t at, int32_t headWidth) {
   TRPDrawLineInfo& d = *FDrawItems[drawNo];
   auto tail = std::make_unique<TRPDrawLineInfo>(d);
   tail->FromNewLine = 0;
   tail->JustifyExtra = tail->TextShift = 0;
   tail->Offs = d.Offs + at;
   tail->Length = d.Length - at;
-  tail->Width = tailWidth;
+  tail->Width = d.Width - headWidth;
   d.Length = at;
-  d.Width -= tailWidth;
+  d.Width = headWidth;
   tail->Left = d.Left + d.Width;
   InsertDrawItemAt(drawNo + 1, std::move(tail));
   // A link's piece is a part of its jump area. The areas of the line being laid out

@@ -149,11 +149,12 @@ private:
   // Makes the leading and the trailing spaces of each text draw item of the line from
   // lineStart with other characters draw items of their own; false when there were none.
   bool SplitOffBlanks(int32_t lineStart);
-  // Cuts text draw item drawNo of the current line after its first `at` characters: the
-  // rest becomes the next draw item, tailWidth wide, right after it (without the
-  // justification extra, which stays before the first part); a link's jump area is
-  // repeated for it.
-  void SplitDrawItem(int32_t drawNo, int32_t at, int32_t tailWidth);
+  // Cuts text draw item drawNo of the current line after its first `at` characters, which
+  // keep headWidth of its width (the justification extra, which stands before them,
+  // included):
+  // the rest becomes the next draw item, right after them; a link's jump area is repeated
+  // for it.
+  void SplitDrawItem(int32_t drawNo, int32_t at, int32_t headWidth);
   // The width of the characters pos .. pos + count - 1 (0-based) of a text item as they
   // are displayed in its text style (the canvas keeps the breaker's current style).
   int32_t MeasurePiece(int32_t itemNo, int32_t pos, int32_t count);
