@@ -4,7 +4,9 @@
 // the same order, with the same blanks between them; justification may only widen
 // blanks, and a justified line starts where the flush-left one does. Each book goes
 // through the driver end to end (LoadBook, ConvertBook, SaveWolf), its pages are read
-// back by the independent Wolf reader, and no character may be missing from them.
+// back by the independent Wolf reader, and no character may be missing from them. The
+// lines of small books, as their draw items draw them, read in the order the Unicode
+// bidirectional algorithm gives their characters, in every alignment and scheme.
 #include <functional>
 #include <string>
 #include <vector>
@@ -230,6 +232,12 @@ const std::vector<TReadingCase> ReadingCases{
     {"punctuation among Hebrew words", "<section><p>בשנת 1948, קמה המדינה. \"שלום\" (עולם) - סוף</p></section>"},
     {"punctuation in a bold run among Hebrew words",
      "<section><p>" + Repeated(5, "בשנת <strong>1948,</strong> קמה <strong>המדינה.</strong> סוף ") + "</p></section>"},
+    // A styled Hebrew word before the Hebrew word of a run that goes on in English.
+    {"a bold Hebrew word among English words",
+     "<section><p>" + Repeated(8, "English <strong>שלום</strong> עולם text and more words. ") + "</p></section>"},
+    // Paragraphs of a line that end in a full stop or an exclamation mark.
+    {"Hebrew paragraphs ending in punctuation",
+     "<section>" + Repeated(3, "<p>עוד קצת.</p><p>הוא גר ב-ירושלים ונסע ל- תל אביב!</p>") + "</section>"},
 };
 
 class FB2WolConvertorReadingOrder : public testing::TestWithParam<TReadingCase> {};
