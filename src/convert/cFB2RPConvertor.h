@@ -225,6 +225,9 @@ private:
   std::vector<const TDomElement*> ExpandingNotes;
   int32_t BaseFontNo = -1;
   int32_t CentreParaNo = -1;
+  // The character set of every text style: the book's language's where it is written
+  // with Han characters (BookCharset), else the default one.
+  uint8_t Charset = DEFAULT_CHARSET;
   std::array<TStyleCacheEntry, 19> StyleCache{};
   bool ParagraphOpen = false;
   // The last text added ends with the blank of a line break.

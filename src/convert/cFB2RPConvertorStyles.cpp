@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <string>
+#include <vector>
 
 #include "convert/cFB2RPConvertor.h"
 #include "convert/cInternalLinks.h"
@@ -27,6 +28,28 @@ void MakePlainPara(TParaInfo& para) {
   para.LineSpacing = 100;
 }
 
+/* The character set of the text styles of a book in a language: Chinese ("zh"; Big5 for
+   Taiwan, Hong Kong, Macao and the traditional script), Japanese and Korean books take
+   their language's set, whose language fallback asks fontconfig for, so that marks and
+   symbols that the style's face lacks come from the face of the book's language where
+   no character around them lends one. Other books keep the default set. */
+uint8_t BookCharset(WideStringView language) {
+  // The tag's subtags, lower case ASCII: "zh-Hant-TW" gives "zh", "hant", "tw".
+  std::vector<std::string> subtags(1);
+  for (const WideChar c : language) {
+    if (c == u'-' || c == u'_')
+      subtags.emplace_back();
+    else if (c > u' ' && c < 0x80)
+      subtags.back() += static_cast<char>(c >= u'A' && c <= u'Z' ? c - u'A' + u'a' : c);
+  }
+  if (subtags[0] == "ja") return SHIFTJIS_CHARSET;
+  if (subtags[0] == "ko") return HANGEUL_CHARSET;
+  if (subtags[0] != "zh") return DEFAULT_CHARSET;
+  for (const char* traditional : {"hant", "tw", "hk", "mo"})
+    if (std::find(subtags.begin() + 1, subtags.end(), traditional) != subtags.end()) return CHINESEBIG5_CHARSET;
+  return GB2312_CHARSET;
+}
+
 }  // namespace
 
 TFB2RPConvertor::TNestingGuard::TNestingGuard(TFB2RPConvertor& owner) : FOwner(owner) {
@@ -48,6 +71,7 @@ void TFB2RPConvertor::Convert(TFictionBook2& book, TReportRichPane& view, TProgr
   Sheet->ParaStyles().Clear();
   Sheet->TextStyles().Clear();
   BaseFontNo = CentreParaNo = -1;
+  Charset = BookCharset(book.GetLanguage());
   StyleCache.fill(TStyleCacheEntry{});
   StyleStack.clear();
   FontStack.clear();
@@ -204,7 +228,7 @@ namespace {
 
 // The look of spacer runs; scheme styles start from it too. Size -1 maps to a font
 // 1 pixel high (a positive height is the cell height), so a spacer line stays thin.
-void MakeBaseFont(TFontInfo& font) {
+void MakeBaseFont(TFontInfo& font, uint8_t charset) {
   font.BackColor = clWhite;
   font.Color = clBlack;
   font.BaseStyleNo = -1;
@@ -212,7 +236,7 @@ void MakeBaseFont(TFontInfo& font) {
   font.CharSpacing = 0;
   font.FontName = "Arial";
   font.Size = -1;
-  font.Charset = DEFAULT_CHARSET;
+  font.Charset = charset;
   font.Style = TFontStyles{};
   font.Standard = true;
   font.Jump = false;
@@ -225,7 +249,7 @@ void MakeBaseFont(TFontInfo& font) {
 int32_t TFB2RPConvertor::BaseFont() {
   if (BaseFontNo < 0) {
     TFontInfo font(nullptr);
-    MakeBaseFont(font);
+    MakeBaseFont(font, Charset);
     BaseFontNo = FindOrAddFont(font);
   }
   return BaseFontNo;
@@ -237,7 +261,7 @@ void TFB2RPConvertor::PushStyleFont() {
   if (cache.TextNo < 0) {
     const TVoDaziStyle& style = Scheme->Styles(index);
     TFontInfo font(nullptr);
-    MakeBaseFont(font);
+    MakeBaseFont(font, Charset);
     font.FontName = WideToAnsi(style.BaseFontName);
     font.Size = style.BaseFontSize;
     if (style.BaseFontBold) font.Style = font.Style + TFontStyles{fsBold};
@@ -301,7 +325,7 @@ void TFB2RPConvertor::PushRunStyle(TRunStyle run) {
     case TRunStyle::Code:
       font.FontName = WideToAnsi(style.CodeFontName);
       if (font.Size == style.BaseFontSize && font.VShift == 0) font.Size = style.CodeFontSize;
-      font.Charset = DEFAULT_CHARSET;
+      font.Charset = Charset;
       if (style.CodeFontBold) font.Style = font.Style + TFontStyles{fsBold};
       if (style.CodeFontItalic) font.Style = font.Style + TFontStyles{fsItalic};
       break;

@@ -171,6 +171,7 @@ WideString TFictionBook2::GetTranslators() const { return GetPersonList(u"descri
 WideString TFictionBook2::GetPublisher() const { return GetElementText(u"description/publish-info/publisher"); }
 WideString TFictionBook2::GetYear() const { return GetElementText(u"description/publish-info/year"); }
 WideString TFictionBook2::GetISBN() const { return GetElementText(u"description/publish-info/isbn"); }
+WideString TFictionBook2::GetLanguage() const { return GetElementText(u"description/title-info/lang"); }
 
 WideString TFictionBook2::GetGenres() const {
   WideString list;

@@ -72,6 +72,8 @@ public:
   WideString GetPublisher() const;
   WideString GetYear() const;
   WideString GetISBN() const;
+  // The language of the book's text ("title-info/lang": "ru", "zh"...).
+  WideString GetLanguage() const;
   // The annotation as plain text: each "p", "empty-line", "text-author" and "v" with its
   // white space collapsed and followed by CR LF.
   WideString GetAnnotation() const;

@@ -4,13 +4,17 @@
 // the same order, with the same blanks between them; justification may only widen
 // blanks, and a justified line starts where the flush-left one does. Each book goes
 // through the driver end to end (LoadBook, ConvertBook, SaveWolf), its pages are read
-// back by the independent Wolf reader, and no character may be missing from them.
+// back by the independent Wolf reader, and no character may be missing from them. The
+// lines of small books, as their draw items draw them, read in the order the Unicode
+// bidirectional algorithm gives their characters, in every alignment and scheme.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "convert/ConvertTestBooks.h"
+#include "convert/DrawnReading.h"
 #include "convert/PageConservation.h"
 #include "convert/cFB2WolConvertor.h"
 #include "wolf/WolfFileReader.h"
@@ -228,6 +232,12 @@ const std::vector<TReadingCase> ReadingCases{
     {"punctuation among Hebrew words", "<section><p>בשנת 1948, קמה המדינה. \"שלום\" (עולם) - סוף</p></section>"},
     {"punctuation in a bold run among Hebrew words",
      "<section><p>" + Repeated(5, "בשנת <strong>1948,</strong> קמה <strong>המדינה.</strong> סוף ") + "</p></section>"},
+    // A styled Hebrew word before the Hebrew word of a run that goes on in English.
+    {"a bold Hebrew word among English words",
+     "<section><p>" + Repeated(8, "English <strong>שלום</strong> עולם text and more words. ") + "</p></section>"},
+    // Paragraphs of a line that end in a full stop or an exclamation mark.
+    {"Hebrew paragraphs ending in punctuation",
+     "<section>" + Repeated(3, "<p>עוד קצת.</p><p>הוא גר ב-ירושלים ונסע ל- תל אביב!</p>") + "</section>"},
 };
 
 class FB2WolConvertorReadingOrder : public testing::TestWithParam<TReadingCase> {};
@@ -243,6 +253,92 @@ TEST_P(FB2WolConvertorReadingOrder, EveryAlignmentReadsAsTheFlushLeftLines) {
 
 INSTANTIATE_TEST_SUITE_P(Books, FB2WolConvertorReadingOrder, testing::ValuesIn(ReadingCases),
                          [](const testing::TestParamInfo<TReadingCase>& param) {
+                           return TestNameOf(param.param.Name);
+                         });
+
+// A line of a book: the paragraph (raw XML inside <p>), alone on its line, and how the
+// Unicode order shows it (its words from left to right, each in logical order).
+struct TUnicodeOrderCase {
+  const char* Name;
+  std::string Paragraph;
+  std::string Reading;
+  int32_t LoosePx = 0;  // shaped text: pieces drawn on their own may stand a pixel off
+};
+
+void PrintTo(const TUnicodeOrderCase& c, std::ostream* os) { *os << c.Name; }
+
+const std::vector<TUnicodeOrderCase> UnicodeOrderCases{
+    {"a bold Hebrew word before a Hebrew one", "English <strong>שלום</strong> עולם text.", "English עולם שלום text."},
+    {"an italic Hebrew word before a Hebrew one", "He said <emphasis>שלום</emphasis> עליכם to everyone in 2024.",
+     "He said עליכם שלום to everyone in 2024."},
+    {"italic letters inside a Hebrew word", "AB מי<emphasis>לה</emphasis> אחת CD", "AB אחת מילה CD"},
+    {"a linked Hebrew word", "See <a l:href=\"http://example.com/\">שלום</a> עולם here.", "See עולם שלום here."},
+    {"a note after a Hebrew word", "English שלום<a l:href=\"#n1\" type=\"note\">1</a> עולם text.",
+     "English עולם שלום1 text."},
+    {"a character beyond the BMP among Hebrew words", "שלום \U0001F600 עולם טוב", "טוב עולם \U0001F600 שלום"},
+    {"a character beyond the BMP in an English line", "Smile \U0001F600 שלום עולם now",
+     "Smile \U0001F600 עולם שלום now"},
+    {"brackets among Hebrew words", "זה (עולם) [מאוד] {כאן} טוב", "טוב {כאן} [מאוד] (עולם) זה"},
+    {"brackets after an Arabic word", "The word كتاب (book)", "The word كتاب (book)", 2},
+    {"a full stop ending a Hebrew paragraph", "עוד קצת.", "קצת עוד."},
+    {"a bold word before a full stop", "שלום <strong>עולם</strong> טוב.", "טוב עולם שלום."},
+    {"Hebrew prefixes with hyphens", "הוא גר ב-ירושלים ונסע ל- תל אביב", "אביב תל ל- ונסע ב-ירושלים גר הוא"},
+    {"an exclamation mark after Hebrew", "Then שלום עולם!", "Then עולם שלום!"},
+    {"a full stop ending an Arabic paragraph", "في البدء خلق الله.", "الله خلق البدء في.", 2},
+    {"a full stop ending a Persian paragraph", "این یک کتاب است.", "است کتاب یک این.", 2},
+};
+
+// The schemes the books are laid out in: the default one, and one of another look (a
+// serif face at another size, a first indent, wider lines).
+const std::vector<std::pair<const char*, std::function<void(TVoDaziScheme&)>>> UnicodeOrderSchemes{
+    {"the default scheme", [](TVoDaziScheme&) {}},
+    {"a scheme of another look",
+     [](TVoDaziScheme& scheme) {
+       TVoDaziStyle& text = scheme.Styles(vsSectionText);
+       text.BaseFontName = u"Liberation Serif";
+       text.BaseFontSize = 22;
+       text.FirstIndent = 24;
+       text.LineSpacing = 120;
+     }},
+};
+
+class FB2WolConvertorUnicodeOrder : public testing::TestWithParam<TUnicodeOrderCase> {};
+
+// Every line of a book reads as the Unicode order shows its characters: the paragraph
+// alone on its line, and repeated over lines that wrap, in every alignment and scheme
+// (flush left and justified lines hold the same words in the same order).
+TEST_P(FB2WolConvertorUnicodeOrder, EveryLineReadsInTheUnicodeOrder) {
+  const TUnicodeOrderCase& c = GetParam();
+  std::string repeated;
+  for (int32_t i = 0; i < 8; ++i) repeated += c.Paragraph + " ";
+  const std::string body = "<section><p>" + c.Paragraph + "</p><p>" + repeated +
+                           "</p></section></body><body name=\"notes\"><section id=\"n1\"><p>Note.</p></section>";
+  for (const auto& [schemeName, apply] : UnicodeOrderSchemes) {
+    for (const TRPAlignment alignment : {rpaLeft, rpaRight, rpaCenter, rpaJustify}) {
+      SCOPED_TRACE(std::string(schemeName) + ", alignment " + std::to_string(static_cast<int>(alignment)));
+      TSchemeTestFolder folder;
+      TFB2WolConvertor driver;
+      apply(driver.Scheme);
+      driver.Scheme.Styles(vsSectionText).Alignment = static_cast<uint8_t>(alignment);
+      TReadWolfBook wol;
+      ConvertBookAndReadBack(driver, folder, TestFB2("Unicode order", body), wol);
+      ExpectEveryCharacterOnSomePage(driver);
+      const std::vector<TDrawnLine> lines = DrawnLines(driver.Report.RichPane().RPData(), *driver.PageBitmap.Canvas(),
+                                                       driver.Report.RichPane().UsesStylePixelsPerInch());
+      ASSERT_GE(lines.size(), 3u);
+      WideString first;
+      for (const TDrawnUnit& unit : lines[0]) first += unit.Char;
+      EXPECT_EQ(UnicodeVisualWords(first), c.Reading) << "the paragraph alone on its line";
+      for (size_t l = 0; l < lines.size(); ++l) {
+        SCOPED_TRACE("line " + std::to_string(l + 1));
+        ExpectUnicodeReading(lines[l], alignment == rpaJustify, c.LoosePx);
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Books, FB2WolConvertorUnicodeOrder, testing::ValuesIn(UnicodeOrderCases),
+                         [](const testing::TestParamInfo<TUnicodeOrderCase>& param) {
                            return TestNameOf(param.param.Name);
                          });
 

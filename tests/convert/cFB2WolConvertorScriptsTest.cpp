@@ -24,10 +24,14 @@ struct TPageLevels {
 };
 
 // The pages of a book whose body is one paragraph (UTF-8), converted at the default scheme
-// (the section text in the alignment given).
-std::vector<TPageLevels> ConvertParagraph(const std::string& paragraph, TRPAlignment alignment = rpaLeft) {
+// (the section text in the alignment given); the book in the language given ("lang" of
+// its title information), when one is.
+std::vector<TPageLevels> ConvertParagraph(const std::string& paragraph, TRPAlignment alignment = rpaLeft,
+                                          const std::string& language = "") {
   TSchemeTestFolder folder;
-  folder.Write("p.fb2", TestFB2("Scripts", "<section><p>" + paragraph + "</p></section>"));
+  std::string fb2 = TestFB2("Scripts", "<section><p>" + paragraph + "</p></section>");
+  if (!language.empty()) fb2.replace(fb2.find("</title-info>"), 0, "<lang>" + language + "</lang>");
+  folder.Write("p.fb2", fb2);
   TFB2WolConvertor driver;
   driver.Scheme.Styles(vsSectionText).Alignment = static_cast<uint8_t>(alignment);
   driver.LoadBook(folder.Wide("p.fb2"));
@@ -145,5 +149,33 @@ TEST(FB2WolConvertorScripts, CjkMarksAmongLatinTextTakeTheHanFace) {
     const std::vector<int32_t> tops = LineTops(ConvertParagraph(marks, alignment).at(0));
     ASSERT_GE(tops.size(), 3u);
     for (size_t i = 1; i < tops.size(); ++i) EXPECT_EQ(tops[i] - tops[i - 1], pitch) << "line " << i;
+  }
+}
+
+// A paragraph of a Chinese, Japanese or Korean book without a Han character (numbers
+// with CJK commas and full stops) takes its marks from the face of the book's language,
+// not from the face fallback ranks first for them: its lines stand as far apart as those
+// of a paragraph of Han characters in the same book.
+TEST(FB2WolConvertorScripts, CjkMarksWithoutHanCharactersTakeTheFaceOfTheBooksLanguage) {
+  const std::string comma = "\xE3\x80\x81", fullStop = "\xE3\x80\x82", han = "\xE4\xB8\xAD\xE6\x96\x87";
+  std::string numbers, counting, hanOnly;
+  for (int32_t i = 0; i < 30; ++i) {
+    numbers += "800" + comma + "1800" + fullStop;
+    counting += "1" + comma + "2" + comma + "3" + fullStop;
+    hanOnly += han + han;
+  }
+  for (const char* language : {"zh", "zh-TW", "ja", "ko"}) {
+    SCOPED_TRACE(language);
+    const std::vector<int32_t> hanTops = LineTops(ConvertParagraph(hanOnly, rpaLeft, language).at(0));
+    ASSERT_GE(hanTops.size(), 3u);
+    const int32_t pitch = hanTops[1] - hanTops[0];
+    for (const std::string& paragraph : {numbers, counting}) {
+      for (const TRPAlignment alignment : {rpaLeft, rpaJustify}) {
+        SCOPED_TRACE(alignment == rpaLeft ? "flush left" : "justified");
+        const std::vector<int32_t> tops = LineTops(ConvertParagraph(paragraph, alignment, language).at(0));
+        ASSERT_GE(tops.size(), 3u);
+        for (size_t i = 1; i < tops.size(); ++i) EXPECT_EQ(tops[i] - tops[i - 1], pitch) << "line " << i;
+      }
+    }
   }
 }

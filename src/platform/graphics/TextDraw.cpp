@@ -68,7 +68,8 @@ private:
 
 namespace {
 
-// The glyphs of a line in visual order (right-to-left runs turned round).
+// The glyphs of a line in visual order (right-to-left runs turned round, their paired
+// characters mirrored).
 std::vector<TPlacedGlyph> VisualGlyphs(const TShapedText& shaped, WideStringView view, bool rightToLeft,
                                        const std::vector<int32_t>& advances) {
   std::vector<int32_t> order;
@@ -79,7 +80,7 @@ std::vector<TPlacedGlyph> VisualGlyphs(const TShapedText& shaped, WideStringView
     order.resize(view.size());
     for (size_t i = 0; i < view.size(); ++i) order[i] = static_cast<int32_t>(i);
   }
-  return PlaceGlyphs(shaped, view, order, advances.data());
+  return PlaceGlyphs(shaped, view, order, levels, advances.data());
 }
 
 // The image of a placed glyph. One not kept yet is rendered only when `place` puts its

@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "platform/base/CodePages.h"
+#include "platform/base/Surrogates.h"
 #include "platform/base/SymbolFontChars.h"
 #include "platform/base/Utf8.h"
 #include "platform/graphics/FontFace.h"
@@ -88,24 +89,43 @@ bool HasRightToLeft(WideStringView text) noexcept { return std::any_of(text.begi
 
 void VisualOrder(WideStringView text, bool rightToLeftBase, std::vector<int32_t>& visualToLogical,
                  std::vector<uint8_t>& levels) {
-  const FriBidiStrIndex n = static_cast<FriBidiStrIndex>(text.size());
   visualToLogical.resize(text.size());
   levels.assign(text.size(), rightToLeftBase ? 1 : 0);
   std::iota(visualToLogical.begin(), visualToLogical.end(), 0);
-  if (n == 0) return;
-  std::vector<FriBidiChar> chars(text.begin(), text.end());
-  std::vector<FriBidiCharType> types(text.size());
-  std::vector<FriBidiBracketType> brackets(text.size());
-  std::vector<FriBidiLevel> fribidiLevels(text.size());
+  if (text.empty()) return;
+  // The algorithm reads characters: a surrogate pair goes to it as its code point, and
+  // its level and place come back to both of its units, in their own order.
+  std::vector<FriBidiChar> chars;
+  std::vector<size_t> firstUnit;
+  chars.reserve(text.size());
+  firstUnit.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const uint32_t pair = SurrogatePairAt(text, i);
+    firstUnit.push_back(i);
+    chars.push_back(pair ? pair : text[i]);
+    if (pair) ++i;
+  }
+  const size_t count = chars.size();
+  const auto n = static_cast<FriBidiStrIndex>(count);
+  std::vector<FriBidiCharType> types(count);
+  std::vector<FriBidiBracketType> brackets(count);
+  std::vector<FriBidiLevel> fribidiLevels(count);
   fribidi_get_bidi_types(chars.data(), n, types.data());
   fribidi_get_bracket_types(chars.data(), n, types.data(), brackets.data());
   FriBidiParType base = rightToLeftBase ? FRIBIDI_PAR_RTL : FRIBIDI_PAR_LTR;
   if (!fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), n, &base, fribidiLevels.data())) return;
-  for (size_t i = 0; i < text.size(); ++i) levels[i] = static_cast<uint8_t>(fribidiLevels[i]);
+  const auto unitsOf = [&](size_t k) { return (k + 1 < count ? firstUnit[k + 1] : text.size()) - firstUnit[k]; };
+  for (size_t k = 0; k < count; ++k)
+    std::fill_n(levels.begin() + static_cast<ptrdiff_t>(firstUnit[k]), unitsOf(k),
+                static_cast<uint8_t>(fribidiLevels[k]));
   // Reordering permutes the levels it is given, so it gets the copy.
-  std::vector<FriBidiStrIndex> map(text.size());
+  std::vector<FriBidiStrIndex> map(count);
   std::iota(map.begin(), map.end(), 0);
   if (!fribidi_reorder_line(FRIBIDI_FLAGS_DEFAULT, types.data(), n, 0, base, fribidiLevels.data(), nullptr, map.data()))
     return;
-  for (size_t i = 0; i < text.size(); ++i) visualToLogical[i] = map[i];
+  size_t v = 0;
+  for (size_t k = 0; k < count; ++k) {
+    const auto c = static_cast<size_t>(map[k]);
+    for (size_t u = 0; u < unitsOf(c); ++u) visualToLogical[v++] = static_cast<int32_t>(firstUnit[c] + u);
+  }
 }

@@ -48,5 +48,7 @@ bool HasRightToLeft(WideStringView text) noexcept;
 
 // Visual order of a line: visualToLogical[v] is the logical unit shown at visual
 // position v; levels[i] is the embedding level of logical unit i (odd: right-to-left).
+// The bidirectional algorithm reads the line's characters: the two units of a surrogate
+// pair share its level and stand side by side, the first one first.
 void VisualOrder(WideStringView text, bool rightToLeftBase, std::vector<int32_t>& visualToLogical,
                  std::vector<uint8_t>& levels);

@@ -1,5 +1,7 @@
 #include "platform/graphics/TextShaping.h"
 
+#include <fribidi.h>
+
 #include <algorithm>
 
 #include "platform/base/Surrogates.h"
@@ -81,8 +83,26 @@ TShapedText ShapeText(HDC dc, WideStringView text) {
   return out;
 }
 
+namespace {
+
+// True for a character with a mirror in Unicode (brackets, less-than and greater-than...).
+bool IsPaired(char32_t c) {
+  FriBidiChar mirror = c;
+  return fribidi_get_mirror_char(c, &mirror);
+}
+
+// The character a unit at an embedding level shows: a paired character shows its mirror
+// at an odd level (right to left), itself at an even one.
+char32_t ShownAtLevel(char32_t c, uint8_t level) {
+  FriBidiChar mirror = c;
+  return level % 2 == 1 && fribidi_get_mirror_char(c, &mirror) ? mirror : c;
+}
+
+}  // namespace
+
 std::vector<TPlacedGlyph> PlaceGlyphs(const TShapedText& shaped, WideStringView text,
-                                      const std::vector<int32_t>& visualToLogical, const int32_t* advances) {
+                                      const std::vector<int32_t>& visualToLogical, std::span<const uint8_t> levels,
+                                      const int32_t* advances) {
   std::vector<TPlacedGlyph> out;
   out.reserve(text.size());
   int64_t penX = 0;
@@ -91,17 +111,26 @@ std::vector<TPlacedGlyph> PlaceGlyphs(const TShapedText& shaped, WideStringView 
     const int32_t pen = static_cast<int32_t>(penX);
     penX += advances[i];
     const auto unit = static_cast<uint32_t>(i);
-    if (!shaped.GlyphStart.empty())
-      for (uint32_t g = shaped.GlyphStart[i]; g < shaped.GlyphStart[i + 1]; ++g) {
+    const uint8_t level = levels.empty() ? 0 : levels[i];
+    if (!shaped.GlyphStart.empty()) {
+      const uint32_t first = shaped.GlyphStart[i], end = shaped.GlyphStart[i + 1];
+      // A cluster of one glyph for one paired character shows the glyph of its level's
+      // character, whichever direction the shaper ran its script in.
+      uint32_t paired = 0;
+      if (end == first + 1 && IsPaired(text[i]))
+        paired = shaped.Glyphs[first].Font->GlyphIndex(ShownAtLevel(text[i], level));
+      for (uint32_t g = first; g < end; ++g) {
         const TShapedGlyph& glyph = shaped.Glyphs[g];
-        out.push_back(TPlacedGlyph{glyph.Font, 0, glyph.Glyph, pen + glyph.X, glyph.Y, unit});
+        out.push_back(TPlacedGlyph{glyph.Font, 0, paired ? paired : glyph.Glyph, pen + glyph.X, glyph.Y, unit});
       }
+    }
     if (!shaped.Faces[i]) continue;
     char32_t c = text[i];
     if (uint32_t pair = SurrogatePairAt(text, i))
       c = pair;
     else if (IsSurrogate(text[i]))
       c = IsHighSurrogate(text[i]) ? 0xFFFD : 0;  // a second unit draws nothing
+    if (const char32_t shown = ShownAtLevel(c, level); shown != c && shaped.Faces[i]->Maps(shown)) c = shown;
     if (c != 0 && !IsZeroWidthChar(c)) out.push_back(TPlacedGlyph{shaped.Faces[i], c, 0, pen, 0, unit});
   }
   return out;

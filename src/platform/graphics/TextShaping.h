@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/base/Types.h"
@@ -63,7 +64,12 @@ struct TPlacedGlyph {
   uint32_t Unit = 0;
 };
 
-// The glyphs of a line in visual order (visualToLogical as VisualOrder gives it, in
-// TextLayout.h), each unit advancing by advances[unit]: what ExtTextOutW draws.
+// The glyphs of a line in visual order (visualToLogical and levels as VisualOrder gives
+// them, in TextLayout.h; no levels: all left to right), each unit advancing by
+// advances[unit]: what ExtTextOutW draws. A paired character (Unicode's mirroring
+// property: brackets, less-than and greater-than...) at an odd level shows its mirror
+// where its face has it, and only there: a cluster of one glyph for it shows the glyph of
+// the character its level gives, whichever direction its script was shaped in.
 std::vector<TPlacedGlyph> PlaceGlyphs(const TShapedText& shaped, WideStringView text,
-                                      const std::vector<int32_t>& visualToLogical, const int32_t* advances);
+                                      const std::vector<int32_t>& visualToLogical, std::span<const uint8_t> levels,
+                                      const int32_t* advances);

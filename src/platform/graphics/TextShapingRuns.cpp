@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <string_view>
 #include <tuple>
 
 #include "platform/base/Surrogates.h"
@@ -145,8 +146,29 @@ TSizedFont* TFallbackNeighbours::After(size_t reach) {
   return Within(FAfter, reach);
 }
 
+namespace {
+
+// A letter of the own writing of a language written with Han characters (a fontconfig
+// language tag), 0 for other languages: the face fontconfig gives for it is the face of
+// the language's text.
+char32_t HanWritingLetter(std::string_view language) {
+  if (language == "ja") return U'\u3042';               // hiragana A
+  if (language == "ko") return U'\uAC00';               // hangul GA
+  if (language.substr(0, 2) == "zh") return U'\u4E2D';  // "middle"
+  return 0;
+}
+
+}  // namespace
+
 TSizedFont* TFallbackNeighbours::OfLanguage(char32_t c) {
-  return FLanguage ? FSelected.FaceForLanguage(c, FLanguage) : nullptr;
+  if (!FLanguage) return nullptr;
+  // A mark or symbol of a language written with Han characters comes from the face of
+  // the language's letters when that face has it: fontconfig may rank another face first
+  // for the mark itself (one without the language's letters, where its marks stand small
+  // and high).
+  if (const char32_t letter = HanWritingLetter(FLanguage))
+    if (TSizedFont* face = FSelected.FaceForLanguage(letter, FLanguage); face && face->Maps(c)) return face;
+  return FSelected.FaceForLanguage(c, FLanguage);
 }
 
 size_t AssignFaces(TSizedFont& selected, WideStringView text, size_t begin, size_t end, TFaceWalk& walk,

@@ -43,7 +43,9 @@ public:
   // The face of the neighbour after the text when it stands at most reach units after the
   // text's end (1: the unit just after it), else null.
   TSizedFont* After(size_t reach);
-  // The face fallback gives the character in the font's language, null when none.
+  // The face fallback gives the character in the font's language, null when none; for a
+  // language written with Han characters (Chinese, Japanese, Korean), the face of the
+  // language's letters when it maps the character.
   TSizedFont* OfLanguage(char32_t c);
 
 private:

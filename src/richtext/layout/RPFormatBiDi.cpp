@@ -8,6 +8,8 @@
 #include "platform/graphics/TextLayout.h"
 #include "richtext/layout/RPLineBreaker.h"
 #include "richtext/model/RPStyle.h"
+#include "richtext/model/RPTextSurroundings.h"
+#include "richtext/model/RPUnicode.h"
 #include "richtext/model/RPUnicodeCanvas.h"
 
 namespace {
@@ -165,6 +167,71 @@ std::vector<TLineItem> LineItems(const TCustomRPFormattedData& data, const TRPDr
   return items;
 }
 
+// The line's text as the bidirectional algorithm reads it: the level of each unit and its
+// visual position.
+struct TLineReading {
+  std::vector<uint8_t> Levels;
+  std::vector<int64_t> VisualAt;
+};
+
+TLineReading ReadLine(const WideString& text, bool rightToLeft) {
+  TLineReading reading;
+  std::vector<int32_t> visualToLogical;
+  VisualOrder(text, rightToLeft, visualToLogical, reading.Levels);
+  reading.VisualAt.assign(text.size(), 0);
+  for (size_t v = 0; v < visualToLogical.size(); ++v)
+    reading.VisualAt[static_cast<size_t>(visualToLogical[v])] = static_cast<int64_t>(v);
+  return reading;
+}
+
+// Each item's place, and, for text without a direction of its own, its reading order:
+// right to left where the lowest level of its core is odd, as the run it stands in.
+void PlaceItems(std::vector<TLineItem>& items, const TLineReading& reading) {
+  for (TLineItem& item : items) {
+    for (size_t u = item.CoreStart; u < item.CoreEnd; ++u)
+      item.Place = item.Place < 0 ? reading.VisualAt[u] : std::min(item.Place, reading.VisualAt[u]);
+    if (item.Text && !item.Directed && item.CoreStart < item.CoreEnd) {
+      const auto core = std::span(reading.Levels).subspan(item.CoreStart, item.CoreEnd - item.CoreStart);
+      item.ReadsRightToLeft = *std::min_element(core.begin(), core.end()) % 2 == 1;
+    }
+  }
+}
+
+/* Where a text item must be cut so that each piece, drawn on its own in its reading
+   order, shows its core's units where the whole line shows them: nowhere (empty) when
+   the item's core stands in one stretch of the line's visual order, in the order of the
+   item's own reading; else at every change of level within it (line text indexes), as
+   runs are cut for shaping. A run of one level stands in one stretch, in its level's
+   order: a style run such as " world text." after a styled right-to-left word, whose
+   right-to-left part the line shows beside that word and the rest after it, becomes
+   " world" and " text.". */
+std::vector<size_t> CutsOf(const TLineItem& item, const WideString& text, const TLineReading& reading) {
+  if (!item.Text || item.CoreStart == item.CoreEnd) return {};
+  int64_t first = reading.VisualAt[item.CoreStart], last = first;
+  for (size_t u = item.CoreStart; u < item.CoreEnd; ++u) {
+    first = std::min(first, reading.VisualAt[u]);
+    last = std::max(last, reading.VisualAt[u]);
+  }
+  bool whole = last - first + 1 == static_cast<int64_t>(item.CoreEnd - item.CoreStart);
+  if (whole) {
+    std::vector<int32_t> own;
+    std::vector<uint8_t> ownLevels;
+    VisualOrder(WideStringView(text).substr(item.Start, item.End - item.Start), item.ReadsRightToLeft, own, ownLevels);
+    int64_t previous = -1;
+    for (const int32_t k : own) {
+      const size_t u = item.Start + static_cast<size_t>(k);
+      if (u < item.CoreStart || u >= item.CoreEnd) continue;
+      whole = whole && reading.VisualAt[u] > previous;
+      previous = reading.VisualAt[u];
+    }
+  }
+  std::vector<size_t> cuts;
+  if (!whole)
+    for (size_t u = item.Start + 1; u < item.End; ++u)
+      if (reading.Levels[u] != reading.Levels[u - 1]) cuts.push_back(u);
+  return cuts;
+}
+
 }  // namespace
 
 void TRPLineBreaker::PlaceInVisualOrder(int32_t lineStart, const std::vector<int32_t>& visual) {
@@ -216,41 +283,53 @@ void TRPLineBreaker::ReorderBiDiLine(int32_t lineStart) {
 
   WideString text;
   std::vector<TLineItem> items;
-  std::vector<int32_t> visual;
-  const auto placeBlanks = [&] {
+  TLineReading reading;
+  const auto readItems = [&] {
     items = LineItems(FData, FDrawItems, lineStart, FDrawCount, paraMode, text);
-    std::vector<int32_t> visualToLogical;
-    std::vector<uint8_t> levels;
-    VisualOrder(text, rightToLeft, visualToLogical, levels);
-    std::vector<int64_t> visualAt(text.size(), 0);
-    for (size_t v = 0; v < visualToLogical.size(); ++v)
-      visualAt[static_cast<size_t>(visualToLogical[v])] = static_cast<int64_t>(v);
-    for (TLineItem& item : items) {
-      for (size_t u = item.CoreStart; u < item.CoreEnd; ++u)
-        item.Place = item.Place < 0 ? visualAt[u] : std::min(item.Place, visualAt[u]);
-      // Text without a direction of its own reads as the run it stands in: right to left
-      // where the lowest level of its core is odd.
-      if (item.Text && !item.Directed && item.CoreStart < item.CoreEnd) {
-        const auto core = std::span(levels).subspan(item.CoreStart, item.CoreEnd - item.CoreStart);
-        item.ReadsRightToLeft = *std::min_element(core.begin(), core.end()) % 2 == 1;
-      }
-    }
-    visual = VisualItemOrder(items);
-    return ChooseBlankPlaces(items, visual, visualAt);
+    reading = ReadLine(text, rightToLeft);
+    PlaceItems(items, reading);
   };
-  bool placed = placeBlanks();
-  if (!placed && SplitOffBlanks(lineStart)) placed = placeBlanks();
+  readItems();
+  // Items whose units the line shows apart, or in another order than their own reading,
+  // are cut into pieces that each stand in one stretch.
+  bool cut = false;
+  for (int32_t j = static_cast<int32_t>(items.size()) - 1; j >= 0; --j) {
+    const TLineItem& item = items[static_cast<size_t>(j)];
+    const std::vector<size_t> cuts = CutsOf(item, text, reading);
+    // From the last cut: each time the part before the cut is measured, and what stands
+    // after it keeps the rest of the item's width (a hyphen drawn where the line wraps).
+    for (auto at = cuts.rbegin(); at != cuts.rend(); ++at) {
+      const TRPDrawLineInfo& d = *FDrawItems[lineStart + j];
+      const auto offset = static_cast<int32_t>(*at - item.Start);
+      SplitDrawItem(lineStart + j, offset, MeasurePiece(d.ItemNo, d.Offs - 1, offset) + d.JustifyExtra);
+      cut = true;
+    }
+  }
+  if (cut) readItems();
+  std::vector<int32_t> visual = VisualItemOrder(items);
+  bool placed = ChooseBlankPlaces(items, visual, reading.VisualAt);
+  if (!placed && SplitOffBlanks(lineStart)) {
+    readItems();
+    visual = VisualItemOrder(items);
+    placed = ChooseBlankPlaces(items, visual, reading.VisualAt);
+  }
   if (!placed)
     for (TLineItem& item : items) item.Blanks = TBlankPlace::AsRead;
   for (int32_t j = 0; j < static_cast<int32_t>(items.size()); ++j) {
     const TLineItem& item = items[static_cast<size_t>(j)];
     TRPDrawLineInfo& d = *FDrawItems[lineStart + j];
     d.ReadsRightToLeft = item.Text && !item.Directed && item.ReadsRightToLeft;
+    // The item's leading or trailing spaces, measured.
+    const auto blanks = [&](bool leading) {
+      return leading ? MeasurePiece(d.ItemNo, d.Offs - 1, static_cast<int32_t>(item.Leading()))
+                     : MeasurePiece(d.ItemNo, d.Offs - 1 + static_cast<int32_t>(item.CoreEnd - item.Start),
+                                    static_cast<int32_t>(item.Trailing()));
+    };
     int32_t shift = 0;  // of its text drawn as read
     if (item.Blanks == TBlankPlace::AllRight && item.ReadLeft() > 0)
-      shift = -MeasureSpaces(d.ItemNo, static_cast<int32_t>(item.ReadLeft()));
+      shift = -blanks(!item.ReadsRightToLeft);
     else if (item.Blanks == TBlankPlace::AllLeft && item.ReadRight() > 0)
-      shift = MeasureSpaces(d.ItemNo, static_cast<int32_t>(item.ReadRight()));
+      shift = blanks(item.ReadsRightToLeft);
     d.TextShift = (item.LeadingLeft() ? d.JustifyExtra : 0) + shift;
   }
   PlaceInVisualOrder(lineStart, visual);
@@ -259,52 +338,65 @@ void TRPLineBreaker::ReorderBiDiLine(int32_t lineStart) {
 bool TRPLineBreaker::SplitOffBlanks(int32_t lineStart) {
   bool split = false;
   for (int32_t j = FDrawCount - 1; j >= lineStart; --j) {
-    TRPDrawLineInfo& d = *FDrawItems[j];
-    // A link keeps its one draw item: its jump area is that item's.
-    if (!FData.IsTextItem(d.ItemNo) || FStyle->TextStyles()[FData.GetItemStyle(d.ItemNo)]->Jump) continue;
-    const auto isSpace = [&](int32_t k) { return FData.ItemCharAt(d.ItemNo, d.Offs - 1 + k) == SpaceChar; };
+    const TRPDrawLineInfo& d = *FDrawItems[j];
+    if (!FData.IsTextItem(d.ItemNo)) continue;
+    const int32_t pos = d.Offs - 1;
+    const auto isSpace = [&](int32_t k) { return FData.ItemCharAt(d.ItemNo, pos + k) == SpaceChar; };
     int32_t coreStart = 0, coreEnd = d.Length;
     while (coreStart < d.Length && isSpace(coreStart)) ++coreStart;
     if (coreStart == d.Length) continue;  // spaces alone, or nothing
     while (isSpace(coreEnd - 1)) --coreEnd;
     if (coreStart == 0 && coreEnd == d.Length) continue;
     split = true;
-    if (coreEnd < d.Length) {
-      auto trailing = std::make_unique<TRPDrawLineInfo>(d);
-      trailing->FromNewLine = 0;
-      trailing->JustifyExtra = trailing->TextShift = 0;
-      trailing->Offs = d.Offs + coreEnd;
-      trailing->Length = d.Length - coreEnd;
-      trailing->Width = MeasureSpaces(d.ItemNo, trailing->Length);
-      d.Length = coreEnd;
-      d.Width -= trailing->Width;
-      trailing->Left = d.Left + d.Width;
-      InsertDrawItemAt(j + 1, std::move(trailing));
-    }
-    if (coreStart > 0) {
-      // The leading spaces take the justification extra, which stands before them.
-      auto leading = std::make_unique<TRPDrawLineInfo>(d);
-      leading->Length = coreStart;
-      leading->Width = MeasureSpaces(d.ItemNo, coreStart) + d.JustifyExtra;
-      d.FromNewLine = 0;
-      d.JustifyExtra = d.TextShift = 0;
-      d.Offs += coreStart;
-      d.Length -= coreStart;
-      d.Width -= leading->Width;
-      d.Left += leading->Width;
-      InsertDrawItemAt(j, std::move(leading));
-    }
+    if (coreEnd < d.Length)
+      SplitDrawItem(j, coreEnd, d.Width - MeasurePiece(d.ItemNo, pos + coreEnd, d.Length - coreEnd));
+    // The leading spaces keep the justification extra, which stands before them.
+    if (coreStart > 0) SplitDrawItem(j, coreStart, MeasurePiece(d.ItemNo, pos, coreStart) + d.JustifyExtra);
   }
   return split;
 }
 
-int32_t TRPLineBreaker::MeasureSpaces(int32_t itemNo, int32_t count) {
+void TRPLineBreaker::SplitDrawItem(int32_t drawNo, int32_t at, int32_t headWidth) {
+  TRPDrawLineInfo& d = *FDrawItems[drawNo];
+  auto tail = std::make_unique<TRPDrawLineInfo>(d);
+  tail->FromNewLine = 0;
+  tail->JustifyExtra = tail->TextShift = 0;
+  tail->Offs = d.Offs + at;
+  tail->Length = d.Length - at;
+  tail->Width = d.Width - headWidth;
+  d.Length = at;
+  d.Width = headWidth;
+  tail->Left = d.Left + d.Width;
+  InsertDrawItemAt(drawNo + 1, std::move(tail));
+  // A link's piece is a part of its jump area. The areas of the line being laid out
+  // stand at the list's end when the pass appends them.
+  std::vector<std::unique_ptr<TRPJumpInfo>>& jumps = FData.Jumps;
+  const auto area = std::find_if(jumps.rbegin(), jumps.rend(), [&](const std::unique_ptr<TRPJumpInfo>& jump) {
+    return jump->RPData == &FData && jump->DrawItemNo == drawNo;
+  });
+  if (area == jumps.rend()) return;
+  auto piece = std::make_unique<TRPJumpInfo>(**area);
+  piece->DrawItemNo = piece->HolderDrawNo = drawNo + 1;
+  jumps.insert(area.base(), std::move(piece));
+}
+
+int32_t TRPLineBreaker::MeasurePiece(int32_t itemNo, int32_t pos, int32_t count) {
   const TRPBiDiMode biDi = FData.GetParaBiDiMode(FData.GetItemPara(itemNo));
-  FCache->Select(FData.GetItemStyle(itemNo), biDi);
-  const bool unicode = GetItem(itemNo)->IsUnicode();
-  AnsiString spaces;
-  for (int32_t i = 0; i < count; ++i) spaces += unicode ? AnsiString(" \0", 2) : AnsiString(" ");
-  const int32_t width = GetItemTextWidth(spaces, FCanvas, unicode ? rpioUnicode : 0);
+  const int32_t styleNo = FData.GetItemStyle(itemNo);
+  FCache->Select(styleNo, biDi);
+  const TCustomRPItemInfo& item = *GetItem(itemNo);
+  const size_t unit = item.IsUnicode() ? 2 : 1;
+  const AnsiStringView raw = AnsiStringView(FData.GetItemTextRaw(itemNo))
+                                 .substr(static_cast<size_t>(pos) * unit, static_cast<size_t>(count) * unit);
+  const bool special = (FData.GetOptions() & rpoShowSpecialCharacters) != 0;
+  const AnsiString shown =
+      PrepareDisplayText(raw, item.ItemOptions, FStyle->TextStyles()[styleNo]->StyleEx.Contains(rpfsAllCaps), false,
+                         false, special && GetRPVisibleSpecialCharacters().Contains(rpscSoftHyphen));
+  int32_t width = 0;
+  {
+    const TRPTextSurroundingsScope around(FCanvas, FData, itemNo, pos, count);
+    width = GetItemTextWidth(shown, FCanvas, item.IsUnicode() ? rpioUnicode : 0);
+  }
   if (FStyleNo >= 0) FCache->Select(FStyleNo, biDi);
   return width;
 }

@@ -147,12 +147,16 @@ private:
   // text in the paragraph's direction (RPFormatBiDi.cpp).
   void ReorderBiDiLine(int32_t lineStart);
   // Makes the leading and the trailing spaces of each text draw item of the line from
-  // lineStart with other characters draw items of their own (a link's excepted); false
-  // when there were none.
+  // lineStart with other characters draw items of their own; false when there were none.
   bool SplitOffBlanks(int32_t lineStart);
-  // The width of count spaces in the text style of a text item (the canvas keeps the
-  // breaker's current style).
-  int32_t MeasureSpaces(int32_t itemNo, int32_t count);
+  // Cuts text draw item drawNo of the current line after its first `at` characters, which
+  // keep headWidth of its width (the justification extra, which stands before them,
+  // included): the rest becomes the next draw item, right after them; a link's jump area
+  // is repeated for it.
+  void SplitDrawItem(int32_t drawNo, int32_t at, int32_t headWidth);
+  // The width of the characters pos .. pos + count - 1 (0-based) of a text item as they
+  // are displayed in its text style (the canvas keeps the breaker's current style).
+  int32_t MeasurePiece(int32_t itemNo, int32_t pos, int32_t count);
   // Lays the line's draw items out from its first one's Left in the order visual gives
   // (logical indexes from the line's start), each keeping its gap to its predecessor.
   void PlaceInVisualOrder(int32_t lineStart, const std::vector<int32_t>& visual);

@@ -86,6 +86,8 @@ const TScriptCase ScriptCases[] = {
     {"Arabic", u"مرحبا بالعالم", "--direction=rtl --script=arab",
      u"\uFEE3\uFEAE\uFEA3\uFE92\uFE8E \uFE91\uFE8E\uFEDF\uFECC\uFE8E\uFEDF\uFEE2"},
     {"HebrewWithPoints", u"שָׁלוֹם עוֹלָם", "--direction=rtl --script=hebr"},
+    // Brackets read right to left show their mirrors, as the shaper gives them.
+    {"ArabicWithBrackets", u"في (البدء) خلق", "--direction=rtl --script=arab"},
     {"Devanagari", u"नमस्ते दुनिया", "--direction=ltr --script=deva"},
     {"Thai", u"สวัสดีชาวโลก", "--direction=ltr --script=thai"},
     {"Khmer", u"សួស្តីពិភពលោក", "--direction=ltr --script=khmr"},
@@ -121,7 +123,7 @@ TEST_P(TextShaping, DrawsTheGlyphsOfHbShapeInItsClusterOrderWithoutDrift) {
   std::vector<int32_t> order;
   std::vector<uint8_t> levels;
   VisualOrder(text, rightToLeft, order, levels);
-  const std::vector<TPlacedGlyph> placed = PlaceGlyphs(shaped, text, order, shaped.Advances.data());
+  const std::vector<TPlacedGlyph> placed = PlaceGlyphs(shaped, text, order, levels, shaped.Advances.data());
   ASSERT_FALSE(placed.empty());
   TSizedFont* face = placed.front().Font;
   for (const TPlacedGlyph& g : placed) ASSERT_EQ(g.Font, face) << "the line uses more than one face";
@@ -217,6 +219,10 @@ TEST_F(TextShapingFallback, PunctuationTakesTheFaceOfTheCharactersBesideIt) {
       {"Han characters before the text only", u"850\u3001900", 3, u"\u4E3A\u6B64 GSM ", u" \u548C"},
       {"Han characters after the text only", u"GSM 850\u3001900", 7, u"", u" \u548C 1900"},
       {"the language of the font's character set", u"850\u3001900", 3, u"", u"", GB2312_CHARSET},
+      // Without Han characters anywhere, the face of the language's letters.
+      {"numbers in a traditional Chinese font", u"1\u30012\u3002", 1, u"", u"", CHINESEBIG5_CHARSET},
+      {"numbers in a Japanese font", u"1\u30012\u3002", 1, u"", u"", SHIFTJIS_CHARSET},
+      {"numbers in a Korean font", u"1\u30012\u3002", 1, u"", u"", HANGEUL_CHARSET},
       {"Han characters beyond reach", u"850\u3001900", 3, farAway, u"", DEFAULT_CHARSET, false},
   };
   for (const TNeighbourFaceCase& c : cases) {
@@ -230,7 +236,7 @@ TEST_F(TextShapingFallback, PunctuationTakesTheFaceOfTheCharactersBesideIt) {
     std::vector<int32_t> order(text.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int32_t>(i);
     TSizedFont* markFace = nullptr;
-    for (const TPlacedGlyph& g : PlaceGlyphs(shaped, text, order, shaped.Advances.data()))
+    for (const TPlacedGlyph& g : PlaceGlyphs(shaped, text, order, {}, shaped.Advances.data()))
       if (g.Unit == c.Mark) markFace = g.Font;
     TSizedFont& selected = Dc->SelectedFont().Sized();
     TSizedFont& hanFace = selected.FaceFor(U'\u4E2D');
@@ -244,6 +250,73 @@ TEST_F(TextShapingFallback, PunctuationTakesTheFaceOfTheCharactersBesideIt) {
     // The line is no taller than the faces of its letters make it.
     EXPECT_EQ(shaped.Ascent, std::max(selected.Metrics().Ascent, hanFace.Metrics().Ascent));
     EXPECT_EQ(shaped.Descent, std::max(selected.Metrics().Descent, hanFace.Metrics().Descent));
+  }
+}
+
+class TextShapingMirrors : public testing::Test, protected TArialCanvas {};
+
+// A line drawn in its reading order: its glyphs from left to right, each as the character
+// whose glyph it is (the unit's own or its mirror; "?" for another glyph), and a
+// character beyond the BMP once; the glyphs of Arabic letters left out (their joined
+// forms are the shaper's).
+std::u16string DrawnCharacters(HDC dc, WideStringView text, bool rightToLeft) {
+  const TShapedText shaped = ShapeText(dc, text);
+  std::vector<int32_t> order;
+  std::vector<uint8_t> levels;
+  VisualOrder(text, rightToLeft, order, levels);
+  std::vector<TPlacedGlyph> placed = PlaceGlyphs(shaped, text, order, levels, shaped.Advances.data());
+  std::stable_sort(placed.begin(), placed.end(),
+                   [](const TPlacedGlyph& a, const TPlacedGlyph& b) { return a.X < b.X; });
+  std::u16string drawn;
+  for (const TPlacedGlyph& g : placed) {
+    const size_t unit = g.Unit;
+    const bool pair = unit + 1 < text.size() && text[unit] >= 0xD800 && text[unit] <= 0xDBFF;
+    const std::u16string own(text.substr(unit, pair ? 2 : 1));
+    if (text[unit] >= 0x0600 && text[unit] <= 0x06FF) continue;
+    const uint32_t glyph = g.Char ? g.Font->GlyphIndex(g.Char) : g.Glyph;
+    const char32_t ownChar = pair ? 0x10000 + ((text[unit] - 0xD800) << 10) + (text[unit + 1] - 0xDC00) : text[unit];
+    std::u16string mirror;
+    for (const auto& [a, b] :
+         {std::pair{u'(', u')'}, std::pair{u'[', u']'}, std::pair{u'{', u'}'}, std::pair{u'<', u'>'}})
+      if (text[unit] == a || text[unit] == b) mirror = std::u16string(1, text[unit] == a ? b : a);
+    if (glyph == g.Font->GlyphIndex(ownChar))
+      drawn += own;
+    else if (!mirror.empty() && glyph == g.Font->GlyphIndex(mirror[0]))
+      drawn += mirror;
+    else
+      drawn += u'?';
+  }
+  return drawn;
+}
+
+// A paired character shows its mirror where its line reads it right to left (an odd
+// level) and only there, in a run drawn glyph by glyph (Hebrew in Arial) and in a shaped
+// one whatever direction its script runs (a bracket after an Arabic word); a character
+// beyond the BMP keeps its place in a right-to-left line, and both of its units stand
+// together.
+TEST_F(TextShapingMirrors, PairedCharactersShowTheirMirrorsAtRightToLeftLevelsOnly) {
+  const struct {
+    const char* Name;
+    const char16_t* Text;
+    bool RightToLeft;
+    const char16_t* Drawn;  // from left to right
+  } cases[] = {
+      {"a bracketed Hebrew word, right to left", u"(עולם)", true, u"(םלוע)"},
+      {"brackets among Hebrew words, right to left", u"זה (עולם) [מאוד] {כאן} טוב", true,
+       u"בוט {ןאכ} [דואמ] (םלוע) הז"},
+      {"brackets among Hebrew words, left to right", u"זה (עולם) [מאוד] {כאן} טוב", false,
+       u"בוט {ןאכ} [דואמ] (םלוע) הז"},
+      {"less than between Hebrew letters", u"א < ב", true, u"ב > א"},
+      {"brackets around English after an Arabic word", u"The word كتاب (book)", false, u"The word  (book)"},
+      {"brackets around an Arabic word", u"كتاب (كلمة) جديد", false, u" () "},
+      {"English brackets, left to right", u"a (b) [c]", false, u"a (b) [c]"},
+      {"an emoji among Hebrew words, right to left", u"שלום \U0001F600 עולם טוב", true, u"בוט םלוע \U0001F600 םולש"},
+      {"an emoji among Hebrew words, left to right", u"שלום \U0001F600 עולם טוב", false, u"בוט םלוע \U0001F600 םולש"},
+      {"an emoji in an English line", u"Smile \U0001F600 שלום עולם now", false, u"Smile \U0001F600 םלוע םולש now"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(DrawnCharacters(Dc, c.Text, c.RightToLeft), std::u16string(c.Drawn));
   }
 }
 

@@ -80,8 +80,9 @@ TEST(RPBiDiTest, TheFirstIndentOfARightToLeftParagraphIsOnTheRight) {
   EXPECT_EQ(data.DrawItems[1]->Left + peer.Extents[1], data.Width);
 }
 
-// A word of a one-item paragraph (a run between spaces) as the painter shows it: where
-// it starts in the text, and its left and right edges.
+// A word of a paragraph (a run between spaces, or the part of it that the line drawn
+// whole shows in one stretch) as the painter shows it: where it starts in the text, and
+// its left and right edges.
 struct TShownWord {
   size_t Start;
   int32_t Left;
@@ -89,8 +90,10 @@ struct TShownWord {
 };
 
 // The left and right edge of each character of shown, drawn on its own from x 0 in the
-// canvas's reading order (the platform's character placement).
-std::vector<std::pair<int32_t, int32_t>> CharacterEdges(TCanvas& canvas, const std::u16string& shown) {
+// canvas's reading order (the platform's character placement); its visual position into
+// visualAt when given.
+std::vector<std::pair<int32_t, int32_t>> CharacterEdges(TCanvas& canvas, const std::u16string& shown,
+                                                        std::vector<uint32_t>* visualAt = nullptr) {
   const auto n = static_cast<int32_t>(shown.size());
   std::vector<uint32_t> order(shown.size());
   std::vector<int32_t> dx(shown.size());
@@ -102,13 +105,16 @@ std::vector<std::pair<int32_t, int32_t>> CharacterEdges(TCanvas& canvas, const s
   for (size_t v = 0; v < shown.size(); ++v) leftOf[v + 1] = leftOf[v] + dx[v];
   std::vector<std::pair<int32_t, int32_t>> edges(shown.size());
   for (size_t k = 0; k < shown.size(); ++k) edges[k] = {leftOf[order[k]], leftOf[order[k]] + dx[order[k]]};
+  if (visualAt) *visualAt = order;
   return edges;
 }
 
 // The words of each line from left to right: a word is a run of the paragraph's text
-// between spaces (Start: where it starts in text), its edges those of its characters as
-// shown: by the draw items, each drawn in its own reading order (GetDrawItemBiDiMode)
-// from its TextLeft, or by the line's characters drawn whole, from x 0.
+// between spaces, cut where the line drawn whole shows two of its characters apart (a
+// full stop that the line shows at its far end; Start: where it starts in text), its
+// edges those of its characters as shown: by the draw items, each drawn in its own
+// reading order (GetDrawItemBiDiMode) from its TextLeft, or by the line's characters
+// drawn whole, from x 0.
 std::vector<std::vector<TShownWord>> WordsOfLines(TTestFormattedData& data, const std::u16string& text,
                                                   const std::vector<size_t>& itemStarts, bool whole) {
   std::vector<std::vector<TShownWord>> lines;
@@ -118,12 +124,15 @@ std::vector<std::vector<TShownWord>> WordsOfLines(TTestFormattedData& data, cons
   const auto closeLine = [&] {
     if (lineText.empty()) return;
     data.Style.ApplyStyle(data.Canvas, 0, data.Para(0).BiDiMode, false);
-    const std::vector<std::pair<int32_t, int32_t>> edges = CharacterEdges(data.Canvas, lineText);
+    std::vector<uint32_t> visualAt;
+    const std::vector<std::pair<int32_t, int32_t>> edges = CharacterEdges(data.Canvas, lineText, &visualAt);
     std::vector<TShownWord> words;
+    std::vector<size_t> starts(lineText.size());
     for (size_t k = 0; k < lineText.size(); ++k) {
       if (lineText[k] == u' ') continue;
-      size_t start = lineUnits[k];
-      while (start > 0 && text[start - 1] != u' ') --start;
+      const bool sideBySide = k > 0 && lineText[k - 1] != u' ' && lineUnits[k - 1] + 1 == lineUnits[k] &&
+                              (visualAt[k - 1] + 1 == visualAt[k] || visualAt[k] + 1 == visualAt[k - 1]);
+      const size_t start = starts[k] = sideBySide ? starts[k - 1] : lineUnits[k];
       const int32_t left = whole ? edges[k].first : lineLefts[k];
       const int32_t right = left + edges[k].second - edges[k].first;
       auto word = std::find_if(words.begin(), words.end(), [&](const TShownWord& w) { return w.Start == start; });
@@ -269,13 +278,36 @@ TEST(RPBiDiTest, StyleRunsShowTheWordsOfTheirLineDrawnWhole) {
   const std::vector<TStyleRun> doubled = {
       {u"\u05D1\u05E8\u05D0\u05E9\u05D9\u05EA  \u05D1\u05E8\u05D0   \u05D0\u05DC\u05D4\u05D9\u05DD \u05D0\u05EA ", 0},
       {u" Alpha  beta ", 1}};
+  // Runs with letters of both directions around a styled word: the right-to-left part
+  // of the run after the word stands beside it, the rest after the whole right-to-left
+  // run; a full stop after the right-to-left text, and a character beyond the BMP in it.
+  const std::vector<TStyleRun> styledWordInARun = {
+      {u"English ", 0}, {u"\u05E9\u05DC\u05D5\u05DD", 1}, {u" \u05E2\u05D5\u05DC\u05DD text. ", 0}};
+  const std::vector<TStyleRun> styledLettersInAWord = {
+      {u"AB \u05DE\u05D9", 0}, {u"\u05DC\u05D4", 1}, {u" \u05D0\u05D7\u05EA CD ", 0}};
+  const std::vector<TStyleRun> fullStopAfterAStyledWord = {{u"\u05E9\u05DC\u05D5\u05DD ", 0},
+                                                           {u"\u05E2\u05D5\u05DC\u05DD", 1},
+                                                           {u" \u05D8\u05D5\u05D1 \u05DE\u05D0\u05D5\u05D3. ", 0}};
+  const std::vector<TStyleRun> beyondTheBmp = {{u"\u05E9\u05DC\u05D5\u05DD \U0001F600 \u05E2\u05D5\u05DC\u05DD ", 0},
+                                               {u"\u05D8\u05D5\u05D1 x ", 1}};
+  const std::vector<TRPBiDiMode> everyDirection = {rpbdUnspecified, rpbdLeftToRight, rpbdRightToLeft};
   const struct {
     const char* Name;
     const std::vector<TStyleRun>& Runs;
-  } cases[] = {
-      {"Hebrew", hebrew}, {"mixed", mixed}, {"runs after spaces", runsAfterSpaces}, {"spaces doubled", doubled}};
+    // A paragraph with a left-to-right direction draws its text left to right: a full
+    // stop between two right-to-left words stands on the right of the first word, not
+    // between the two as the line drawn whole shows it.
+    std::vector<TRPBiDiMode> Directions;
+  } cases[] = {{"Hebrew", hebrew, everyDirection},
+               {"mixed", mixed, everyDirection},
+               {"runs after spaces", runsAfterSpaces, everyDirection},
+               {"spaces doubled", doubled, everyDirection},
+               {"a styled word in a run", styledWordInARun, everyDirection},
+               {"styled letters in a word", styledLettersInAWord, everyDirection},
+               {"a full stop after a styled word", fullStopAfterAStyledWord, {rpbdUnspecified, rpbdRightToLeft}},
+               {"a character beyond the BMP", beyondTheBmp, everyDirection}};
   for (const auto& c : cases) {
-    for (const TRPBiDiMode paraMode : {rpbdUnspecified, rpbdLeftToRight, rpbdRightToLeft}) {
+    for (const TRPBiDiMode paraMode : c.Directions) {
       for (const TRPAlignment alignment : {rpaLeft, rpaRight, rpaCenter, rpaJustify}) {
         SCOPED_TRACE(std::string(c.Name) + ", direction " + std::to_string(static_cast<int>(paraMode)) +
                      ", alignment " + std::to_string(static_cast<int>(alignment)));

@@ -1,0 +1,43 @@
+// How the lines of a laid-out document read as their draw items draw them, against the
+// order in which the Unicode bidirectional algorithm (FriBidi, given the lines' code
+// points) shows their characters.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/base/Types.h"
+#include "platform/graphics/Canvas.h"
+#include "richtext/layout/RPFormattedData.h"
+
+// A UTF-16 unit of a line as its draw item draws it: its left and right edge on the page
+// (equal for a unit that advances by nothing: a pair's second unit, a shaped cluster's
+// later ones).
+struct TDrawnUnit {
+  WideChar Char = 0;
+  int32_t Left = 0;
+  int32_t Right = 0;
+};
+using TDrawnLine = std::vector<TDrawnUnit>;  // the line's text units in logical order
+
+// The text lines of the document, each text draw item's units placed as page painting
+// draws them: its text in its own reading order (its style applied in the draw item's
+// direction, stylePixelsPerInch as the painting control says) from its TextLeft. Lines
+// without text are left out.
+std::vector<TDrawnLine> DrawnLines(TCustomRPFormattedData& data, TCanvas& canvas, bool stylePixelsPerInch);
+
+// The logical indexes of a line's code points' first units from left to right, as the
+// Unicode bidirectional algorithm lays out the line in a left-to-right paragraph.
+std::vector<size_t> UnicodeVisualOrder(WideStringView text);
+
+// The words of the line from left to right as the Unicode order shows them (runs between
+// spaces), each written in logical order, joined by single spaces: "English עולם שלום
+// text." for "English שלום עולם text.".
+std::string UnicodeVisualWords(WideStringView text);
+
+// Expects the line to read as the Unicode order shows it: its units with ink, taken from
+// left to right as drawn, are the Unicode order's, and the blank between two of them is
+// as wide as the spaces the Unicode order puts between them (justified: at least that
+// wide), within loosePx pixels (shaped text drawn in pieces may stand a pixel off).
+void ExpectUnicodeReading(const TDrawnLine& line, bool justified, int32_t loosePx);
