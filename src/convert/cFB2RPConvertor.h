@@ -36,6 +36,7 @@ class TDomElement;
 class TDomNode;
 class TFictionBook2;
 class TFontInfo;
+class TGraphic;
 class TInternalLinks;
 class TParaInfo;
 class TRPTableCellData;
@@ -186,6 +187,11 @@ private:
 
   // --- Pictures (cFB2RPConvertorPictures.cpp) -------------------------------------------
   void HandleImage(const TDomElement& image);
+  // The picture of binary id fitted into maxWidth x maxHeight (enlarged when enlarge) at
+  // the scheme's depth, as the book model's LoadBinaryImage makes it: a picture that
+  // fitting enlarges is held at its own size (TFittedPicture). Null when the binary is
+  // no picture; raises what decoding raises.
+  std::unique_ptr<TGraphic> LoadPicture(WideStringView id, int32_t maxWidth, int32_t maxHeight, bool enlarge) const;
   // Target lies in the cells of the table for the scope's lifetime: the room of
   // Target's pictures lacks the cells' frames.
   class TCellFrameScope {
