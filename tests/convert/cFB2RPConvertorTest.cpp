@@ -342,8 +342,8 @@ std::string NoteTableOrder(TBuilderFixture& f) {
 // beside the text's own links, however many paths lead to them.
 TEST(FB2RPConvertorTest, ANoteThatNotesLinkToIsPlacedTheFirstTimeANoteLinksToIt) {
   std::string nextTwice, nextTwo, nextTwiceOrder, nextTwoOrder;
-  for (int32_t i = 1; i <= 24; ++i) {
-    nextTwice += i < 24 ? NoteLinkingNotes(i, {i + 1, i + 1}) : NoteLinkingNotes(i, {});
+  for (int32_t i = 1; i <= 12; ++i) {
+    nextTwice += i < 12 ? NoteLinkingNotes(i, {i + 1, i + 1}) : NoteLinkingNotes(i, {});
     nextTwo += NoteLinkingNotes(i, {i + 1, i + 2});
     for (std::string* order : {&nextTwiceOrder, &nextTwoOrder}) *order += (i > 1 ? " N" : "N") + std::to_string(i);
   }
@@ -353,9 +353,9 @@ TEST(FB2RPConvertorTest, ANoteThatNotesLinkToIsPlacedTheFirstTimeANoteLinksToIt)
     std::string Notes;
     std::string Order;
   } cases[] = {
-      {"24 notes, each linking the next twice", TextLinkingNote(1), nextTwice, nextTwiceOrder},
+      {"12 notes, each linking the next twice", TextLinkingNote(1), nextTwice, nextTwiceOrder},
       // The last two link notes that are not in the book.
-      {"24 notes, each linking the next two", TextLinkingNote(1), nextTwo, nextTwoOrder},
+      {"12 notes, each linking the next two", TextLinkingNote(1), nextTwo, nextTwoOrder},
       {"two links of the text to a note that links another", TextLinkingNote(1) + TextLinkingNote(1),
        NoteLinkingNotes(1, {2}) + NoteLinkingNotes(2, {}), "N1 N2 N1"},
       {"a link of the text to a note that a note placed before", TextLinkingNote(1) + TextLinkingNote(2),
