@@ -12,8 +12,8 @@ std::unique_ptr<TGraphic> CreateFittedPicture() { return std::make_unique<TFitte
 
 // The size a picture is shown at in its box (FitImageToBox).
 TSize ShownSize(const TBitmap& picture, int32_t maxWidth, int32_t maxHeight, bool enlarge) {
-  const std::optional<TSize> size = FittedImageSize(picture.Width(), picture.Height(), maxWidth, maxHeight, enlarge);
-  return size ? *size : TSize{picture.Width(), picture.Height()};
+  return FittedImageSize(picture.Width(), picture.Height(), maxWidth, maxHeight, enlarge)
+      .value_or(TSize{picture.Width(), picture.Height()});
 }
 
 int64_t Pixels(const TSize& size) { return int64_t{size.cx} * size.cy; }
@@ -24,10 +24,13 @@ const TGraphicClassInfo TFittedPicture::ClassInfo{"TFittedPicture", &CreateFitte
 
 std::unique_ptr<TGraphic> TFittedPicture::Fit(std::unique_ptr<TBitmap> picture, int32_t maxWidth, int32_t maxHeight,
                                               bool enlarge, int32_t depth) {
-  if (Pixels(ShownSize(*picture, maxWidth, maxHeight, enlarge)) > Pixels(TSize{picture->Width(), picture->Height()}))
-    return std::make_unique<TFittedPicture>(std::move(picture), maxWidth, maxHeight, enlarge, depth);
-  FitAndReduceImage(*picture, maxWidth, maxHeight, enlarge, depth);
-  return picture;
+  auto fitted = std::make_unique<TFittedPicture>(std::move(picture), maxWidth, maxHeight, enlarge, depth);
+  if (Pixels(fitted->FSize) > Pixels(TSize{fitted->FPicture->Width(), fitted->FPicture->Height()})) return fitted;
+  // A bitmap of its own: fitted and reduced in place, the picture's pixels would keep
+  // the room of the larger picture it was.
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->Assign(*fitted);
+  return bitmap;
 }
 
 TFittedPicture::TFittedPicture(std::unique_ptr<TBitmap> picture, int32_t maxWidth, int32_t maxHeight, bool enlarge,

@@ -101,6 +101,20 @@ TEST(FittedPicture, HoldsAnEnlargedPictureAtItsOwnSize) {
   EXPECT_LT(meter.PeakLiveBytes(), 8 * 1024);
 }
 
+// A 400 x 300 picture reduced to 100 x 75 in black and white keeps those 1-bit pixels
+// only, not the room of the picture it was made from.
+TEST(FittedPicture, APictureReducedIntoASmallerBoxHoldsItsShownPixelsOnly) {
+  TFictionBook2 book;
+  LoadFittedPictureBook(book, 400, 300);
+  const TAllocationMeter meter;
+  const std::unique_ptr<TGraphic> picture = TFittedPicture::Fit(DecodedFittedPicture(book), 100, 100, true, 1);
+  ASSERT_NE(dynamic_cast<const TBitmap*>(picture.get()), nullptr);
+  EXPECT_EQ(picture->Width(), 100);
+  EXPECT_EQ(picture->Height(), 75);
+  // 75 rows of 16 bytes, and the objects; the picture decoded took 400 x 300 x 3 bytes.
+  EXPECT_LT(meter.LiveBytesNow(), 4 * 1024);
+}
+
 TEST(FittedPicture, KeepsItsSizeAndTakesOtherPicturesAsTheyAre) {
   TFictionBook2 book;
   LoadFittedPictureBook(book, 16, 8);
