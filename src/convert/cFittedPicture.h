@@ -5,7 +5,9 @@
 // keeps the decoded picture and its box, answers the size it is shown at, and makes the
 // bitmap shown (FitAndReduceImage of the picture) only while it is drawn, copied or
 // saved, so pages show the same pixels as with that bitmap made at once. Nothing of it
-// is kept: each draw makes the bitmap again.
+// is kept: each draw makes the bitmap again. The native format stores it under its own
+// class name with the bitmap shown; the library's start-up registers the class
+// (ConvertStartup.h), and one read back shows that bitmap as it is.
 #pragma once
 
 #include <cstdint>
