@@ -8,7 +8,8 @@
 // paragraph and text styles made for the document's style sheet. Every style is found
 // or added by equality with every property, so equal looks share one style. Note links
 // are queued and their notes placed as tables right after the section child that holds
-// them.
+// them: a link of the book's text gets its note's table every time, a link inside a note
+// only the first time a note links to that note.
 //
 // Text: CR, LF and TAB inside a text node become a blank that merges with the blanks
 // next to it and is dropped at the start and the end of a paragraph, so a pretty-printed
@@ -18,9 +19,11 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "convert/ConvertLimits.h"
@@ -33,6 +36,7 @@ class TDomElement;
 class TDomNode;
 class TFictionBook2;
 class TFontInfo;
+class TGraphic;
 class TInternalLinks;
 class TParaInfo;
 class TRPTableCellData;
@@ -88,11 +92,11 @@ protected:
   virtual void UnknownElement(const TDomElement& element);
 
 private:
-  // A queued note link and the notes whose expansion met it (the link's own note among
-  // them would loop).
+  // A queued note link, and the note whose table for a link of the text met it while its
+  // notes were built (none for a link of the text itself).
   struct TNoteLink {
     const TDomElement* Link;
-    std::vector<const TDomElement*> Expanding;
+    const TDomElement* Root;
   };
   struct TStyleCacheEntry {
     int32_t ParaNo = -1;
@@ -183,6 +187,11 @@ private:
 
   // --- Pictures (cFB2RPConvertorPictures.cpp) -------------------------------------------
   void HandleImage(const TDomElement& image);
+  // The picture of binary id fitted into maxWidth x maxHeight (enlarged when enlarge) at
+  // the scheme's depth, as the book model's LoadBinaryImage makes it: a picture that
+  // fitting enlarges is held at its own size (TFittedPicture). Null when the binary is
+  // no picture; raises what decoding raises.
+  std::unique_ptr<TGraphic> LoadPicture(WideStringView id, int32_t maxWidth, int32_t maxHeight, bool enlarge) const;
   // Target lies in the cells of the table for the scope's lifetime: the room of
   // Target's pictures lacks the cells' frames.
   class TCellFrameScope {
@@ -220,9 +229,12 @@ private:
   // 2 right, 3 centre).
   std::vector<uint32_t> StyleStack;
   std::vector<int32_t> FontStack;
-  std::vector<TNoteLink> NoteQueue;
-  // The notes whose tables are being built, innermost last.
-  std::vector<const TDomElement*> ExpandingNotes;
+  std::deque<TNoteLink> NoteQueue;
+  // While note tables are built: the note whose table for a link of the text began them;
+  // null otherwise.
+  const TDomElement* NoteRoot = nullptr;
+  // The notes that a note has linked to (each placed once for all such links).
+  std::unordered_set<const TDomElement*> NotesLinkedFromNotes;
   int32_t BaseFontNo = -1;
   int32_t CentreParaNo = -1;
   // The character set of every text style: the book's language's where it is written

@@ -132,7 +132,7 @@ void TFB2RPConvertor::HandleSection(const TDomElement& section) {
   });
   // Progress counts the sections of the book's own bodies, as the book counted them: a
   // section inside a note is built once for every link to it and would count past 100 %.
-  if (!ExpandingNotes.empty()) return;
+  if (NoteRoot) return;
   ++SectionCount;
   ReportSection();
 }
@@ -225,10 +225,14 @@ int32_t TFB2RPConvertor::ContinueParagraph() {
 
 void TFB2RPConvertor::HandleLink(const TDomElement& link) {
   if (const TDomElement* note = Book->FindNoteElement(&link)) {
-    // A note whose table is being built is not queued again: notes that link to each
-    // other would never end.
-    if (std::find(ExpandingNotes.begin(), ExpandingNotes.end(), note) == ExpandingNotes.end())
-      NoteQueue.push_back(TNoteLink{&link, ExpandingNotes});
+    // Every link of the text gets its note's table. A link inside a note gets one only the
+    // first time a note links to its note, and never back to the note the chain began
+    // with: each path through notes that link notes would give a table of its own, twice
+    // as many for every note that links the next one twice.
+    if (!NoteRoot)
+      NoteQueue.push_back(TNoteLink{&link, nullptr});
+    else if (note != NoteRoot && NotesLinkedFromNotes.insert(note).second)
+      NoteQueue.push_back(TNoteLink{&link, NoteRoot});
     return WithRunStyle(TRunStyle::Sup, [&] { HandleInlineChildren(link); });
   }
   const WideString href = Book->GetLocalHref(&link);

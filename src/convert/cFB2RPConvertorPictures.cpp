@@ -1,8 +1,10 @@
-// The builder's pictures: each loaded to fit the box it stands in, and the pictures of
-// table cells fitted again once a layout has given their cells a width.
+// The builder's pictures: each loaded to fit the box it stands in (an enlarged one held at
+// its own size), and the pictures of table cells fitted again once a layout has given
+// their cells a width.
 #include <algorithm>
 
 #include "convert/cFB2RPConvertor.h"
+#include "convert/cFittedPicture.h"
 #include "convert/cVoDaziScheme.h"
 #include "fb2/FB2TagNames.h"
 #include "fb2/cFictionBook2.h"
@@ -82,10 +84,10 @@ void TFB2RPConvertor::HandleImage(const TDomElement& image) {
   const int32_t maxHeight = pageText - CellFramesHeight - SpacingHeight(para) - 2 * PictureSpacing -
                             (block ? 0 : TextDescent(*Sheet, CurrentFont()));
   try {
-    auto bitmap = std::make_unique<TBitmap>();
-    if (!Book->LoadBinaryImage(id, *bitmap, maxWidth, maxHeight, enlarge, Scheme->BookColors)) return;
+    std::unique_ptr<TGraphic> picture = LoadPicture(id, maxWidth, maxHeight, enlarge);
+    if (!picture) return;
     const int32_t paraNo = block ? CentrePara() : ContinueParagraph();
-    Target->AddPicture("", std::move(bitmap), paraNo, rpvaBaseline);
+    Target->AddPicture("", std::move(picture), paraNo, rpvaBaseline);
     const int32_t itemNo = Target->GetItemCount() - 1;
     static_cast<TRPGraphicItemInfo&>(*Target->GetItem(itemNo)).Spacing = PictureSpacing;
     if (auto* cell = dynamic_cast<TRPTableCellData*>(Target))
@@ -94,6 +96,14 @@ void TFB2RPConvertor::HandleImage(const TDomElement& image) {
   } catch (const std::exception&) {
     // A broken picture is skipped.
   }
+}
+
+std::unique_ptr<TGraphic> TFB2RPConvertor::LoadPicture(WideStringView id, int32_t maxWidth, int32_t maxHeight,
+                                                       bool enlarge) const {
+  auto picture = std::make_unique<TBitmap>();
+  // At its own size: no box, the decoded depth.
+  if (!Book->LoadBinaryImage(id, *picture, 0, 0, false, 0)) return nullptr;
+  return TFittedPicture::Fit(std::move(picture), maxWidth, maxHeight, enlarge, Scheme->BookColors);
 }
 
 bool TFB2RPConvertor::FitPicturesToCells() {
@@ -105,16 +115,15 @@ bool TFB2RPConvertor::FitPicturesToCells() {
                         IndentsWidth(cell.GetParaStyle(picture.ItemNo));
     const int32_t width = item.GetWidth();
     if (width <= box) continue;
-    auto bitmap = std::make_unique<TBitmap>();
+    std::unique_ptr<TGraphic> fitted;
     try {
-      if (!Book->LoadBinaryImage(picture.Id, *bitmap, box - 2 * item.Spacing, picture.MaxHeight, picture.Enlarge,
-                                 Scheme->BookColors))
-        continue;
+      fitted = LoadPicture(picture.Id, box - 2 * item.Spacing, picture.MaxHeight, picture.Enlarge);
+      if (!fitted) continue;
     } catch (const std::exception&) {
       continue;  // it loaded once; a picture that fails now keeps its first size
     }
-    if (bitmap->Width() + 2 * item.Spacing >= width) continue;
-    item.Image = std::move(bitmap);
+    if (fitted->Width() + 2 * item.Spacing >= width) continue;
+    item.Image = std::move(fitted);
     item.ImageCopy.reset();
     changed = true;
   }

@@ -76,7 +76,8 @@ void TFB2RPConvertor::Convert(TFictionBook2& book, TReportRichPane& view, TProgr
   StyleStack.clear();
   FontStack.clear();
   NoteQueue.clear();
-  ExpandingNotes.clear();
+  NoteRoot = nullptr;
+  NotesLinkedFromNotes.clear();
   links.Clear();
   ParagraphOpen = TrailingBreakBlank = PendingPageBreak = KeepLineBreaks = false;
   PendingLineBreaks = 0;

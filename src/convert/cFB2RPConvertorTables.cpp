@@ -97,10 +97,10 @@ void TFB2RPConvertor::FillTableRow(TRPTableItemInfo& table, const TDomElement& r
 
 void TFB2RPConvertor::NotesPass() {
   // Links met inside a note wait for the loop that builds the note.
-  if (!ExpandingNotes.empty()) return;
+  if (NoteRoot) return;
   while (!NoteQueue.empty()) {
     const TNoteLink queued = NoteQueue.front();
-    NoteQueue.erase(NoteQueue.begin());
+    NoteQueue.pop_front();
     BuildNoteTable(queued);
   }
 }
@@ -136,7 +136,7 @@ void TFB2RPConvertor::BuildNoteTable(const TNoteLink& queued) {
       TFB2RPConvertor& Owner;
       ~TRestore() {
         Owner.Target = &Owner.View->RPData();
-        Owner.ExpandingNotes.clear();
+        Owner.NoteRoot = nullptr;
       }
     } restore{*this};
     if (cols == 2) {
@@ -150,8 +150,7 @@ void TFB2RPConvertor::BuildNoteTable(const TNoteLink& queued) {
     table->SetBestWidth(-100);
     const TCellFrameScope frame(*this, *table);
     Target = table->GetCell(0, cols - 1);
-    ExpandingNotes = queued.Expanding;
-    ExpandingNotes.push_back(note);
+    NoteRoot = queued.Root ? queued.Root : note;
     if (note->GetNodeName() == TagSection)
       HandleNoteSection(*note);
     else

@@ -98,3 +98,8 @@ void ReduceImageDepth(TBitmap& bitmap, int32_t depth) {
   reduced->SetPixelFormat(depth == 1 ? pf1bit : pf24bit);
   bitmap.Assign(*reduced);
 }
+
+void FitAndReduceImage(TBitmap& bitmap, int32_t maxWidth, int32_t maxHeight, bool enlarge, int32_t depth) {
+  FitImageToBox(bitmap, maxWidth, maxHeight, enlarge);
+  ReduceImageDepth(bitmap, depth);
+}

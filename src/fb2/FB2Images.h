@@ -1,6 +1,7 @@
 // The steps that turn a book's picture into a bitmap ready for an e-ink page: decoding
 // by content type, fitting into a box with the aspect ratio kept, and reduction to the
-// page's gray levels. `TFictionBook2::LoadBinaryImage` runs them in this order.
+// page's gray levels. `TFictionBook2::LoadBinaryImage` runs them in this order
+// (FitAndReduceImage after the decoding).
 #pragma once
 
 #include <cstdint>
@@ -42,3 +43,6 @@ void FitImageToBox(TBitmap& bitmap, int32_t maxWidth, int32_t maxHeight, bool en
 // four gray levels with Stucki error diffusion, kept as 24-bit colours. Any other depth:
 // no change.
 void ReduceImageDepth(TBitmap& bitmap, int32_t depth);
+
+// FitImageToBox, then ReduceImageDepth: a decoded picture as a page shows it.
+void FitAndReduceImage(TBitmap& bitmap, int32_t maxWidth, int32_t maxHeight, bool enlarge, int32_t depth);

@@ -100,6 +100,7 @@ void TFictionBook2::Clear() {
   FXLinkPrefix.clear();
   FBodies.clear();
   FBinaries.clear();
+  FNotes.clear();
 }
 
 void TFictionBook2::AfterLoad() {
@@ -122,6 +123,16 @@ void TFictionBook2::AfterLoad() {
       FNotesBody = body;  // a later notes body replaces an earlier one
     else
       FBodies.push_back(body);
+  }
+
+  // The notes: each section of the notes body, then its paragraphs; of notes with one id
+  // the first stays.
+  for (TDomElement* section = FNotesBody ? FNotesBody->FindFirstChildElement(TagSection) : nullptr; section != nullptr;
+       section = section->FindNextSiblingElement(TagSection)) {
+    AddNote(section);
+    for (TDomElement* paragraph = section->FindFirstChildElement(TagP); paragraph != nullptr;
+         paragraph = paragraph->FindNextSiblingElement(TagP))
+      AddNote(paragraph);
   }
 
   for (TDomElement* binary = FRoot->FindFirstChildElement(TagBinary); binary != nullptr;
@@ -192,18 +203,15 @@ WideString TFictionBook2::GetLocalHref(const TDomNode* element) const {
   return href.substr(1);
 }
 
+void TFictionBook2::AddNote(TDomElement* note) {
+  const WideString id = GetAttributeValue(note, AttrId);
+  if (!id.empty()) FNotes.try_emplace(CaseFoldWide(id), note);  // the first of equal ids stays
+}
+
 TDomElement* TFictionBook2::FindNoteElement(const TDomNode* linkElement) const {
-  if (FNotesBody == nullptr) return nullptr;
-  const WideString target = GetLocalHref(linkElement);
-  if (target.empty()) return nullptr;
-  for (TDomElement* section = FNotesBody->FindFirstChildElement(TagSection); section != nullptr;
-       section = section->FindNextSiblingElement(TagSection)) {
-    if (SameWideText(GetAttributeValue(section, AttrId), target)) return section;
-    for (TDomElement* paragraph = section->FindFirstChildElement(TagP); paragraph != nullptr;
-         paragraph = paragraph->FindNextSiblingElement(TagP))
-      if (SameWideText(GetAttributeValue(paragraph, AttrId), target)) return paragraph;
-  }
-  return nullptr;
+  if (FNotes.empty()) return nullptr;
+  const auto found = FNotes.find(CaseFoldWide(GetLocalHref(linkElement)));
+  return found == FNotes.end() ? nullptr : found->second;
 }
 
 WideString TFictionBook2::GetParagraphsText(const TDomNode* element) {

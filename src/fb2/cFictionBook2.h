@@ -124,4 +124,10 @@ private:
   int32_t FSectionCount = 0;
   // Case-folded id -> the first "binary" element with that id.
   std::unordered_map<WideString, TDomElement*> FBinaries;
+  // Case-folded id -> the first section of the notes body, or paragraph directly in one,
+  // with that id (a section before its paragraphs).
+  std::unordered_map<WideString, TDomElement*> FNotes;
+
+  // Enters the note under its id unless an earlier note has that id.
+  void AddNote(TDomElement* note);
 };

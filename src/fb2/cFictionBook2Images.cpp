@@ -11,8 +11,7 @@ bool TFictionBook2::LoadBinaryImage(WideStringView id, TBitmap& bitmap, int32_t 
   // Everything happens on a bitmap of our own, so a failure leaves the caller's as it was.
   TBitmap image;
   if (!DecodeBookImage(data, contentType, Limits, image)) return false;
-  FitImageToBox(image, maxWidth, maxHeight, enlarge);
-  ReduceImageDepth(image, depth);
+  FitAndReduceImage(image, maxWidth, maxHeight, enlarge, depth);
   bitmap.Assign(image);
   return true;
 }

@@ -13,7 +13,11 @@
 
 #include "convert/SchemeTestFolder.h"
 #include "convert/cFB2WolConvertor.h"
+#include "imaging/png/PngCodec.h"
+#include "platform/base/Streams.h"
 #include "platform/base/TempFolder.h"
+#include "platform/graphics/Bitmap.h"
+#include "richtext/model/RPHtmlHelpers.h"
 #include "unicode/Peers.h"
 #include "wolf/WolfFileReader.h"
 
@@ -66,6 +70,29 @@ inline std::string BlackPngBinaries() {
   return binary("wide.png", WideBlackPngBase64) + binary("tall.png", TallBlackPngBase64) +
          binary("thin-tall.png", ThinTallBlackPngBase64) + binary("thin-wide.png", ThinWideBlackPngBase64) +
          binary("two-tall.png", TwoPixelTallBlackPngBase64);
+}
+
+// A book's binary "id" holding a PNG picture of width x height, 24 bits, whose pixels
+// make a pattern of its own for each seed (a mix of gradients and stripes), encoded by
+// our PNG codec.
+inline std::string PatternPngBinary(const std::string& id, int32_t seed, int32_t width, int32_t height) {
+  TBitmap bitmap;
+  bitmap.SetPixelFormat(pf24bit);
+  bitmap.SetSize(width, height);
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < width; ++x) {
+      const auto red = static_cast<uint32_t>((7 * x + 3 * y + 37 * seed) & 0xFF);
+      const auto green = static_cast<uint32_t>((2 * x + 11 * y + 37 * seed) & 0xFF);
+      const uint32_t blue = (x / 4 + y / 3 + seed) % 2 ? 0xC0 : 0x20;
+      bitmap.SetPixelColor(x, y, static_cast<TColor>(red | green << 8 | blue << 16));
+    }
+  TPNGObject png;
+  png.Assign(bitmap);
+  TMemoryStream stream;
+  png.SaveToStream(stream);
+  const auto* bytes = static_cast<const uint8_t*>(stream.Memory());
+  return "<binary id=\"" + id + "\" content-type=\"image/png\">" +
+         Base64Text(std::span(bytes, static_cast<size_t>(stream.Size()))) + "</binary>";
 }
 
 struct TZipEntry {

@@ -311,6 +311,70 @@ TEST(FB2RPConvertorTest, NotesLinkingToEachOtherDoNotLoop) {
   EXPECT_EQ(TBuilderFixture::Text(*second->GetCell(0, 1)), "two, see1 and me");
 }
 
+// A note "n<i>" whose paragraph reads "N<i>" and then links each of the notes listed.
+std::string NoteLinkingNotes(int32_t i, std::initializer_list<int32_t> links) {
+  std::string note = "<section id=\"n" + std::to_string(i) + "\"><p>N" + std::to_string(i);
+  for (int32_t link : links)
+    note += " see<a l:href=\"#n" + std::to_string(link) + "\">" + std::to_string(link) + "</a>";
+  return note + "</p></section>";
+}
+
+// A paragraph of the text linking note "n<i>".
+std::string TextLinkingNote(int32_t i) {
+  return "<p>text<a l:href=\"#n" + std::to_string(i) + "\">" + std::to_string(i) + "</a></p>";
+}
+
+// The notes of the main document's note tables in their order, by the first word of each
+// ("N1 N2 N1").
+std::string NoteTableOrder(TBuilderFixture& f) {
+  std::string order;
+  for (int32_t i = 0; i < f.Main().GetItemCount(); ++i)
+    if (auto* table = dynamic_cast<TRPTableItemInfo*>(f.Main().GetItem(i))) {
+      const std::string text = TBuilderFixture::Text(*table->GetCell(0, table->Rows().GetColCount() - 1));
+      order += (order.empty() ? "" : " ") + text.substr(0, text.find(' '));
+    }
+  return order;
+}
+
+// Every link of the text gets its note's table, right after its paragraph; a link inside
+// a note gets one only the first time a note links to its note, and none back to the note
+// whose table began the chain. So notes that link notes give at most one table per note
+// beside the text's own links, however many paths lead to them.
+TEST(FB2RPConvertorTest, ANoteThatNotesLinkToIsPlacedTheFirstTimeANoteLinksToIt) {
+  std::string nextTwice, nextTwo, nextTwiceOrder, nextTwoOrder;
+  for (int32_t i = 1; i <= 12; ++i) {
+    nextTwice += i < 12 ? NoteLinkingNotes(i, {i + 1, i + 1}) : NoteLinkingNotes(i, {});
+    nextTwo += NoteLinkingNotes(i, {i + 1, i + 2});
+    for (std::string* order : {&nextTwiceOrder, &nextTwoOrder}) *order += (i > 1 ? " N" : "N") + std::to_string(i);
+  }
+  const struct {
+    const char* Name;
+    std::string Text;
+    std::string Notes;
+    std::string Order;
+  } cases[] = {
+      {"12 notes, each linking the next twice", TextLinkingNote(1), nextTwice, nextTwiceOrder},
+      // The last two link notes that are not in the book.
+      {"12 notes, each linking the next two", TextLinkingNote(1), nextTwo, nextTwoOrder},
+      {"two links of the text to a note that links another", TextLinkingNote(1) + TextLinkingNote(1),
+       NoteLinkingNotes(1, {2}) + NoteLinkingNotes(2, {}), "N1 N2 N1"},
+      {"a link of the text to a note that a note placed before", TextLinkingNote(1) + TextLinkingNote(2),
+       NoteLinkingNotes(1, {2}) + NoteLinkingNotes(2, {}), "N1 N2 N2"},
+      {"two chains that meet in one note", TextLinkingNote(1) + TextLinkingNote(3),
+       NoteLinkingNotes(1, {2}) + NoteLinkingNotes(2, {}) + NoteLinkingNotes(3, {2}), "N1 N2 N3"},
+      {"a note linking back to the note the chain began with", TextLinkingNote(1),
+       NoteLinkingNotes(1, {2}) + NoteLinkingNotes(2, {1, 3}) + NoteLinkingNotes(3, {1, 2}), "N1 N2 N3"},
+      {"a note linking itself", TextLinkingNote(1) + TextLinkingNote(1), NoteLinkingNotes(1, {1}), "N1 N1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TBuilderFixture f;
+    f.Scheme.CopyHRefLink = false;
+    f.Build(MakeBook("<section>" + c.Text + "</section>", c.Notes));
+    EXPECT_EQ(NoteTableOrder(f), c.Order);
+  }
+}
+
 // Progress counts the book's own sections: sections of a note, built again for every
 // link to it, never take it past the book's section count.
 TEST(FB2RPConvertorTest, ProgressCountsTheBooksOwnSectionsOnly) {

@@ -252,6 +252,29 @@ TEST(FictionBook2Errors, BadInputRaisesAndLeavesTheModelEmpty) {
   EXPECT_EQ(book.Implementation().GetDocuments()->GetLength(), 1);
 }
 
+// The note of a link: among the sections of the notes body and the paragraphs directly in
+// them, the first with the link's id (ignoring case), a section before its own paragraphs;
+// a section inside a section and a paragraph deeper down are no notes.
+TEST(FictionBook2Notes, ALinkFindsTheFirstNoteWithItsId) {
+  TFictionBook2 book;
+  LoadBytes(
+      book,
+      "<?xml version=\"1.0\"?><FictionBook xmlns=\"http://www.gribuser.ru/xml/fictionbook/2.0\" "
+      "xmlns:l=\"http://www.w3.org/1999/xlink\"><body><section><p><a l:href=\"#a\">a</a><a l:href=\"#B\">B</a>"
+      "<a l:href=\"#f\">f</a><a l:href=\"#c\">c</a><a l:href=\"#d\">d</a><a l:href=\"#e\">e</a></p></section>"
+      "</body><body name=\"notes\"><section id=\"x\"><p id=\"a\" n=\"1\"/><p id=\"b\" n=\"2\"/></section>"
+      "<section id=\"A\" n=\"3\"><p id=\"b\" n=\"4\"/><section id=\"c\"/><cite><p id=\"d\"/></cite></section>"
+      "<section id=\"b\" n=\"5\"/><section id=\"f\" n=\"6\"><p id=\"f\" n=\"7\"/></section></body></FictionBook>");
+  std::string found;
+  for (const TDomElement* link = At(book, u"body/section/p")->FindFirstChildElement(u"a"); link != nullptr;
+       link = link->FindNextSiblingElement(u"a")) {
+    const TDomElement* note = book.FindNoteElement(link);
+    const WideString n = note ? TXML::GetAttributeValue(note, u"n") : u"-";
+    found += std::string(n.begin(), n.end());
+  }
+  EXPECT_EQ(found, "126---");
+}
+
 TEST(FictionBook2Reload, EachLoadReplacesTheLastBook) {
   TFictionBook2 book;
   LoadFixture(book, "book-utf8-bom.fb2");

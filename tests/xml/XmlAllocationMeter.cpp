@@ -73,4 +73,5 @@ TAllocationMeter::~TAllocationMeter() {
 int64_t TAllocationMeter::AllocatedBytes() const { return AllocatedTotal; }
 int64_t TAllocationMeter::Allocations() const { return AllocationCount; }
 int64_t TAllocationMeter::PeakLiveBytes() const { return PeakBytes; }
+int64_t TAllocationMeter::LiveBytesNow() const { return LiveBytes.load() - StartLiveBytes; }
 void TAllocationMeter::FailAbove(int64_t bytes) { FailLimit = bytes; }

@@ -21,6 +21,8 @@ public:
   int64_t Allocations() const;
   // The highest count of bytes alive, less those alive at the start.
   int64_t PeakLiveBytes() const;
+  // The bytes alive now, less those alive at the start.
+  int64_t LiveBytesNow() const;
   // From now on an allocation fails when it would bring the bytes alive more than
   // `bytes` above those alive at the start; a negative cap lifts it.
   void FailAbove(int64_t bytes);
