@@ -59,6 +59,7 @@ TRPRTFErrorCode TRPRTFReader::EndPicture() {
   if (FShapePictures.InShape()) {
     image = RTFShapeImageOf(picture->PicType, PictureBytes(*picture), graphic.get());
     if (FShapePictures.Holds(image)) {
+      FShapePictures.Add(image);
       if (picture->ShpPict) FShpPictInserted = true;
       DropPictureGraphic(graphic);
       return rtf_ec_OK;
