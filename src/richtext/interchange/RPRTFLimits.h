@@ -81,14 +81,16 @@ struct TRPRTFLimits {
   int32_t InputBytesPerTableCell = 1;
   int64_t MaxImportTableCells = int64_t{4} << 20;
   // Decoded picture pixels, of every raster the parse decodes (bitmaps inside metafiles
-  // too). Compressed pictures hold a few pixels per byte of RTF, flat diagrams a few
-  // hundred; the allowance is a 16-megapixel picture.
+  // too; a metafile's own drawing holds none, RPRTFPictureLoad.h). Compressed pictures
+  // hold a few pixels per byte of RTF, flat diagrams a few hundred; the allowance is a
+  // 16-megapixel picture.
   int64_t PicturePixelAllowance = int64_t{16} << 20;
   int32_t PicturePixelsPerInputByte = 64;
   int64_t MaxImportPicturePixels = int64_t{256} << 20;
   // A picture whose data cannot fill more than one part in PictureFillDivisor of the
   // raster its header declares (a PNG whose compressed data could not inflate to it, run-
-  // length data that codes fewer pixels) is refused: it is no picture but an allocation.
+  // length data that codes fewer pixels, a metafile whose stated size is past what its
+  // bytes admit) is refused: it is no picture but an allocation.
   int32_t PictureFillDivisor = 8;
   // Text styles the import adds for formattings the style sheet has not
   // (rprsAddIfNeeded). A formatting of its own takes a few control words and its text,
