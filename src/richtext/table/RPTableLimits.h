@@ -8,12 +8,12 @@
 #include <cstdint>
 
 struct TRPTableLimits {
-  // Rows times columns of one table's grid. The reader builds a grid whole from the row and
-  // column counts the stream announces before its cells are read, and one merged cell may
-  // cover all of it, so the bytes of the stream do not bound it. The RTF import ends a
-  // table before the row that would take it past this (the rows after it start another
-  // table) and keeps a row's columns within it. Word processors stop at 63 columns; a
-  // report of 4,400 rows of 30 columns fits.
+  // Rows times columns of one table's grid. The reader makes the grid's positions from the
+  // row and column counts the stream announces, and one merged cell may cover all of them,
+  // so the bytes of the stream do not bound them (the cells it makes, one for each the
+  // stream holds, they do). The RTF import ends a table before the row that would take it
+  // past this (the rows after it start another table) and keeps a row's columns within
+  // it. Word processors stop at 63 columns; a report of 4,400 rows of 30 columns fits.
   int64_t MaxCellPositions = 250000;
 };
 

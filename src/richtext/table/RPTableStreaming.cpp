@@ -165,8 +165,11 @@ void TRPTableSW::WriteCells(TWriter& writer) {
     for (int32_t c = firstCol; c <= lastCol; ++c) {
       TRPTableCellData* cell = rows.GetCell(r, c);
       int32_t mainRow = r, mainCol = c;
-      if (!cell && !headingRow && (r == FSaveInfo.StartRow || c == firstCol)) {
-        // A merged cell that starts outside the range stands at the range's edge.
+      // A merged cell that starts outside the range stands at the range's edge: above it
+      // (looked for in its first row) or left of it (in its first column). A range that
+      // starts at the grid's first row or column has no such edge to look at.
+      const bool edge = (r == FSaveInfo.StartRow && r > 0) || (c == firstCol && c > 0);
+      if (!cell && !headingRow && edge) {
         TRPTableCellData* main = rows.GetMainCell(r, c, mainRow, mainCol);
         if (main && (mainRow < FSaveInfo.StartRow || mainCol < firstCol) &&
             std::find(outsiders.begin(), outsiders.end(), main) == outsiders.end()) {
@@ -198,34 +201,47 @@ void TRPTableSW::ReadCells(TReader& reader) {
   }
   const int64_t colCount = reader.ReadInteger();
   if (colCount < 1) WrongEndOfCellsList();
-  // The grid is built whole before its cells are read: its size comes from the stream.
+  // A table is read whole. The grid's positions come from the stream, one merged cell may
+  // cover all of them, so their count is bounded; a cell is made only for a position the
+  // list reaches with a cell of its own, so the cells are what the stream's bytes hold.
   if (rowCount * colCount > DefaultRPTableLimits().MaxCellPositions) throw EReadError(SInvalidPropertyValue);
-  if (FSaveInfo.StartRow == 0)
-    rows.Reset(static_cast<int32_t>(rowCount), static_cast<int32_t>(colCount));
-  else if (rows.GetColCount() < colCount || FSaveInfo.StartRow + rowCount > rows.GetRowCount())
-    WrongEndOfCellsList();
+  const auto rowTotal = static_cast<int32_t>(rowCount);
+  const auto colTotal = static_cast<int32_t>(colCount);
+  rows.ResetPositions(rowTotal, colTotal);
+  // A list that breaks off leaves no grid with positions that no cell stands on or covers.
+  bool whole = false;
+  const TScopeExit emptyUnlessWhole([this, &rows, &whole] {
+    FCellWrapper->SetCell(nullptr);
+    if (!whole) rows.Reset(0, 0);
+  });
+  // The positions that the cells read so far span.
+  std::vector<bool> spanned(static_cast<size_t>(rowCount * colCount), false);
+  const auto at = [colTotal](int64_t r, int64_t c) { return static_cast<size_t>(r * colTotal + c); };
   reader.ReadListBegin();
-  const int32_t firstRow = FSaveInfo.StartRow;
-  for (int32_t r = firstRow; r < firstRow + rowCount; ++r)
-    for (int32_t c = 0; c < colCount; ++c) {
-      TRPTableCellData* cell = rows.GetCell(r, c);
-      if (!cell) continue;
+  for (int32_t r = 0; r < rowTotal; ++r)
+    for (int32_t c = 0; c < colTotal; ++c) {
+      if (spanned[at(r, c)]) continue;
       if (reader.EndOfList()) WrongEndOfCellsList();
       const int64_t colSpan = reader.ReadInteger();
       const int64_t rowSpan = reader.ReadInteger();
-      if (colSpan < 1 || rowSpan < 1 || colSpan > colCount - c || rowSpan > firstRow + rowCount - r)
+      if (colSpan < 1 || rowSpan < 1 || colSpan > colCount - c || rowSpan > rowCount - r)
         throw EReadError(SInvalidPropertyValue);
-      if (colSpan > 1 || rowSpan > 1) {
-        rows.MergeCells(r, c, static_cast<int32_t>(colSpan), static_cast<int32_t>(rowSpan), true, false);
-        // A merge the grid refuses (it would cut another merged cell) is a damaged list.
-        if (cell->GetColSpan() != colSpan || cell->GetRowSpan() != rowSpan) throw EReadError(SInvalidPropertyValue);
-      }
-      FCellWrapper->SetCell(cell);
+      // A cell over a position that another one spans is a damaged list.
+      for (int64_t rr = r; rr < r + rowSpan; ++rr)
+        for (int64_t cc = c; cc < c + colSpan; ++cc) {
+          if (spanned[at(rr, cc)]) throw EReadError(SInvalidPropertyValue);
+          spanned[at(rr, cc)] = true;
+        }
+      TRPTableRow& row = *rows.GetRow(r);
+      auto made = std::make_unique<TRPTableCellData>(&row);
+      made->SetSpans(static_cast<int32_t>(rowSpan), static_cast<int32_t>(colSpan));
+      FCellWrapper->SetCell(made.get());
+      row.PutCell(c, std::move(made));
       reader.ReadProperties(*FCellWrapper);
     }
-  FCellWrapper->SetCell(nullptr);
   if (!reader.EndOfList()) WrongEndOfCellsList();
   reader.ReadListEnd();
+  whole = true;
 }
 
 void WriteRPFTableBody(TRPTableItemInfo& table, const TRPTableStreamSaveInfo& saveInfo, TStream& stream) {

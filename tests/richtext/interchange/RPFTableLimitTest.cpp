@@ -13,6 +13,7 @@
 #include "richtext/interchange/RPReportTables.h"
 #include "richtext/model/RPException.h"
 #include "richtext/table/RPTableLimits.h"
+#include "xml/XmlAllocationMeter.h"
 
 namespace {
 
@@ -145,6 +146,29 @@ TEST(RPFTableLimit, ATablePastTheLimitInACellIsRefusedBeforeAnythingIsWritten) {
     EXPECT_FALSE(save.Saved);
     EXPECT_EQ(save.Bytes.size(), 0u);
     EXPECT_EQ(save.Refusal, std::string(Format(errRPTableTooLarge, {8, 8, 60})));
+  }
+}
+
+// A stream of about a hundred bytes may announce the largest grid with one merged cell
+// over all of it: the reader makes the positions, and a cell only for what the stream
+// holds (the writer, for its part, finds no cell outside a whole table).
+TEST(RPFTableLimit, TheLargestGridInAHundredBytesMakesOneCell) {
+  for (const int32_t columns : {1, 30, 500}) {
+    SCOPED_TRACE(columns);
+    const int32_t rows = static_cast<int32_t>(DefaultRPTableLimits().MaxCellPositions / columns);
+    TRPFPane pane(rpfoSaveBinary);
+    auto table = std::make_unique<TRPTableItemInfo>(1, columns, &pane.Data());
+    table->Rows().InsertRows(1, rows - 1, -1, false);
+    table->Rows().MergeCells(0, 0, columns, rows, true, false);
+    pane.Data().AddItem({}, std::move(table));
+    const AnsiString bytes = pane.Save();
+    EXPECT_LT(bytes.size(), 200u);
+    TRPFPane target(rpfoSaveBinary);
+    TAllocationMeter meter;
+    ASSERT_TRUE(target.Load(bytes));
+    // The positions and their rows, a few dozen bytes each.
+    EXPECT_LT(meter.PeakLiveBytes(), int64_t{24} << 20);
+    EXPECT_EQ(ReportTableShapes(target.Data()), std::to_string(rows) + "x" + std::to_string(columns));
   }
 }
 
