@@ -1,7 +1,8 @@
 // The native format's writer and reader on a document of about 10 000 paragraphs: runs of
 // 8-bit and UTF-16 text in three styles, and a small table every hundred paragraphs, in
 // the text form (hexadecimal data) and the binary form. Throughput in bytes of the stream
-// per second. And deeply nested tables in the text form.
+// per second. A report table as large as the format carries, and deeply nested tables in
+// the text form.
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -80,6 +81,48 @@ BENCHMARK(BM_RpfWriteText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RpfWriteBinary)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RpfReadText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RpfReadBinary)->Unit(benchmark::kMillisecond);
+
+// A report table of 4,400 rows of 30 columns, each cell a word, in the binary form: the
+// writer (with its look at every table's size before it writes) and the reader (with a
+// cell made for each one the stream holds). Throughput in cells per second.
+struct TReportPane : TBenchPane {
+  TReportPane() : TBenchPane(rpfoSaveBinary) {
+    TCustomRPData& data = Pane.RPData();
+    auto table = std::make_unique<TRPTableItemInfo>(4400, 30, &data);
+    for (int32_t r = 0; r < 4400; ++r)
+      for (int32_t c = 0; c < 30; ++c) {
+        table->GetCell(r, c)->Clear();
+        table->GetCell(r, c)->AddAnsiText("r" + std::to_string(r) + "c" + std::to_string(c), 0, TRPTag(), 0);
+      }
+    data.AddItem({}, std::move(table));
+  }
+};
+
+void BM_RpfWriteReportTable(benchmark::State& state) {
+  TReportPane pane;
+  for (auto _ : state) {
+    TMemoryStream stream;
+    if (!pane.Pane.RPData().SaveRPFToStream(stream, rpfsmDocument, nullptr, nullptr, clNone))
+      state.SkipWithError("the write failed");
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 4400 * 30);
+}
+BENCHMARK(BM_RpfWriteReportTable)->Unit(benchmark::kMillisecond);
+
+void BM_RpfReadReportTable(benchmark::State& state) {
+  TReportPane source;
+  TMemoryStream stream;
+  source.Pane.RPData().SaveRPFToStream(stream, rpfsmDocument, nullptr, nullptr, clNone);
+  TBenchPane target(rpfoSaveBinary);
+  for (auto _ : state) {
+    stream.SetPosition(0);
+    TColor color = clNone;
+    if (!target.Pane.RPData().LoadRPFFromStream(stream, nullptr, color, nullptr))
+      state.SkipWithError("the read failed");
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 4400 * 30);
+}
+BENCHMARK(BM_RpfReadReportTable)->Unit(benchmark::kMillisecond);
 
 // One-cell tables nested as deep as the argument, in the text form, whose size doubles
 // with each level: the bytes written, 0 when the save refused.

@@ -36,9 +36,9 @@ namespace {
 
 constexpr TRPCellVAlign CellVAlign(uint8_t rtf) { return rtf == 1 ? rpcBottom : rtf == 2 ? rpcMiddle : rpcTop; }
 
-// The edges of a row of cells cells (those closed, or more when the definition names
-// more): the row's left edge, then each cell's right boundary, never left of the edge
-// before it. A cell the definition does not name reaches an inch to the right.
+// The edges of a row that closed `cells` cells, or of as many as its definition names when
+// that is more: the row's left edge, then each cell's right boundary, never left of the
+// edge before it. A cell the definition does not name reaches an inch to the right.
 std::vector<int32_t> RowEdges(const TRPRTFRowProperties& rp, int32_t cells) {
   const int32_t defined = rp.Cells.Count();
   std::vector<int32_t> edges{rp.Left};

@@ -47,8 +47,8 @@ std::unique_ptr<TBitmap> LoadAdmittedDib(std::span<const uint8_t> dib, int64_t b
 // that is no bitmap is left to the player, which skips it.
 void AdmitMetafile(const TMetafile& metafile, const TRPRTFRasterAdmit& admit) {
   if (!admit) return;
-  const TSize raster = metafile.RasterSize();
-  admit(int64_t{std::max(metafile.Width(), 0)} * std::max(metafile.Height(), 0), int64_t{raster.cx} * raster.cy,
+  const TSize played = metafile.RasterSize();
+  admit(int64_t{std::max(metafile.Width(), 0)} * std::max(metafile.Height(), 0), int64_t{played.cx} * played.cy,
         RTFImportPixelsOf(metafile));
   metafile.EachRecordBitmap([&](std::span<const uint8_t> dib, int64_t bitsOffset) {
     TDibRaster raster;

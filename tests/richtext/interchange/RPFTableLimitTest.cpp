@@ -12,7 +12,9 @@
 #include "richtext/interchange/RPRTFProps.h"
 #include "richtext/interchange/RPReportTables.h"
 #include "richtext/model/RPException.h"
+#include "richtext/model/RPFStreaming.h"
 #include "richtext/table/RPTableLimits.h"
+#include "richtext/table/RPTableStreaming.h"
 #include "xml/XmlAllocationMeter.h"
 
 namespace {
@@ -147,6 +149,33 @@ TEST(RPFTableLimit, ATablePastTheLimitInACellIsRefusedBeforeAnythingIsWritten) {
     EXPECT_EQ(save.Bytes.size(), 0u);
     EXPECT_EQ(save.Refusal, std::string(Format(errRPTableTooLarge, {8, 8, 60})));
   }
+}
+
+// Selected cells of a table past the limit are written as their range, which reading
+// builds again: a copy of them goes out; the whole table does not.
+TEST(RPFTableLimit, TheSelectedCellsOfATablePastTheLimitAreWrittenAsTheirRange) {
+  TRPTableLimits narrow;
+  narrow.MaxCellPositions = 60;
+  const TRPTableLimitsOverride limit(narrow);
+  TRPFPane pane;
+  auto table = std::make_unique<TRPTableItemInfo>(11, 6, &pane.Data());
+  TRPTableItemInfo& source = *table;
+  pane.Data().AddItem({}, std::move(table));
+  source.GetCell(1, 1)->Selected = true;
+  source.GetCell(2, 2)->Selected = true;
+  const TRPTableStreamSaveInfo selected = SelectedCellsSaveInfo(source);
+  EXPECT_EQ(selected.RowCount * selected.ColCount, 4);
+  EXPECT_NO_THROW(CheckRPFTableGrids(source, selected));
+  EXPECT_THROW(CheckRPFTableGrids(source, TRPTableStreamSaveInfo(source)), ERichPaneError);
+  TRPFStreaming streaming(pane.Data());
+  TStringStream copy;
+  ASSERT_TRUE(source.SaveRPFInnerSelection(copy, streaming, 0, {}, false));
+  TRPFPane target;
+  ASSERT_TRUE(target.Load("-8 1 3\r\n" + copy.DataString()));
+  EXPECT_EQ(ReportTableShapes(target.Data()), "2x2");
+  TStringStream whole;
+  EXPECT_THROW(WriteRPFTableBody(source, TRPTableStreamSaveInfo(source), whole), ERichPaneError);
+  EXPECT_EQ(whole.Size(), 0);
 }
 
 // A stream of about a hundred bytes may announce the largest grid with one merged cell
