@@ -1,7 +1,8 @@
 // The native format's writer and reader on a document of about 10 000 paragraphs: runs of
 // 8-bit and UTF-16 text in three styles, and a small table every hundred paragraphs, in
 // the text form (hexadecimal data) and the binary form. Throughput in bytes of the stream
-// per second. And deeply nested tables in the text form.
+// per second. A report table as large as the format carries, and deeply nested tables in
+// the text form.
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -44,9 +45,8 @@ struct TBenchPane {
   TCustomRichPane Pane{nullptr};
 };
 
-void Write(benchmark::State& state, uint32_t options) {
-  TBenchPane pane(options);
-  pane.Fill();
+// Writes the pane's document once per iteration: the bytes of one write.
+int64_t WriteEachTime(benchmark::State& state, TBenchPane& pane) {
   int64_t bytes = 0;
   for (auto _ : state) {
     TMemoryStream stream;
@@ -54,12 +54,12 @@ void Write(benchmark::State& state, uint32_t options) {
       state.SkipWithError("the write failed");
     bytes = stream.Size();
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * bytes);
+  return bytes;
 }
 
-void Read(benchmark::State& state, uint32_t options) {
-  TBenchPane source(options);
-  source.Fill();
+// Reads the document that source's pane writes into a pane of the same options, once per
+// iteration: the bytes of the stream.
+int64_t ReadEachTime(benchmark::State& state, TBenchPane& source, uint32_t options) {
   TMemoryStream stream;
   source.Pane.RPData().SaveRPFToStream(stream, rpfsmDocument, nullptr, nullptr, clNone);
   TBenchPane target(options);
@@ -69,7 +69,21 @@ void Read(benchmark::State& state, uint32_t options) {
     if (!target.Pane.RPData().LoadRPFFromStream(stream, nullptr, color, nullptr))
       state.SkipWithError("the read failed");
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * stream.Size());
+  return stream.Size();
+}
+
+void Write(benchmark::State& state, uint32_t options) {
+  TBenchPane pane(options);
+  pane.Fill();
+  const int64_t bytes = WriteEachTime(state, pane);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * bytes);
+}
+
+void Read(benchmark::State& state, uint32_t options) {
+  TBenchPane source(options);
+  source.Fill();
+  const int64_t bytes = ReadEachTime(state, source, options);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * bytes);
 }
 
 void BM_RpfWriteText(benchmark::State& state) { Write(state, 0); }
@@ -80,6 +94,37 @@ BENCHMARK(BM_RpfWriteText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RpfWriteBinary)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RpfReadText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RpfReadBinary)->Unit(benchmark::kMillisecond);
+
+// A report table of 30 columns and as many rows as the argument (4,400: as large as the
+// format carries), each cell a word, in the binary form: the writer (with its look at every
+// table's size before it writes) and the reader (with a cell made for each one the stream
+// holds). Throughput in cells per second.
+struct TReportPane : TBenchPane {
+  explicit TReportPane(int32_t rows) : TBenchPane(rpfoSaveBinary) {
+    TCustomRPData& data = Pane.RPData();
+    auto table = std::make_unique<TRPTableItemInfo>(rows, 30, &data);
+    for (int32_t r = 0; r < rows; ++r)
+      for (int32_t c = 0; c < 30; ++c) {
+        table->GetCell(r, c)->Clear();
+        table->GetCell(r, c)->AddAnsiText("r" + std::to_string(r) + "c" + std::to_string(c), 0, TRPTag(), 0);
+      }
+    data.AddItem({}, std::move(table));
+  }
+};
+
+void BM_RpfWriteReportTable(benchmark::State& state) {
+  TReportPane pane(static_cast<int32_t>(state.range(0)));
+  WriteEachTime(state, pane);
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0) * 30);
+}
+BENCHMARK(BM_RpfWriteReportTable)->Arg(2200)->Arg(4400)->Unit(benchmark::kMillisecond);
+
+void BM_RpfReadReportTable(benchmark::State& state) {
+  TReportPane source(static_cast<int32_t>(state.range(0)));
+  ReadEachTime(state, source, rpfoSaveBinary);
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0) * 30);
+}
+BENCHMARK(BM_RpfReadReportTable)->Arg(2200)->Arg(4400)->Unit(benchmark::kMillisecond);
 
 // One-cell tables nested as deep as the argument, in the text form, whose size doubles
 // with each level: the bytes written, 0 when the save refused.

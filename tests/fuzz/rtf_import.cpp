@@ -4,7 +4,8 @@
 // a picture); the rest is the RTF. Any input must end with one of the reader's result codes, never
 // crash. A failed import leaves the document and its style sheet as they were; after a
 // good one every table holds a whole grid (each position a cell, or covered by exactly
-// one cell above-left of it). The same options then import a small good document.
+// one cell above-left of it) of no more positions than a table may have. The same options
+// then import a small good document.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -19,6 +20,7 @@
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/RPTextItems.h"
 #include "richtext/table/RPTableItem.h"
+#include "richtext/table/RPTableLimits.h"
 
 namespace {
 
@@ -48,6 +50,7 @@ void CheckTables(const TCustomRPData& data, int depth) {
     const TRPTableRows& rows = table->Rows();
     const int32_t rowCount = rows.GetRowCount(), colCount = rows.GetColCount();
     Check(rowCount > 0 && colCount > 0);
+    Check(int64_t{rowCount} * colCount <= DefaultRPTableLimits().MaxCellPositions);
     std::vector<int> covered(static_cast<size_t>(rowCount) * colCount, 0);
     for (int32_t r = 0; r < rowCount; ++r) {
       Check(rows.GetRow(r)->Count() == colCount);
@@ -67,9 +70,9 @@ void CheckTables(const TCustomRPData& data, int depth) {
 }
 
 // The byte modulo 3 and 9: the Unicode mode and the style modes; 0x10 tables, 0x20
-// pictures ignored; 0x40 hidden text kept; 0x80 small limits; bits 0-3 at 9 or more: the
-// default limits with a small budget.
-void SetOptions(TRPRTFReaderProperties& props, uint8_t flags) {
+// pictures ignored; 0x40 hidden text kept; 0x80 small limits (the table's among them);
+// bits 0-3 at 9 or more: the default limits with a small budget.
+void SetOptions(TRPRTFReaderProperties& props, TRPTableLimits& tableLimits, uint8_t flags) {
   props.UnicodeMode = static_cast<TRPReaderUnicode>(flags % 3);
   props.TextStyleMode = static_cast<TRPReaderStyleMode>((flags / 3) % 3);
   props.ParaStyleMode = props.TextStyleMode == rprsUseSpecified ? rprsAddIfNeeded : props.TextStyleMode;
@@ -83,12 +86,13 @@ void SetOptions(TRPRTFReaderProperties& props, uint8_t flags) {
     props.Limits.MaxCellsPerRow = 4;
     props.Limits.MaxTableNesting = 3;
     props.Limits.MaxTableColumns = 5;
-    props.Limits.MaxTableCells = 12;
+    tableLimits.MaxCellPositions = 12;
     props.Limits.MaxTableSpan = 2;
     props.Limits.MaxAddedTextStyles = 3;
   }
   if ((flags & 0x0F) >= 9) {
     props.Limits = TRPRTFLimits();
+    tableLimits = TRPTableLimits();
     props.Limits.TableCellAllowance = 16;
     props.Limits.PicturePixelAllowance = 256;
   }
@@ -102,7 +106,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TFuzzData header, footer;
   document.AddTextW(u"kept", 0, TRPTag(), 0);
   TRPRTFReaderProperties props;
-  SetOptions(props, data[0]);
+  TRPTableLimits tableLimits;
+  SetOptions(props, tableLimits, data[0]);
+  const TRPTableLimitsOverride tableLimit(tableLimits);
   props.SetHeaderFooters(&header, &footer);
   const int32_t textStyles = document.Sheet.TextStyles().Count();
   const int32_t paraStyles = document.Sheet.ParaStyles().Count();

@@ -22,6 +22,7 @@
 #include "richtext/model/RPUnicode.h"
 #include "richtext/table/RPTableCell.h"
 #include "richtext/table/RPTableItem.h"
+#include "richtext/table/RPTableStreaming.h"
 
 namespace {
 
@@ -62,6 +63,7 @@ public:
 
   void Write() {
     if (!FindRange()) return;
+    if (IsRoot()) CheckTableGrids();
     WriteVersion();
     if ((FOptions & rpfoSaveBack) && FMode != rpfsmClipboard) WriteBackground();
     WriteStyleCollections();
@@ -313,13 +315,31 @@ private:
     for (const AnsiString& line : lines) RPFWriteTextRecordLine(FStream, line, unicode, mode);
   }
 
-  // A selection held inside item i (selected table cells) is written by the item.
-  bool WriteInnerSelection(int32_t i, bool force) {
+  // Whether item i holds the selection written (selected table cells), which it writes.
+  bool HoldsInnerSelection(int32_t i) const {
     if (FMode == rpfsmDocument || !RPFWriteInnerSelections) return false;
     const auto* formatted = dynamic_cast<const TCustomRPFormattedData*>(&FData);
-    if (!formatted || formatted->GetInnerSelectionItem() != FData.GetItem(i)) return false;
-    return FData.GetItem(i)->SaveRPFInnerSelection(FStream, FStreaming, FData.GetItemPara(i), FData.GetItemTextRaw(i),
-                                                   force);
+    return formatted && formatted->GetInnerSelectionItem() == FData.GetItem(i);
+  }
+
+  bool WriteInnerSelection(int32_t i, bool force) {
+    return HoldsInnerSelection(i) && FData.GetItem(i)->SaveRPFInnerSelection(FStream, FStreaming, FData.GetItemPara(i),
+                                                                             FData.GetItemTextRaw(i), force);
+  }
+
+  // Every table written, and every table in its cells, is one that reading builds again
+  // (RPTableLimits.h): a document holding one past the limit is refused before a byte of
+  // it is written.
+  void CheckTableGrids() const {
+    for (int32_t i = FFirstWritten; i <= FEndNo; ++i) {
+      const auto* table = dynamic_cast<const TRPTableItemInfo*>(FData.GetItem(i));
+      if (!table || !PartOf(i).Written) continue;
+      TRPTableStreamSaveInfo range(*table);
+      if (HoldsInnerSelection(i))
+        if (const TRPTableStreamSaveInfo selected = SelectedCellsSaveInfo(*table); selected.RowCount > 0)
+          range = selected;
+      CheckRPFTableGrids(*table, range);
+    }
   }
 
   // The document written, and the one that holds its items now (its GetRPData).

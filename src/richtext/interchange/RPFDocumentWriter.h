@@ -23,8 +23,10 @@ extern bool RPFWriteInnerSelections;
 
 // The items written are those data holds now (GetRPData: an edited table cell's are in
 // its editor's document). Raises what writing raises; writes nothing for an empty
-// document or selection. The text form of a document whose tables nest is measured
-// first (RPFTextFormMeasure.h): past TRPSaveLimits::MaxTextFormBytes it raises
-// ERichPaneError errRPTextFormTooLarge before a byte is written.
+// document or selection. A table written (or nested in the cells written) whose grid
+// reading could not build again (RPTableLimits.h) raises ERichPaneError
+// errRPTableTooLarge before a byte is written. The text form of a document whose tables
+// nest is measured first (RPFTextFormMeasure.h): past TRPSaveLimits::MaxTextFormBytes it
+// raises ERichPaneError errRPTextFormTooLarge before a byte is written.
 void WriteRPFDocument(TCustomRPData& data, TStream& stream, TRPFSaveMode mode, TRPLayoutInfo* layout,
                       const TRPBackground* background, TColor color);

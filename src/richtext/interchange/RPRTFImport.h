@@ -201,6 +201,14 @@ private:
   void CellEnd();
   void RowEnd();
   void TableEnd();
+  // A table to be built for owner, with its properties and no buffer yet.
+  std::unique_ptr<TTableInfo> NewTableInfo(TCustomRPData& owner) const;
+  // Whether the row of these edges keeps the innermost table within the positions a table
+  // may have (RPTableLimits.h).
+  bool RowFits(const TTableInfo& info, const std::vector<int32_t>& edges) const;
+  // The innermost table ends before the row being read, which starts the next table with
+  // the buffer that holds it.
+  void SplitTableBeforeRow();
   TTableInfo* CurrentTable() const { return FTables.empty() ? nullptr : FTables.back().get(); }
   // The buffer cell of the innermost table that receives text.
   TRPTableCellData* CurrentBufferCell() const;
@@ -217,9 +225,9 @@ private:
   // Moves the items of cell to the end of the current document, the first starting a
   // paragraph.
   void MoveCellItems(TRPTableCellData& cell);
-  // The boundary an edge of a row takes: one within 1 twip, else a new one while there
-  // may be more, else the nearest.
-  int32_t MatchBoundary(TTableInfo& info, int32_t edge) const;
+  // The boundary of boundaries an edge of a row takes: one within 1 twip, else a new one
+  // (added) while there may be more, else the nearest.
+  int32_t MatchBoundary(std::vector<int32_t>& boundaries, int32_t edge) const;
   // The table item of info with its grid, cells and properties; nullptr for a table
   // without cells.
   std::unique_ptr<TRPTableItemInfo> BuildTable(TTableInfo& info);

@@ -4,7 +4,10 @@
 // Building the grid. When a row ends, its edges (its left edge, then each \cellx) join
 // the table's column boundaries: an edge within 1 twip of a boundary that is already
 // there takes that one, any other becomes a new boundary (up to Limits.MaxTableColumns
-// + 1 boundaries; past it an edge takes the nearest boundary). When the table ends, the
+// + 1 boundaries, and never more columns than a table may have positions; past it an
+// edge takes the nearest boundary). A row that would take the grid (rows times columns)
+// past the positions a table may have (RPTableLimits.h, the bound the native format
+// reads back) ends the table before it, and starts the next one. When the table ends, the
 // sorted boundaries are its columns, and each cell claims an area of the grid (row by
 // row, cell by cell, tracked in an occupancy grid of area numbers): its own columns; a
 // cell merged into its left neighbour widens the neighbour's area to its own right edge;
@@ -21,14 +24,36 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "platform/base/Numbers.h"
 #include "richtext/interchange/RPRTFImport.h"
 #include "richtext/model/RPTextItems.h"
+#include "richtext/table/RPTableLimits.h"
 
 namespace {
 
 constexpr TRPCellVAlign CellVAlign(uint8_t rtf) { return rtf == 1 ? rpcBottom : rtf == 2 ? rpcMiddle : rpcTop; }
+
+// The edges of a row that closed `cells` cells, or of as many as its definition names when
+// that is more: the row's left edge, then each cell's right boundary, never left of the
+// edge before it. A cell the definition does not name reaches an inch to the right.
+std::vector<int32_t> RowEdges(const TRPRTFRowProperties& rp, int32_t cells) {
+  const int32_t defined = rp.Cells.Count();
+  std::vector<int32_t> edges{rp.Left};
+  for (int32_t k = 0; k < std::max(cells, defined); ++k) {
+    const int32_t left = edges.back();
+    edges.push_back(k < defined ? std::max(rp.Cells.Items(k)->RightBoundary, left)
+                                : static_cast<int32_t>(std::min<int64_t>(int64_t{left} + 1440, INT32_MAX)));
+  }
+  return edges;
+}
+
+// Positions of a grid of rows over these boundaries (a single boundary makes one column).
+int64_t GridPositions(int64_t rows, const std::vector<int32_t>& boundaries) {
+  return rows * std::max<int64_t>(static_cast<int64_t>(boundaries.size()) - 1, 1);
+}
 
 // The colour of the first of two sides that has a line, clNone when neither has.
 TColor SideColor(const TRPRTFParaBorder& border, uint8_t first, uint8_t second) {
@@ -130,10 +155,22 @@ TCustomRPData* TRPRTFImport::TableTextTarget() const {
 }
 
 void TRPRTFImport::TableStart() {
+  std::unique_ptr<TTableInfo> info = NewTableInfo(*FCurrent);
+  if (FPageBreakData == FCurrent) {
+    info->Table->SetPageBreakBefore(true);
+    FPageBreakData = nullptr;
+  }
+  info->Buffer = std::make_unique<TRPTableItemInfo>(1, 1, FCurrent);
+  info->Buffer->GetCell(0, 0)->Clear();
+  FCurrent = info->Buffer->GetCell(0, 0);
+  FTables.push_back(std::move(info));
+}
+
+std::unique_ptr<TTableInfo> TRPRTFImport::NewTableInfo(TCustomRPData& owner) const {
   auto info = std::make_unique<TTableInfo>();
-  info->Owner = FCurrent;
-  info->Root = FCurrent->GetAbsoluteRootData();
-  info->Table = std::make_unique<TRPTableItemInfo>(0, 0, FCurrent);
+  info->Owner = &owner;
+  info->Root = owner.GetAbsoluteRootData();
+  info->Table = std::make_unique<TRPTableItemInfo>(0, 0, &owner);
   TRPTableItemInfo& table = *info->Table;
   table.SetColor(clNone);
   table.SetBorderStyle(rptbRaisedColor);
@@ -142,20 +179,26 @@ void TRPRTFImport::TableStart() {
   table.SetBorderLightColor(clWindowText);
   table.SetCellBorderColor(clWindowText);
   table.SetCellBorderLightColor(clWindowText);
-  if (FPageBreakData == FCurrent) {
-    table.SetPageBreakBefore(true);
-    FPageBreakData = nullptr;
-  }
   // The alignment of the row definition that starts the table (the reader forgets it
   // once the table has started).
   if (FReader.TableAlignDefined()) {
     info->Alignment = FReader.TableAlign();
     info->AlignmentGiven = true;
   }
-  info->Buffer = std::make_unique<TRPTableItemInfo>(1, 1, FCurrent);
-  info->Buffer->GetCell(0, 0)->Clear();
-  FCurrent = info->Buffer->GetCell(0, 0);
-  FTables.push_back(std::move(info));
+  return info;
+}
+
+void TRPRTFImport::SplitTableBeforeRow() {
+  TTableInfo& full = *FTables.back();
+  // The row being read stays in the buffer, which the next table takes over; the full
+  // table keeps an empty one, so that nothing follows it.
+  std::unique_ptr<TTableInfo> next = NewTableInfo(*full.Owner);
+  next->Buffer = std::move(full.Buffer);
+  next->CellIndex = std::exchange(full.CellIndex, 0);
+  full.Buffer = std::make_unique<TRPTableItemInfo>(1, 1, full.Owner);
+  full.Buffer->GetCell(0, 0)->Clear();
+  TableEnd();
+  FTables.push_back(std::move(next));
 }
 
 void TRPRTFImport::AddEmptyTextItem() {
@@ -183,6 +226,11 @@ void TRPRTFImport::RowEnd() {
   static const TRPRTFRowProperties defaultRow;
   const TRPRTFRowProperties& rp = rowProps ? *rowProps : defaultRow;
   TRPTableRows& bufferRows = info->Buffer->Rows();
+  const std::vector<int32_t> edges = RowEdges(rp, info->CellIndex);
+  if (info->RowIndex > 0 && !RowFits(*info, edges)) {
+    SplitTableBeforeRow();
+    info = CurrentTable();
+  }
   const bool wasCurrent = FCurrent == CurrentBufferCell();
 
   // The row keeps the buffer's cells closed by \cell; what the open cell holds stays in
@@ -202,8 +250,7 @@ void TRPRTFImport::RowEnd() {
     fresh->GetItem(0)->Clear();
 
   const int32_t defined = rp.Cells.Count();
-  const int32_t count = std::max(info->CellIndex, defined);
-  int32_t left = rp.Left;
+  const int32_t count = static_cast<int32_t>(edges.size()) - 1;
   for (int32_t k = 0; k < count; ++k) {
     TRPRTFReadCell cell;
     if (k < defined) {
@@ -215,41 +262,32 @@ void TRPRTFImport::RowEnd() {
       cell.VAlign = cp.VAlign;
       cell.Border = cp.Border;
       cell.BestHeight = cp.BestHeight;
-      cell.Right = std::max(cp.RightBoundary, left);
-    } else {
-      // Text of a cell the definition does not name: an inch to the right.
-      cell.Right = static_cast<int32_t>(std::min<int64_t>(int64_t{left} + 1440, INT32_MAX));
     }
-    cell.Left = left;
-    left = cell.Right;
+    cell.Left = edges[static_cast<size_t>(k)];
+    cell.Right = edges[static_cast<size_t>(k) + 1];
     if (k >= read.Row->Count()) read.Row->AddCell();
     read.Cells.push_back(std::move(cell));
   }
-  if (!read.Cells.empty()) {
-    read.Edges.push_back(MatchBoundary(*info, read.Cells.front().Left));
-    for (const TRPRTFReadCell& cell : read.Cells) read.Edges.push_back(MatchBoundary(*info, cell.Right));
-  }
+  if (count > 0)
+    for (const int32_t edge : edges) read.Edges.push_back(MatchBoundary(info->Boundaries, edge));
   AccumulateRowSums(*info, rp);
   info->CellsRead += static_cast<int64_t>(read.Cells.size());
   info->Rows.push_back(std::move(read));
   ++info->RowIndex;
   info->CellIndex = 0;
   if (wasCurrent) FCurrent = CurrentBufferCell();
-  if (!ChargeTableCells(*info)) {
-    PutTableAsParagraphs(*info);
-    return;
-  }
+  if (!ChargeTableCells(*info)) PutTableAsParagraphs(*info);
+}
 
-  // A table of the most cells there may be ends here; the next rows start another one.
-  const int64_t cells = static_cast<int64_t>(info->RowIndex) * std::max<int64_t>(info->Boundaries.size() - 1, 1);
-  if (cells >= std::max(FProps.Limits.MaxTableCells, 1)) {
-    TableEnd();
-    TableStart();
-  }
+bool TRPRTFImport::RowFits(const TTableInfo& info, const std::vector<int32_t>& edges) const {
+  std::vector<int32_t> boundaries = info.Boundaries;
+  if (edges.size() > 1)
+    for (const int32_t edge : edges) MatchBoundary(boundaries, edge);
+  return GridPositions(int64_t{info.RowIndex} + 1, boundaries) <= DefaultRPTableLimits().MaxCellPositions;
 }
 
 bool TRPRTFImport::ChargeTableCells(TTableInfo& info) {
-  const int64_t grid = int64_t{info.RowIndex} * std::max<int64_t>(static_cast<int64_t>(info.Boundaries.size()) - 1, 1);
+  const int64_t grid = GridPositions(info.RowIndex, info.Boundaries);
   const int64_t cost = std::max(grid, info.CellsRead);
   if (cost <= info.CellsCharged) return true;
   if (!FReader.Budget().SpendTableCells(cost - info.CellsCharged)) return false;
@@ -276,11 +314,13 @@ void TRPRTFImport::PutTableAsParagraphs(TTableInfo& info) {
   FCurrent = wasCurrent ? info.Owner : current;
 }
 
-int32_t TRPRTFImport::MatchBoundary(TTableInfo& info, int32_t edge) const {
-  std::vector<int32_t>& boundaries = info.Boundaries;
+int32_t TRPRTFImport::MatchBoundary(std::vector<int32_t>& boundaries, int32_t edge) const {
   for (int32_t b : boundaries)
     if (std::abs(static_cast<int64_t>(b) - edge) <= 1) return b;
-  if (boundaries.size() < static_cast<size_t>(std::max(FProps.Limits.MaxTableColumns, 1)) + 1) {
+  // A row alone never has more columns than a table may have positions.
+  const int64_t columns = std::min<int64_t>(std::max(FProps.Limits.MaxTableColumns, 1),
+                                            std::max<int64_t>(DefaultRPTableLimits().MaxCellPositions, 1));
+  if (static_cast<int64_t>(boundaries.size()) < columns + 1) {
     boundaries.push_back(edge);
     return edge;
   }

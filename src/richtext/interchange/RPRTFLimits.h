@@ -63,10 +63,10 @@ struct TRPRTFLimits {
   // rows, which rows of shifted boundaries multiply. A boundary past it joins the nearest
   // column it has, so the cell spans the columns there are.
   int32_t MaxTableColumns = 1000;
-  // The cells (rows times columns) of one imported table; each holds a document. A table
-  // that reaches it ends with the row that reached it, and the rows that follow start a
-  // new table, so a long run of rows cannot make one grid of millions of cells.
-  int32_t MaxTableCells = 250000;
+  // The positions (rows times columns) of one imported table are the table's own limit
+  // (TRPTableLimits::MaxCellPositions, RPTableLimits.h), the one the native format writes
+  // and reads back: the row that would pass it starts a new table, so a long run of rows
+  // cannot make one grid of millions of cells.
   // A cell merged over more rows or columns than this stays that large; the positions
   // past it hold cells of their own.
   int32_t MaxTableSpan = 1000;
@@ -81,14 +81,16 @@ struct TRPRTFLimits {
   int32_t InputBytesPerTableCell = 1;
   int64_t MaxImportTableCells = int64_t{4} << 20;
   // Decoded picture pixels, of every raster the parse decodes (bitmaps inside metafiles
-  // too). Compressed pictures hold a few pixels per byte of RTF, flat diagrams a few
-  // hundred; the allowance is a 16-megapixel picture.
+  // too; a metafile's own drawing holds none, RPRTFPictureLoad.h). Compressed pictures
+  // hold a few pixels per byte of RTF, flat diagrams a few hundred; the allowance is a
+  // 16-megapixel picture.
   int64_t PicturePixelAllowance = int64_t{16} << 20;
   int32_t PicturePixelsPerInputByte = 64;
   int64_t MaxImportPicturePixels = int64_t{256} << 20;
   // A picture whose data cannot fill more than one part in PictureFillDivisor of the
   // raster its header declares (a PNG whose compressed data could not inflate to it, run-
-  // length data that codes fewer pixels) is refused: it is no picture but an allocation.
+  // length data that codes fewer pixels, a metafile whose stated size is past what its
+  // bytes admit) is refused: it is no picture but an allocation.
   int32_t PictureFillDivisor = 8;
   // Text styles the import adds for formattings the style sheet has not
   // (rprsAddIfNeeded). A formatting of its own takes a few control words and its text,

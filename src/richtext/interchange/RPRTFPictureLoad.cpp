@@ -25,8 +25,9 @@ namespace {
 constexpr uint32_t kFileHeaderBytes = RTFBitmapFileHeaderBytes;
 static_assert(kFileHeaderBytes == 2 + 4 + 2 + 2 + 4, "type, size, two reserved words, pixel offset");
 
+// A raster decoded into pixels of its own: charged all it declares.
 void Admit(const TRPRTFRasterAdmit& admit, int64_t declaredPx, int64_t fillablePx) {
-  if (admit) admit(declaredPx, std::min(fillablePx, declaredPx));
+  if (admit) admit(declaredPx, std::min(fillablePx, declaredPx), declaredPx);
 }
 
 // A device-independent bitmap, admitted before anything is allocated for it.
@@ -40,12 +41,15 @@ std::unique_ptr<TBitmap> LoadAdmittedDib(std::span<const uint8_t> dib, int64_t b
 }
 
 // A metafile kept as one: the bitmap of its size that printing and export play it into,
-// and each bitmap its records hold, admitted before any of them is decoded. A bitmap
-// record that is no bitmap is left to the player, which skips it.
+// and each bitmap its records hold, admitted before any of them is decoded. Of the size
+// it states, its bytes fill what RasterSize admits for them (a larger one is drawn smaller
+// in proportion), and it is charged nothing for it (RTFImportPixelsOf). A bitmap record
+// that is no bitmap is left to the player, which skips it.
 void AdmitMetafile(const TMetafile& metafile, const TRPRTFRasterAdmit& admit) {
   if (!admit) return;
-  const int64_t pixels = int64_t{metafile.Width()} * metafile.Height();
-  Admit(admit, pixels, pixels);
+  const TSize played = metafile.RasterSize();
+  admit(int64_t{std::max(metafile.Width(), 0)} * std::max(metafile.Height(), 0), int64_t{played.cx} * played.cy,
+        RTFImportPixelsOf(metafile));
   metafile.EachRecordBitmap([&](std::span<const uint8_t> dib, int64_t bitsOffset) {
     TDibRaster raster;
     try {
@@ -58,6 +62,11 @@ void AdmitMetafile(const TMetafile& metafile, const TRPRTFRasterAdmit& admit) {
 }
 
 }  // namespace
+
+int64_t RTFImportPixelsOf(const TGraphic& graphic) {
+  if (dynamic_cast<const TMetafile*>(&graphic)) return 0;
+  return int64_t{std::max(graphic.Width(), 0)} * std::max(graphic.Height(), 0);
+}
 
 std::span<const uint8_t> WindowsMetafileRecords(std::span<const uint8_t> wmf) {
   // A placeable header may come first.

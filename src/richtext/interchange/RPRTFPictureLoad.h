@@ -18,10 +18,19 @@
 #include "richtext/interchange/RPRTFProperties.h"
 
 // Called for each raster a loader is about to decode, before anything is allocated for
-// it: the pixels its header declares and the most of them its data can code (a PNG's
-// compressed data inflated at deflate's largest ratio, the runs of run-length data). It
-// raises to refuse the raster. An empty function admits everything.
-using TRPRTFRasterAdmit = std::function<void(int64_t declaredPx, int64_t fillablePx)>;
+// it: the pixels its header declares, the most of them its data can code (a PNG's
+// compressed data inflated at deflate's largest ratio, the runs of run-length data), and
+// the pixels the import is charged for it (RTFImportPixelsOf). It raises to refuse the
+// raster. An empty function admits everything.
+using TRPRTFRasterAdmit = std::function<void(int64_t declaredPx, int64_t fillablePx, int64_t chargedPx)>;
+
+// The pixels the import is charged for a graphic it keeps: a bitmap's own. A metafile
+// holds none: printing and export play it into a bitmap of its size one picture at a
+// time, and its own bytes bound that bitmap (TMetafile::RasterSize draws a larger stated
+// size smaller), so it is charged nothing for it. The size a metafile states is admitted
+// as a raster whose data fills what RasterSize admits for its bytes, and the bitmaps its
+// records hold, decoded when it is played, are admitted and charged as rasters are.
+int64_t RTFImportPixelsOf(const TGraphic& graphic);
 
 // The graphic of a finished picture, or nullptr when its kind gives none (Macintosh and
 // OS/2 pictures, PNG data when no PNG graphic class is registered). For

@@ -221,9 +221,9 @@ private:
   // inserted.
   Code StartAlternative();
   // Admits a raster about to be decoded: refused (EInvalidGraphic, FPictureRefused set)
-  // when its data cannot fill more than a small part of it or its pixels do not fit in
-  // the budget.
-  void AdmitRaster(int64_t declaredPx, int64_t fillablePx);
+  // when its data cannot fill more than a small part of it or the pixels charged for it
+  // do not fit in the budget.
+  void AdmitRaster(int64_t declaredPx, int64_t fillablePx, int64_t chargedPx);
   // The picture being reported goes without its graphic: what it took of the budget
   // comes back.
   void DropPictureGraphic(std::unique_ptr<TGraphic>& graphic);

@@ -146,12 +146,13 @@ TRPRTFErrorCode TRPRTFReader::ChangeDest(TRPRTFDestination destination) {
         return rtf_ec_OK;
       }
       return StartAlternative();
-    case rdsShape: {
+    case rdsShape:
+    case rdsShapeGroup: {
       // A shape shows one picture: its picture property's, else its result's; and each
       // image it holds once.
       const Code code = ReportOwedPicture();
       FShpPictInserted = false;
-      FShapePictures.StartShape(FDepth);
+      FShapePictures.StartShape(FDepth, destination == rdsShapeGroup);
       return code;
     }
     case rdsShapeInst:

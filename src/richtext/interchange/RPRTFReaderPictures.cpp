@@ -43,9 +43,10 @@ TRPRTFErrorCode TRPRTFReader::EndPicture() {
   if (field && field->PictureInserted) return rtf_ec_OK;  // the field gave its picture already
   std::unique_ptr<TGraphic> graphic;
   try {
-    graphic =
-        LoadRTFPictureGraphic(*picture, FDibHeaderOffset, ExtractMetafileBitmaps, PixelsPerInch,
-                              [this](int64_t declaredPx, int64_t fillablePx) { AdmitRaster(declaredPx, fillablePx); });
+    graphic = LoadRTFPictureGraphic(*picture, FDibHeaderOffset, ExtractMetafileBitmaps, PixelsPerInch,
+                                    [this](int64_t declaredPx, int64_t fillablePx, int64_t chargedPx) {
+                                      AdmitRaster(declaredPx, fillablePx, chargedPx);
+                                    });
   } catch (...) {
     // A picture larger than the document's size allows is left out, as one of a kind
     // that gives no graphic is; data that is no picture ends the parse.
@@ -59,6 +60,7 @@ TRPRTFErrorCode TRPRTFReader::EndPicture() {
   if (FShapePictures.InShape()) {
     image = RTFShapeImageOf(picture->PicType, PictureBytes(*picture), graphic.get());
     if (FShapePictures.Holds(image)) {
+      FShapePictures.Add(image);
       if (picture->ShpPict) FShpPictInserted = true;
       DropPictureGraphic(graphic);
       return rtf_ec_OK;
@@ -98,13 +100,13 @@ TRPRTFErrorCode TRPRTFReader::StartAlternative() {
   return rtf_ec_OK;
 }
 
-void TRPRTFReader::AdmitRaster(int64_t declaredPx, int64_t fillablePx) {
+void TRPRTFReader::AdmitRaster(int64_t declaredPx, int64_t fillablePx, int64_t chargedPx) {
   const int64_t divisor = std::max(Limits.PictureFillDivisor, 1);
-  if (fillablePx < declaredPx / divisor || !FBudget.SpendPicturePixels(declaredPx)) {
+  if (fillablePx < declaredPx / divisor || !FBudget.SpendPicturePixels(chargedPx)) {
     FPictureRefused = true;
     throw EInvalidGraphic(SInvalidBitmap);
   }
-  FPictureAdmittedPx += declaredPx;
+  FPictureAdmittedPx += chargedPx;
 }
 
 void TRPRTFReader::DropPictureGraphic(std::unique_ptr<TGraphic>& graphic) {
@@ -119,7 +121,7 @@ TRPRTFErrorCode TRPRTFReader::ReportPicture(TRPRTFPicture* picture, std::unique_
   // A graphic that came without passing AdmitRaster (a field's picture, a graphic class
   // of its own) spends its pixels now.
   if (graphic) {
-    const int64_t pixels = int64_t{std::max(graphic->Width(), 0)} * std::max(graphic->Height(), 0);
+    const int64_t pixels = RTFImportPixelsOf(*graphic);
     if (pixels > FPictureAdmittedPx && !FBudget.SpendPicturePixels(pixels - FPictureAdmittedPx))
       DropPictureGraphic(graphic);
   }

@@ -1,15 +1,21 @@
 // The images of the shapes being read (`\shp` groups), so that a shape gives each distinct
 // image it holds once. Writers repeat a picture frame's picture (its `pib` property) in the
 // frame's text box, straight, inside `{\*\shppict …}` or inside an object's `{\result …}`,
-// before the property or after it, and sometimes with a few bytes of padding more: every
+// or as the picture of a frame inside the text box, before the property or after it, each
+// copy declaring a size of its own and sometimes with a few bytes of padding more: every
 // spelling is one picture.
 //
-// Two pictures are one image when they are of one kind with the same bytes, or when both
-// decode to a graphic and those graphics draw the same pixels (drawn on white at the size
-// a bitmap of them takes), so padding after the data changes nothing. Each image is kept as
-// two hashes, never as the pictures, and found in constant time. Shapes nest (a shape in a
-// group, or in a text box); a picture belongs to the innermost open one, and a shape whose
-// inner shapes gave pictures has given them too.
+// Two pictures are one image when they are of one kind with the same bytes (a metafile's
+// bytes being its records up to the length its header gives, whatever size the document
+// declares for it), or when both decode to a graphic and those graphics draw the same
+// pixels (drawn on white at the size a bitmap of them takes), so padding after the data
+// changes nothing. Each image is kept as two hashes, never as the pictures, and found in
+// constant time.
+//
+// Shapes nest: a shape in a group, or in the text box of another shape. A shape in a text
+// box shows what its frame shows, so the two share one set of images; the shapes of a
+// group stand side by side, each with its own. A picture belongs to the innermost open
+// shape, and a shape whose inner shapes gave pictures has given them too.
 //
 // The text box's words are not read (the shape's result carries them), so each shape also
 // knows whether its text box held any: a shape that gave a picture still needs its result
@@ -38,18 +44,20 @@ TRPRTFShapeImage RTFShapeImageOf(TRPRTFPictureKind kind, std::span<const uint8_t
 
 class TRPRTFShapePictures {
 public:
-  // A shape starts in the group at depth (the reader's group depth inside its "{").
-  void StartShape(int32_t depth);
+  // A shape (a group shape when group) starts in the group at depth (the reader's group
+  // depth inside its "{").
+  void StartShape(int32_t depth, bool group);
   // The groups deeper than depth have closed: the shapes they held end.
   void EndGroupsTo(int32_t depth);
   void Clear() { FShapes.clear(); }
   bool InShape() const { return !FShapes.empty(); }
-  // Whether the innermost shape gave this image already (false outside shapes).
+  // Whether the innermost shape, or the frame whose text box holds it, gave this image
+  // already (false outside shapes).
   bool Holds(const TRPRTFShapeImage& image) const;
-  // Whether the innermost shape gave a picture, or a shape inside it did (false outside
-  // shapes).
-  bool GaveAny() const { return !FShapes.empty() && (FShapes.back().InnerGave || !FShapes.back().DataKeys.empty()); }
-  // The innermost shape gave this image (nothing outside shapes).
+  // Whether the innermost shape shows a picture: it gave one, or one again, or a shape
+  // inside it did (false outside shapes).
+  bool GaveAny() const { return !FShapes.empty() && FShapes.back().Gave; }
+  // The innermost shape shows this image, given now or again (nothing outside shapes).
   void Add(const TRPRTFShapeImage& image);
   // The innermost shape's text box holds a character other than a space (nothing outside
   // shapes).
@@ -62,9 +70,12 @@ public:
 private:
   struct TShape {
     int32_t Depth = 0;
+    bool Group = false;
     bool HoldsText = false;
-    // A shape inside it (one of a group, one in its text box) gave a picture.
-    bool InnerGave = false;
+    bool Gave = false;
+    // The shape whose images this one shares: itself, or for a shape in a text box the
+    // frame the text box belongs to (an index into FShapes, below this one's).
+    size_t Images = 0;
     std::unordered_set<uint64_t> DataKeys;
     std::unordered_set<uint64_t> PixelKeys;
   };

@@ -128,7 +128,7 @@ constexpr TRPRTFsymbol StoredSymbols[] = {
     Dest("objdata", rdsObjData),
     Dest("result", rdsObjResult),
     Dest("shp", rdsShape),
-    Dest("shpgrp", rdsShape),  // a group shape: its instance holds its shapes
+    Dest("shpgrp", rdsShapeGroup),
     Dest("shpinst", rdsShapeInst),
     Dest("sp", rdsShapeProp),
     Dest("sn", rdsShapePropName),

@@ -60,13 +60,15 @@ enum TRPRTFDestination : int32_t {
   rdsObjData = 31,
   rdsObjResult = 32,
   // Shapes: the shape group, its instructions, one property, the property's name and
-  // the picture property's value, and the result a reader shows without the shape.
+  // the picture property's value, the result a reader shows without the shape, and a
+  // group shape (its instructions hold its shapes).
   rdsShape = 33,
   rdsShapeInst = 34,
   rdsShapeProp = 35,
   rdsShapePropName = 36,
   rdsShapePropValue = 37,
   rdsShapeResult = 38,
+  rdsShapeGroup = 39,
 };
 
 enum TRPRTFSpecial : int32_t { ripfBin = 0, ripfHex = 1, ripfSkipDest = 2 };

@@ -1,18 +1,27 @@
-// What a table read from a stream (its component form inside the native format) may make
-// the engine allocate. The grid is built whole from the row and column counts the stream
-// announces before its cells are read, and one merged cell may cover all of it, so the
-// bytes of the stream do not bound it. Each read takes its copy from
-// DefaultRPTableLimits(); tests narrow them for one scope with TRPTableLimitsOverride.
+// The size of one table that the native format carries both ways: the RTF import builds
+// no table past it, the native writer refuses a document holding one before a byte is
+// written (so that no save is answered true that loading could not read back), and the
+// reader builds every grid it reads within it. Each import, save and read takes its copy
+// from DefaultRPTableLimits(); tests narrow them for one scope with TRPTableLimitsOverride.
 #pragma once
 
 #include <cstdint>
 
 struct TRPTableLimits {
-  // Rows times columns of a grid read from a stream; every position is a cell (a document
-  // of its own) until the merges are read. Word processors stop at 63 columns; a table of
-  // a book has a few hundred rows.
-  int64_t MaxCellPositions = int64_t{1} << 17;
+  // Rows times columns of one table's grid. The reader makes the grid's positions from the
+  // row and column counts the stream announces, and one merged cell may cover all of them,
+  // so the bytes of the stream do not bound them (the cells it makes, one for each the
+  // stream holds, they do). The RTF import ends a table before the row that would take it
+  // past this (the rows after it start another table) and keeps a row's columns within
+  // it. Word processors stop at 63 columns; a report of 4,400 rows of 30 columns fits.
+  int64_t MaxCellPositions = 250000;
 };
+
+// Raised by the native writer for a table past MaxCellPositions: with its rows, its
+// columns and the limit.
+inline constexpr char errRPTableTooLarge[] =
+    "Table too large for the RichPane format (%d rows of %d columns, more than %d cells); split it into smaller "
+    "tables";
 
 namespace RPTableLimitsDetail {
 inline const TRPTableLimits* CurrentDefault = nullptr;

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "platform/base/Exception.h"
+#include "platform/base/Format.h"
 #include "platform/base/LittleEndian.h"
 #include "platform/base/ScopeExit.h"
+#include "richtext/model/RPException.h"
 #include "richtext/model/RPFStreamHelpers.h"
 #include "richtext/model/RPFTextFormMeasure.h"
 #include "richtext/model/RPGraphicHelpers.h"
@@ -25,6 +27,29 @@ constexpr char SInvalidPropertyValue[] = "Invalid property value";
 
 // Bytes left after the stream's position.
 int64_t Remaining(TStream& stream) { return stream.Size() - stream.Position(); }
+
+// The rows a write of the range takes: the heading rows (when asked), then the range's.
+std::vector<int32_t> RowsWritten(const TRPTableItemInfo& table, const TRPTableStreamSaveInfo& saveInfo) {
+  std::vector<int32_t> rows;
+  const int32_t rowCount = table.Rows().GetRowCount();
+  if (saveInfo.SaveHeadingRows) {
+    const int32_t headings = std::min(table.GetHeadingRowCount(), rowCount);
+    for (int32_t r = 0; r < headings && r < saveInfo.StartRow; ++r) rows.push_back(r);
+  }
+  for (int32_t r = saveInfo.StartRow; r < saveInfo.StartRow + saveInfo.RowCount && r < rowCount; ++r) rows.push_back(r);
+  return rows;
+}
+
+// The last column a write of the range takes.
+int32_t LastColumnWritten(const TRPTableItemInfo& table, const TRPTableStreamSaveInfo& saveInfo) {
+  return std::min(saveInfo.StartCol + saveInfo.ColCount, table.Rows().GetColCount()) - 1;
+}
+
+// A grid of rows by columns that reading could not build is not written.
+void CheckGridWritten(int64_t rows, int64_t columns) {
+  const int64_t limit = DefaultRPTableLimits().MaxCellPositions;
+  if (rows * columns > limit) throw ERichPaneError(Format(errRPTableTooLarge, {rows, columns, limit}));
+}
 
 // A picture as a defined binary property: its class name (4-byte length and the name),
 // then the picture as a length-prefixed block.
@@ -69,17 +94,7 @@ const TClassProps& TRPTableSW::Props() {
   return props;
 }
 
-std::vector<int32_t> TRPTableSW::WrittenRows() const {
-  std::vector<int32_t> rows;
-  const int32_t rowCount = FTable.Rows().GetRowCount();
-  if (FSaveInfo.SaveHeadingRows) {
-    const int32_t headings = std::min(FTable.GetHeadingRowCount(), rowCount);
-    for (int32_t r = 0; r < headings && r < FSaveInfo.StartRow; ++r) rows.push_back(r);
-  }
-  for (int32_t r = FSaveInfo.StartRow; r < FSaveInfo.StartRow + FSaveInfo.RowCount && r < rowCount; ++r)
-    rows.push_back(r);
-  return rows;
-}
+std::vector<int32_t> TRPTableSW::WrittenRows() const { return RowsWritten(FTable, FSaveInfo); }
 
 bool TRPTableSW::AnyRowVAlign() const {
   for (int32_t r : WrittenRows())
@@ -138,7 +153,7 @@ void TRPTableSW::WriteCells(TWriter& writer) {
   writer.WriteInteger(static_cast<int64_t>(written.size()));
   if (written.empty()) return;
   const int32_t firstCol = FSaveInfo.StartCol;
-  const int32_t lastCol = std::min(FSaveInfo.StartCol + FSaveInfo.ColCount, rows.GetColCount()) - 1;
+  const int32_t lastCol = LastColumnWritten(FTable, FSaveInfo);
   writer.WriteInteger(lastCol - firstCol + 1);
   writer.WriteListBegin();
   const int32_t rangeEnd = FSaveInfo.StartRow + FSaveInfo.RowCount;  // past the range's last row
@@ -150,8 +165,11 @@ void TRPTableSW::WriteCells(TWriter& writer) {
     for (int32_t c = firstCol; c <= lastCol; ++c) {
       TRPTableCellData* cell = rows.GetCell(r, c);
       int32_t mainRow = r, mainCol = c;
-      if (!cell && !headingRow && (r == FSaveInfo.StartRow || c == firstCol)) {
-        // A merged cell that starts outside the range stands at the range's edge.
+      // A merged cell that starts outside the range stands at the range's edge: above it
+      // (looked for in its first row) or left of it (in its first column). A range that
+      // starts at the grid's first row or column has no such edge to look at.
+      const bool edge = (r == FSaveInfo.StartRow && r > 0) || (c == firstCol && c > 0);
+      if (!cell && !headingRow && edge) {
         TRPTableCellData* main = rows.GetMainCell(r, c, mainRow, mainCol);
         if (main && (mainRow < FSaveInfo.StartRow || mainCol < firstCol) &&
             std::find(outsiders.begin(), outsiders.end(), main) == outsiders.end()) {
@@ -183,37 +201,53 @@ void TRPTableSW::ReadCells(TReader& reader) {
   }
   const int64_t colCount = reader.ReadInteger();
   if (colCount < 1) WrongEndOfCellsList();
-  // The grid is built whole before its cells are read: its size comes from the stream.
+  // A table is read whole. The grid's positions come from the stream, one merged cell may
+  // cover all of them, so their count is bounded; a cell is made only for a position the
+  // list reaches with a cell of its own, so the cells are what the stream's bytes hold.
   if (rowCount * colCount > DefaultRPTableLimits().MaxCellPositions) throw EReadError(SInvalidPropertyValue);
-  if (FSaveInfo.StartRow == 0)
-    rows.Reset(static_cast<int32_t>(rowCount), static_cast<int32_t>(colCount));
-  else if (rows.GetColCount() < colCount || FSaveInfo.StartRow + rowCount > rows.GetRowCount())
-    WrongEndOfCellsList();
+  const auto rowTotal = static_cast<int32_t>(rowCount);
+  const auto colTotal = static_cast<int32_t>(colCount);
+  rows.ResetPositions(rowTotal, colTotal);
+  // A list that breaks off leaves no grid with positions that no cell stands on or covers.
+  bool whole = false;
+  const TScopeExit emptyUnlessWhole([this, &rows, &whole] {
+    FCellWrapper->SetCell(nullptr);
+    if (!whole) rows.Reset(0, 0);
+  });
+  // The positions that the cells read so far span.
+  std::vector<bool> spanned(static_cast<size_t>(rowCount * colCount), false);
+  const auto at = [colTotal](int64_t r, int64_t c) { return static_cast<size_t>(r * colTotal + c); };
   reader.ReadListBegin();
-  const int32_t firstRow = FSaveInfo.StartRow;
-  for (int32_t r = firstRow; r < firstRow + rowCount; ++r)
-    for (int32_t c = 0; c < colCount; ++c) {
-      TRPTableCellData* cell = rows.GetCell(r, c);
-      if (!cell) continue;
+  for (int32_t r = 0; r < rowTotal; ++r)
+    for (int32_t c = 0; c < colTotal; ++c) {
+      if (spanned[at(r, c)]) continue;
       if (reader.EndOfList()) WrongEndOfCellsList();
       const int64_t colSpan = reader.ReadInteger();
       const int64_t rowSpan = reader.ReadInteger();
-      if (colSpan < 1 || rowSpan < 1 || colSpan > colCount - c || rowSpan > firstRow + rowCount - r)
+      if (colSpan < 1 || rowSpan < 1 || colSpan > colCount - c || rowSpan > rowCount - r)
         throw EReadError(SInvalidPropertyValue);
-      if (colSpan > 1 || rowSpan > 1) {
-        rows.MergeCells(r, c, static_cast<int32_t>(colSpan), static_cast<int32_t>(rowSpan), true, false);
-        // A merge the grid refuses (it would cut another merged cell) is a damaged list.
-        if (cell->GetColSpan() != colSpan || cell->GetRowSpan() != rowSpan) throw EReadError(SInvalidPropertyValue);
-      }
-      FCellWrapper->SetCell(cell);
+      // A cell over a position that another one spans is a damaged list.
+      for (int64_t rr = r; rr < r + rowSpan; ++rr)
+        for (int64_t cc = c; cc < c + colSpan; ++cc) {
+          if (spanned[at(rr, cc)]) throw EReadError(SInvalidPropertyValue);
+          spanned[at(rr, cc)] = true;
+        }
+      TRPTableRow& row = *rows.GetRow(r);
+      auto made = std::make_unique<TRPTableCellData>(&row);
+      made->SetSpans(static_cast<int32_t>(rowSpan), static_cast<int32_t>(colSpan));
+      FCellWrapper->SetCell(made.get());
+      row.PutCell(c, std::move(made));
       reader.ReadProperties(*FCellWrapper);
     }
-  FCellWrapper->SetCell(nullptr);
   if (!reader.EndOfList()) WrongEndOfCellsList();
   reader.ReadListEnd();
+  whole = true;
 }
 
 void WriteRPFTableBody(TRPTableItemInfo& table, const TRPTableStreamSaveInfo& saveInfo, TStream& stream) {
+  const std::vector<int32_t> rows = RowsWritten(table, saveInfo);
+  if (!rows.empty())
+    CheckGridWritten(static_cast<int64_t>(rows.size()), LastColumnWritten(table, saveInfo) - saveInfo.StartCol + 1);
   TRPTableSW wrapper(table, saveInfo);
   TWriter(stream).WriteRootComponent(wrapper);
 }
@@ -288,25 +322,59 @@ void TRPTableItemInfo::SaveRPF(TStream& stream, IRPFStreaming& streaming, int32_
   const_cast<TRPTableItemInfo*>(this)->WriteRPFRecord(stream, streaming, paraNo, name, saveInfo, forceSameAsPrev);
 }
 
-bool TRPTableItemInfo::SaveRPFInnerSelection(TStream& stream, IRPFStreaming& streaming, int32_t paraNo,
-                                             const AnsiString& name, bool forceSameAsPrev) const {
+TRPTableStreamSaveInfo SelectedCellsSaveInfo(const TRPTableItemInfo& table) {
   // The selected cells' bounds, merged cells included.
   int32_t top = INT32_MAX, left = INT32_MAX, bottom = -1, right = -1;
-  for (int32_t r = 0; r < Rows().GetRowCount(); ++r)
-    for (int32_t c = 0; c < Rows().GetColCount(); ++c)
-      if (const TRPTableCellData* cell = GetCell(r, c); cell && cell->Selected) {
+  for (int32_t r = 0; r < table.Rows().GetRowCount(); ++r)
+    for (int32_t c = 0; c < table.Rows().GetColCount(); ++c)
+      if (const TRPTableCellData* cell = table.GetCell(r, c); cell && cell->Selected) {
         top = std::min(top, r);
         left = std::min(left, c);
         bottom = std::max(bottom, r + cell->GetRowSpan() - 1);
         right = std::max(right, c + cell->GetColSpan() - 1);
       }
-  if (bottom < 0) return false;
-  TRPTableStreamSaveInfo saveInfo(*this);
+  TRPTableStreamSaveInfo saveInfo(table);
+  saveInfo.SelectionOnly = true;
+  saveInfo.RowCount = 0;
+  if (bottom < 0) return saveInfo;
   saveInfo.StartRow = top;
   saveInfo.StartCol = left;
   saveInfo.RowCount = bottom - top + 1;
   saveInfo.ColCount = right - left + 1;
-  saveInfo.SelectionOnly = true;
+  return saveInfo;
+}
+
+void CheckRPFTableGrids(const TRPTableItemInfo& table, const TRPTableStreamSaveInfo& saveInfo) {
+  const std::vector<int32_t> rows = RowsWritten(table, saveInfo);
+  if (rows.empty()) return;
+  const int32_t lastCol = LastColumnWritten(table, saveInfo);
+  CheckGridWritten(static_cast<int64_t>(rows.size()), lastCol - saveInfo.StartCol + 1);
+  // The documents of the cells written, and of the cells of the tables in them.
+  std::vector<const TCustomRPData*> pending;
+  for (int32_t r : rows)
+    for (int32_t c = saveInfo.StartCol; c <= lastCol; ++c)
+      if (TRPTableCellData* cell = table.GetCell(r, c)) pending.push_back(cell->GetRPData());
+  while (!pending.empty()) {
+    const TCustomRPData& document = *pending.back();
+    pending.pop_back();
+    for (int32_t i = 0; i < document.GetItemCount(); ++i) {
+      const auto* inner = dynamic_cast<const TRPTableItemInfo*>(document.GetItem(i));
+      if (!inner) continue;
+      const TRPTableRows& grid = inner->Rows();
+      CheckGridWritten(grid.GetRowCount(), grid.GetColCount());
+      for (int32_t r = 0; r < grid.GetRowCount(); ++r)
+        for (int32_t c = 0; c < grid.GetColCount(); ++c)
+          if (TRPTableCellData* cell = grid.GetCell(r, c)) pending.push_back(cell->GetRPData());
+    }
+  }
+}
+
+bool TRPTableItemInfo::SaveRPFInnerSelection(TStream& stream, IRPFStreaming& streaming, int32_t paraNo,
+                                             const AnsiString& name, bool forceSameAsPrev) const {
+  const TRPTableStreamSaveInfo saveInfo = SelectedCellsSaveInfo(*this);
+  if (saveInfo.RowCount == 0) return false;
+  const int32_t top = saveInfo.StartRow, left = saveInfo.StartCol;
+  const int32_t bottom = top + saveInfo.RowCount - 1, right = left + saveInfo.ColCount - 1;
   // The cells of the range that are not selected go without their content.
   std::vector<TRPTableCellData*> marked;
   const TScopeExit unmark([&marked] {

@@ -85,6 +85,17 @@ private:
 inline constexpr char errRPWrongEndOfCellsList[] = "Wrong end of cells list";
 
 // The table as the body of its native-format record: written with the table's range, or
-// read into the table (which is rebuilt from it).
+// read into the table (which is rebuilt from it). Writing raises ERichPaneError
+// errRPTableTooLarge, before a byte of the body, for a range whose grid is past the limit
+// of what reading builds (RPTableLimits.h).
 void WriteRPFTableBody(TRPTableItemInfo& table, const TRPTableStreamSaveInfo& saveInfo, TStream& stream);
 void ReadRPFTableBody(TRPTableItemInfo& table, TStream& stream);
+
+// The range of the table's selected cells (merged cells whole), as its selected-cells
+// output writes it; RowCount 0 when no cell is selected.
+TRPTableStreamSaveInfo SelectedCellsSaveInfo(const TRPTableItemInfo& table);
+// What writing the range of the table would write past the limit of what reading builds:
+// raises ERichPaneError errRPTableTooLarge for the range's grid, or for the grid of any
+// table in the cells written (whole, with the tables in their cells in turn). The tables
+// nested in cells wait on a list, so that nesting costs no stack. Nothing is written.
+void CheckRPFTableGrids(const TRPTableItemInfo& table, const TRPTableStreamSaveInfo& saveInfo);

@@ -226,16 +226,19 @@ TEST(RPFTables, AGridLargerThanTheLimitIsRefusedBeforeItIsBuilt) {
   EXPECT_TRUE(target.Load(bytes));
 }
 
+// The body of a table whose property "C" holds cells: the wrapper's stream (signature,
+// class, no name), the property, then the ends of the properties and of the component.
+AnsiString TableBodyOf(const std::vector<uint8_t>& cells) {
+  std::vector<uint8_t> bytes{'T', 'P', 'F', '0', 10, 'T', 'R', 'P', 'T', 'a', 'b', 'l', 'e', 'S', 'W', 0, 1, 'C'};
+  bytes.insert(bytes.end(), cells.begin(), cells.end());
+  const std::vector<uint8_t> tail{vaNull, vaNull};
+  bytes.insert(bytes.end(), tail.begin(), tail.end());
+  return AnsiString(bytes.begin(), bytes.end());
+}
+
 TEST(RPFTables, ACellListShorterOrLongerThanItsHeaderIsAReadError) {
   TRPTableItemInfo table(1, 1, nullptr);
-  const auto body = [](const std::vector<uint8_t>& cells) {
-    // The wrapper's stream: signature, class, no name, the property "C" and its list.
-    std::vector<uint8_t> bytes{'T', 'P', 'F', '0', 10, 'T', 'R', 'P', 'T', 'a', 'b', 'l', 'e', 'S', 'W', 0, 1, 'C'};
-    bytes.insert(bytes.end(), cells.begin(), cells.end());
-    const std::vector<uint8_t> tail{vaNull, vaNull};
-    bytes.insert(bytes.end(), tail.begin(), tail.end());
-    return AnsiString(bytes.begin(), bytes.end());
-  };
+  const auto body = TableBodyOf;
   // 1 row of 2 columns, a list with one cell (spans 1, 1, no properties), then the end.
   const std::vector<uint8_t> shorter{vaInt8, 1, vaInt8, 2, vaList, vaInt8, 1, vaInt8, 1, vaNull, vaNull};
   const std::vector<uint8_t> longer{vaInt8, 1,      vaInt8, 1, vaList, vaInt8, 1,      vaInt8,
@@ -252,6 +255,22 @@ TEST(RPFTables, ACellListShorterOrLongerThanItsHeaderIsAReadError) {
   TStringStream good(body({vaInt8, 1, vaInt8, 2, vaList, vaInt8, 2, vaInt8, 1, vaNull, vaNull}));
   ReadRPFTableBody(table, good);
   EXPECT_EQ(table.GetCell(0, 0)->GetColSpan(), 2);
+}
+
+// 2 x 2: a cell, one spanning both rows of the second column, then one whose two columns
+// would take the position that one spans. The read fails, and the table is left with no
+// grid rather than with positions that no cell holds.
+TEST(RPFTables, CellsSpanningOnePositionTwiceAreAReadErrorThatLeavesNoGrid) {
+  TRPTableItemInfo table(1, 1, nullptr);
+  TStringStream overlapping(TableBodyOf({vaInt8, 2, vaInt8, 2,      vaList, vaInt8, 1, vaInt8, 1,     vaNull, vaInt8, 1,
+                                         vaInt8, 2, vaNull, vaInt8, 2,      vaInt8, 1, vaNull, vaNull}));
+  try {
+    ReadRPFTableBody(table, overlapping);
+    FAIL();
+  } catch (const EReadError& e) {
+    EXPECT_STREQ(e.what(), "Invalid property value");
+  }
+  EXPECT_EQ(table.Rows().GetRowCount(), 0);
 }
 
 TEST(RPFTables, RowAlignmentsAndPageBreaksAreWrittenOnlyWhenARowHasOne) {

@@ -3,10 +3,15 @@
 // tables become paragraphs of their text, the pictures are left out.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "imaging/png/PngTestFiles.h"
 #include "platform/base/LittleEndian.h"
+#include "platform/graphics/Metafile.h"
+#include "richtext/interchange/RPOfficePictures.h"
 #include "richtext/interchange/RPRTFBudget.h"
 #include "richtext/interchange/RPRTFImportFixture.h"
 #include "xml/XmlAllocationMeter.h"
@@ -206,7 +211,7 @@ TEST(RPRTFBudget, BlowUpsFromSmallInputsAreRefusedWithinTheBudget) {
   pngs += "}";
   const std::string rle = "{\\rtf1{\\pict\\dibitmap0 " + HexOf(HugeRle8Dib()) + "}}";
   // Metafiles kept as metafiles: a bitmap record of the run-length bitmap, and a frame
-  // of 20 x 20 metres (a bitmap of 75590 x 75590 pixels when played).
+  // of 20 x 20 metres (75590 x 75590 pixels) that its hundred bytes could not fill.
   const std::string metafileRle = "{\\rtf1{\\pict\\emfblip " + HexOf(EnhancedMetafile(2540, true)) + "}}";
   const std::string metafileFrame = "{\\rtf1{\\pict\\emfblip " + HexOf(EnhancedMetafile(2'000'000, false)) + "}}";
 
@@ -266,6 +271,88 @@ TEST(RPRTFBudget, APictureOverTheBudgetIsLeftOutAndTheRestStays) {
                 LeftOutPicture(true) +
                 "text s=0 p=0 N 'third'\n"
                 "pict 2x3 p=0 N\n");
+}
+
+// A Windows metafile of 102 bytes, a simple vector drawing placed by n: a window, a
+// rectangle, an ellipse, a polyline of three points and a line.
+std::string SmallDrawing(int16_t n) {
+  std::string records;
+  const auto record = [&records](uint16_t function, std::initializer_list<int16_t> params) {
+    const auto put16 = [&records](uint16_t v) { records += {static_cast<char>(v), static_cast<char>(v >> 8)}; };
+    const auto words = static_cast<uint32_t>(3 + params.size());
+    put16(static_cast<uint16_t>(words));
+    put16(static_cast<uint16_t>(words >> 16));
+    put16(function);
+    for (int16_t p : params) put16(static_cast<uint16_t>(p));
+  };
+  record(0x020B, {0, 0});                                                                      // window origin
+  record(0x020C, {2970, 2100});                                                                // window extent
+  record(0x041B, {static_cast<int16_t>(2800 - n), 2000, static_cast<int16_t>(100 + n), 100});  // rectangle
+  record(0x0418, {1500, 1500, static_cast<int16_t>(500 + n), 500});                            // ellipse
+  record(0x0325, {3, 100, 100, static_cast<int16_t>(1000 + n), 1500, 2000, 100});              // polyline
+  record(0x0213, {static_cast<int16_t>(2900 - n), 2050});                                      // line
+  record(0x0000, {});                                                                          // end
+  std::string wmf;
+  for (uint16_t v : {uint16_t{1}, uint16_t{9}, uint16_t{0x0300}})
+    wmf += {static_cast<char>(v), static_cast<char>(v >> 8)};
+  const auto words = static_cast<uint32_t>((18 + records.size()) / 2);
+  for (uint16_t v : {static_cast<uint16_t>(words), static_cast<uint16_t>(words >> 16), uint16_t{0}, uint16_t{10},
+                     uint16_t{0}, uint16_t{0}})
+    wmf += {static_cast<char>(v), static_cast<char>(v >> 8)};
+  return wmf + records;
+}
+
+// count drawings, each stated as picw x pich (0.01 mm) and shown at the goal size (twips),
+// a page each.
+std::string DrawingsRtf(int32_t count, int32_t picw, int32_t pich, int32_t goalw, int32_t goalh) {
+  std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\paperw11906\\paperh16838\n";
+  for (int32_t i = 0; i < count; ++i)
+    rtf += "{\\pict\\wmetafile8\\picw" + std::to_string(picw) + "\\pich" + std::to_string(pich) + "\\picwgoal" +
+           std::to_string(goalw) + "\\pichgoal" + std::to_string(goalh) + "\n" +
+           HexOf(SmallDrawing(static_cast<int16_t>(i))) + "}\\page\n";
+  return rtf + "}";
+}
+
+// The metafiles among data's pictures, and the pictures that are no metafile.
+std::pair<int64_t, int64_t> MetafilePictures(const TCustomRPData& data) {
+  std::pair<int64_t, int64_t> counts;
+  for (int32_t i = 0; i < data.GetItemCount(); ++i)
+    if (const auto* picture = dynamic_cast<const TRPGraphicItemInfo*>(data.GetItem(i)))
+      ++(dynamic_cast<const TMetafile*>(picture->Image.get()) ? counts.first : counts.second);
+  return counts;
+}
+
+// A metafile holds no pixels: it is played into a bitmap that its own bytes bound
+// (TMetafile::RasterSize), so documents of simple drawings keep every picture whatever
+// size the drawings state (LibreOffice shows them all), while the hostile documents above
+// stay refused.
+TEST(RPRTFBudget, DrawingsOfAFewBytesKeepEveryPictureWhateverSizeTheyState) {
+  namespace fs = std::filesystem;
+  const fs::path folder = BesideTestProgram("drawings-peer");
+  fs::create_directories(folder);
+  const struct {
+    const char* File;
+    std::string Rtf;
+    int64_t Drawings;
+  } cases[] = {
+      {"a4-drawings.rtf", DrawingsRtf(30, 21000, 29700, 11906, 16838), 30},
+      {"metre-drawings.rtf", DrawingsRtf(200, 100000, 100000, 11906, 11906), 200},
+  };
+  std::vector<fs::path> files;
+  for (const auto& c : cases) {
+    files.push_back(folder / c.File);
+    WritePeerFile(files.back(), c.Rtf);
+  }
+  const TOfficePictureCounts office = OfficePictureCounts(files, "drawings-peer-cache");
+  ASSERT_EQ(office.Error, "");
+  EXPECT_LT(cases[0].Rtf.size(), 9000u);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.File);
+    TImportFixture fixture;
+    ASSERT_EQ(fixture.Import(c.Rtf), rtf_ec_OK);
+    EXPECT_EQ(MetafilePictures(fixture.Data()), std::make_pair(c.Drawings, int64_t{0}));
+    EXPECT_EQ(office.Count.at(c.File), c.Drawings);
+  }
 }
 
 TEST(RPRTFBudget, TablesWithinTheBudgetImport) {

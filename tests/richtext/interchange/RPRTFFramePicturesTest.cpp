@@ -5,13 +5,11 @@
 // flat ODT in one call, cached in the build folder; a missing LibreOffice fails the test.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
-#include "richtext/interchange/PeerCacheFiles.h"
+#include "richtext/interchange/RPOfficePictures.h"
 #include "richtext/interchange/RPRTFImportFixture.h"
 
 namespace {
@@ -20,54 +18,12 @@ namespace fs = std::filesystem;
 
 const fs::path kFrames = fs::path(QF_TEST_DATA_DIR) / "richtext" / "interchange" / "frames";
 
-// The pictures LibreOffice reads from each file of frames (by file name), or an error.
-struct TOfficePictures {
-  std::map<std::string, int64_t> Count;
-  std::string Error;
-};
-
-TOfficePictures OfficePictures() {
-  TOfficePictures result;
-  if (std::system("command -v soffice >/dev/null 2>&1") != 0) {
-    result.Error = "soffice is missing: install the Debian package libreoffice-writer-nogui (scripts/setup.sh)";
-    return result;
-  }
-  const fs::path dir = BesideTestProgram("frame-peer-cache");
-  fs::create_directories(dir / "out");
-  const TPeerCacheLock lock(dir);
+// The pictures LibreOffice reads from each file of frames.
+TOfficePictureCounts FramesAsLibreOfficeReadsThem() {
   std::vector<fs::path> files;
-  std::string key;
   for (const auto& entry : fs::directory_iterator(kFrames))
     if (entry.path().extension() == ".rtf") files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
-  for (const fs::path& file : files) key += file.filename().string() + "\n" + ReadPeerFile(file) + "\n";
-  const std::string keyText = std::to_string(std::hash<std::string>()(key));
-  const auto converted = [&](const fs::path& file) { return dir / "out" / (file.stem().string() + ".fodt"); };
-  bool cached = ReadPeerFile(dir / "key") == keyText;
-  for (const fs::path& file : files) cached = cached && fs::exists(converted(file));
-  if (!cached) {
-    const fs::path made = PeerScratchName(dir / "made");
-    fs::remove_all(made);
-    fs::create_directories(made);
-    std::string command = "soffice --headless -env:UserInstallation=file://" + (dir / "profile").string() +
-                          " --convert-to fodt --outdir '" + made.string() + "'";
-    for (const fs::path& file : files) command += " '" + file.string() + "'";
-    command += " >'" + (dir / "soffice.log").string() + "' 2>&1";
-    if (std::system(command.c_str()) != 0) result.Error = "soffice failed: " + command;
-    for (const fs::path& file : files) {
-      const fs::path out = made / converted(file).filename();
-      if (!fs::exists(out))
-        result.Error += " " + file.filename().string() + " was not converted (see soffice.log)";
-      else
-        MovePeerFileIntoPlace(out, converted(file));
-    }
-    fs::remove_all(made);
-    if (!result.Error.empty()) return result;
-    WritePeerFile(dir / "key", keyText);
-  }
-  for (const fs::path& file : files)
-    result.Count[file.filename().string()] = OccurrencesOf(ReadPeerFile(converted(file)), "<draw:image ");
-  return result;
+  return OfficePictureCounts(files, "frame-peer-cache");
 }
 
 // The pictures the import gives of a file.
@@ -80,7 +36,7 @@ int64_t ImportedPictures(const std::string& fileName) {
 }
 
 TEST(RPRTFFramePictures, AFrameGivesEachImageItHoldsOnceAsLibreOfficeReadsIt) {
-  const TOfficePictures office = OfficePictures();
+  const TOfficePictureCounts office = FramesAsLibreOfficeReadsThem();
   ASSERT_EQ(office.Error, "");
   const struct {
     const char* File;
@@ -89,10 +45,20 @@ TEST(RPRTFFramePictures, AFrameGivesEachImageItHoldsOnceAsLibreOfficeReadsIt) {
     // picture than the frame's gives that picture here only.
     bool AsLibreOffice;
   } cases[] = {
-      {"frame-straight.rtf", 1, true},       {"frame-shppict.rtf", 1, true},
-      {"frame-object-result.rtf", 1, true},  {"frame-object-shppict.rtf", 1, true},
-      {"frame-text-box-first.rtf", 1, true}, {"frame-padding.rtf", 1, true},
-      {"frame-two-frames.rtf", 2, true},     {"frame-another-picture.rtf", 2, false},
+      {"frame-straight.rtf", 1, true},
+      {"frame-shppict.rtf", 1, true},
+      {"frame-object-result.rtf", 1, true},
+      {"frame-object-shppict.rtf", 1, true},
+      {"frame-text-box-first.rtf", 1, true},
+      {"frame-padding.rtf", 1, true},
+      {"frame-two-frames.rtf", 2, true},
+      {"frame-another-picture.rtf", 2, false},
+      // One metafile declared at another size in each copy, one copy padded.
+      {"frame-metafile-sizes.rtf", 1, true},
+      {"frame-metafile-words.rtf", 1, true},
+      {"frame-metafile-frame-in-text-box.rtf", 1, true},
+      {"frame-metafile-frame-in-text-box-first.rtf", 1, true},
+      {"frame-two-metafiles.rtf", 2, true},
   };
   ASSERT_EQ(office.Count.size(), std::size(cases));
   for (const auto& c : cases) {
@@ -104,6 +70,16 @@ TEST(RPRTFFramePictures, AFrameGivesEachImageItHoldsOnceAsLibreOfficeReadsIt) {
     else
       EXPECT_EQ(office.Count.at(c.File), 1);
   }
+}
+
+// Words beside the repeated metafile in the text box come from the shape's result, once,
+// and the result's copy of the metafile gives no second picture.
+TEST(RPRTFFramePictures, WordsBesideARepeatedMetafileAreReadFromTheResultOnce) {
+  TImportFixture f;
+  ASSERT_EQ(f.Import(ReadPeerFile(kFrames / "frame-metafile-words.rtf")), rtf_ec_OK);
+  const std::string dump = TImportFixture::Dump(f.Data());
+  EXPECT_EQ(OccurrencesOf(dump, "Caption"), 1) << dump;
+  EXPECT_EQ(OccurrencesOf(dump, "pict "), 1) << dump;
 }
 
 }  // namespace

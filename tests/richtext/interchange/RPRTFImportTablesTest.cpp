@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "richtext/interchange/RPRTFImportFixture.h"
+#include "richtext/table/RPTableLimits.h"
 
 namespace {
 
@@ -317,7 +318,9 @@ TEST_F(RPRTFImportTables, ColumnsPastTheLimitJoinTheNearest) {
 }
 
 TEST_F(RPRTFImportTables, ATableOfTheMostCellsEndsAndTheNextRowsStartAnother) {
-  F.Props.Limits.MaxTableCells = 4;
+  TRPTableLimits limits;
+  limits.MaxCellPositions = 4;
+  const TRPTableLimitsOverride narrow(limits);
   std::string rows;
   for (const char* text : {"1", "2", "3", "4", "5"}) rows += Row({1000, 2000}, {text, text});
   ASSERT_EQ(F.Import(TableDoc(rows)), rtf_ec_OK);
@@ -344,7 +347,9 @@ TEST_F(RPRTFImportTables, ALongSeriesOfShiftedBoundariesStaysWithinTheLimits) {
   // Every row moves its boundary by 3 twips: each would be a column of its own (the
   // limits are small here to keep the test quick; the defaults work the same way).
   F.Props.Limits.MaxTableColumns = 50;
-  F.Props.Limits.MaxTableCells = 2000;
+  TRPTableLimits limits;
+  limits.MaxCellPositions = 2000;
+  const TRPTableLimitsOverride narrow(limits);
   std::string rows;
   for (int i = 0; i < 300; ++i) rows += Row({1000 + 3 * i, 100000}, {"a", "b"});
   ASSERT_EQ(F.Import(TableDoc(rows)), rtf_ec_OK);
@@ -352,9 +357,8 @@ TEST_F(RPRTFImportTables, ALongSeriesOfShiftedBoundariesStaysWithinTheLimits) {
   for (int32_t i = 0; i < F.Data().GetItemCount(); ++i) {
     TRPTableItemInfo& table = Table(i);
     EXPECT_LE(table.Rows().GetColCount(), F.Props.Limits.MaxTableColumns);
-    // The row that reaches the limit ends the table: it may bring a row and a column more.
-    const int64_t rowCount = table.Rows().GetRowCount(), colCount = table.Rows().GetColCount();
-    EXPECT_LT(rowCount * colCount, F.Props.Limits.MaxTableCells + rowCount + colCount);
+    // The row that would pass the limit starts the next table.
+    EXPECT_LE(int64_t{table.Rows().GetRowCount()} * table.Rows().GetColCount(), limits.MaxCellPositions);
     cells += table.Rows().GetRowCount();  // rows
   }
   EXPECT_EQ(cells, 300);  // every row is somewhere

@@ -33,6 +33,20 @@ BLUE = png(5, 2, (0, 0, 255))
 EMPTY_WMF = bytes.fromhex("010009000003" "0c000000" "0000" "03000000" "0000" "030000000000")
 
 
+def wmf(*records):
+    # A Windows metafile of the records (function, parameter words) and its end record.
+    body = b"".join(struct.pack("<IH", 3 + len(params), function) + struct.pack("<%dh" % len(params), *params)
+                    for function, params in records) + struct.pack("<IH", 3, 0)
+    largest = max([3] + [3 + len(params) for _, params in records])
+    return struct.pack("<HHHIHIH", 1, 9, 0x0300, (18 + len(body)) // 2, 0, largest, 0) + body
+
+
+# Vector drawings: a window of 2000 x 1000 units with a rectangle, or with an ellipse.
+WINDOW = [(0x020B, (0, 0)), (0x020C, (1000, 2000))]
+RECTANGLE_WMF = wmf(*WINDOW, (0x041B, (900, 1900, 100, 100)))
+ELLIPSE_WMF = wmf(*WINDOW, (0x0418, (900, 1900, 100, 100)))
+
+
 def pict(data, more=""):
     # As word processors write a PNG: scale, crop, sizes, a tag and its id.
     return ("{\\pict\\picscalex100\\picscaley100\\piccropl0\\piccropr0\\piccropt0\\piccropb0"
@@ -40,13 +54,23 @@ def pict(data, more=""):
             more + "\n" + hexlines(data) + "}")
 
 
-def wmf_pict():
-    return "{\\pict\\picscalex100\\picscaley100\\picw106\\pich79\\picwgoal60\\pichgoal45\\wmetafile8\n" + \
-        hexlines(EMPTY_WMF) + "}"
+def wmf_pict(data=EMPTY_WMF, sizes="\\picscalex100\\picscaley100\\picw106\\pich79\\picwgoal60\\pichgoal45"):
+    return "{\\pict" + sizes + "\\wmetafile8\n" + hexlines(data) + "}"
+
+
+# One metafile as a word processor writes it twice for a frame: at the frame's size,
+# scaled, for its picture property, and at another size for its text box or its result.
+FRAME_SIZE = "\\picscalex32\\picscaley32\\piccropl0\\piccropr0\\piccropt0\\piccropb0" \
+    "\\picw17357\\pich8678\\picwgoal9840\\pichgoal4920"
+TEXT_BOX_SIZE = "\\picscalex100\\picscaley100\\picw5556\\pich2778\\picwgoal3150\\pichgoal1575"
 
 
 def pib(data):
-    return "{\\sp{\\sn pib}{\\sv " + pict(data) + "}}"
+    return pib_of(pict(data))
+
+
+def pib_of(picture):
+    return "{\\sp{\\sn pib}{\\sv " + picture + "}}"
 
 
 def text_box(content):
@@ -65,14 +89,15 @@ def ole_object(inner):
             "{\\result {\\lang1024\\langfe1024\\noproof " + inner + "}}}")
 
 
-def frame(*parts):
+def frame(*parts, result=None):
+    # The result shows the frame as a picture (an empty metafile unless given).
     return ("{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright900\\shpbottom675\\shpfhdr0\\shpbxcolumn"
             "\\shpbxignore\\shpbypara\\shpbyignore\\shpwr3\\shpwrk0\\shpfblwtxt0\\shpz0\\shplid1025\n"
             "{\\sp{\\sn shapeType}{\\sv 75}}{\\sp{\\sn fFlipH}{\\sv 0}}{\\sp{\\sn fFlipV}{\\sv 0}}\n" +
             "\n".join(parts) +
             "\n{\\sp{\\sn fLine}{\\sv 0}}{\\sp{\\sn wzName}{\\sv Picture 1}}}"
             "{\\shprslt\\par\\pard\\ql \\li0\\ri0\\widctlpar\\pvpara\\posxc\\posy0\\dxfrtext180\\dfrmtxtx180"
-            "\\dfrmtxty0\\wraparound " + wmf_pict() + "\\par}}")
+            "\\dfrmtxty0\\wraparound " + (result or wmf_pict()) + "\\par}}")
 
 
 def document(name, body):
@@ -99,6 +124,32 @@ DOCUMENTS = {
     "two-frames": frame(pib(RED), text_box(pict(RED))) + "\\par\n" + frame(pib(RED)),
     # A text box with another picture than the frame's.
     "another-picture": frame(pib(RED), text_box(shppict(BLUE))),
+    # A metafile at the frame's size in the picture property, and again at the text box's
+    # size with two bytes of padding in the text box.
+    "metafile-sizes": frame(pib_of(wmf_pict(RECTANGLE_WMF, FRAME_SIZE)),
+                            text_box(wmf_pict(RECTANGLE_WMF + b"\x00\x00", TEXT_BOX_SIZE)),
+                            result=wmf_pict(RECTANGLE_WMF, TEXT_BOX_SIZE)),
+    # Words beside the metafile in the text box: the result brings them, and shows the
+    # metafile again with padding.
+    "metafile-words": frame(pib_of(wmf_pict(RECTANGLE_WMF, FRAME_SIZE)),
+                            text_box("Caption " + wmf_pict(RECTANGLE_WMF, TEXT_BOX_SIZE)),
+                            result="Caption " + wmf_pict(RECTANGLE_WMF + b"\x00\x00", TEXT_BOX_SIZE)),
+    # A frame inside the frame's text box, of the same metafile at another size.
+    "metafile-frame-in-text-box": frame(
+        pib_of(wmf_pict(RECTANGLE_WMF, FRAME_SIZE)),
+        text_box(frame(pib_of(wmf_pict(RECTANGLE_WMF + b"\x00\x00", TEXT_BOX_SIZE)),
+                       result=wmf_pict(RECTANGLE_WMF, TEXT_BOX_SIZE))),
+        result=wmf_pict(RECTANGLE_WMF, TEXT_BOX_SIZE)),
+    # The same with the inner frame's text box before the outer frame's picture property.
+    "metafile-frame-in-text-box-first": frame(
+        text_box(frame(pib_of(wmf_pict(RECTANGLE_WMF + b"\x00\x00", TEXT_BOX_SIZE)),
+                       result=wmf_pict(RECTANGLE_WMF, TEXT_BOX_SIZE))),
+        pib_of(wmf_pict(RECTANGLE_WMF, FRAME_SIZE)),
+        result=wmf_pict(RECTANGLE_WMF, TEXT_BOX_SIZE)),
+    # Two frames of two different metafiles: a picture each.
+    "two-metafiles": frame(pib_of(wmf_pict(RECTANGLE_WMF, FRAME_SIZE)),
+                           text_box(wmf_pict(RECTANGLE_WMF, TEXT_BOX_SIZE))) + "\\par\n" +
+    frame(pib_of(wmf_pict(ELLIPSE_WMF, FRAME_SIZE)), text_box(wmf_pict(ELLIPSE_WMF, TEXT_BOX_SIZE))),
 }
 
 
