@@ -614,6 +614,7 @@ void TRPTableInplaceEdit::MouseDown(TMouseButton button, TShiftState shift, int3
       shift |= ssDouble;
     }
   }
+  if (button == mbLeft) FPressFromHost = FFromHost;
   if (button == mbLeft && FTable && FTable->SelectCell(FRow, FCol)) FMouseDown = true;
   TRichPaneEdit::MouseDown(button, shift, x, y);
 }
@@ -632,6 +633,7 @@ void TRPTableInplaceEdit::SelectCellsInHost(TShiftState shift, int32_t x, int32_
 }
 
 void TRPTableInplaceEdit::MouseMove(TShiftState shift, int32_t x, int32_t y) {
+  if (FPressFromHost && !FFromHost) return;
   if (FMouseDown && (shift & ssLeft) == 0) {
     MouseUp(mbLeft, shift, x, y);
     return;
@@ -644,7 +646,7 @@ void TRPTableInplaceEdit::MouseMove(TShiftState shift, int32_t x, int32_t y) {
 }
 
 void TRPTableInplaceEdit::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) {
-  if (button == mbLeft) FMouseDown = false;
+  if (button == mbLeft) FMouseDown = FPressFromHost = false;
   TRPTableItemInfo* table = FTable;
   if (button == mbLeft && table && table->HasCellSelection()) {
     SelectCellsInHost(shift, x, y, true);
