@@ -484,6 +484,10 @@ bool TRPTableInplaceEdit::CanChange() {
 
 void TRPTableInplaceEdit::ChangeDoc(bool clearRedo) {
   TRichPaneEdit::ChangeDoc(clearRedo);
+  if (clearRedo)
+    for (const TRPTableInplaceEdit* cell = this; cell && cell->FHostData;
+         cell = dynamic_cast<const TRPTableInplaceEdit*>(&cell->FHostData->Control()))
+      cell->FHostData->RedoList->Clear();
   if (OnChangeHook) OnChangeHook(clearRedo);
 }
 

@@ -148,7 +148,9 @@ public:
   void SetReadOnly(bool value) override;
   bool CanChange() override;
   // The change handling, then OnChangeHook with clearRedo: the table follows the cell's
-  // content (its row grows or shrinks at once).
+  // content (its row grows or shrinks at once). A new edit (clearRedo) clears the redo
+  // lists of the documents that hold the cell too, up to the root: what they could redo
+  // was recorded on the cell as it was before the edit.
   void ChangeDoc(bool clearRedo) override;
   // The editor's own steps first; without any, the host's.
   void Undo() override;
