@@ -69,7 +69,7 @@ std::string Texts(const TCustomRPData& data) {
 // The seeds to replay: QF_EDIT_STORM_SEEDS ("n" or "first-last"), else those CI runs.
 std::pair<uint32_t, uint32_t> StormSeeds() {
   const char* range = std::getenv("QF_EDIT_STORM_SEEDS");
-  if (!range || !*range) return {1, 4};
+  if (!range || !*range) return {1, 12};
   char* end = nullptr;
   const auto first = static_cast<uint32_t>(std::strtoul(range, &end, 10));
   const auto last = *end == '-' ? static_cast<uint32_t>(std::strtoul(end + 1, nullptr, 10)) : first;
