@@ -637,7 +637,7 @@ void TRPTableInplaceEdit::SelectCellsInHost(TShiftState shift, int32_t x, int32_
 }
 
 void TRPTableInplaceEdit::MouseMove(TShiftState shift, int32_t x, int32_t y) {
-  if (FPressFromHost && !FFromHost) return;
+  if (FPressFromHost && !FFromHost && (shift & ssLeft) == 0) return;
   if (FMouseDown && (shift & ssLeft) == 0) {
     MouseUp(mbLeft, shift, x, y);
     return;

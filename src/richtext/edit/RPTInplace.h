@@ -193,10 +193,9 @@ private:
   int32_t FCol = -1;
   bool FQuietDestroy = false;
   bool FMouseDown = false;
-  // The left button's press came from the host (the press that opened the editor): the
-  // host's window has the mouse, and only the moves it hands on say where the mouse is and
-  // which buttons are down. This editor's window never saw the press; the moves it makes
-  // itself (its scroll timer's) would say no button is down.
+  // The left button's press came from the host (the press that opened the editor). This
+  // editor's window never saw the press: a move that does not come from the host and says
+  // no button is down (its scroll timer's, made from what the window saw) is no release.
   bool FPressFromHost = false;
   bool FHandingToHost = false;
   bool FFromHost = false;
