@@ -31,9 +31,13 @@ void TRPEditRPData::UpdateResizer() {
 }
 
 void TRPEditRPData::CheckResizer() {
-  if (Resizer && Resizer->DrawItemNo >= 0 && Resizer->DrawItemNo < DrawItems.Count() &&
-      DrawItems[Resizer->DrawItemNo] == Resizer->DrawItem)
-    return;
+  if (Resizer && Resizer->DrawItemNo >= 0 && Resizer->DrawItemNo < DrawItems.Count()) {
+    const TRPDrawLineInfo& d = *DrawItems[Resizer->DrawItemNo];
+    const TRect& box = Resizer->Box;
+    if (d.ItemNo == Resizer->ItemNo && d.Left == box.Left && d.Top == box.Top && d.Left + d.Width == box.Right &&
+        d.Top + d.Height == box.Bottom)
+      return;
+  }
   UpdateResizer();
 }
 

@@ -233,6 +233,10 @@ void TRPEditRPData::ApplyTextStyleConversion(int32_t userData, int32_t mode, boo
   const int32_t oldWidth = RangeMinWidth(firstPara, lastPara);
   int32_t firstDraw = GetItemFirstDrawItem(firstPara);
   int32_t lastDraw = lastPara + 1 < GetItemCount() ? GetItemFirstDrawItem(lastPara + 1) - 1 : DrawItems.Count() - 1;
+  // The draw items to replace, widened to whole paragraphs while they still show the items
+  // (the conversion splits and joins items; the paragraphs stay).
+  if (DrawItems.Count() > 0 && firstDraw >= 0 && lastDraw >= firstDraw)
+    GetReformatRange(firstDraw, lastDraw, firstDraw, lastDraw);
 
   const auto splitProtected = [&](int32_t itemNo) {
     return TextStyleHas(style, GetItemStyle(itemNo), rpprStyleSplitProtect);
@@ -302,7 +306,6 @@ void TRPEditRPData::ApplyTextStyleConversion(int32_t userData, int32_t mode, boo
     if (full) {
       FormatAfterItemsChanged();
     } else {
-      GetReformatRange(firstDraw, lastDraw, firstDraw, lastDraw);
       ReformatParagraphs(firstDraw, lastDraw, false, conversion.AddedItems);
     }
   }

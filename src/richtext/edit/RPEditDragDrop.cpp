@@ -2,6 +2,7 @@
 // which format, the one undo step of a drop, and the move of a selection dragged within
 // the editor. Also the editable data's side of dragging its selection out.
 #include <algorithm>
+#include <vector>
 
 #include "platform/base/CodePages.h"
 #include "platform/base/TextUtils.h"
@@ -57,6 +58,33 @@ std::unique_ptr<TGraphic> LoadPictureFile(const WideString& fileName) {
   }
   if (graphic->Empty()) return nullptr;
   return graphic;
+}
+
+// A cell of a table and the table: one step on the way from a document to a cell nested
+// in closed cells of its tables.
+struct TCellOnTheWay {
+  TRPTableItemInfo* Table = nullptr;
+  int32_t Row = -1;
+  int32_t Col = -1;
+};
+
+// The cells that lead from a table lying in data down to cell, outermost first (the last is
+// cell itself): each next one lies in a table of the one before. Empty when cell's table
+// lies neither in data nor in a closed cell on such a way.
+std::vector<TCellOnTheWay> CellsOnTheWay(TRPTableCellData& cell, const TCustomRPFormattedData& data) {
+  std::vector<TCellOnTheWay> way;
+  for (TRPTableCellData* at = &cell; at;) {
+    TCellOnTheWay step;
+    step.Table = at->GetTable();
+    if (!step.Table) break;
+    step.Table->GetCellPosition(at, step.Row, step.Col);
+    if (step.Row < 0) break;
+    way.insert(way.begin(), step);
+    TCustomRPFormattedData* holder = step.Table->GetFormattedDocument();
+    if (holder == &data) return way;
+    at = dynamic_cast<TRPTableCellData*>(holder);
+  }
+  return {};
 }
 
 }  // namespace
@@ -322,9 +350,9 @@ uint32_t TCustomRichPaneEdit::TakeInnerDrag(TCustomRichPaneEdit& from, bool move
 int32_t TCustomRichPaneEdit::DropIntoCell(TRPTableCellData& cell, int32_t itemNo, int32_t itemOffs,
                                           const IDataObject& data, bool move, TShiftState keyState, const TPoint& point,
                                           int32_t allowedEffects) {
-  TRPTableItemInfo* table = cell.GetTable();
-  if (!table || table->GetFormattedDocument() != &EditData()) return DROPEFFECT_NONE;
-  const int32_t tableNo = table->GetItemNo();
+  const std::vector<TCellOnTheWay> way = CellsOnTheWay(cell, EditData());
+  if (way.empty()) return DROPEFFECT_NONE;
+  const int32_t tableNo = way.front().Table->GetItemNo();
   TRPDropSource* source = EditData().DropSource();
   const bool fromSelection = source && EditData().SelectionExists(false);
   if (fromSelection) {
@@ -333,11 +361,8 @@ int32_t TCustomRichPaneEdit::DropIntoCell(TRPTableCellData& cell, int32_t itemNo
     EditData().GetSelectionRange(startNo, startOffs, endNo, endOffs);
     if (startNo <= tableNo && tableNo <= endNo) return DROPEFFECT_NONE;
   }
-  int32_t row = -1, col = -1;
-  table->GetCellPosition(&cell, row, col);
   // Refused before anything changes: where the cell's content takes no insertion.
-  if (row < 0 || (itemNo >= 0 && itemNo < cell.GetItemCount() && !cell.CanInsertAt(itemNo, itemOffs)))
-    return DROPEFFECT_NONE;
+  if (itemNo >= 0 && itemNo < cell.GetItemCount() && !cell.CanInsertAt(itemNo, itemOffs)) return DROPEFFECT_NONE;
   if (!CanChangeDoc(false)) return DROPEFFECT_NONE;
   // What this editor's own drag carries is rendered before a move deletes it; so is what
   // the editor of another cell drags, which a move takes out at once.
@@ -348,7 +373,8 @@ int32_t TCustomRichPaneEdit::DropIntoCell(TRPTableCellData& cell, int32_t itemNo
   const IDataObject* dropped = preferred != 0 ? &prepared : &data;
   const bool plainBitmap = preferred == CF_BITMAP;
   // A move is one step of this document: the dragged selection taken out, then what the
-  // cell's editor recorded for the insertion, handed over into the same group.
+  // cells' editors recorded for the insertion, each handed to the editor that holds it
+  // (the innermost first), the last one into the same group.
   const bool moving = move && fromSelection;
   if (moving) {
     // What a cell's editor still holds is a step of its own, before the move's.
@@ -360,16 +386,23 @@ int32_t TCustomRichPaneEdit::DropIntoCell(TRPTableCellData& cell, int32_t itemNo
   }
   const auto closeMove = [&] {
     if (!moving) return;
-    table->HandOverInplaceUndo();
+    for (auto step = way.rbegin(); step != way.rend(); ++step) step->Table->HandOverInplaceUndo();
     EditData().SetUndoGroupMode(false);
     ChangeDoc(true);
   };
   int32_t effect = DROPEFFECT_NONE;
   bool inserted = false;
   try {
-    auto* cellEditor = table->CreateInplaceEditor(-1, row, col, false, false, false, true)
-                           ? dynamic_cast<TCustomRichPaneEdit*>(GetInplaceEditor())
-                           : nullptr;
+    // The cells' editors open from the outermost in: each nested table lies in the
+    // document of the editor opened before it.
+    TCustomRichPaneEdit* cellEditor = this;
+    for (const TCellOnTheWay& step : way) {
+      if (!cellEditor || !step.Table->CreateInplaceEditor(-1, step.Row, step.Col, false, false, false, true)) {
+        cellEditor = nullptr;
+        break;
+      }
+      cellEditor = dynamic_cast<TCustomRichPaneEdit*>(cellEditor->GetInplaceEditor());
+    }
     if (cellEditor) {
       TRPEditRPData& cellData = cellEditor->EditData();
       if (itemNo >= 0 && itemNo < cellData.GetItemCount()) cellData.MoveCaretTo(itemNo, itemOffs);

@@ -42,7 +42,7 @@ void KeepProportion(int32_t& low, int32_t& high, int32_t t, bool symmetric, bool
 TRPItemResizer::TRPItemResizer(TRPDrawLineInfo& drawItem, int32_t drawItemNo, TCustomRPItemInfo* item)
     : Width(drawItem.Width),
       Height(drawItem.Height),
-      DrawItem(&drawItem),
+      Box{drawItem.Left, drawItem.Top, drawItem.Left + drawItem.Width, drawItem.Top + drawItem.Height},
       DrawItemNo(drawItemNo),
       ItemNo(drawItem.ItemNo),
       Item(item) {}
@@ -85,8 +85,8 @@ void TRPItemResizer::DrawHandles(TCanvas& canvas, int32_t hOffs, int32_t vOffs) 
   canvas.Brush().SetStyle(bsClear);
   for (int32_t i = 0; i < HandleCount; ++i) {
     const TPoint point = DisplayedPoint(i);
-    const int32_t x = DrawItem->Left + point.X - hOffs;
-    const int32_t y = DrawItem->Top + point.Y - vOffs;
+    const int32_t x = Box.Left + point.X - hOffs;
+    const int32_t y = Box.Top + point.Y - vOffs;
     canvas.Pen().SetMode(pmCopy);
     canvas.Rectangle(x - 3, y - 3, x + 3, y + 3);
     canvas.Pen().SetMode(pmNot);
@@ -97,8 +97,8 @@ void TRPItemResizer::DrawHandles(TCanvas& canvas, int32_t hOffs, int32_t vOffs) 
 }
 
 bool TRPItemResizer::HandleAt(int32_t x, int32_t y, int32_t vOffs, int32_t hOffs, int32_t& index) const {
-  const int32_t docX = x + hOffs - DrawItem->Left;
-  const int32_t docY = y + vOffs - DrawItem->Top;
+  const int32_t docX = x + hOffs - Box.Left;
+  const int32_t docY = y + vOffs - Box.Top;
   for (int32_t i = 0; i < HandleCount; ++i) {
     const TPoint point = DisplayedPoint(i);
     if (point.X - HandleHitSize <= docX && docX <= point.X + HandleHitSize && point.Y - HandleHitSize <= docY &&
@@ -120,12 +120,12 @@ bool TRPItemResizer::StartDrag(int32_t x, int32_t y, int32_t vOffs, int32_t hOff
   Dragging = true;
   Handle = static_cast<uint8_t>(index);
   const TPoint point = HandlePoint(index);
-  GrabOffsetX = x + hOffs - DrawItem->Left - point.X;
-  GrabOffsetY = y + vOffs - DrawItem->Top - point.Y;
+  GrabOffsetX = x + hOffs - Box.Left - point.X;
+  GrabOffsetY = y + vOffs - Box.Top - point.Y;
   FrameLeft = 0;
   FrameTop = 0;
-  FrameRight = DrawItem->Width;
-  FrameBottom = DrawItem->Height;
+  FrameRight = BoxWidth();
+  FrameBottom = BoxHeight();
   Cancelled = false;
   return true;
 }
@@ -138,10 +138,10 @@ int32_t TRPItemResizer::BorderSpacing() const {
 void TRPItemResizer::DragTo(TShiftState shift, int32_t x, int32_t y, int32_t vOffs, int32_t hOffs) {
   FrameLeft = 0;
   FrameTop = 0;
-  FrameRight = DrawItem->Width;
-  FrameBottom = DrawItem->Height;
-  const int32_t itemX = x + hOffs - DrawItem->Left - GrabOffsetX;
-  const int32_t itemY = y + vOffs - DrawItem->Top - GrabOffsetY;
+  FrameRight = BoxWidth();
+  FrameBottom = BoxHeight();
+  const int32_t itemX = x + hOffs - Box.Left - GrabOffsetX;
+  const int32_t itemY = y + vOffs - Box.Top - GrabOffsetY;
   const TMovedSides moved = MovedSides[Handle];
   if (moved.Left) FrameLeft = itemX;
   if (moved.Right) FrameRight = itemX;
@@ -158,15 +158,15 @@ void TRPItemResizer::DragTo(TShiftState shift, int32_t x, int32_t y, int32_t vOf
   }
   const bool symmetric = (shift & ssCtrl) != 0;
   if (symmetric) {
-    if (moved.Left) FrameRight = DrawItem->Width - FrameLeft;
-    if (moved.Top) FrameBottom = DrawItem->Height - FrameTop;
-    if (moved.Right) FrameLeft = DrawItem->Width - FrameRight;
-    if (moved.Bottom) FrameTop = DrawItem->Height - FrameBottom;
+    if (moved.Left) FrameRight = BoxWidth() - FrameLeft;
+    if (moved.Top) FrameBottom = BoxHeight() - FrameTop;
+    if (moved.Right) FrameLeft = BoxWidth() - FrameRight;
+    if (moved.Bottom) FrameTop = BoxHeight() - FrameBottom;
   }
   const bool corner = Handle < 4;
   if ((shift & ssShift) == 0 && !(RPResizeCornersProportionally && corner)) return;
-  const int32_t w = DrawItem->Width - BorderSpacing();
-  const int32_t h = DrawItem->Height - BorderSpacing();
+  const int32_t w = BoxWidth() - BorderSpacing();
+  const int32_t h = BoxHeight() - BorderSpacing();
   if (w < 1 || h < 1) return;
   const double sx = static_cast<double>(FrameRight - FrameLeft) / w;
   const double sy = static_cast<double>(FrameBottom - FrameTop) / h;
@@ -181,8 +181,8 @@ void TRPItemResizer::XorDrawFrame(TCanvas& canvas, int32_t hOffs, int32_t vOffs)
   canvas.Pen().SetWidth(1);
   canvas.Brush().SetStyle(bsClear);
   canvas.Pen().SetStyle(psDot);
-  canvas.Rectangle(DrawItem->Left + FrameLeft - hOffs, DrawItem->Top + FrameTop - vOffs,
-                   DrawItem->Left + FrameRight - hOffs, DrawItem->Top + FrameBottom - vOffs);
+  canvas.Rectangle(Box.Left + FrameLeft - hOffs, Box.Top + FrameTop - vOffs, Box.Left + FrameRight - hOffs,
+                   Box.Top + FrameBottom - vOffs);
   canvas.Pen().SetMode(pmCopy);
 }
 

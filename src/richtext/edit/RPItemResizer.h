@@ -40,7 +40,11 @@ public:
   // The item's size as drawn; after a drag ends, the frame's.
   int32_t Width = 0;
   int32_t Height = 0;
-  TRPDrawLineInfo* DrawItem = nullptr;
+  // Where the item's draw item stood when the resizer was made, in document coordinates
+  // (kept, not the draw item: a layout may replace that while a drag is on); its number.
+  TRect Box{};
+  int32_t BoxWidth() const { return Box.Right - Box.Left; }
+  int32_t BoxHeight() const { return Box.Bottom - Box.Top; }
   int32_t DrawItemNo = -1;
   int32_t ItemNo = -1;
   bool Dragging = false;

@@ -484,6 +484,10 @@ bool TRPTableInplaceEdit::CanChange() {
 
 void TRPTableInplaceEdit::ChangeDoc(bool clearRedo) {
   TRichPaneEdit::ChangeDoc(clearRedo);
+  if (clearRedo)
+    for (const TRPTableInplaceEdit* cell = this; cell && cell->FHostData;
+         cell = dynamic_cast<const TRPTableInplaceEdit*>(&cell->FHostData->Control()))
+      cell->FHostData->RedoList->Clear();
   if (OnChangeHook) OnChangeHook(clearRedo);
 }
 
@@ -614,6 +618,7 @@ void TRPTableInplaceEdit::MouseDown(TMouseButton button, TShiftState shift, int3
       shift |= ssDouble;
     }
   }
+  if (button == mbLeft) FPressFromHost = FFromHost;
   if (button == mbLeft && FTable && FTable->SelectCell(FRow, FCol)) FMouseDown = true;
   TRichPaneEdit::MouseDown(button, shift, x, y);
 }
@@ -632,6 +637,7 @@ void TRPTableInplaceEdit::SelectCellsInHost(TShiftState shift, int32_t x, int32_
 }
 
 void TRPTableInplaceEdit::MouseMove(TShiftState shift, int32_t x, int32_t y) {
+  if (FPressFromHost && !FFromHost && (shift & ssLeft) == 0) return;
   if (FMouseDown && (shift & ssLeft) == 0) {
     MouseUp(mbLeft, shift, x, y);
     return;
@@ -644,7 +650,7 @@ void TRPTableInplaceEdit::MouseMove(TShiftState shift, int32_t x, int32_t y) {
 }
 
 void TRPTableInplaceEdit::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) {
-  if (button == mbLeft) FMouseDown = false;
+  if (button == mbLeft) FMouseDown = FPressFromHost = false;
   TRPTableItemInfo* table = FTable;
   if (button == mbLeft && table && table->HasCellSelection()) {
     SelectCellsInHost(shift, x, y, true);

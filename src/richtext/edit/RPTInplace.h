@@ -148,7 +148,9 @@ public:
   void SetReadOnly(bool value) override;
   bool CanChange() override;
   // The change handling, then OnChangeHook with clearRedo: the table follows the cell's
-  // content (its row grows or shrinks at once).
+  // content (its row grows or shrinks at once). A new edit (clearRedo) clears the redo
+  // lists of the documents that hold the cell too, up to the root: what they could redo
+  // was recorded on the cell as it was before the edit.
   void ChangeDoc(bool clearRedo) override;
   // The editor's own steps first; without any, the host's.
   void Undo() override;
@@ -191,6 +193,10 @@ private:
   int32_t FCol = -1;
   bool FQuietDestroy = false;
   bool FMouseDown = false;
+  // The left button's press came from the host (the press that opened the editor). This
+  // editor's window never saw the press: a move that does not come from the host and says
+  // no button is down (its scroll timer's, made from what the window saw) is no release.
+  bool FPressFromHost = false;
   bool FHandingToHost = false;
   bool FFromHost = false;
   // The editor that keeps this retired one.

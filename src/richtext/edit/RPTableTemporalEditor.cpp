@@ -138,6 +138,18 @@ bool TRPTableTemporalEditor::ApplyToCell(TRPTableCellData& cell, int32_t row, in
   return groups > 0 || data.UndoList->Limit == 0;
 }
 
+bool RecordedGroupsFit(const TRPUndoList& list, int32_t first, int32_t count, int32_t itemCount) {
+  if (first < 0 || count < 0 || first + count > list.Count()) return false;
+  for (int32_t g = first + count - 1; g >= first; --g) {
+    const TRPUndoInfos& group = *list.Group(g);
+    for (int32_t i = group.Count() - 1; i >= 0; --i) {
+      if (!group.Info(i)->FitsItemCount(itemCount)) return false;
+      itemCount += group.Info(i)->GetItemCountDelta();
+    }
+  }
+  return true;
+}
+
 int32_t PlayRecordedGroups(TRPEditRPData& data, TRPUndoList& list, int32_t count, bool redo, TRPUndoList* collect) {
   TRPUndoList& played = redo ? static_cast<TRPUndoList&>(*data.RedoList) : *data.UndoList;
   TRPUndoList& made = redo ? *data.UndoList : static_cast<TRPUndoList&>(*data.RedoList);
@@ -154,7 +166,7 @@ int32_t PlayRecordedGroups(TRPEditRPData& data, TRPUndoList& list, int32_t count
 int32_t TRPTableTemporalEditor::PlayOnCell(TRPTableCellData& cell, TRPUndoList& list, int32_t count, bool redo,
                                            TRPUndoList* collect) {
   TakeCell(cell);
-  const int32_t result = PlayRecordedGroups(Data(), list, count, redo, collect);
-  GiveBack(cell);
-  return result;
+  // The cell gets its items back whatever the play raises.
+  const TScopeExit giveBack([&] { GiveBack(cell); });
+  return PlayRecordedGroups(Data(), list, count, redo, collect);
 }

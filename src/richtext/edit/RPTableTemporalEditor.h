@@ -23,6 +23,11 @@ public:
   static std::unique_ptr<TRichPaneRPData> Create(TCustomRichPane& control);
 };
 
+// Whether count groups of list from first on, played as PlayRecordedGroups plays them (the
+// last group first, each group's records from its last), find the items they name in a
+// document of itemCount items: the items each record adds or removes counted as it plays.
+bool RecordedGroupsFit(const TRPUndoList& list, int32_t first, int32_t count, int32_t itemCount);
+
 // Plays the first count groups of list on data, all of them (redo: as data's redo list
 // plays them), through data's own lists, which must be empty; the groups the play recorded
 // go to collect (dropped when it is nullptr). How many went.

@@ -324,6 +324,10 @@ bool TRPUndoCellModify::KeepsInplaceEditor(TRPEditRPData& rpData) const {
 void TRPUndoCellModify::Undo(TRPEditRPData& rpData) {
   TRPTableItemInfo& table = RecordTable(rpData, ItemNo);
   TRPTableCellData& cell = CellAt(table, Row, Col);
+  TRPEditRPData* open = List ? OpenCellDocument(rpData, ItemNo, Row, Col) : nullptr;
+  // Steps recorded on other items than the cell holds play nowhere: the undo list's error.
+  if (List && !RecordedGroupsFit(*List, 0, List->Count(), open ? open->GetItemCount() : cell.GetItemCount()))
+    throw ERichPaneError(errRPItemIndexOutOfBounds);
   TRPUndoCellModify* opposite = AddTableUndoRecord<TRPUndoCellModify>(rpData, ItemNo, true, true);
   if (opposite) {
     opposite->Row = Row;
@@ -333,7 +337,7 @@ void TRPUndoCellModify::Undo(TRPEditRPData& rpData) {
     opposite->CaretOffs = CaretOffs;
     opposite->List = std::make_unique<TRPUndoList>(&rpData);
   }
-  if (TRPEditRPData* open = List ? OpenCellDocument(rpData, ItemNo, Row, Col) : nullptr) {
+  if (open) {
     PlayOnOpenCell(*open, *List, IsRedo, opposite ? opposite->List.get() : nullptr);
   } else if (List) {
     TRPTableTemporalEditor editor(rpData, nullptr);
@@ -360,6 +364,13 @@ bool TRPUndoMultiCellsModify::NeedsFullFormatAfter(TRPEditRPData& rpData) {
 
 void TRPUndoMultiCellsModify::Undo(TRPEditRPData& rpData) {
   TRPTableItemInfo& table = RecordTable(rpData, ItemNo);
+  // Every cell's steps are checked against the cell before any plays.
+  if (List)
+    for (int32_t k = 0, first = 0; k < RowList.Count() && k < ColList.Count() && k < CountList.Count(); ++k) {
+      if (!RecordedGroupsFit(*List, first, CountList[k], CellAt(table, RowList[k], ColList[k]).GetItemCount()))
+        throw ERichPaneError(errRPItemIndexOutOfBounds);
+      first += CountList[k];
+    }
   TRPUndoMultiCellsModify* opposite = AddTableUndoRecord<TRPUndoMultiCellsModify>(rpData, ItemNo, true, true);
   if (opposite) {
     opposite->IsRedo = !IsRedo;

@@ -103,6 +103,9 @@ public:
   virtual bool KeepsInplaceEditor(TRPEditRPData&) const { return false; }
   // Performs the reverse step (nothing).
   virtual void Undo(TRPEditRPData&) {}
+  // Whether the reverse step finds the items it names in a document of itemCount items, as
+  // it finds the document when its turn comes (true: a record that names none).
+  virtual bool FitsItemCount(int32_t /*itemCount*/) const { return true; }
   // The item range the step touches; left unchanged by a record that touches none.
   virtual void GetAffectedItems(int32_t& /*first*/, int32_t& /*last*/, TRPEditRPData&) const {}
   // How many items the reverse step adds (negative: removes).

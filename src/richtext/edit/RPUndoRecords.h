@@ -33,6 +33,8 @@ public:
   int32_t LastAffectedItemNo = -1;
   // item .. (last affected, or item); nothing for an item below 0.
   void GetAffectedItems(int32_t& first, int32_t& last, TRPEditRPData& rpData) const override;
+  // The item is there.
+  bool FitsItemCount(int32_t itemCount) const override { return ItemNo >= 0 && ItemNo < itemCount; }
 };
 
 // A range to lay out again (item or draw item numbers, as the recording step gave them),
@@ -43,6 +45,7 @@ public:
   bool FullReformat = false;
   bool RequiresRootFormat() const override { return FullReformat; }
   void Undo(TRPEditRPData& rpData) override;
+  bool FitsItemCount(int32_t) const override { return true; }
 };
 
 // A control item's control resized: its size before the step (Width x Height) is set
@@ -90,6 +93,7 @@ public:
   // Inserts the kept item with its text at item and gives it up.
   void Undo(TRPEditRPData& rpData) override;
   int32_t GetItemCountDelta() const override { return 1; }
+  bool FitsItemCount(int32_t itemCount) const override { return ItemNo >= 0 && ItemNo <= itemCount; }
   bool NeedsFullFormatAfter(TRPEditRPData& rpData) override;
 };
 
@@ -106,6 +110,8 @@ public:
   int32_t LastAffectedItemNo = -1;
   // first .. (last affected, or first + the number of kept items).
   void GetAffectedItems(int32_t& first, int32_t& last, TRPEditRPData& rpData) const override;
+  // The items go back at first, at most the document's end.
+  bool FitsItemCount(int32_t itemCount) const override { return StartItemNo >= 0 && StartItemNo <= itemCount; }
 };
 
 // Items deleted from StartItemNo on; the list holds them last item first.
@@ -137,6 +143,9 @@ public:
   // first .. first + the list's count.
   void GetAffectedItems(int32_t& first, int32_t& last, TRPEditRPData& rpData) const override;
   bool NeedsFullFormatAfter(TRPEditRPData&) override { return FullReformat; }
+  bool FitsItemCount(int32_t itemCount) const override {
+    return StartItemNo >= 0 && StartItemNo + List.Count() <= itemCount;
+  }
 };
 
 // The one paragraph number items item .. item + Count - 1 had before a step.
@@ -150,6 +159,7 @@ public:
   // item .. item + Count.
   void GetAffectedItems(int32_t& first, int32_t& last, TRPEditRPData& rpData) const override;
   bool NeedsFullFormatAfter(TRPEditRPData&) override { return FullReformat; }
+  bool FitsItemCount(int32_t itemCount) const override { return ItemNo >= 0 && ItemNo + Count <= itemCount; }
 };
 
 class TRPUndoStyleNoInfo : public TRPUndoItemNoInfo {
@@ -246,6 +256,7 @@ public:
   int32_t Count = 0;
   void Undo(TRPEditRPData& rpData) override;
   int32_t GetItemCountDelta() const override { return -Count; }
+  bool FitsItemCount(int32_t itemCount) const override { return ItemNo >= 0 && ItemNo + Count <= itemCount; }
   bool NeedsFullFormatBefore(TRPEditRPData& rpData) override;
   bool NeedsFullFormatAfter(TRPEditRPData&) override { return FullReformat; }
 };
@@ -276,6 +287,7 @@ class TRPUndoAddCPInfo : public TRPUndoItemNoInfo {
 public:
   TRPUndoAddCPInfo() { Kind = rprkCheckpoint; }
   void Undo(TRPEditRPData& rpData) override;
+  bool FitsItemCount(int32_t itemCount) const override { return ItemNo == -1 || ItemNo < itemCount; }
 };
 
 // A checkpoint removed from the item, kept; undoing gives the same object back.
@@ -285,6 +297,7 @@ public:
   std::unique_ptr<TRPCPInfo> Checkpoint;
   bool TagsArePChars = false;
   void Undo(TRPEditRPData& rpData) override;
+  bool FitsItemCount(int32_t itemCount) const override { return ItemNo == -1 || ItemNo < itemCount; }
 };
 
 // A change of properties of an item or of an object inside it (SubObject: a table's
@@ -363,4 +376,5 @@ public:
   }
   void GetAffectedItems(int32_t& first, int32_t& last, TRPEditRPData& rpData) const override;
   void Undo(TRPEditRPData& rpData) override;
+  bool FitsItemCount(int32_t itemCount) const override { return ItemNo >= 0 && ItemNo < itemCount; }
 };

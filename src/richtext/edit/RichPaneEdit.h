@@ -388,10 +388,11 @@ private:
   // closes that editor (the caret placed elsewhere, another cell opened), which could not
   // take out what it dragged once closed.
   uint32_t TakeInnerDrag(TCustomRichPaneEdit& from, bool move, TDataObject& prepared);
-  // A drop whose drop caret lies in a cell of a table of this document (itemNo, itemOffs in
-  // the cell): the cell's editor opens with its caret there and inserts the drop; a move
-  // first takes the dragged selection out of this document, and the two are one undo
-  // step of this document. The drop's effect.
+  // A drop whose drop caret lies in a cell (itemNo, itemOffs in the cell) of a table of this
+  // document, or of a table nested at any depth in closed cells of such a table: the
+  // editors of the cells that lead to it open one inside the other, the innermost with its
+  // caret there, and it inserts the drop; a move first takes the dragged selection out of
+  // this document, and the two are one undo step of this document. The drop's effect.
   int32_t DropIntoCell(TRPTableCellData& cell, int32_t itemNo, int32_t itemOffs, const IDataObject& data, bool move,
                        TShiftState keyState, const TPoint& point, int32_t allowedEffects);
   // One format of a drop; true when it went in.

@@ -58,8 +58,10 @@ void TRPLineBreaker::InsertDrawItemAt(int32_t index, std::unique_ptr<TRPDrawLine
 
 void TRPLineBreaker::AddJump(int32_t itemNo, const TRPDrawLineInfo& d, int32_t drawNo, int16_t cursor) {
   std::vector<std::unique_ptr<TRPJumpInfo>>& jumps = FData.Jumps;
-  // One jump number per item: a later draw item of the same item shares it.
-  const bool sameItem = !jumps.empty() && FDrawItems[jumps.back()->DrawItemNo]->ItemNo == itemNo;
+  // One jump number per item: a later draw item of the same item shares it. The last area
+  // may be a cell's (a table's areas join the list), numbered by the cell's draw items.
+  const bool sameItem =
+      !jumps.empty() && jumps.back()->RPData == &FData && FDrawItems[jumps.back()->DrawItemNo]->ItemNo == itemNo;
   auto jump = std::make_unique<TRPJumpInfo>();
   jump->Left = d.Left;
   jump->Top = d.Top;

@@ -184,6 +184,27 @@ TEST_F(RPApplyStylesTest, ClearingTagsOnStyleApplicationTakesTheConvertedPartOnl
   EXPECT_EQ(Data().GetItem(2)->Tag.Number(), 5);
 }
 
+// The last paragraph's items joined by the style, a wider word elsewhere: its paragraph is
+// laid out again in place as a whole pass lays it out.
+TEST_F(RPApplyStylesTest, ItemsJoinedAtTheDocumentsEndAreLaidOutInPlace) {
+  AddW(u"wwwwwwwwwwwwwwwwwwwwwwwwwwwwww", UnicodeStyle);
+  AddW(u"abcdef", UnicodeStyle);
+  AddW(u"ghi", SerifStyle, -1);
+  Format();
+  Select(1, 1, 2, 4);
+  Data().ApplyTextStyleConversion(BoldStyle, 3, false);
+  ASSERT_EQ(Items(), "wwwwwwwwwwwwwwwwwwwwwwwwwwwwww/" + std::to_string(UnicodeStyle) + " | abcdefghi/" +
+                         std::to_string(BoldStyle));
+  std::string partial;
+  for (int32_t d = 0; d < Data().DrawItems.Count(); ++d)
+    partial += std::to_string(Data().DrawItems[d]->ItemNo) + "@" + std::to_string(Data().DrawItems[d]->Top) + " ";
+  Format();
+  std::string whole;
+  for (int32_t d = 0; d < Data().DrawItems.Count(); ++d)
+    whole += std::to_string(Data().DrawItems[d]->ItemNo) + "@" + std::to_string(Data().DrawItems[d]->Top) + " ";
+  EXPECT_EQ(partial, whole);
+}
+
 TEST_F(RPApplyStylesTest, UnicodeTextTakesTheCodePageOfAn8BitStyle) {
   TFontInfo& cyrillic = *Style.TextStyles().Add();
   cyrillic.FontName = "Arial";

@@ -53,11 +53,13 @@ public:
     Press(at, modifiers);
     Release(at, modifiers);
   }
-  // A double click selects the word under the point (in the window under it).
+  // A double click selects the word under the point (in the window under it); its second
+  // press is released as the window system releases it.
   void DoubleClick(QPoint at) {
     QWidget& target = Under(at);
+    FGrabber = &target;
     QTest::mouseDClick(&target, Qt::LeftButton, {}, Local(target, at));
-    QApplication::processEvents();
+    Release(at);
   }
   // A press at from and a move past the drag distance begin a drag of the selection
   // under from, dropped at to. Whether a drag loop ran (without one the press ends at to,

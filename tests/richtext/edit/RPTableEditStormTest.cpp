@@ -3,9 +3,12 @@
 // that open cells' and nested cells' editors, selections dragged with the mouse, the
 // selection dragged and dropped through the platform's drag loop (out of cells, into
 // cells, onto the document), typing, moving and editing keys (End and Home twice leave a
-// cell), undo and redo, copies of the editors' own selections and of whole documents
-// with their tables pasted anywhere, a table pasted into a cell, the document's window
-// given the focus by the program while a cell is edited. After every event the
+// cell), undo and redo (also in bursts of several undos then several redos), copies of
+// the editors' own selections and of whole documents with their tables pasted anywhere, a
+// table pasted into a cell, the document's window given the focus by the program while a
+// cell is edited, and a program's commands on the table whose cell is edited (a nested
+// table's when a nested cell is): rows and columns inserted and deleted, cells merged,
+// selected cells emptied, a text style applied to selected cells. After every event the
 // document keeps its rules; each storm ends with the document saved and read back, the
 // same texts in the same cells. A second start document adds lists (in the document, a
 // cell and a nested cell) and pictures beside them: the markers stay in the document's
@@ -14,11 +17,13 @@
 //
 // The drag loop needs X: the storm runs in the Screenshots test entry. More seeds run with
 // QF_EDIT_STORM_SEEDS=first-last (one seed: QF_EDIT_STORM_SEEDS=n) and more events per
-// seed with QF_EDIT_STORM_EVENTS=n; a failure names its seed and the events so far.
+// seed with QF_EDIT_STORM_EVENTS=n; a failure names its seed and the events so far, and
+// QF_EDIT_STORM_LOG=1 prints each event as it ends (for a run the sanitizer stops).
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QTest>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -64,7 +69,7 @@ std::string Texts(const TCustomRPData& data) {
 // The seeds to replay: QF_EDIT_STORM_SEEDS ("n" or "first-last"), else those CI runs.
 std::pair<uint32_t, uint32_t> StormSeeds() {
   const char* range = std::getenv("QF_EDIT_STORM_SEEDS");
-  if (!range || !*range) return {1, 4};
+  if (!range || !*range) return {1, 12};
   char* end = nullptr;
   const auto first = static_cast<uint32_t>(std::strtoul(range, &end, 10));
   const auto last = *end == '-' ? static_cast<uint32_t>(std::strtoul(end + 1, nullptr, 10)) : first;
@@ -195,7 +200,16 @@ protected:
     const auto name = [](const char* what, QPoint at) {
       return std::string(what) + " " + std::to_string(at.x()) + "," + std::to_string(at.y());
     };
-    switch (Rand(13)) {
+    switch (Rand(15)) {
+      case 14: {
+        // Undo and redo in a burst, wherever the keys are.
+        const int32_t undos = 1 + Rand(6), redos = 1 + Rand(8);
+        for (int32_t k = 0; k < undos; ++k) Key(Qt::Key_Z, Qt::ControlModifier);
+        for (int32_t k = 0; k < redos; ++k) Key(Qt::Key_Y, Qt::ControlModifier);
+        return "undo x" + std::to_string(undos) + ", redo x" + std::to_string(redos);
+      }
+      case 13:
+        return StructureEdit();
       case 12:
         // A program gives the document's window the focus, a cell's editor open or not:
         // the keys that follow reach the document itself.
@@ -263,6 +277,60 @@ protected:
     }
   }
 
+  // A program's command on the table whose cell the innermost editor edits (a nested
+  // table's when a nested cell is open), else on the document's table: rows and columns
+  // inserted or deleted beside the edited cell, the cell merged with its neighbour, the
+  // selected cells emptied, a text style applied to the selected cells.
+  std::string StructureEdit() {
+    TRPTableItemInfo* table = nullptr;
+    int32_t row = 0, col = 0;
+    if (auto* cell = dynamic_cast<TRPTableInplaceEdit*>(&Editor.InnermostEditor()); cell && cell->Table()) {
+      table = cell->Table();
+      row = cell->Row();
+      col = cell->Col();
+    } else {
+      TRPEditRPData& data = Editor.EditData();
+      for (int32_t i = 0; i < data.GetItemCount() && !table; ++i)
+        table = dynamic_cast<TRPTableItemInfo*>(data.GetItem(i));
+      if (!table) return "no table to edit";
+      row = Rand(table->Rows().GetRowCount());
+      col = Rand(table->Rows().GetColCount());
+    }
+    const int32_t rows = table->Rows().GetRowCount(), cols = table->Rows().GetColCount();
+    const std::string at = " at " + std::to_string(row) + "," + std::to_string(col);
+    switch (Rand(7)) {
+      case 0:
+        table->InsertRows(row + Rand(2), 1, row);
+        return "insert a row" + at;
+      case 1:
+        table->InsertCols(col + Rand(2), 1, col);
+        return "insert a column" + at;
+      case 2:
+        if (rows < 2) return "no row to delete";
+        table->DeleteRows(row, 1, false);
+        return "delete the row" + at;
+      case 3:
+        if (cols < 2) return "no column to delete";
+        table->DeleteCols(col, 1, false);
+        return "delete the column" + at;
+      case 4:
+        if (col + 1 >= cols) return "no cell to merge with";
+        table->MergeCells(row, col, 2, 1, false);
+        return "merge with the next cell" + at;
+      case 5:
+        if (!table->CanClearSelectedCells()) return "no cells to empty";
+        table->ClearSelectedCells();
+        return "empty the selected cells" + at;
+      default: {
+        // Without selected cells, the block from the cell to another is selected first.
+        if (!table->HasCellSelection()) table->Select(row, col, Rand(cols) - col, Rand(rows) - row);
+        const int32_t styleNo = Rand(Style.TextStyles().Count());
+        table->ApplyToCells(1, styleNo, true);
+        return "text style " + std::to_string(styleNo) + " to the selected cells" + at;
+      }
+    }
+  }
+
   // Storms from the seeds to replay, over the table with a nested table, with lists and
   // pictures added when asked.
   void Storm(bool listsAndPictures) {
@@ -297,6 +365,7 @@ protected:
       for (int32_t n = 0; n < events; ++n) {
         const std::string event = RandomEvent();
         script += event + "; ";
+        if (std::getenv("QF_EDIT_STORM_LOG")) std::fprintf(stderr, "seed %u event %d: %s\n", seed, n, event.c_str());
         if (event.rfind("drag from", 0) == 0) ++drags;
         QApplication::processEvents();
         ASSERT_EQ(raised, "") << script;

@@ -17,7 +17,11 @@ public:
 // A table-like full-line item whose cell holds one hyperlink area.
 class TTableFake : public TRPFullLineItemInfo, public IRPJumpAreasItem {
 public:
-  TTableFake(TCustomRPData* data, TCellData& cell) : TRPFullLineItemInfo(data), FCell(cell) { StyleNo = -60; }
+  // The cell's area stands on the cell's draw item cellDrawNo.
+  TTableFake(TCustomRPData* data, TCellData& cell, int32_t cellDrawNo = 0)
+      : TRPFullLineItemInfo(data), FCell(cell), FCellDrawNo(cellDrawNo) {
+    StyleNo = -60;
+  }
   static const TRPItemClassInfo ClassInfo;
   TRPItemClass ItemClass() const override { return &ClassInfo; }
   int32_t GetWidth() const override { return 40; }
@@ -26,13 +30,14 @@ public:
                     std::vector<std::unique_ptr<TRPJumpInfo>>& list) override {
     auto area = std::make_unique<TRPJumpInfo>();
     area->RPData = &FCell;
-    area->DrawItemNo = 0;
+    area->DrawItemNo = FCellDrawNo;
     area->JumpNo = jumpNo++;
     list.push_back(std::move(area));
   }
 
 private:
   TCellData& FCell;
+  int32_t FCellDrawNo;
 };
 const TRPItemClassInfo TTableFake::ClassInfo{"TTableFake", nullptr};
 
@@ -70,6 +75,25 @@ TEST(RPJumpsTest, AFullLineItemAddsItsOwnAreas) {
   EXPECT_EQ(data.Jumps[0]->HolderDrawNo, 1 + grown);
   EXPECT_EQ(data.Jumps[1]->DrawItemNo, 2 + grown);
   EXPECT_EQ(data.Jumps[1]->Top, data.DrawItems[2 + grown]->Top);
+}
+
+// A hyperlink after a table whose cell's area stands on a later line of the cell than the
+// document has draw items: the link is numbered after the cell's area, its draw item never
+// looked up in the document by the cell's draw item number.
+TEST(RPJumpsTest, AHyperlinkAfterACellsAreaOnALaterLineOfTheCellIsNumberedAfterIt) {
+  TCellData cell;
+  for (int32_t i = 0; i < 6; ++i) cell.AddAnsiText("line", 0, TRPTag(), 0);
+  cell.FormatAll();
+  TTestFormattedData data;
+  data.Flags |= rpdfUseJumps;
+  const int32_t link = data.AddTextStyle();
+  data.Font(link).Jump = true;
+  data.AddItem("", std::make_unique<TTableFake>(&data, cell, 5));
+  data.AddAnsiText("x", link, TRPTag(), 0);
+  data.FormatAll();
+  ASSERT_EQ(data.Jumps.size(), 2u);
+  EXPECT_EQ(data.Jumps[1]->JumpNo, 1);
+  EXPECT_EQ(data.Jumps[1]->DrawItemNo, 1);
 }
 
 // Rebuilding the areas numbers hyperlink items (not draw items) from the first number
