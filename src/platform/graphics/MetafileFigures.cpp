@@ -46,7 +46,7 @@ void TMetafilePlayer::AddToPathOrDraw(std::vector<TFigure> figures, bool fill, b
 }
 
 void TMetafilePlayer::LineTo(TPointD p) {
-  if (!PayForPoints(2)) return;
+  if (!PayForFigures(1, 2)) return;
   if (FPathOpen) {
     // The line joins the open figure, or starts one at the current position.
     const bool joins = FPath.LastOpen();
@@ -62,7 +62,7 @@ void TMetafilePlayer::LineTo(TPointD p) {
 }
 
 void TMetafilePlayer::Polyline(std::span<const TPointD> points, bool fromCurrent, bool updateCurrent) {
-  if (points.empty() || !CheckPoints(points.size() + 1) || !PayForPoints(points.size() + 1)) return;
+  if (points.empty() || !CheckPoints(points.size() + 1) || !PayForFigures(1, points.size() + 1)) return;
   TFigure figure;
   if (fromCurrent) figure.Points.push_back(ToTarget(State.Position));
   for (const TPointD& p : points) figure.Points.push_back(ToTarget(p));
@@ -80,7 +80,7 @@ void TMetafilePlayer::PolyBezier(std::span<const TPointD> points, bool fromCurre
   std::vector<TPointD> all;
   if (fromCurrent) all.push_back(State.Position);
   all.insert(all.end(), points.begin(), points.end());
-  if (all.size() < 4 || !CheckPoints(all.size() / 3 * 16 + 1) || !PayForPoints(all.size() / 3 * 16 + 1)) return;
+  if (all.size() < 4 || !CheckPoints(all.size() / 3 * 16 + 1) || !PayForFigures(1, all.size() / 3 * 16 + 1)) return;
   std::vector<TPointD> flat{all[0]};
   constexpr int kSteps = 16;
   for (size_t i = 0; i + 3 < all.size(); i += 3) {
@@ -99,7 +99,7 @@ void TMetafilePlayer::PolyBezier(std::span<const TPointD> points, bool fromCurre
 }
 
 void TMetafilePlayer::PolyPolygon(std::span<const TPointD> points, std::span<const uint32_t> counts, bool closed) {
-  if (!CheckPoints(points.size()) || !PayForPoints(points.size())) return;
+  if (!CheckPoints(points.size()) || !PayForFigures(counts.size(), points.size())) return;
   std::vector<TFigure> figures;
   size_t at = 0;
   for (uint32_t count : counts) {
@@ -131,8 +131,8 @@ bool TMetafilePlayer::RecordShape(bool ellipse, TPointD a, TPointD b) {
 }
 
 void TMetafilePlayer::Rectangle(TPointD a, TPointD b) {
-  // The corners of the fill, and (drawn) those of the outline.
-  if (!PayForPoints(FPathOpen ? 4 : 8)) return;
+  // The fill, and (drawn) the outline.
+  if (!PayForFigures(FPathOpen ? 1 : 2, FPathOpen ? 4 : 8)) return;
   TFigure fill{{ToTarget(a.X, a.Y), ToTarget(b.X, a.Y), ToTarget(b.X, b.Y), ToTarget(a.X, b.Y)}, true};
   if (FPathOpen) return AddToPathOrDraw({fill}, true, true);
   std::optional<TRecorderPause> recorded;
@@ -179,7 +179,7 @@ std::optional<std::vector<TPointD>> TMetafilePlayer::ArcPoints(TPointD a, TPoint
   const double radiusPx = std::max(rx * ScaleX(), ry * ScaleY());
   const int steps =
       static_cast<int>(std::clamp(Bounded(std::abs(sweep) * std::min(radiusPx, 4096.0) / 2), 8.0, 2048.0));
-  if (!PayForPoints(static_cast<size_t>(steps) + 1, work::ArcPoint)) return std::nullopt;
+  if (!PayForFigures(1, static_cast<size_t>(steps) + 1, work::ArcPoint)) return std::nullopt;
   std::vector<TPointD> points;
   points.reserve(static_cast<size_t>(steps) + 1);
   for (int i = 0; i <= steps; ++i) {
@@ -255,7 +255,7 @@ void TMetafilePlayer::RoundRect(TPointD a, TPointD b, double cornerW, double cor
   const TCorner corners[] = {
       {r - rx, t + ry, -kPi / 2}, {r - rx, btm - ry, 0}, {l + rx, btm - ry, kPi / 2}, {l + rx, t + ry, kPi}};
   constexpr int kSteps = 12;
-  if (!PayForPoints(4 * (kSteps + 1), work::ArcPoint)) return;
+  if (!PayForFigures(1, 4 * (kSteps + 1), work::ArcPoint)) return;
   for (const TCorner& c : corners)
     for (int i = 0; i <= kSteps; ++i) {
       const double angle = c.From + (kPi / 2) * i / kSteps;

@@ -31,6 +31,7 @@ void TMetafilePlayer::Fill(const std::vector<TFigure>& figures) {
   if (!FDc.Bitmap()) return;
   const TPoint origin = FDc.ToDevice(0, 0);
   std::vector<TFillEdge> edges;
+  edges.reserve(PointCount(figures));  // made once: edges of millions of points are megabytes
   double top = 1e300, bottom = -1e300;
   for (const TFigure& f : figures) {
     const size_t n = f.Points.size();

@@ -347,11 +347,12 @@ private:
   void Fill(const std::vector<TFigure>& figures);
   void Stroke(const std::vector<TFigure>& figures);
   void AddToPathOrDraw(std::vector<TFigure> figures, bool fill, bool stroke);
-  // Pays for count points about to be worked out, at price units each (WorkMeter.h);
-  // false when the budget cannot.
-  bool PayForPoints(size_t count, int64_t price = work::MappedPoint) {
-    return Afford(static_cast<int64_t>(count) * price);
+  // Pays for figures about to be made of points worked out at pointPrice units each
+  // (WorkMeter.h), or for points alone; false when the budget cannot.
+  bool PayForFigures(size_t figures, size_t points, int64_t pointPrice = work::MappedPoint) {
+    return Afford(static_cast<int64_t>(figures) * work::Figure + static_cast<int64_t>(points) * pointPrice);
   }
+  bool PayForPoints(size_t points) { return PayForFigures(0, points); }
   // The points of an elliptic arc, paid for before they are worked out; none when the
   // budget cannot pay.
   std::optional<std::vector<TPointD>> ArcPoints(TPointD a, TPointD b, double startAngle, double endAngle, bool full);

@@ -57,6 +57,7 @@ void TMetafilePlayer::Stroke(const std::vector<TFigure>& figures) {
   // The figures' segments are painted together, so that where they meet or cross the
   // pen's raster operation reaches a pixel once.
   std::vector<TPoint> ends;
+  ends.reserve(2 * segments);
   auto segment = [&](TPointD a, TPointD b) {
     if (!ClipSegment(a, b, box)) return;
     ends.push_back(TPoint{ToPixel(a.X), ToPixel(a.Y)});

@@ -49,12 +49,15 @@ inline constexpr int64_t PenStep = 2;
 // then taken into the figure's edges, segments, path or recording, beside what its fill
 // and outline pay.
 inline constexpr int64_t MappedPoint = 8;
+// A figure made of its points: their list allocated and handed on (into a path, or a
+// fill's edges and an outline's segments), beside its points.
+inline constexpr int64_t Figure = 100;
 // A point of an elliptic outline (an ellipse, arc, chord, pie or rounded corner): its sine
 // and cosine, then mapped as MappedPoint.
 inline constexpr int64_t ArcPoint = 30;
 // A point of a figure written into a recording (a metafile being made), once for each
 // piece of the clip it is recorded under.
-inline constexpr int64_t RecordedPoint = 64;
+inline constexpr int64_t RecordedPoint = 96;
 // A segment of an outline cut to the clip, or to a piece of it, before it is stroked.
 inline constexpr int64_t CutSegment = 6;
 // A piece of a clip made, cut or met with another by a region operation; and, for each

@@ -123,8 +123,8 @@ TEST(MetafileCost, TenTimesTheInputCostsAtMostFourteenTimesTheWork) {
       // Figures that only add to a path, and shapes that no pen draws and no brush fills,
       // pay for the points they work out (and no more: an ellipse's outline is not
       // worked out when nothing takes it).
-      {"rectangles in a path: units of their corners", 1000,
-       paid([](int32_t n) { return hostile::RectanglesInPath(n, 200); }, 0), 1 << 20},
+      {"rectangles in a path: units of their figures", 1000,
+       paid([](int32_t n) { return hostile::RectanglesInPath(n, 200); }, 0), 4 << 20},
       {"ellipses as wide as ten pictures with no pen and no brush: units of their boxes", 1000,
        paid([](int32_t n) { return hostile::NullShapes(42, n, 2000, 200); }, 0), 1 << 20},
       {"the same in a Windows metafile", 1000,
