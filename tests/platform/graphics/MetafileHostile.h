@@ -369,6 +369,20 @@ inline std::vector<uint8_t> ZigzagCurves(int32_t records, int32_t segments, int3
   return emf.Bytes(FrameOf(sidePx), FrameOf(sidePx));
 }
 
+// `records` POLYPOLYGON16 records of `polygons` triangles each, a few pixels wide and
+// beside the picture: each polygon is a figure of its own to fill and outline.
+inline std::vector<uint8_t> TinyPolygonsBeside(int32_t records, int32_t polygons, int32_t sidePx) {
+  TEmfBuilder emf;
+  // POLYPOLYGON16: bounds, polygon count, point count, the counts, the points
+  std::vector<int64_t> fields{0, 0, sidePx, sidePx, polygons, 3 * int64_t{polygons}};
+  fields.insert(fields.end(), static_cast<size_t>(polygons), 3);
+  std::vector<int32_t> xy;
+  for (int32_t i = 0; i < polygons; ++i) xy.insert(xy.end(), {2 * sidePx, i % 7, 2 * sidePx + 5, i % 7, 2 * sidePx, 5});
+  PutPoints16(fields, xy);
+  for (int32_t i = 0; i < records; ++i) emf.Rec(91, fields);
+  return emf.Bytes(FrameOf(sidePx), FrameOf(sidePx));
+}
+
 // `records` SETPIXELV records in red along the picture's diagonal.
 inline std::vector<uint8_t> DiagonalPixels(int32_t records, int32_t sidePx) {
   TEmfBuilder emf;
