@@ -48,9 +48,9 @@ TRasterTarget::TPenOp TRasterTarget::PenOp(uint32_t pen, int32_t rop2) const noe
 
 namespace {
 
-// A grey stored in a 24-bit row is one byte repeated, set by memset from this many
-// bytes on (a shorter run costs less written a pixel at a time than the call).
-constexpr ptrdiff_t kMemsetBytes = 48;
+// A run of one colour in a 24-bit row is set by whole blocks from this many bytes on (a
+// shorter run costs less written a pixel at a time than the calls).
+constexpr size_t kMemsetBytes = 48;
 
 // A pixel value of a palette format repeated over a byte.
 uint8_t AcrossByte(uint32_t value, int32_t bitsPerPixel) noexcept {
@@ -99,8 +99,14 @@ void TRasterTarget::CombineRow(uint8_t* row, int32_t x0, int32_t x1, const TPenO
   if (op.Stores()) {
     const auto b = static_cast<uint8_t>(op.IfClear), g = static_cast<uint8_t>(op.IfClear >> 8),
                r = static_cast<uint8_t>(op.IfClear >> 16);
-    if (bytes == 3 && b == g && g == r && end - p >= kMemsetBytes) {
-      std::memset(p, b, static_cast<size_t>(end - p));
+    const auto length = static_cast<size_t>(end - p);
+    if (bytes == 3 && length >= kMemsetBytes) {
+      // A grey is one byte repeated; another colour is its first pixel copied onto the
+      // rest in doubling blocks.
+      if (b == g && g == r) return std::memset(p, b, length), void();
+      p[0] = b, p[1] = g, p[2] = r;
+      for (size_t filled = 3; filled < length; filled *= 2)
+        std::memcpy(p + filled, p, std::min(filled, length - filled));
       return;
     }
     for (; p < end; p += bytes) p[0] = b, p[1] = g, p[2] = r;
