@@ -2,14 +2,16 @@
 // (platform/graphics/MetafileHostile.h of the tests), beside ordinary ones of as many
 // records: gradient fills of many parts, a polygon under a clip of many strips,
 // converting blends to a Windows metafile, a stated size made into a bitmap, and
-// run-length bitmaps that claim 8000 x 8000 pixels; then, for each way a play writes
-// pixels, a play that ends at its ceiling, and the small pictures of huge text and wide
-// pens. Counters: the metafile's bytes, the work the play counted (and the time of a
-// unit of it), the records it skipped, and the bytes made.
+// run-length bitmaps that claim 8000 x 8000 pixels; then, for each way a play works out
+// points or writes pixels, a play that ends at its ceiling, conversions that record up
+// to it, and the small pictures of huge text and wide pens. Counters: the metafile's
+// bytes, the work the play counted (and the time of a unit of it), the records it
+// skipped, and the bytes made.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -105,48 +107,142 @@ void BM_StatedSizeToBitmap(benchmark::State& state) {
 }
 BENCHMARK(BM_StatedSizeToBitmap)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The pictures that end at the play's ceiling, one for each way a play writes pixels,
-// played with the ceiling as the whole budget onto 1000 x 1000 pixels: the time of one
-// play is what a play at the ceiling costs, and "ns_per_unit" what a unit of it does.
-// Each picture would cost far more than the ceiling, so "work" shows it was reached.
+// A picture of a kind made when its benchmark runs, and the benchmarks of a group of them
+// (group/name), each run once and timed by the process's CPU time in seconds.
+struct TCeilingPicture {
+  const char* Name;
+  std::function<std::vector<uint8_t>()> Bytes;
+};
+void RegisterCeilingPictures(const char* group, std::initializer_list<TCeilingPicture> pictures,
+                             void (*run)(benchmark::State&, const std::vector<uint8_t>&)) {
+  for (const TCeilingPicture& p : pictures)
+    benchmark::RegisterBenchmark((std::string(group) + "/" + p.Name).c_str(),
+                                 [bytes = p.Bytes, run](benchmark::State& state) { run(state, bytes()); })
+        ->Unit(benchmark::kSecond)
+        ->Iterations(1)
+        ->MeasureProcessCPUTime();
+}
+
+// The pictures that end at the play's ceiling, one for each way a play works out points
+// or writes pixels, played with the ceiling as the whole budget onto 1000 x 1000 pixels:
+// the time of one play is what a play at the ceiling costs, and "ns_per_unit" what a
+// unit of it does. Each picture would cost far more than the ceiling, so "work" shows it
+// was reached; the records that cost least of all (shapes with no pen and no brush,
+// pixels) end with the most records a metafile may hold, short of it.
 void PlayAtCeiling(benchmark::State& state, const std::vector<uint8_t>& bytes) {
   TMetafileLimits limits;
   limits.PlayWorkAllowance = limits.MaxPlayWork;
   PlayAt(state, bytes, 1000, limits);
 }
 const bool kCeilingPlaysRegistered = [] {
-  const struct {
-    const char* Name;
-    std::function<std::vector<uint8_t>()> Bytes;
-  } cases[] = {
-      {"HugeText", [] { return hostile::HugeTextRecords(1000, 20, 4000, 1000); }},
-      {"HugeTurnedText", [] { return hostile::HugeTextRecords(1000, 20, 4000, 1000, 300); }},
-      {"HugeIdeographs", [] { return hostile::HugeTextRecords(1000, 20, 4000, 1000, 0, u'\u9F98'); }},
-      {"IdeographsPastThePicture", [] { return hostile::HugeTextRecords(1000, 1000, 2000, 1000, 0, u'\u9F98'); }},
-      {"WindowsLongText", [] { return hostile::WindowsLongText(30000, 2000, 1000); }},
-      {"WideStrokes", [] { return hostile::WidePolylines(1000, 1000, 60, 1000); }},
-      {"ThinStrokes", [] { return hostile::WidePolylines(1000, 1000, 1, 1000); }},
-      {"SweptStrokes", [] { return hostile::WidePolylines(1000, 1000, 200, 1000); }},
-      {"WideXorStrokes", [] { return hostile::WidePolylines(1000, 1000, 60, 1000, 7); }},  // R2_XORPEN
-      {"WindowsWideStrokes", [] { return hostile::WindowsWidePolylines(1000, 1000, 60, 1000); }},
-      {"PolygonFills", [] { return hostile::WholePolygons(100000, 1000); }},
-      {"ZigzagPolygonFills", [] { return hostile::ZigzagPolygons(1000, 1000, 1000); }},
-      {"HatchedPolygonFills", [] { return hostile::WholePolygons(100000, 1000, 5); }},  // HS_DIAGCROSS
-      {"WindowsPolygonFills", [] { return hostile::WindowsWholePolygons(100000, 1000); }},
-      {"Blits", [] { return hostile::StretchedPixels(10000, 1000); }},
-      {"WindowsBlits", [] { return hostile::WindowsStretchedPixels(10000, 1000); }},
-      {"TurnedBlits", [] { return hostile::TurnedBlits(10000, 1000); }},
-      {"Gradients", [] { return hostile::GradientRamps(10000, 1000); }},
-      {"GradientTriangles", [] { return hostile::GradientTriangles(10000, 1000); }},
-      {"DecodedBitmaps", [] { return hostile::RunLengthBitmapsOntoAPixel(1000, 2000, 1000); }},
-      {"RegionFills", [] { return hostile::WindowsRegionStripsUnderRectangles(500, 100000, 1000); }},
-  };
-  for (const auto& c : cases)
-    benchmark::RegisterBenchmark((std::string("BM_Ceiling/") + c.Name).c_str(),
-                                 [bytes = c.Bytes](benchmark::State& state) { PlayAtCeiling(state, bytes()); })
-        ->Unit(benchmark::kSecond)
-        ->Iterations(1)
-        ->MeasureProcessCPUTime();
+  RegisterCeilingPictures(
+      "BM_Ceiling",
+      {
+          {"HugeText", [] { return hostile::HugeTextRecords(1000, 20, 4000, 1000); }},
+          {"HugeTurnedText", [] { return hostile::HugeTextRecords(1000, 20, 4000, 1000, 300); }},
+          {"HugeIdeographs", [] { return hostile::HugeTextRecords(1000, 20, 4000, 1000, 0, u'\u9F98'); }},
+          {"IdeographsPastThePicture", [] { return hostile::HugeTextRecords(1000, 1000, 2000, 1000, 0, u'\u9F98'); }},
+          {"WindowsLongText", [] { return hostile::WindowsLongText(30000, 2000, 1000); }},
+          {"WideStrokes", [] { return hostile::WidePolylines(1000, 1000, 60, 1000); }},
+          {"ThinStrokes", [] { return hostile::WidePolylines(1000, 1000, 1, 1000); }},
+          {"SweptStrokes", [] { return hostile::WidePolylines(1000, 1000, 200, 1000); }},
+          {"WideXorStrokes", [] { return hostile::WidePolylines(1000, 1000, 60, 1000, 7); }},  // R2_XORPEN
+          {"WindowsWideStrokes", [] { return hostile::WindowsWidePolylines(1000, 1000, 60, 1000); }},
+          {"PolygonFills", [] { return hostile::WholePolygons(100000, 1000); }},
+          {"ZigzagPolygonFills", [] { return hostile::ZigzagPolygons(1000, 1000, 1000); }},
+          {"HatchedPolygonFills", [] { return hostile::WholePolygons(100000, 1000, 5); }},  // HS_DIAGCROSS
+          {"WindowsPolygonFills", [] { return hostile::WindowsWholePolygons(100000, 1000); }},
+          {"Blits", [] { return hostile::StretchedPixels(10000, 1000); }},
+          {"WindowsBlits", [] { return hostile::WindowsStretchedPixels(10000, 1000); }},
+          {"TurnedBlits", [] { return hostile::TurnedBlits(10000, 1000); }},
+          {"Gradients", [] { return hostile::GradientRamps(10000, 1000); }},
+          {"GradientTriangles", [] { return hostile::GradientTriangles(10000, 1000); }},
+          {"DecodedBitmaps", [] { return hostile::RunLengthBitmapsOntoAPixel(1000, 2000, 1000); }},
+          {"RegionFills", [] { return hostile::WindowsRegionStripsUnderRectangles(500, 100000, 1000); }},
+          {"NullEllipses", [] { return hostile::NullShapes(42, 100000, 2000, 1000); }},
+          {"NullRoundRects", [] { return hostile::NullShapes(44, 100000, 2000, 1000); }},
+          {"NullArcs", [] { return hostile::NullShapes(45, 100000, 2000, 1000); }},
+          {"NullChords", [] { return hostile::NullShapes(46, 100000, 2000, 1000); }},
+          {"NullPies", [] { return hostile::NullShapes(47, 100000, 2000, 1000); }},
+          {"NullArcsTo", [] { return hostile::NullShapes(55, 100000, 2000, 1000); }},
+          {"WindowsNullEllipses", [] { return hostile::WindowsNullShapes(0x0418, 100000, 2000, 1000); }},
+          {"WindowsNullPies", [] { return hostile::WindowsNullShapes(0x081A, 100000, 2000, 1000); }},
+          {"RectanglesInPath", [] { return hostile::RectanglesInPath(100000, 1000); }},
+          {"FilledPaths", [] { return hostile::FilledPaths(100000, 1000); }},
+          {"Lines", [] { return hostile::CornerLines(1000000, 1000); }},
+          {"Curves", [] { return hostile::ZigzagCurves(1000, 1000, 1000); }},
+          {"TinyPolygons", [] { return hostile::TinyPolygonsBeside(100, 100000, 1000); }},
+          {"Pixels", [] { return hostile::DiagonalPixels(1000000, 1000); }},
+          {"ExcludedPixels", [] { return hostile::ExcludedPixels(1000000, 1000); }},
+          {"RegionSelections", [] { return hostile::WindowsRegionSelections(500, 1000000, 1000); }},
+          {"PolygonsUnderPixelClip", [] { return hostile::PixelClipUnderPolygons(64, 1000, 100, 1000); }},
+          {"PolygonsUnderPixelClipNoPen", [] { return hostile::PixelClipUnderPolygons(64, 1000, 100, 1000, 0); }},
+          {"BigPolygonsUnderPixelClip", [] { return hostile::PixelClipUnderPolygons(64, 100, 4000, 1000); }},
+          {"WidePenPolygonsUnderPixelClip", [] { return hostile::PixelClipUnderPolygons(64, 1000, 100, 1000, 30); }},
+          {"TrianglesUnderPixelClip", [] { return hostile::PixelClipUnderPolygons(64, 100000, 3, 1000); }},
+          {"PixelsUnderPixelClip",
+           [] {
+             return hostile::UnderPixelClip(64, 100000, 1000, [](TEmfBuilder& emf) {
+               emf.Rec(15, {500, 500, 0x0000FF});
+             });  // SETPIXELV
+           }},
+          {"BlitsUnderPixelClip",
+           [] {
+             return hostile::UnderPixelClip(64, 100000, 1000, [](TEmfBuilder& emf) {
+               // BITBLT without a bitmap, inverting one pixel
+               emf.Rec(76, {500, 500, 500,        500, 500, 500, 1, 1, 0x00550009, 0, 0, 0x3F800000,
+                            0,   0,   0x3F800000, 0,   0,   0,   0, 0, 0,          0, 0});
+             });
+           }},
+          {"TextUnderPixelClip",
+           [] {
+             return hostile::UnderPixelClip(64, 100000, 1000, [](TEmfBuilder& emf) {
+               // EXTTEXTOUTW of no letters
+               emf.Rec(84, {0, 0, -1, -1, 1, 0, 0, 500, 500, 0, 76, 0, 0, 0, -1, -1, 0});
+             });
+           }},
+          {"EmptyTexts",
+           [] {
+             return hostile::UnderPixelClip(0, 1000000, 1000, [](TEmfBuilder& emf) {
+               emf.Rec(84, {0, 0, -1, -1, 1, 0, 0, 500, 500, 0, 76, 0, 0, 0, -1, -1, 0});
+             });
+           }},
+          {"SavedPixelClips", [] { return hostile::SavedPixelClips(64, 1000000, 1000); }},
+          {"InvertingBlits", [] { return hostile::InvertingBlits(10000, 1000); }},
+          {"PatInvertBlits", [] { return hostile::InvertingBlits(10000, 1000, 0x005A0049); }},
+          {"WindowsInvertingBlits", [] { return hostile::WindowsInvertingBlits(10000, 1000); }},
+          {"XorBlits", [] { return hostile::StretchedPixels(10000, 1000, 0x00660046); }},
+      },
+      PlayAtCeiling);
+  return true;
+}();
+
+// Pictures converted to the other format with the ceiling as the whole budget of the play
+// that records them: the time of one conversion, and "made", the bytes it made.
+void ConvertAtCeiling(benchmark::State& state, const std::vector<uint8_t>& bytes) {
+  TMetafile metafile;
+  metafile.LoadFromBytes(bytes);
+  metafile.Limits.PlayWorkAllowance = metafile.Limits.MaxPlayWork;
+  size_t made = 0;
+  for (auto _ : state) made = ConvertedMetafile(metafile)->SavedBytes().size();
+  state.counters["bytes"] = static_cast<double>(bytes.size());
+  state.counters["made"] = static_cast<double>(made);
+}
+const bool kConversionsRegistered = [] {
+  RegisterCeilingPictures(
+      "BM_ConversionAtCeiling",
+      {
+          {"Polylines", [] { return hostile::WidePolylines(10000, 1000, 1, 1000); }},
+          {"PolygonFills", [] { return hostile::ZigzagPolygons(10000, 1000, 1000); }},
+          {"PolygonsUnderPixelClip", [] { return hostile::PixelClipUnderPolygons(64, 1000, 100, 1000); }},
+          {"NullEllipses", [] { return hostile::NullShapes(42, 100000, 2000, 1000); }},
+          {"WindowsNullEllipses", [] { return hostile::WindowsNullShapes(0x0418, 100000, 2000, 1000); }},
+          {"RectanglesInPath", [] { return hostile::RectanglesInPath(100000, 1000); }},
+          {"WholeRectangles", [] { return hostile::WholeRectangles(1000000, 1000); }},
+          {"Pixels", [] { return hostile::DiagonalPixels(1000000, 1000); }},
+          {"Text", [] { return hostile::HugeTextRecords(100000, 20, 100, 1000); }},
+      },
+      ConvertAtCeiling);
   return true;
 }();
 

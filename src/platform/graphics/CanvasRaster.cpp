@@ -1,6 +1,7 @@
 #include "platform/graphics/CanvasRaster.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/graphics/Bitmap.h"
 
@@ -34,17 +35,89 @@ void TRasterTarget::Store(uint8_t* row, int32_t x, TRgb color) {
     SetPixelIndex(row, x, FBitsPerPixel, Nearest().Index(color));
 }
 
-uint32_t TRasterTarget::ApplyRop(int32_t rop2, uint32_t pen, uint32_t dest, uint32_t mask) noexcept {
+TRasterTarget::TPenOp TRasterTarget::PenOp(uint32_t pen, int32_t rop2) const noexcept {
   // The sixteen operations in order are the truth tables of pen and destination bits:
-  // bit (2 pen + destination) of rop2 - 1 is the result for those two bits.
+  // bit (2 pen + destination) of rop2 - 1 is the result for those two bits. Another
+  // number stores the pen.
   const auto table = static_cast<uint32_t>(rop2 - 1);
-  if (table > 15) return pen;
-  uint32_t result = 0;
-  if (table & 1) result |= ~pen & ~dest;
-  if (table & 2) result |= ~pen & dest;
-  if (table & 4) result |= pen & ~dest;
-  if (table & 8) result |= pen & dest;
-  return result & mask;
+  if (table > 15) return TPenOp{pen, pen};
+  const uint32_t mask = FBitsPerPixel >= 24 ? 0xFFFFFFu : (1u << FBitsPerPixel) - 1;
+  const auto where = [table](uint32_t bit) { return (table & bit) ? ~0u : 0u; };
+  return TPenOp{((pen & where(4)) | (~pen & where(1))) & mask, ((pen & where(8)) | (~pen & where(2))) & mask};
+}
+
+namespace {
+
+// A run of one colour in a 24-bit row is set by whole blocks from this many bytes on (a
+// shorter run costs less written a pixel at a time than the calls).
+constexpr size_t kMemsetBytes = 48;
+
+// A pixel value of a palette format repeated over a byte.
+uint8_t AcrossByte(uint32_t value, int32_t bitsPerPixel) noexcept {
+  value &= (1u << bitsPerPixel) - 1;
+  uint32_t byte = 0;
+  for (int32_t shift = 0; shift < 8; shift += bitsPerPixel) byte |= value << shift;
+  return static_cast<uint8_t>(byte);
+}
+
+}  // namespace
+
+void TRasterTarget::CombineRow(uint8_t* row, int32_t x0, int32_t x1, const TPenOp& op) const noexcept {
+  if (x0 >= x1) return;
+  if (FBitsPerPixel < 24) {
+    // A byte at a time, whatever the pixels it holds: the operation works on each bit
+    // alone, so on the pen's value repeated over the byte. The bits of a first or last
+    // byte outside x0..x1 (the leftmost pixel in the high bits) are kept.
+    const TPenOp bytes{AcrossByte(op.IfClear, FBitsPerPixel), AcrossByte(op.IfSet, FBitsPerPixel)};
+    const int64_t from = int64_t{x0} * FBitsPerPixel, to = int64_t{x1} * FBitsPerPixel;
+    int64_t at = from / 8;
+    const int64_t last = (to - 1) / 8;
+    const auto combine = [&](int64_t index, uint32_t keep) {
+      uint8_t& b = row[index];
+      b = static_cast<uint8_t>((b & keep) | (bytes(b) & ~keep));
+    };
+    const auto keptOutside = [&](int64_t index) {
+      const int64_t lo = std::max<int64_t>(from - index * 8, 0), hi = std::min<int64_t>(to - index * 8, 8);
+      return ~((0xFFu >> lo) & (0xFFu << (8 - hi))) & 0xFFu;
+    };
+    if (at == last) return combine(at, keptOutside(at));
+    if (from % 8 != 0) {
+      combine(at, keptOutside(at));
+      ++at;
+    }
+    const int64_t whole = to % 8 == 0 ? last + 1 : last;
+    if (op.Stores())
+      std::memset(row + at, bytes.IfClear & 0xFF, static_cast<size_t>(whole - at));
+    else
+      for (int64_t i = at; i < whole; ++i) combine(i, 0);
+    if (whole == last) combine(last, keptOutside(last));
+    return;
+  }
+  const int32_t bytes = FBitsPerPixel / 8;
+  uint8_t* p = row + ptrdiff_t{x0} * bytes;
+  uint8_t* const end = row + ptrdiff_t{x1} * bytes;
+  if (op.Stores()) {
+    const auto b = static_cast<uint8_t>(op.IfClear), g = static_cast<uint8_t>(op.IfClear >> 8),
+               r = static_cast<uint8_t>(op.IfClear >> 16);
+    const auto length = static_cast<size_t>(end - p);
+    if (bytes == 3 && length >= kMemsetBytes) {
+      // A grey is one byte repeated; another colour is its first pixel copied onto the
+      // rest in doubling blocks.
+      if (b == g && g == r) return std::memset(p, b, length), void();
+      p[0] = b, p[1] = g, p[2] = r;
+      for (size_t filled = 3; filled < length; filled *= 2)
+        std::memcpy(p + filled, p, std::min(filled, length - filled));
+      return;
+    }
+    for (; p < end; p += bytes) p[0] = b, p[1] = g, p[2] = r;
+    return;
+  }
+  for (; p < end; p += bytes) {
+    const uint32_t value = op((uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0]);
+    p[0] = static_cast<uint8_t>(value);
+    p[1] = static_cast<uint8_t>(value >> 8);
+    p[2] = static_cast<uint8_t>(value >> 16);
+  }
 }
 
 void TRasterTarget::Fill(TRect rect, COLORREF color) { Rop(rect, color, R2_COPYPEN); }
@@ -55,30 +128,12 @@ void TRasterTarget::Rop(TRect rect, COLORREF color, int32_t rop2) {
   if (!Pay(work::RasterCall + pixels * (rop2 == R2_COPYPEN ? work::FilledPixel : work::CombinedPixel)) || !inside)
     return;
   Touch(rect);
-  const uint32_t pen = PixelValue(color);
-  for (int32_t y = rect.Top; y < rect.Bottom; ++y) {
-    uint8_t* row = FBitmap->ScanLine(y);
-    for (int32_t x = rect.Left; x < rect.Right; ++x) CombineValue(row, x, pen, rop2);
-  }
+  const TPenOp op = PenOp(PixelValue(color), rop2);
+  for (int32_t y = rect.Top; y < rect.Bottom; ++y) CombineRow(FBitmap->ScanLine(y), rect.Left, rect.Right, op);
 }
 
-void TRasterTarget::CombineAt(uint8_t* row, int32_t x, TRgb color, int32_t rop2) {
-  CombineValue(row, x, PixelValue(RGB(color.R, color.G, color.B)), rop2);
-}
-
-void TRasterTarget::CombineValue(uint8_t* row, int32_t x, uint32_t pen, int32_t rop2) {
-  const uint32_t mask = FBitsPerPixel >= 24 ? 0xFFFFFFu : (1u << FBitsPerPixel) - 1;
-  if (FBitsPerPixel >= 24) {
-    uint8_t* p = row + x * (FBitsPerPixel / 8);
-    const uint32_t dest = (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
-    const uint32_t value = rop2 == R2_COPYPEN ? pen : ApplyRop(rop2, pen, dest, mask);
-    p[0] = static_cast<uint8_t>(value);
-    p[1] = static_cast<uint8_t>(value >> 8);
-    p[2] = static_cast<uint8_t>(value >> 16);
-  } else {
-    const uint32_t dest = rop2 == R2_COPYPEN ? 0 : GetPixelIndex(row, x, FBitsPerPixel);
-    SetPixelIndex(row, x, FBitsPerPixel, ApplyRop(rop2, pen, dest, mask));
-  }
+void TRasterTarget::CombineRun(uint8_t* row, int32_t x0, int32_t x1, TRgb color, int32_t rop2) {
+  CombineRow(row, x0, x1, PenOp(PixelValue(RGB(color.R, color.G, color.B)), rop2));
 }
 
 uint8_t* TRasterTarget::RowOf(int32_t y, int32_t x0, int32_t x1, int64_t unitsPerPixel) {

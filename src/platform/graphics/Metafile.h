@@ -62,8 +62,9 @@ struct TMetafileLimits {
   int64_t MaxGradientParts = 100'000;
 
   // The work of one play (MetafileBudget.h), in units of about a nanosecond of drawing
-  // (WorkMeter.h): every pixel written, glyph rendered or bitmap decoded, rows of fills
-  // with their edges and clip pieces, drawings repeated for clip pieces. The allowance is
+  // (WorkMeter.h): every pixel written, glyph rendered or bitmap decoded, point of a
+  // figure worked out or recorded, rows of fills with their edges and clip pieces, clip
+  // pieces made, drawings repeated for clip pieces. The allowance is
   // a quarter of a second: a picture filled ten times over at 5000 x 5000 pixels (a page
   // at 600 per inch); a kilobyte pays for the 4 million units a full page of records
   // takes; the ceiling is about a second. Past it the remaining records are skipped.

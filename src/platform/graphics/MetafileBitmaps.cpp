@@ -76,11 +76,13 @@ void TMetafilePlayer::Blit(std::span<const uint8_t> dib, std::span<const uint8_t
   }
   // The bitmap is decoded once for all the pieces of the clip.
   auto draw = [&] { BlitBitmap(bitmap.get(), destA, destSize, source, rop, options); };
-  if (!EachPiece(draw, 1)) draw();
+  if (!EachPiece(draw, 0)) draw();
 }
 
 void TMetafilePlayer::BlitBitmap(const TBitmap* bitmap, TPointD destA, TPointD destSize, const TRect& source,
                                  uint32_t rop, const TBlitOptions& options) {
+  // The call, and the destination's corners.
+  if (!Afford(work::RasterCall + 2 * work::MappedPoint)) return;
   const TPointD p = ToTarget(destA), q = ToTarget(destA.X + destSize.X, destA.Y + destSize.Y);
   const TPoint origin = FDc.ToDevice(0, 0);
   const double x0 = std::min(p.X, q.X) + origin.X, x1 = std::max(p.X, q.X) + origin.X;

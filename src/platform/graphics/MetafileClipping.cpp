@@ -1,6 +1,7 @@
 // The player's clip: rectangles, regions combined by their modes, and paths, kept as
 // disjoint pieces in device pixels.
 #include <algorithm>
+#include <bit>
 
 #include "platform/graphics/ClipPieces.h"
 #include "platform/graphics/MetafilePlayer.h"
@@ -33,14 +34,14 @@ TRect DeviceBox(const TDeviceContext& dc, TPointD a, TPointD b) {
 constexpr TRect kEverywhere{-(1 << 28), -(1 << 28), 1 << 28, 1 << 28};
 
 std::vector<TRect> TMetafilePlayer::ClipNow() const {
-  if (!State.ClipPieces.empty()) return State.ClipPieces;
+  if (!State.ClipPieces.Empty()) return State.ClipPieces.All();
   return {State.Clip ? *State.Clip : kEverywhere};
 }
 
 std::vector<TRect> TMetafilePlayer::PiecesWithin(const TRect& box) const {
-  if (State.ClipPieces.empty()) return {box};
+  if (State.ClipPieces.Empty()) return {box};
   std::vector<TRect> pieces;
-  for (const TRect& piece : State.ClipPieces) {
+  for (const TRect& piece : State.ClipPieces.All()) {
     TRect r;
     if (IntersectRect(&r, piece, box)) pieces.push_back(r);
   }
@@ -55,10 +56,10 @@ void TMetafilePlayer::SetClipPieces(std::vector<TRect> pieces, bool combined) {
     ++Skipped;
     pieces = {PiecesBounds(pieces)};
   }
-  State.ClipPieces.clear();
+  State.ClipPieces = {};
   if (pieces.size() > 1) {
     State.Clip = PiecesBounds(pieces);
-    State.ClipPieces = std::move(pieces);
+    State.ClipPieces = TClipPieceSet(std::move(pieces));
   } else {
     State.Clip = pieces.empty() ? TRect{} : pieces[0];
   }
@@ -73,11 +74,13 @@ void TMetafilePlayer::SelectClipRegion(const std::vector<TRect>& targetRects, ui
     rects.push_back(r);
   }
   const size_t limit = ClipLimit();
-  // Making rectangles that are not banded disjoint meets each with the pieces made before
-  // it; combining meets the region's pieces with the clip's.
+  // Making rectangles disjoint sorts them into bands, and meets each that is not banded
+  // with the pieces made before it; combining meets the region's pieces with the clip's.
   const auto count = static_cast<int64_t>(std::min(rects.size(), limit));
-  const int64_t clipPieces = static_cast<int64_t>(std::max<size_t>(State.ClipPieces.size(), 1));
-  if (!Afford(count * ((BandedPieces(rects) ? 1 : count) + (mode == RGN_COPY ? 0 : clipPieces)))) return;
+  const int64_t clipPieces = static_cast<int64_t>(std::max<size_t>(State.ClipPieces.Size(), 1));
+  const int64_t sorting = count * std::bit_width(static_cast<size_t>(count));
+  const int64_t meeting = count * ((BandedPieces(rects) ? 1 : count) + (mode == RGN_COPY ? 0 : clipPieces));
+  if (!Afford((sorting + meeting) * work::ClipPiece)) return;
   std::vector<TRect> region;
   if (!DisjointPieces(rects, limit, region)) {
     ++Skipped;
@@ -112,9 +115,21 @@ void TMetafilePlayer::SelectClipRegion(const std::vector<TRect>& targetRects, ui
   SetClipPieces(std::move(result), true);
 }
 
+void TMetafilePlayer::SelectDeviceRegion(std::span<const TRect> deviceRects, uint32_t mode) {
+  if (!PayForPoints(2 * deviceRects.size())) return;
+  std::vector<TRect> rects;
+  rects.reserve(deviceRects.size());
+  for (const TRect& r : deviceRects) {
+    const TPointD a = DeviceToTarget(TPointD{double(r.Left), double(r.Top)});
+    const TPointD b = DeviceToTarget(TPointD{double(r.Right), double(r.Bottom)});
+    rects.push_back(PixelBox(a.X, a.Y, b.X, b.Y));
+  }
+  SelectClipRegion(rects, mode);
+}
+
 void TMetafilePlayer::IntersectClip(TPointD a, TPointD b) {
   std::vector<TRect> result;
-  if (!Afford(1 + static_cast<int64_t>(State.ClipPieces.size()))) return;
+  if (!PayForClipChange()) return;
   if (IntersectPieces(ClipNow(), {DeviceBox(FDc, ToTarget(a), ToTarget(b))}, ClipLimit(), result))
     SetClipPieces(std::move(result), true);
 }
@@ -122,7 +137,7 @@ void TMetafilePlayer::IntersectClip(TPointD a, TPointD b) {
 // The clip loses the rectangle, holes and all.
 void TMetafilePlayer::ExcludeClip(TPointD a, TPointD b) {
   std::vector<TRect> result;
-  if (!Afford(1 + static_cast<int64_t>(State.ClipPieces.size()))) return;
+  if (!PayForClipChange()) return;
   if (SubtractPieces(ClipNow(), {DeviceBox(FDc, ToTarget(a), ToTarget(b))}, ClipLimit(), result))
     SetClipPieces(std::move(result), true);
   else
@@ -132,7 +147,7 @@ void TMetafilePlayer::ExcludeClip(TPointD a, TPointD b) {
 void TMetafilePlayer::SelectClipDevice(const TRect* targetRect, bool intersect) {
   if (!targetRect) {
     State.Clip.reset();
-    State.ClipPieces.clear();
+    State.ClipPieces = {};
     ApplyClip();
     return;
   }
@@ -142,12 +157,11 @@ void TMetafilePlayer::SelectClipDevice(const TRect* targetRect, bool intersect) 
 void TMetafilePlayer::ClipToPath() {
   FPathOpen = false;
   double l = 1e300, t = 1e300, r = -1e300, b = -1e300;
-  for (const TFigure& f : FPath)
+  for (const TFigure& f : FPath.Take())
     for (const TPointD& p : f.Points) {
       l = std::min(l, p.X), t = std::min(t, p.Y), r = std::max(r, p.X), b = std::max(b, p.Y);
     }
-  FPath.clear();
-  if (l > r || !Afford(1 + static_cast<int64_t>(State.ClipPieces.size()))) return;
+  if (l > r || !PayForClipChange()) return;
   std::vector<TRect> result;
   if (IntersectPieces(ClipNow(), {DeviceBox(FDc, {l, t}, {r, b})}, ClipLimit(), result))
     SetClipPieces(std::move(result), true);

@@ -441,11 +441,10 @@ void PlayEnhancedRecord(TMetafilePlayer& player, std::span<const uint8_t> record
       std::vector<TRect> rects;
       for (uint32_t i = 0; i < (bounded ? 1 : count); ++i) {
         const size_t at = bounded ? kRegion + rgn::BoundsOffset : kRects + rgn::RectBytes * size_t{i};
-        const TPointD a = player.DeviceToTarget(PointL(r, at)), b = player.DeviceToTarget(PointL(r, at + 8));
-        rects.push_back(PixelBox(a.X, a.Y, b.X, b.Y));
+        rects.push_back(TRect{r.I32(at), r.I32(at + 4), r.I32(at + 8), r.I32(at + 12)});
       }
       if (bounded) ++player.Skipped;
-      player.SelectClipRegion(rects, mode);
+      player.SelectDeviceRegion(rects, mode);
       break;
     }
     case emf::EXTTEXTOUTW:

@@ -1,5 +1,7 @@
 // Figures of the drawing records: lines, polylines, curves, polygons, rectangles,
-// ellipses and arcs, and the paths that collect them.
+// ellipses and arcs, and the paths that collect them. Each record pays for the points it
+// works out before it works them out (WorkMeter.h), and an outline that no pen draws, no
+// brush fills and no path takes is not worked out at all.
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -34,20 +36,25 @@ void TMetafilePlayer::DrawFigures(const std::vector<TFigure>& figures, bool fill
 
 void TMetafilePlayer::AddToPathOrDraw(std::vector<TFigure> figures, bool fill, bool stroke) {
   if (FPathOpen) {
-    size_t total = 0;
-    for (const TFigure& f : FPath) total += f.Points.size();
-    for (const TFigure& f : figures) total += f.Points.size();
-    if (!CheckPoints(total)) return;
-    for (TFigure& f : figures) FPath.push_back(std::move(f));
+    size_t added = 0;
+    for (const TFigure& f : figures) added += f.Points.size();
+    if (!CheckPoints(FPath.Points() + added)) return;
+    for (TFigure& f : figures) FPath.Add(std::move(f));
     return;
   }
   DrawFigures(figures, fill, stroke);
 }
 
 void TMetafilePlayer::LineTo(TPointD p) {
+  if (!PayForFigures(1, 2)) return;
   if (FPathOpen) {
-    if (FPath.empty() || FPath.back().Closed) FPath.push_back(TFigure{{ToTarget(State.Position)}, false});
-    if (CheckPoints(FPath.back().Points.size() + 1)) FPath.back().Points.push_back(ToTarget(p));
+    // The line joins the open figure, or starts one at the current position.
+    const bool joins = FPath.LastOpen();
+    if (CheckPoints(FPath.Points() + (joins ? 1 : 2))) {
+      if (!joins) FPath.Add(TFigure{{ToTarget(State.Position)}, false});
+      const TPointD to = ToTarget(p);
+      FPath.Extend(std::span(&to, 1));
+    }
   } else {
     DrawFigures({TFigure{{ToTarget(State.Position), ToTarget(p)}, false}}, false, true);
   }
@@ -55,15 +62,13 @@ void TMetafilePlayer::LineTo(TPointD p) {
 }
 
 void TMetafilePlayer::Polyline(std::span<const TPointD> points, bool fromCurrent, bool updateCurrent) {
-  if (points.empty() || !CheckPoints(points.size() + 1)) return;
+  if (points.empty() || !CheckPoints(points.size() + 1) || !PayForFigures(1, points.size() + 1)) return;
   TFigure figure;
   if (fromCurrent) figure.Points.push_back(ToTarget(State.Position));
   for (const TPointD& p : points) figure.Points.push_back(ToTarget(p));
   if (updateCurrent) State.Position = points.back();
-  if (FPathOpen && fromCurrent && !FPath.empty() && !FPath.back().Closed) {
-    auto& last = FPath.back().Points;
-    if (CheckPoints(last.size() + figure.Points.size()))
-      last.insert(last.end(), figure.Points.begin() + 1, figure.Points.end());
+  if (FPathOpen && fromCurrent && FPath.LastOpen()) {
+    if (CheckPoints(FPath.Points() + points.size())) FPath.Extend(std::span(figure.Points).subspan(1));
     return;
   }
   AddToPathOrDraw({std::move(figure)}, false, true);
@@ -75,7 +80,7 @@ void TMetafilePlayer::PolyBezier(std::span<const TPointD> points, bool fromCurre
   std::vector<TPointD> all;
   if (fromCurrent) all.push_back(State.Position);
   all.insert(all.end(), points.begin(), points.end());
-  if (all.size() < 4 || !CheckPoints(all.size() / 3 * 16 + 1)) return;
+  if (all.size() < 4 || !CheckPoints(all.size() / 3 * 16 + 1) || !PayForFigures(1, all.size() / 3 * 16 + 1)) return;
   std::vector<TPointD> flat{all[0]};
   constexpr int kSteps = 16;
   for (size_t i = 0; i + 3 < all.size(); i += 3) {
@@ -94,7 +99,7 @@ void TMetafilePlayer::PolyBezier(std::span<const TPointD> points, bool fromCurre
 }
 
 void TMetafilePlayer::PolyPolygon(std::span<const TPointD> points, std::span<const uint32_t> counts, bool closed) {
-  if (!CheckPoints(points.size())) return;
+  if (!CheckPoints(points.size()) || !PayForFigures(counts.size(), points.size())) return;
   std::vector<TFigure> figures;
   size_t at = 0;
   for (uint32_t count : counts) {
@@ -114,7 +119,7 @@ void TMetafilePlayer::PolyPolygon(std::span<const TPointD> points, std::span<con
 // its outline keeps to the far edges at whatever size the record is drawn.
 bool TMetafilePlayer::RecordShape(bool ellipse, TPointD a, TPointD b) {
   const TXForm t = State.World.Then(PageTransform()).Then(FOutput);
-  if (!FDc.Recorder || FPathOpen || !State.ClipPieces.empty() || std::abs(t.M12) > 1e-9 || std::abs(t.M21) > 1e-9)
+  if (!FDc.Recorder || FPathOpen || !State.ClipPieces.Empty() || std::abs(t.M12) > 1e-9 || std::abs(t.M21) > 1e-9)
     return false;
   const TPointD p = ToTarget(a), q = ToTarget(b);
   const TPoint origin = FDc.ToDevice(0, 0);
@@ -126,6 +131,8 @@ bool TMetafilePlayer::RecordShape(bool ellipse, TPointD a, TPointD b) {
 }
 
 void TMetafilePlayer::Rectangle(TPointD a, TPointD b) {
+  // The fill, and (drawn) the outline.
+  if (!PayForFigures(FPathOpen ? 1 : 2, FPathOpen ? 4 : 8)) return;
   TFigure fill{{ToTarget(a.X, a.Y), ToTarget(b.X, a.Y), ToTarget(b.X, b.Y), ToTarget(a.X, b.Y)}, true};
   if (FPathOpen) return AddToPathOrDraw({fill}, true, true);
   std::optional<TRecorderPause> recorded;
@@ -149,8 +156,9 @@ double TMetafilePlayer::AngleOf(TPointD a, TPointD b, TPointD p) const {
 
 // Points of an elliptic arc of the box (a, b), logical, from one parameter angle to the
 // other in the drawing direction as it looks on the target (counter-clockwise unless
-// the arc direction says otherwise), or the whole ellipse.
-std::vector<TPointD> TMetafilePlayer::ArcPoints(TPointD a, TPointD b, double t0, double t1, bool full) const {
+// the arc direction says otherwise), or the whole ellipse; as many as the arc's length
+// in target pixels asks for, within 8 and 2048.
+std::optional<std::vector<TPointD>> TMetafilePlayer::ArcPoints(TPointD a, TPointD b, double t0, double t1, bool full) {
   const double cx = (a.X + b.X) / 2, cy = (a.Y + b.Y) / 2;
   const double rx = std::abs(b.X - a.X) / 2, ry = std::abs(b.Y - a.Y) / 2;
   const TXForm t = State.World.Then(PageTransform()).Then(FOutput);
@@ -171,6 +179,7 @@ std::vector<TPointD> TMetafilePlayer::ArcPoints(TPointD a, TPointD b, double t0,
   const double radiusPx = std::max(rx * ScaleX(), ry * ScaleY());
   const int steps =
       static_cast<int>(std::clamp(Bounded(std::abs(sweep) * std::min(radiusPx, 4096.0) / 2), 8.0, 2048.0));
+  if (!PayForFigures(1, static_cast<size_t>(steps) + 1, work::ArcPoint)) return std::nullopt;
   std::vector<TPointD> points;
   points.reserve(static_cast<size_t>(steps) + 1);
   for (int i = 0; i <= steps; ++i) {
@@ -182,11 +191,20 @@ std::vector<TPointD> TMetafilePlayer::ArcPoints(TPointD a, TPointD b, double t0,
 }
 
 void TMetafilePlayer::Ellipse(TPointD a, TPointD b) {
-  TFigure f{ArcPoints(a, b, 0, 0, true), true};
-  if (FPathOpen) return AddToPathOrDraw({f}, true, true);
+  // The box's corners.
+  if (!PayForPoints(2)) return;
+  if (FPathOpen) {
+    if (auto points = ArcPoints(a, b, 0, 0, true)) AddToPathOrDraw({TFigure{std::move(*points), true}}, true, true);
+    return;
+  }
   std::optional<TRecorderPause> recorded;
   if (RecordShape(true, a, b)) recorded.emplace(FDc);
-  Fill({f});
+  if (Fills()) {
+    auto points = ArcPoints(a, b, 0, 0, true);
+    if (!points) return;
+    Fill({TFigure{std::move(*points), true}});
+  }
+  if (!Strokes()) return;
   // The outline inside the far edges, as for rectangles: the corner that lands right
   // (below) on the target comes a target pixel nearer the other.
   const TXForm t = State.World.Then(PageTransform()).Then(FOutput);
@@ -197,29 +215,34 @@ void TMetafilePlayer::Ellipse(TPointD a, TPointD b) {
   };
   inset(a.X, b.X, t.M11 >= 0, 1 / std::max(ScaleX(), 1e-9));
   inset(a.Y, b.Y, t.M22 >= 0, 1 / std::max(ScaleY(), 1e-9));
-  Stroke({TFigure{ArcPoints(a, b, 0, 0, true), true}});
+  if (auto points = ArcPoints(a, b, 0, 0, true)) Stroke({TFigure{std::move(*points), true}});
 }
 
 void TMetafilePlayer::Arc(TPointD a, TPointD b, TPointD start, TPointD end, TArcKind kind) {
+  // The box's corners and the two ends.
+  if (!PayForPoints(4)) return;
   const double t0 = AngleOf(a, b, start), t1 = AngleOf(a, b, end);
   const bool full = std::abs(t0 - t1) < 1e-12;
-  TFigure f{ArcPoints(a, b, t0, t1, full), kind == akChord || kind == akPie};
-  if (kind == akPie) f.Points.push_back(ToTarget((a.X + b.X) / 2, (a.Y + b.Y) / 2));
+  const bool closed = kind == akChord || kind == akPie;
+  const double cx = (a.X + b.X) / 2, cy = (a.Y + b.Y) / 2;
+  const double rx = std::abs(b.X - a.X) / 2, ry = std::abs(b.Y - a.Y) / 2;
+  // An arc to a point starts with a line from the current position to the arc's start,
+  // and leaves the current position at the arc's end.
   if (kind == akArcTo) {
-    // A line from the current position to the arc's start, then the arc; the current
-    // position ends at the arc's end.
-    const double cx = (a.X + b.X) / 2, cy = (a.Y + b.Y) / 2;
-    const double rx = std::abs(b.X - a.X) / 2, ry = std::abs(b.Y - a.Y) / 2;
     LineTo(TPointD{cx + rx * std::cos(t0), cy + ry * std::sin(t0)});
-    if (FPathOpen && !FPath.empty() && CheckPoints(FPath.back().Points.size() + f.Points.size()))
-      FPath.back().Points.insert(FPath.back().Points.end(), f.Points.begin(), f.Points.end());
-    else if (!FPathOpen)
-      Stroke({f});
     const double t = full ? t0 : t1;
     State.Position = TPointD{cx + rx * std::cos(t), cy + ry * std::sin(t)};
-    return;
   }
-  AddToPathOrDraw({std::move(f)}, kind != akArc, true);
+  if (!FPathOpen && !Strokes() && !(closed && Fills())) return;
+  auto points = ArcPoints(a, b, t0, t1, full);
+  if (!points) return;
+  TFigure f{std::move(*points), closed};
+  if (kind == akPie) f.Points.push_back(ToTarget(cx, cy));
+  if (kind != akArcTo) return AddToPathOrDraw({std::move(f)}, closed, true);
+  if (!FPathOpen)
+    Stroke({f});
+  else if (!FPath.Empty() && CheckPoints(FPath.Points() + f.Points.size()))
+    FPath.Extend(f.Points);
 }
 
 void TMetafilePlayer::RoundRect(TPointD a, TPointD b, double cornerW, double cornerH) {
@@ -232,6 +255,7 @@ void TMetafilePlayer::RoundRect(TPointD a, TPointD b, double cornerW, double cor
   const TCorner corners[] = {
       {r - rx, t + ry, -kPi / 2}, {r - rx, btm - ry, 0}, {l + rx, btm - ry, kPi / 2}, {l + rx, t + ry, kPi}};
   constexpr int kSteps = 12;
+  if (!PayForFigures(1, 4 * (kSteps + 1), work::ArcPoint)) return;
   for (const TCorner& c : corners)
     for (int i = 0; i <= kSteps; ++i) {
       const double angle = c.From + (kPi / 2) * i / kSteps;
@@ -241,7 +265,8 @@ void TMetafilePlayer::RoundRect(TPointD a, TPointD b, double cornerW, double cor
 }
 
 void TMetafilePlayer::SetPixel(TPointD p, COLORREF color) {
-  if (EachPiece([&] { SetPixel(p, color); }, 1)) return;
+  if (EachPiece([&] { SetPixel(p, color); }, 0)) return;
+  if (!PayForPoints(1)) return;
   const TPointD t = ToTarget(p);
   const TPoint d = FDc.ToDevice(ToPixel(std::floor(t.X)), ToPixel(std::floor(t.Y)));
   if (FDc.Recorder) FDc.Recorder->Pixel(RecordedState(), d, color);
@@ -251,20 +276,18 @@ void TMetafilePlayer::SetPixel(TPointD p, COLORREF color) {
 // ---- paths ----
 
 void TMetafilePlayer::BeginPath() {
-  FPath.clear();
+  FPath.Clear();
   FPathOpen = true;
 }
 void TMetafilePlayer::AbortPath() {
-  FPath.clear();
+  FPath.Clear();
   FPathOpen = false;
 }
-void TMetafilePlayer::CloseFigure() {
-  if (!FPath.empty()) FPath.back().Closed = true;
-}
+void TMetafilePlayer::CloseFigure() { FPath.CloseLast(); }
 void TMetafilePlayer::FillPath(bool fill, bool stroke) {
   FPathOpen = false;
+  std::vector<TFigure> figures = FPath.Take();
   if (fill)
-    for (TFigure& f : FPath) f.Closed = true;
-  DrawFigures(FPath, fill, stroke);
-  FPath.clear();
+    for (TFigure& f : figures) f.Closed = true;
+  DrawFigures(figures, fill, stroke);
 }

@@ -16,17 +16,22 @@ size_t PointCount(const std::vector<TFigure>& figures) {
 }  // namespace
 
 void TMetafilePlayer::Fill(const std::vector<TFigure>& figures) {
-  if (State.Brush.Style == BS_NULL) return;
+  if (!Fills()) return;
   if (FDc.Recorder) {
     // A recorder's clip is one rectangle: under a clip of pieces the figures go in once
-    // for each.
+    // for each, their points written again.
+    const int64_t recording = static_cast<int64_t>(PointCount(figures)) * work::RecordedPoint;
     const std::vector<TFigure> device = DeviceFigures(figures);
     auto record = [&] { FDc.Recorder->Figures(RecordedState(), device, true, false); };
-    if (!EachPiece(record, static_cast<int64_t>(PointCount(figures)))) record();
+    if (!EachPiece(record, recording)) {
+      if (!Afford(recording)) return;
+      record();
+    }
   }
   if (!FDc.Bitmap()) return;
   const TPoint origin = FDc.ToDevice(0, 0);
   std::vector<TFillEdge> edges;
+  edges.reserve(PointCount(figures));  // made once: edges of millions of points are megabytes
   double top = 1e300, bottom = -1e300;
   for (const TFigure& f : figures) {
     const size_t n = f.Points.size();

@@ -47,6 +47,7 @@ void TMetafilePlayer::SelectObject(uint32_t index) {
   else if (const auto* font = std::get_if<TMfFont>(&object))
     State.Font = *font;
   else if (const auto* region = std::get_if<TMfRegion>(&object)) {
+    if (!PayForPoints(2 * region->Rects.size())) return;
     std::vector<TRect> rects;
     for (const TRect& r : region->Rects) {
       const TPointD a = ToTarget(r.Left, r.Top), b = ToTarget(r.Right, r.Bottom);

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <optional>
 #include <variant>
 
 #include "platform/graphics/CanvasRaster.h"
@@ -43,10 +44,10 @@ bool HatchCovers(int32_t hatch, int32_t x, int32_t y) {
   }
 }
 
-// A ternary raster operation on 8-bit channels (GdiDefs.h): bit i of the operation's
-// index is the result for pattern bit (i >> 2), source bit (i >> 1) and destination bit
-// (i & 1).
-uint8_t Rop3(uint32_t rop, uint8_t p, uint8_t s, uint8_t d) {
+// A ternary raster operation (GdiDefs.h) on each bit of the colours, all channels at once:
+// bit i of the operation's index is the result for pattern bit (i >> 2), source bit
+// (i >> 1) and destination bit (i & 1).
+COLORREF Rop3(uint32_t rop, COLORREF p, COLORREF s, COLORREF d) {
   const uint32_t index = RopIndex(rop);
   uint32_t result = 0;
   for (int i = 0; i < 8; ++i) {
@@ -54,7 +55,7 @@ uint8_t Rop3(uint32_t rop, uint8_t p, uint8_t s, uint8_t d) {
     const uint32_t term = ((i & 4) ? p : ~p) & ((i & 2) ? s : ~s) & ((i & 1) ? d : ~d);
     result |= term;
   }
-  return static_cast<uint8_t>(result);
+  return result & 0xFFFFFF;
 }
 
 // A channel of 0..255 rounded half up (as lround does for these values, without its cost).
@@ -128,21 +129,28 @@ void TMetafilePlayer::FillEdges(std::vector<TFillEdge> edges, double top, double
     }
     uint8_t* row = target.RowOf(y, xa, xb, brush.Pattern ? work::BlittedPixel : work::HatchedPixel);
     if (!row) return false;
-    int32_t first = xb, last = xa;
-    for (int32_t x = xa; x < xb; ++x) {
-      TRgb color;
+    // The colour of cell x, or none for a cell the brush leaves alone (between the lines
+    // of a transparent hatch).
+    const auto colourAt = [&](int32_t x) -> std::optional<TRgb> {
       if (brush.Pattern) {
         const TBitmap& p = *brush.Pattern;
-        color = RgbOf(static_cast<COLORREF>(p.PixelColor(x % p.Width(), y % p.Height())));
-      } else if (HatchCovers(brush.Hatch, x, y)) {
-        color = RgbOf(brush.Color);
-      } else if (State.BkMode == OPAQUE) {
-        color = RgbOf(State.BkColor);
-      } else {
-        continue;
+        return RgbOf(static_cast<COLORREF>(p.PixelColor(x % p.Width(), y % p.Height())));
       }
-      target.CombineAt(row, x, color, State.Rop2);
-      first = std::min(first, x), last = x + 1;
+      if (HatchCovers(brush.Hatch, x, y)) return RgbOf(brush.Color);
+      if (State.BkMode == OPAQUE) return RgbOf(State.BkColor);
+      return std::nullopt;
+    };
+    // Cells of one colour side by side are combined as a run.
+    int32_t first = xb, last = xa;
+    for (int32_t x = xa; x < xb;) {
+      const std::optional<TRgb> color = colourAt(x);
+      int32_t end = x + 1;
+      while (end < xb && colourAt(end) == color) ++end;
+      if (color) {
+        target.CombineRun(row, x, end, *color, State.Rop2);
+        first = std::min(first, x), last = end;
+      }
+      x = end;
     }
     if (first < last) target.Wrote(y, first, last);
     return true;
@@ -233,8 +241,7 @@ void TMetafilePlayer::BlitPixels(const TBitmap* bitmap, double x0, double x1, do
       } else if (SameRop(op, SRCCOPY)) {
         out = s;
       } else {
-        out = TRgb{Rop3(op, GetRValue(pattern), s.R, GetRValue(d)), Rop3(op, GetGValue(pattern), s.G, GetGValue(d)),
-                   Rop3(op, GetBValue(pattern), s.B, GetBValue(d))};
+        out = RgbOf(Rop3(op, pattern, RGB(s.R, s.G, s.B), d));
       }
       target.StoreAt(row, x, out);
       first = std::min(first, x), last = x + 1;

@@ -17,7 +17,8 @@
 // A play has a budget of work in proportion to the metafile's bytes (MetafileBudget.h),
 // kept as the target context's meter while it plays: every pixel drawn on the context
 // (fills, outlines, glyphs, blits, shading) pays from it before it is written, as do the
-// player's own steps (rows and edges of a fill, bitmaps decoded, the drawings a clip of
+// player's own steps before it takes them (the points of figures worked out and recorded,
+// rows and edges of a fill, clip pieces made, bitmaps decoded, the drawings a clip of
 // pieces repeats), and once it is spent the remaining records are skipped and counted.
 //
 // The player's files, one concern each: MetafilePlayer.cpp (its life, saved states and
@@ -34,6 +35,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -79,6 +81,24 @@ struct TMfRegion {
 struct TMfPalette {};
 using TMfObject = std::variant<std::monostate, TMfPen, TMfBrush, TMfFont, TMfRegion, TMfPalette>;
 
+// The disjoint pieces of a clip of more than one rectangle (device pixels), shared by the
+// states that hold them: a state saved, restored or handed to a recorder copies none.
+class TClipPieceSet {
+public:
+  TClipPieceSet() = default;
+  explicit TClipPieceSet(std::vector<TRect> pieces)
+      : FPieces(std::make_shared<const std::vector<TRect>>(std::move(pieces))) {}
+  const std::vector<TRect>& All() const noexcept {
+    static const std::vector<TRect> none;
+    return FPieces ? *FPieces : none;
+  }
+  bool Empty() const noexcept { return All().empty(); }
+  size_t Size() const noexcept { return All().size(); }
+
+private:
+  std::shared_ptr<const std::vector<TRect>> FPieces;
+};
+
 struct TMfState {
   TMfPen Pen{PS_SOLID, 0, 0};
   TMfBrush Brush{BS_SOLID, 0xFFFFFF, 0, nullptr};
@@ -95,9 +115,8 @@ struct TMfState {
   TXForm World;
   TPointD Position;           // logical
   std::optional<TRect> Clip;  // target device pixels; none: the play's own clip
-  // A clip of more than one rectangle: its disjoint pieces (device pixels), Clip their
-  // bounds.
-  std::vector<TRect> ClipPieces;
+  // A clip of more than one rectangle: its pieces, Clip their bounds.
+  TClipPieceSet ClipPieces;
   bool ArcClockwise = false;
 };
 
@@ -105,6 +124,39 @@ struct TMfState {
 struct TFigure {
   std::vector<TPointD> Points;
   bool Closed = false;
+};
+
+// The figures of a path being built, with the points they hold counted as they come in,
+// so that a path growing by many figures is checked against its limit without being
+// counted again.
+class TFigurePath {
+public:
+  size_t Points() const noexcept { return FPoints; }
+  bool Empty() const noexcept { return FFigures.empty(); }
+  // Whether the last figure is still open (points drawn on join it).
+  bool LastOpen() const noexcept { return !FFigures.empty() && !FFigures.back().Closed; }
+  void Add(TFigure figure) {
+    FPoints += figure.Points.size();
+    FFigures.push_back(std::move(figure));
+  }
+  // Points joining the last figure (there is one).
+  void Extend(std::span<const TPointD> points) {
+    FPoints += points.size();
+    FFigures.back().Points.insert(FFigures.back().Points.end(), points.begin(), points.end());
+  }
+  void CloseLast() noexcept {
+    if (!FFigures.empty()) FFigures.back().Closed = true;
+  }
+  // The figures, leaving the path empty.
+  std::vector<TFigure> Take() noexcept {
+    FPoints = 0;
+    return std::exchange(FFigures, {});
+  }
+  void Clear() noexcept { Take(); }
+
+private:
+  std::vector<TFigure> FFigures;
+  size_t FPoints = 0;
 };
 
 // What a blend, a masked or a transparent blit adds to a plain one.
@@ -245,6 +297,9 @@ public:
   // A region (rectangles of the target's logical space) combined with the clip by a
   // region mode (RGN_AND ... RGN_COPY).
   void SelectClipRegion(const std::vector<TRect>& targetRects, uint32_t mode);
+  // The same of an enhanced metafile's region, its rectangles in the metafile's device
+  // units.
+  void SelectDeviceRegion(std::span<const TRect> deviceRects, uint32_t mode);
 
   // A DIB as a bitmap, its pixels checked against the limits and paid from the work
   // budget before anything is decoded; null for data that is no bitmap, that codes
@@ -286,23 +341,40 @@ private:
   // then counted as skipped by its caller, TMetafile::PlayRecord).
   bool Afford(int64_t units) { return FWork.Spend(units); }
   void DrawFigures(const std::vector<TFigure>& figures, bool fill, bool stroke);
+  // Whether the brush fills and the pen draws anything (neither is null).
+  bool Fills() const noexcept { return State.Brush.Style != BS_NULL; }
+  bool Strokes() const noexcept { return (State.Pen.Style & PS_STYLE_MASK) != PS_NULL; }
   void Fill(const std::vector<TFigure>& figures);
   void Stroke(const std::vector<TFigure>& figures);
   void AddToPathOrDraw(std::vector<TFigure> figures, bool fill, bool stroke);
-  std::vector<TPointD> ArcPoints(TPointD a, TPointD b, double startAngle, double endAngle, bool full) const;
+  // Pays for figures about to be made of points worked out at pointPrice units each
+  // (WorkMeter.h), or for points alone; false when the budget cannot.
+  bool PayForFigures(size_t figures, size_t points, int64_t pointPrice = work::MappedPoint) {
+    return Afford(static_cast<int64_t>(figures) * work::Figure + static_cast<int64_t>(points) * pointPrice);
+  }
+  bool PayForPoints(size_t points) { return PayForFigures(0, points); }
+  // The points of an elliptic arc, paid for before they are worked out; none when the
+  // budget cannot pay.
+  std::optional<std::vector<TPointD>> ArcPoints(TPointD a, TPointD b, double startAngle, double endAngle, bool full);
   double AngleOf(TPointD a, TPointD b, TPointD p) const;
   void ApplyClip();
   // The clip as pieces (a clip everywhere when there is none), and a new clip of pieces.
   std::vector<TRect> ClipNow() const;
   void SetClipPieces(std::vector<TRect> pieces, bool combined);
   // Runs a drawing once for each piece of a clip of pieces, the context clipped to it,
-  // paying workPerPiece for each; false (nothing done) for a clip of one rectangle.
+  // paying for each the repeat (work::RepeatedDrawing) and workPerPiece beside what the
+  // drawing pays itself; false (nothing done) for a clip of one rectangle.
   template <typename TDraw>
   bool EachPiece(TDraw&& draw, int64_t workPerPiece);
   // The clip's pieces (or its one rectangle) within a device rectangle, in device pixels.
   std::vector<TRect> PiecesWithin(const TRect& box) const;
   TXForm PageTransform() const noexcept;
   size_t ClipLimit() const noexcept { return static_cast<size_t>(std::max(FLimits.MaxClipRects, 0)); }
+  // Pays for meeting the clip's pieces with a rectangle (its corners mapped); false when
+  // the budget cannot.
+  bool PayForClipChange() {
+    return Afford(2 * work::MappedPoint + (1 + static_cast<int64_t>(State.ClipPieces.Size())) * work::ClipPiece);
+  }
   bool CheckPoints(size_t count);
 
   TDeviceContext& FDc;
@@ -314,7 +386,7 @@ private:
   std::optional<TRect> FBaseClip;  // the target's clip when play started
   std::vector<TMfObject> FObjects;
   std::vector<TMfState> FSaved;
-  std::vector<TFigure> FPath;
+  TFigurePath FPath;
   bool FPathOpen = false;
   bool FInPiece = false;
   int32_t FSavedDc = 0;
@@ -322,13 +394,13 @@ private:
 
 template <typename TDraw>
 bool TMetafilePlayer::EachPiece(TDraw&& draw, int64_t workPerPiece) {
-  if (State.ClipPieces.empty() || FInPiece) return false;
+  if (State.ClipPieces.Empty() || FInPiece) return false;
   FInPiece = true;
-  for (const TRect& piece : State.ClipPieces) {
+  for (const TRect& piece : State.ClipPieces.All()) {
     TRect r = piece;
     if (FBaseClip) IntersectRect(&r, r, *FBaseClip);
     if (IsRectEmpty(r)) continue;
-    if (!Afford(workPerPiece)) break;
+    if (!Afford(work::RepeatedDrawing + workPerPiece)) break;
     FDc.State.Clip = r;
     draw();
   }

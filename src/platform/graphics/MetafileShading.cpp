@@ -21,7 +21,7 @@ void TMetafilePlayer::PaintShaded(TPointD origin, TPointD u, TPointD v, bool tri
   if (FDc.Recorder) FDc.Recorder->Refused = true;
   if (!FDc.Bitmap()) return;
   auto paint = [&] { ShadePixels(origin, u, v, triangle, shade); };
-  if (!EachPiece(paint, 1)) paint();
+  if (!EachPiece(paint, 0)) paint();
 }
 
 void TMetafilePlayer::PlgBlt(std::span<const uint8_t> dib, std::span<const uint8_t> bits,
@@ -30,7 +30,7 @@ void TMetafilePlayer::PlgBlt(std::span<const uint8_t> dib, std::span<const uint8
   if (!FDc.Bitmap() && !FDc.Recorder) return;
   const std::unique_ptr<TBitmap> bitmap = LoadBitmap(dib, bits);
   if (!bitmap) return SkipForBitmap();
-  if (source.Width() == 0 || source.Height() == 0) return;
+  if (source.Width() == 0 || source.Height() == 0 || !PayForPoints(3)) return;
   const TPointD o = ToTarget(corners[0]);
   PaintShaded(o, Minus(ToTarget(corners[1]), o), Minus(ToTarget(corners[2]), o), false,
               TBitmapShade{bitmap.get(), source, mask, maskOrigin});
@@ -42,6 +42,7 @@ void TMetafilePlayer::GradientFill(std::span<const TGradientVertex> vertices, st
   if (mode == emf::GRADIENT_FILL_TRIANGLE) {
     for (size_t i = 0; i + 2 < indexes.size(); i += 3) {
       const TGradientVertex &a = vertices[indexes[i]], &b = vertices[indexes[i + 1]], &c = vertices[indexes[i + 2]];
+      if (!PayForPoints(3)) return;
       const TPointD o = ToTarget(a.At);
       PaintShaded(o, Minus(ToTarget(b.At), o), Minus(ToTarget(c.At), o), true, TTriangleShade{a, b, c});
       if (OutOfWork()) return;
@@ -56,6 +57,7 @@ void TMetafilePlayer::GradientFill(std::span<const TGradientVertex> vertices, st
     if (horizontal ? a.At.X > b.At.X : a.At.Y > b.At.Y) std::swap(a, b);
     const double left = std::min(a.At.X, b.At.X), right = std::max(a.At.X, b.At.X);
     const double top = std::min(a.At.Y, b.At.Y), bottom = std::max(a.At.Y, b.At.Y);
+    if (!PayForPoints(3)) return;
     const TPointD o = ToTarget(left, top);
     PaintShaded(o, Minus(ToTarget(right, top), o), Minus(ToTarget(left, bottom), o), false,
                 TRampShade{a, b, horizontal});

@@ -25,14 +25,19 @@ bool ClipSegment(TPointD& a, TPointD& b, const TRect& r) {
 }  // namespace
 
 void TMetafilePlayer::Stroke(const std::vector<TFigure>& figures) {
-  const int32_t style = State.Pen.Style & PS_STYLE_MASK;
-  if (style == PS_NULL) return;
+  if (!Strokes()) return;
   // Under a clip of pieces each piece draws the segments again (cut to it).
+  if (EachPiece([&] { Stroke(figures); }, 0)) return;
+  // A figure of n points has n segments at most; each is cut to the clip.
   size_t segments = 0;
   for (const TFigure& f : figures) segments += f.Points.size();
-  if (EachPiece([&] { Stroke(figures); }, static_cast<int64_t>(segments))) return;
-  if (FDc.Recorder) FDc.Recorder->Figures(RecordedState(), DeviceFigures(figures), false, true);
+  if (!Afford(work::StrokeCall + static_cast<int64_t>(segments) * work::CutSegment)) return;
+  if (FDc.Recorder) {
+    if (!Afford(static_cast<int64_t>(segments) * work::RecordedPoint)) return;
+    FDc.Recorder->Figures(RecordedState(), DeviceFigures(figures), false, true);
+  }
   TRecorderPause recorded(FDc);
+  const int32_t style = State.Pen.Style & PS_STYLE_MASK;
   const double widthPx = State.Pen.Width <= 0 ? 1 : State.Pen.Width * ScaleX();
   const int32_t dcStyle = (style >= PS_DASH && style <= PS_DASHDOTDOT && widthPx < 1.5) ? PS_DOT : PS_SOLID;
   FDc.State.Pen = std::make_shared<TPenObject>(dcStyle, std::max(1, ToPixel(widthPx)), State.Pen.Color);
@@ -41,8 +46,8 @@ void TMetafilePlayer::Stroke(const std::vector<TFigure>& figures) {
   FDc.State.BkMode = State.BkMode;
   // Each segment is cut to the part that can touch the clip (and the pen's width
   // around it) first, so a line far longer than the bitmap costs no more than one across it.
-  // A segment pays a unit here; the stroke's rows and the pixels its pen paints are paid
-  // as the context draws them, from the play's budget (the context's meter).
+  // The stroke's rows and the pixels its pen paints are paid as the context draws them,
+  // from the play's budget (the context's meter).
   const TPoint origin = FDc.ToDevice(0, 0);
   TRect box = FDc.DeviceClip();
   if (IsRectEmpty(box)) return;
@@ -52,23 +57,18 @@ void TMetafilePlayer::Stroke(const std::vector<TFigure>& figures) {
   // The figures' segments are painted together, so that where they meet or cross the
   // pen's raster operation reaches a pixel once.
   std::vector<TPoint> ends;
+  ends.reserve(2 * segments);
   auto segment = [&](TPointD a, TPointD b) {
-    if (!ClipSegment(a, b, box)) return true;
-    if (!Afford(1)) return false;
+    if (!ClipSegment(a, b, box)) return;
     ends.push_back(TPoint{ToPixel(a.X), ToPixel(a.Y)});
     ends.push_back(TPoint{ToPixel(b.X), ToPixel(b.Y)});
-    return true;
   };
-  const auto allSegments = [&] {
-    for (const TFigure& f : figures) {
-      const size_t n = f.Points.size();
-      if (n == 1 && !segment(f.Points[0], TPointD{f.Points[0].X + 1, f.Points[0].Y})) return;
-      for (size_t i = 1; i < n; ++i)
-        if (!segment(f.Points[i - 1], f.Points[i])) return;
-      if (f.Closed && n > 1 && !segment(f.Points[n - 1], f.Points[0])) return;
-    }
-  };
-  allSegments();
+  for (const TFigure& f : figures) {
+    const size_t n = f.Points.size();
+    if (n == 1) segment(f.Points[0], TPointD{f.Points[0].X + 1, f.Points[0].Y});
+    for (size_t i = 1; i < n; ++i) segment(f.Points[i - 1], f.Points[i]);
+    if (f.Closed && n > 1) segment(f.Points[n - 1], f.Points[0]);
+  }
   const std::vector<int32_t> counts(ends.size() / 2, 2);
   ::PolyPolyline(&FDc, ends.data(), counts.data(), static_cast<int32_t>(counts.size()));
 }

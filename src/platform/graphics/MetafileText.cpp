@@ -12,7 +12,7 @@
 void TMetafilePlayer::TextOut(TPointD p, uint32_t options, const TPointD* rect, const WideString& text,
                               std::span<const int32_t> dx, bool dxHasY) {
   // Under a clip of pieces each piece lays out and draws the text again.
-  if (EachPiece([&] { TextOut(p, options, rect, text, dx, dxHasY); }, 1 + static_cast<int64_t>(text.size()))) return;
+  if (EachPiece([&] { TextOut(p, options, rect, text, dx, dxHasY); }, 0)) return;
   LOGFONTW lf = State.Font.LogFont;
   const double sy = ScaleY(), sx = ScaleX();
   if (lf.lfHeight != 0) {
@@ -21,7 +21,7 @@ void TMetafilePlayer::TextOut(TPointD p, uint32_t options, const TPointD* rect, 
   }
   lf.lfWidth = lf.lfWidth != 0 ? std::max(1, ToPixel(std::abs(double(lf.lfWidth)) * sx)) : 0;
   if (std::abs(lf.lfHeight) > 4096) return ++Skipped, void();
-  if (!Afford(1 + static_cast<int64_t>(text.size()) * work::PlacedGlyph)) return;
+  if (!Afford(work::TextCall + static_cast<int64_t>(text.size()) * work::PlacedGlyph)) return;
   lf.lfEscapement = lf.lfOrientation = TargetEscapement(lf.lfEscapement);
   HFONT font = CreateFontIndirectW(&lf);
   ::SelectObject(&FDc, font);

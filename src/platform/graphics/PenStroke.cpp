@@ -69,7 +69,7 @@ void TPenStroke::Paint(TRasterTarget& target, COLORREF color, int32_t rop2) cons
     }
     const auto count = static_cast<int64_t>(crossing.size());
     const int64_t perSegment = work::PenStep + work::SortedEdge * static_cast<int64_t>(std::bit_width(crossing.size()));
-    if (!target.Pay(count * perSegment)) return;
+    if (!target.Pay(work::RasterCall + count * perSegment)) return;
     runs.clear();
     for (const TSegment* s : crossing) {
       const TRun run = RunOf(*s, y);

@@ -19,14 +19,15 @@
 // spends its units at about a nanosecond each).
 namespace work {
 // A call that writes pixels (a rectangle, a row handed out, a glyph's row), beside the
-// pixels it writes: what a stamp of a pen or a clip piece's part of a fill run costs.
-inline constexpr int64_t RasterCall = 6;
+// pixels it writes: what a stamp of a pen or a clip piece's part of a fill run costs; and
+// a row of a pen's stroke swept, beside its segments.
+inline constexpr int64_t RasterCall = 12;
 // A pixel of a solid fill (a rectangle, a fill's run, a pen's stamp in its colour).
 inline constexpr int64_t FilledPixel = 1;
 // A pixel combined with what is there by a raster operation.
 inline constexpr int64_t CombinedPixel = 2;
 // A pixel of a hatch brush's fill (hatch lines, or the background between them).
-inline constexpr int64_t HatchedPixel = 3;
+inline constexpr int64_t HatchedPixel = 6;
 // A pixel blitted from a bitmap (through a raster operation, a blend or a mask), or
 // filled from a pattern brush.
 inline constexpr int64_t BlittedPixel = 11;
@@ -44,6 +45,32 @@ inline constexpr int64_t SortedEdge = 2;
 // for each doubling of the segments on the row), or a step of a dotted line, beside the
 // calls and pixels they write.
 inline constexpr int64_t PenStep = 2;
+// A point of a figure worked out: mapped onto the target (or flattened from a curve),
+// then taken into the figure's edges, segments, path or recording, beside what its fill
+// and outline pay.
+inline constexpr int64_t MappedPoint = 8;
+// A figure made of its points: their list allocated and handed on (into a path, or a
+// fill's edges and an outline's segments), beside its points.
+inline constexpr int64_t Figure = 100;
+// A point of an elliptic outline (an ellipse, arc, chord, pie or rounded corner): its sine
+// and cosine, then mapped as MappedPoint.
+inline constexpr int64_t ArcPoint = 30;
+// A point of a figure written into a recording (a metafile being made), once for each
+// piece of the clip it is recorded under.
+inline constexpr int64_t RecordedPoint = 96;
+// A segment of an outline cut to the clip, or to a piece of it, before it is stroked.
+inline constexpr int64_t CutSegment = 6;
+// A piece of a clip made, cut or met with another by a region operation; and, for each
+// doubling of a region's rectangles, a rectangle sorted into the region's bands.
+inline constexpr int64_t ClipPiece = 5;
+// A drawing repeated for a piece of the clip: the context clipped to the piece, beside
+// what the drawing pays.
+inline constexpr int64_t RepeatedDrawing = 20;
+// An outline drawn: its pen made and selected, its segments gathered and swept, beside
+// its segments, rows and pixels.
+inline constexpr int64_t StrokeCall = 80;
+// A text drawn: its font made and selected, beside its characters and pixels.
+inline constexpr int64_t TextCall = 200;
 // A character of a text laid out: shaped, placed, its glyph looked up (and, at sizes
 // whose glyphs are not kept, loaded), beside the pixels of its glyph.
 inline constexpr int64_t PlacedGlyph = 4000;

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/CanvasBlit.h"
 #include "platform/graphics/CanvasShapes.h"
+#include "platform/graphics/Palette.h"
+#include "platform/graphics/PixelAccess.h"
 #include "platform/graphics/WorkMeter.h"
 
 namespace {
@@ -230,6 +233,74 @@ TEST_F(CanvasTest, FiguresApplyTheirOperationOnceWhereTheirLinesMeet) {
       SCOPED_TRACE(std::string(figure.Name) + ", width " + std::to_string(width));
       ExpectEachCoveredPixelOperatedOnce(
           *Canvas, [this] { return Picture(); }, width, figure.Draw);
+    }
+  }
+}
+
+// Each raster operation combines every bit of the pen's pixel value with the same bit of
+// each pixel it covers, in every pixel format (colour-table indexes of 1, 4 and 8 bits,
+// and 24- and 32-bit colours whose fourth byte it leaves alone), over pixels of many
+// values, and leaves the pixels beside the run it covers as they were: a line from
+// x = 3 up to 37, so that runs start and end inside the bytes of the packed formats.
+TEST(RasterOperationTest, EveryOperationCombinesEachBitOfEachPixel) {
+  constexpr int32_t kWidth = 41, kFrom = 3, kTo = 37;
+  for (const TPixelFormat format : {pf1bit, pf4bit, pf8bit, pf24bit, pf32bit}) {
+    TBitmap bitmap;
+    bitmap.SetPixelFormat(format);
+    bitmap.SetSize(kWidth, 3);
+    const int32_t bits = bitmap.BitsPerPixel();
+    const std::span<const TPaletteEntry> colors = bitmap.ColorTable();
+    // The pen: a colour of the table, or one whose channels differ; its pixel value.
+    const TColor pen = bits < 24 ? RGB(colors[colors.size() / 3].peRed, colors[colors.size() / 3].peGreen,
+                                       colors[colors.size() / 3].peBlue)
+                                 : TColor(0x3C5A96);
+    const uint32_t penValue = bits < 24
+                                  ? NearestPaletteIndex(colors, GetRValue(pen), GetGValue(pen), GetBValue(pen))
+                                  : (uint32_t{GetRValue(pen)} << 16) | (uint32_t{GetGValue(pen)} << 8) | GetBValue(pen);
+    const uint32_t mask = bits < 24 ? (1u << bits) - 1 : 0xFFFFFFu;
+    // What is there before: values of every bit pattern along the row.
+    const auto before = [&](int32_t x) { return (uint32_t(x) * 0x9E3779B1u >> 5) & mask; };
+    for (const auto& op : kLineOperations) {
+      SCOPED_TRACE("format " + std::to_string(bits) + ", " + op.Name);
+      for (int32_t y = 0; y < 3; ++y) {
+        uint8_t* row = bitmap.ScanLine(y);
+        for (int32_t x = 0; x < kWidth; ++x) {
+          if (bits < 24) {
+            SetPixelIndex(row, x, bits, before(x));
+            continue;
+          }
+          uint8_t* p = row + x * (bits / 8);
+          p[0] = static_cast<uint8_t>(before(x)), p[1] = static_cast<uint8_t>(before(x) >> 8),
+          p[2] = static_cast<uint8_t>(before(x) >> 16);
+          if (bits == 32) p[3] = 0xA5;
+        }
+      }
+      TCanvas& canvas = *bitmap.Canvas();
+      canvas.Pen().SetColor(pen);
+      canvas.Pen().SetWidth(1);
+      SetROP2(canvas.Handle(), op.Rop);
+      canvas.MoveTo(kFrom, 1);
+      canvas.LineTo(kTo, 1);
+      SetROP2(canvas.Handle(), R2_COPYPEN);
+      for (int32_t y = 0; y < 3; ++y) {
+        const uint8_t* row = bitmap.ScanLine(y);
+        for (int32_t x = 0; x < kWidth; ++x) {
+          const uint32_t dest = before(x);
+          uint32_t expected = dest;
+          if (y == 1 && x >= kFrom && x < kTo) {
+            expected = 0;
+            for (int32_t bit = 0; bit < (bits < 24 ? bits : 24); ++bit) {
+              const int result = op.Result[2 * ((penValue >> bit) & 1) + ((dest >> bit) & 1)] - '0';
+              expected |= uint32_t(result) << bit;
+            }
+          }
+          const uint8_t* p = row + x * (bits / 8);
+          const uint32_t now =
+              bits < 24 ? GetPixelIndex(row, x, bits) : (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
+          EXPECT_EQ(now, expected) << "at " << x << "," << y;
+          if (bits == 32) EXPECT_EQ(p[3], 0xA5) << "at " << x << "," << y;
+        }
+      }
     }
   }
 }

@@ -120,6 +120,21 @@ TEST(MetafileCost, TenTimesTheInputCostsAtMostFourteenTimesTheWork) {
          return CostTestPlayWork(hostile::ClipStripsUnderPolygon(n, n, 400, 0), 400, TMetafileLimits());
        },
        1 << 20},
+      // Figures that only add to a path, and shapes that no pen draws and no brush fills,
+      // pay for the points they work out (and no more: an ellipse's outline is not
+      // worked out when nothing takes it).
+      {"rectangles in a path: units of their figures", 1000,
+       paid([](int32_t n) { return hostile::RectanglesInPath(n, 200); }, 0), 4 << 20},
+      {"ellipses as wide as ten pictures with no pen and no brush: units of their boxes", 1000,
+       paid([](int32_t n) { return hostile::NullShapes(42, n, 2000, 200); }, 0), 1 << 20},
+      {"the same in a Windows metafile", 1000,
+       paid([](int32_t n) { return hostile::WindowsNullShapes(0x0418, n, 2000, 200); }, 0), 1 << 20},
+      {"saved and restored states under a clip of 4096 pieces: bytes allocated", 100,
+       [](int32_t n) {
+         const auto metafile = Loaded(hostile::SavedPixelClips(64, n, 200));
+         return CostTestAllocated([&] { Played(*metafile, 200, 200); });
+       },
+       4 << 20},
       {"run-length bitmaps claiming 8000 x 8000 pixels: bytes allocated", 2,
        [](int32_t n) {
          const auto metafile = Loaded(hostile::ClaimedRunLengthBitmaps(n, 8000, 200));

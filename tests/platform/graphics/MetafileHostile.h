@@ -5,8 +5,10 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,28 +42,30 @@ inline std::vector<uint8_t> GradientTriangles(int32_t records, int32_t sidePx) {
   return emf.Bytes(FrameOf(sidePx), FrameOf(sidePx));
 }
 
-// A clip region of `strips` vertical strips, one pixel wide each and spread over the
-// picture, then a polygon of `points` points (a star as wide as the picture) filled with
-// red and outlined with a black pen `penPx` wide (none for 0).
-inline std::vector<uint8_t> ClipStripsUnderPolygon(int32_t strips, int32_t points, int32_t sidePx, int32_t penPx = 1) {
-  TEmfBuilder emf;
+// A red brush and a black pen `penPx` wide (none for 0) selected, in slots 1 and 2.
+inline void SelectRedBrushAndPen(TEmfBuilder& emf, int32_t penPx) {
   emf.Handles = 3;
   emf.Rec(39, {1, 0, 0x0000FF, 0});                  // CREATEBRUSHINDIRECT: slot 1, solid, red
   emf.Rec(37, {1});                                  // SELECTOBJECT
   emf.Rec(38, {2, penPx > 0 ? 0 : 5, penPx, 0, 0});  // CREATEPEN: slot 2, solid or null, width, black
   emf.Rec(37, {2});
-  if (strips > 0) {
-    // EXTSELECTCLIPRGN: data bytes, RGN_COPY; region header (size, type, count,
-    // rectangle bytes, bounds), then the rectangles (device units: pixels here)
-    std::vector<int64_t> fields{32 + 16 * int64_t{strips}, 5, 32, 1,      strips,
-                                16 * int64_t{strips},      0, 0,  sidePx, sidePx};
-    for (int32_t i = 0; i < strips; ++i) {
-      const int32_t left = int32_t(int64_t{i} * sidePx / strips);
-      fields.insert(fields.end(), {left, 0, left + 1, sidePx});
-    }
-    emf.Rec(75, fields);
-  }
-  // POLYGON: bounds, count, points round the centre at two radii by turns
+}
+
+// A clip region of the rectangles (left, top, right, bottom in device units: pixels
+// here) within the picture.
+inline void SelectClipRectangles(TEmfBuilder& emf, const std::vector<std::array<int32_t, 4>>& rects, int32_t sidePx) {
+  const auto count = static_cast<int64_t>(rects.size());
+  // EXTSELECTCLIPRGN: data bytes, RGN_COPY; region header (size, type, count, rectangle
+  // bytes, bounds), then the rectangles
+  std::vector<int64_t> fields{32 + 16 * count, 5, 32, 1, count, 16 * count, 0, 0, sidePx, sidePx};
+  for (const auto& r : rects) fields.insert(fields.end(), r.begin(), r.end());
+  emf.Rec(75, fields);
+}
+
+// A POLYGON record of `points` points round the picture's centre at two radii by turns
+// (a star as wide as the picture).
+inline void StarPolygon(TEmfBuilder& emf, int32_t points, int32_t sidePx) {
+  // POLYGON: bounds, count, points
   std::vector<int64_t> fields{0, 0, sidePx, sidePx, points};
   for (int32_t i = 0; i < points; ++i) {
     const double turn = 6.283185307179586 * i / points, radius = sidePx * (i % 2 ? 0.2 : 0.5);
@@ -69,6 +73,67 @@ inline std::vector<uint8_t> ClipStripsUnderPolygon(int32_t strips, int32_t point
                   {int64_t(sidePx / 2 + radius * std::cos(turn)), int64_t(sidePx / 2 + radius * std::sin(turn))});
   }
   emf.Rec(3, fields);
+}
+
+// A clip region of `strips` vertical strips, one pixel wide each and spread over the
+// picture, then a polygon of `points` points (a star as wide as the picture) filled with
+// red and outlined with a black pen `penPx` wide (none for 0).
+inline std::vector<uint8_t> ClipStripsUnderPolygon(int32_t strips, int32_t points, int32_t sidePx, int32_t penPx = 1) {
+  TEmfBuilder emf;
+  SelectRedBrushAndPen(emf, penPx);
+  if (strips > 0) {
+    std::vector<std::array<int32_t, 4>> rects;
+    for (int32_t i = 0; i < strips; ++i) {
+      const int32_t left = int32_t(int64_t{i} * sidePx / strips);
+      rects.push_back({left, 0, left + 1, sidePx});
+    }
+    SelectClipRectangles(emf, rects, sidePx);
+  }
+  StarPolygon(emf, points, sidePx);
+  return emf.Bytes(FrameOf(sidePx), FrameOf(sidePx));
+}
+
+// A clip region of `side` x `side` single pixels on a grid over the picture.
+inline void SelectPixelGridClip(TEmfBuilder& emf, int32_t side, int32_t sidePx) {
+  std::vector<std::array<int32_t, 4>> rects;
+  for (int32_t row = 0; row < side; ++row)
+    for (int32_t column = 0; column < side; ++column) {
+      const int32_t left = int32_t(int64_t{column} * sidePx / side), top = int32_t(int64_t{row} * sidePx / side);
+      rects.push_back({left, top, left + 1, top + 1});
+    }
+  SelectClipRectangles(emf, rects, sidePx);
+}
+
+// A clip of `side` x `side` single pixels on a grid over the picture, then `records`
+// records made by `record`: each draws once for every piece of the clip.
+inline std::vector<uint8_t> UnderPixelClip(int32_t side, int32_t records, int32_t sidePx,
+                                           const std::function<void(TEmfBuilder&)>& record) {
+  TEmfBuilder emf;
+  emf.Handles = 3;
+  SelectPixelGridClip(emf, side, sidePx);
+  for (int32_t i = 0; i < records; ++i) record(emf);
+  return emf.Bytes(FrameOf(sidePx), FrameOf(sidePx));
+}
+
+// Polygons of `points` points as ClipStripsUnderPolygon draws them, under such a clip.
+inline std::vector<uint8_t> PixelClipUnderPolygons(int32_t side, int32_t records, int32_t points, int32_t sidePx,
+                                                   int32_t penPx = 1) {
+  TEmfBuilder emf;
+  SelectRedBrushAndPen(emf, penPx);
+  SelectPixelGridClip(emf, side, sidePx);
+  for (int32_t i = 0; i < records; ++i) StarPolygon(emf, points, sidePx);
+  return emf.Bytes(FrameOf(sidePx), FrameOf(sidePx));
+}
+
+// A clip of `side` x `side` single pixels on a grid over the picture, then `records`
+// pairs of SAVEDC and RESTOREDC (12 bytes each): each saves the clip and puts it back.
+inline std::vector<uint8_t> SavedPixelClips(int32_t side, int32_t records, int32_t sidePx) {
+  TEmfBuilder emf;
+  SelectPixelGridClip(emf, side, sidePx);
+  for (int32_t i = 0; i < records; ++i) {
+    emf.Rec(33, {});    // SAVEDC
+    emf.Rec(34, {-1});  // RESTOREDC: the last saved
+  }
   return emf.Bytes(FrameOf(sidePx), FrameOf(sidePx));
 }
 
@@ -217,8 +282,9 @@ inline std::vector<uint8_t> ZigzagPolygons(int32_t records, int32_t points, int3
   return emf.Bytes(FrameOf(sidePx), FrameOf(sidePx));
 }
 
-// `records` STRETCHDIBITS records of one red pixel stretched over the whole picture.
-inline std::vector<uint8_t> StretchedPixels(int32_t records, int32_t sidePx) {
+// `records` STRETCHDIBITS records of one red pixel stretched over the whole picture by a
+// raster operation (SRCCOPY unless another is given).
+inline std::vector<uint8_t> StretchedPixels(int32_t records, int32_t sidePx, uint32_t rop = 0x00CC0020) {
   TEmfBuilder emf;
   const TDib pixel = OnePixel(0x0000FF);
   for (int32_t i = 0; i < records; ++i) {
@@ -228,8 +294,123 @@ inline std::vector<uint8_t> StretchedPixels(int32_t records, int32_t sidePx) {
     fields.insert(fields.end(), {0, 0, 0, 0, 1, 1});
     std::vector<uint8_t> tail;
     TEmfBuilder::PlaceDibs(fields, tail, 80, {&pixel});
-    fields.insert(fields.end(), {0, 0x00CC0020, sidePx, sidePx});
+    fields.insert(fields.end(), {0, rop, sidePx, sidePx});
     emf.Rec(81, fields, tail);
+  }
+  return emf.Bytes(FrameOf(sidePx), FrameOf(sidePx));
+}
+
+// `records` BITBLT records without a bitmap over the whole picture, by a raster operation
+// of the brush and the destination (DSTINVERT unless another is given): every pixel is
+// worked out from the one below.
+inline std::vector<uint8_t> InvertingBlits(int32_t records, int32_t sidePx, uint32_t rop = 0x00550009) {
+  TEmfBuilder emf;
+  for (int32_t i = 0; i < records; ++i) {
+    // bounds, destination x, y, width, height, operation, source x, y, transform,
+    // background colour, usage, no bitmap
+    std::vector<int64_t> fields = TEmfBuilder::Bounds({0, 0, sidePx, sidePx});
+    fields.insert(fields.end(), {0, 0, sidePx, sidePx, rop, 0, 0});
+    fields.insert(fields.end(), {TEmfBuilder::Float(1), 0, 0, TEmfBuilder::Float(1), 0, 0, 0, 0, 0, 0, 0, 0});
+    emf.Rec(76, fields);
+  }
+  return emf.Bytes(FrameOf(sidePx), FrameOf(sidePx));
+}
+
+// The stock null brush and null pen selected: what is drawn after them shows nothing.
+inline void SelectNullBrushAndPen(TEmfBuilder& emf) {
+  emf.Rec(37, {0x80000000 | 5});  // SELECTOBJECT: stock NULL_BRUSH
+  emf.Rec(37, {0x80000000 | 8});  // stock NULL_PEN
+}
+
+// `records` shape records of a type that works out an outline (ELLIPSE, ROUNDRECT, ARC,
+// CHORD, PIE or ARCTO) in a square box `boxPx` wide round the picture's centre, with no
+// pen and no brush: nothing shows, however long the outline (24 bytes an ellipse).
+// Rounded corners are a quarter of the box; arcs run from the box's right side round to
+// its top.
+inline std::vector<uint8_t> NullShapes(uint32_t type, int32_t records, int32_t boxPx, int32_t sidePx) {
+  TEmfBuilder emf;
+  SelectNullBrushAndPen(emf);
+  const int32_t from = (sidePx - boxPx) / 2, to = from + boxPx, centre = sidePx / 2;
+  std::vector<int64_t> fields{from, from, to, to};
+  if (type == 44) fields.insert(fields.end(), {boxPx / 4, boxPx / 4});  // ROUNDRECT: the corner
+  if (type == 45 || type == 46 || type == 47 || type == 55)             // ARC, CHORD, PIE, ARCTO: the ends
+    fields.insert(fields.end(), {to, centre, centre, from});
+  for (int32_t i = 0; i < records; ++i) emf.Rec(type, fields);
+  return emf.Bytes(FrameOf(sidePx), FrameOf(sidePx));
+}
+
+// `records` RECTANGLE records over the picture inside a path that is never drawn
+// (BEGINPATH, the rectangles, ENDPATH; 24 bytes a rectangle).
+inline std::vector<uint8_t> RectanglesInPath(int32_t records, int32_t sidePx) {
+  TEmfBuilder emf;
+  emf.Rec(59, {});                                                            // BEGINPATH
+  for (int32_t i = 0; i < records; ++i) emf.Rec(43, {0, 0, sidePx, sidePx});  // RECTANGLE
+  emf.Rec(60, {});                                                            // ENDPATH
+  return emf.Bytes(FrameOf(sidePx), FrameOf(sidePx));
+}
+
+// `records` LINETO records from corner to corner of the picture and back, with the
+// default pen (a pixel wide, black).
+inline std::vector<uint8_t> CornerLines(int32_t records, int32_t sidePx) {
+  TEmfBuilder emf;
+  for (int32_t i = 0; i < records; ++i) emf.Rec(54, {i % 2 ? 0 : sidePx, i % 2 ? 0 : sidePx});  // LINETO
+  return emf.Bytes(FrameOf(sidePx), FrameOf(sidePx));
+}
+
+// `records` POLYBEZIER16 records of `segments` curves each, their points a zigzag across
+// the picture, drawn with the default pen.
+inline std::vector<uint8_t> ZigzagCurves(int32_t records, int32_t segments, int32_t sidePx) {
+  TEmfBuilder emf;
+  const int32_t points = 3 * segments + 1;
+  // POLYBEZIER16: bounds, count, points
+  std::vector<int64_t> fields{0, 0, sidePx, sidePx, points};
+  PutPoints16(fields, Zigzag(points, sidePx));
+  for (int32_t i = 0; i < records; ++i) emf.Rec(85, fields);
+  return emf.Bytes(FrameOf(sidePx), FrameOf(sidePx));
+}
+
+// `records` POLYPOLYGON16 records of `polygons` triangles each, a few pixels wide and
+// beside the picture: each polygon is a figure of its own to fill and outline.
+inline std::vector<uint8_t> TinyPolygonsBeside(int32_t records, int32_t polygons, int32_t sidePx) {
+  TEmfBuilder emf;
+  // POLYPOLYGON16: bounds, polygon count, point count, the counts, the points
+  std::vector<int64_t> fields{0, 0, sidePx, sidePx, polygons, 3 * int64_t{polygons}};
+  fields.insert(fields.end(), static_cast<size_t>(polygons), 3);
+  std::vector<int32_t> xy;
+  for (int32_t i = 0; i < polygons; ++i) xy.insert(xy.end(), {2 * sidePx, i % 7, 2 * sidePx + 5, i % 7, 2 * sidePx, 5});
+  PutPoints16(fields, xy);
+  for (int32_t i = 0; i < records; ++i) emf.Rec(91, fields);
+  return emf.Bytes(FrameOf(sidePx), FrameOf(sidePx));
+}
+
+// `records` SETPIXELV records in red along the picture's diagonal.
+inline std::vector<uint8_t> DiagonalPixels(int32_t records, int32_t sidePx) {
+  TEmfBuilder emf;
+  for (int32_t i = 0; i < records; ++i) emf.Rec(15, {i % sidePx, i % sidePx, 0x0000FF});  // SETPIXELV
+  return emf.Bytes(FrameOf(sidePx), FrameOf(sidePx));
+}
+
+// `records` paths of one rectangle over the picture, each filled and outlined with the
+// default brush and pen (BEGINPATH, RECTANGLE, ENDPATH, STROKEANDFILLPATH).
+inline std::vector<uint8_t> FilledPaths(int32_t records, int32_t sidePx) {
+  TEmfBuilder emf;
+  for (int32_t i = 0; i < records; ++i) {
+    emf.Rec(59, {});                              // BEGINPATH
+    emf.Rec(43, {0, 0, sidePx, sidePx});          // RECTANGLE
+    emf.Rec(60, {});                              // ENDPATH
+    emf.Rec(63, {0, 0, sidePx - 1, sidePx - 1});  // STROKEANDFILLPATH: bounds
+  }
+  return emf.Bytes(FrameOf(sidePx), FrameOf(sidePx));
+}
+
+// `records` EXCLUDECLIPRECT records of single pixels on a grid over the picture, row by
+// row: the clip gains a piece or two with each, up to the pieces a clip holds.
+inline std::vector<uint8_t> ExcludedPixels(int32_t records, int32_t sidePx) {
+  TEmfBuilder emf;
+  const int32_t columns = std::max(sidePx / 2, 1);
+  for (int32_t i = 0; i < records; ++i) {
+    const int32_t x = i % columns * 2, y = i / columns % sidePx;
+    emf.Rec(29, {x, y, x + 1, y + 1});  // EXCLUDECLIPRECT
   }
   return emf.Bytes(FrameOf(sidePx), FrameOf(sidePx));
 }
@@ -293,6 +474,39 @@ inline std::vector<uint8_t> WindowsWholePolygons(int32_t records, int32_t sidePx
   return wmf.Bytes(true, int16_t(sidePx), int16_t(sidePx), 96);
 }
 
+// `records` records of a Windows metafile shape that works out an outline (ELLIPSE,
+// ROUNDRECT, ARC, CHORD or PIE, by function) as NullShapes draws them, with a null brush
+// and a null pen (14 bytes an ellipse).
+inline std::vector<uint8_t> WindowsNullShapes(uint16_t function, int32_t records, int32_t boxPx, int32_t sidePx) {
+  TWmfBuilder wmf;
+  wmf.Objects = 2;
+  wmf.Rec(0x02FC, {1, 0, 0, 0});     // CREATEBRUSHINDIRECT: null
+  wmf.Rec(0x012D, {0});              // SELECTOBJECT
+  wmf.Rec(0x02FA, {5, 0, 0, 0, 0});  // CREATEPENINDIRECT: null
+  wmf.Rec(0x012D, {1});
+  const int32_t from = (sidePx - boxPx) / 2, to = from + boxPx, centre = sidePx / 2;
+  // the parameters from the last: the arcs' end and start (y, x), the corner (height,
+  // width), the box (bottom, right, top, left)
+  std::vector<int32_t> words;
+  if (function == 0x0817 || function == 0x081A || function == 0x0830) words = {from, centre, centre, to};
+  if (function == 0x061C) words = {boxPx / 4, boxPx / 4};
+  words.insert(words.end(), {to, to, from, from});
+  std::vector<uint8_t> record;
+  for (int32_t w : words) wmf.Word(record, static_cast<uint32_t>(w) & 0xFFFF);
+  for (int32_t i = 0; i < records; ++i) wmf.Rec(function, {}, record);
+  return wmf.Bytes(true, int16_t(sidePx), int16_t(sidePx), 96);
+}
+
+// `records` PATBLT records over the box by a raster operation of the brush and the
+// destination (DSTINVERT unless another is given).
+inline std::vector<uint8_t> WindowsInvertingBlits(int32_t records, int32_t sidePx, uint32_t rop = 0x00550009) {
+  TWmfBuilder wmf;
+  // PATBLT: operation (two words), height, width, y, x
+  const auto low = static_cast<int32_t>(rop & 0xFFFF), high = static_cast<int32_t>(rop >> 16);
+  for (int32_t i = 0; i < records; ++i) wmf.Rec(0x061D, {low, high, sidePx, sidePx, 0, 0});
+  return wmf.Bytes(true, int16_t(sidePx), int16_t(sidePx), 96);
+}
+
 // `records` DIBSTRETCHBLT records of one red pixel stretched over the box.
 inline std::vector<uint8_t> WindowsStretchedPixels(int32_t records, int32_t sidePx) {
   TWmfBuilder wmf;
@@ -305,10 +519,9 @@ inline std::vector<uint8_t> WindowsStretchedPixels(int32_t records, int32_t side
   return wmf.Bytes(true, int16_t(sidePx), int16_t(sidePx), 96);
 }
 
-// A clip region of `strips` vertical strips a unit wide spread over the box, then
-// `records` rectangles over the whole box in red: each fills every strip.
-inline std::vector<uint8_t> WindowsRegionStripsUnderRectangles(int32_t strips, int32_t records, int32_t sidePx) {
-  TWmfBuilder wmf = WindowsRedFillNoPen(3);
+// A region of `strips` vertical strips a unit wide spread over the box (CREATEREGION),
+// in slot 2.
+inline void WindowsStripsRegion(TWmfBuilder& wmf, int32_t strips, int32_t sidePx) {
   // CREATEREGION: next, type, count (two words), bytes, scans, largest scan, bounds; one
   // scan: x count, top, bottom, the strips' left and right sides, x count
   std::vector<uint8_t> scan;
@@ -320,8 +533,24 @@ inline std::vector<uint8_t> WindowsRegionStripsUnderRectangles(int32_t strips, i
   }
   wmf.Word(scan, static_cast<uint32_t>(2 * strips));
   wmf.Rec(0x06FF, {0, 6, 0, 0, 22 + int32_t(scan.size()), 1, int32_t(scan.size()) / 2, 0, 0, sidePx, sidePx}, scan);
+}
+
+// A clip region of `strips` vertical strips a unit wide spread over the box, then
+// `records` rectangles over the whole box in red: each fills every strip.
+inline std::vector<uint8_t> WindowsRegionStripsUnderRectangles(int32_t strips, int32_t records, int32_t sidePx) {
+  TWmfBuilder wmf = WindowsRedFillNoPen(3);
+  WindowsStripsRegion(wmf, strips, sidePx);
   wmf.Rec(0x012C, {2});                                                           // SELECTCLIPREGION
   for (int32_t i = 0; i < records; ++i) wmf.Rec(0x041B, {sidePx, sidePx, 0, 0});  // RECTANGLE
+  return wmf.Bytes(true, int16_t(sidePx), int16_t(sidePx), 96);
+}
+
+// A region of `strips` vertical strips a unit wide spread over the box, selected as the
+// clip `records` times (SELECTCLIPREGION): each selection makes the clip's pieces again.
+inline std::vector<uint8_t> WindowsRegionSelections(int32_t strips, int32_t records, int32_t sidePx) {
+  TWmfBuilder wmf = WindowsRedFillNoPen(3);
+  WindowsStripsRegion(wmf, strips, sidePx);
+  for (int32_t i = 0; i < records; ++i) wmf.Rec(0x012C, {2});  // SELECTCLIPREGION
   return wmf.Bytes(true, int16_t(sidePx), int16_t(sidePx), 96);
 }
 
