@@ -271,6 +271,15 @@ TEST(RPFTables, CellsSpanningOnePositionTwiceAreAReadErrorThatLeavesNoGrid) {
     EXPECT_STREQ(e.what(), "Invalid property value");
   }
   EXPECT_EQ(table.Rows().GetRowCount(), 0);
+  // The same table then reads a good body: a cell over the first column's two rows, and
+  // one in each row of the second.
+  TStringStream good(TableBodyOf({vaInt8, 2, vaInt8, 2,      vaList, vaInt8, 1, vaInt8, 2,     vaNull, vaInt8, 1,
+                                  vaInt8, 1, vaNull, vaInt8, 1,      vaInt8, 1, vaNull, vaNull}));
+  ReadRPFTableBody(table, good);
+  EXPECT_EQ(table.Rows().GetRowCount(), 2);
+  EXPECT_EQ(table.GetCell(0, 0)->GetRowSpan(), 2);
+  EXPECT_EQ(table.GetCell(1, 0), nullptr);
+  EXPECT_NE(table.GetCell(1, 1), nullptr);
 }
 
 TEST(RPFTables, RowAlignmentsAndPageBreaksAreWrittenOnlyWhenARowHasOne) {
