@@ -2,10 +2,14 @@
 // README's example sets up its own (tests/richtext/edit/example/RichEditExample.cpp):
 // inserted RTF goes through the native format, so a report the RTF import builds comes in
 // whole, a document opened from a file as well as a paste; a native paste of a table
-// past the limit is refused and changes nothing.
+// past the limit is refused and changes nothing, and a copy of one goes to the clipboard
+// in the other formats.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QTest>
 #include <filesystem>
 #include <string>
@@ -16,6 +20,7 @@
 #include "platform/gui/Forms.h"
 #include "richtext/edit/RichPaneEdit.h"
 #include "richtext/interchange/RPRTFProps.h"
+#include "richtext/model/RPClipboardFormats.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/table/RPTableLimits.h"
 
@@ -116,6 +121,44 @@ TEST_F(RichPaneEditLargeTables, ANativePasteOfATablePastTheLimitChangesNothing) 
   EXPECT_EQ(ReportTableShapes(Editor.EditData()), "");
   EXPECT_TRUE(Editor.InsertRPFFromStream(*within));
   EXPECT_EQ(ReportTableShapes(Editor.EditData()), "10x6");
+}
+
+// A selection holding a table past the limit (a program's table grown beyond it) copied
+// with Ctrl+C: the native format cannot carry it and is left out, the text, RTF and HTML
+// go to the clipboard, and Ctrl+V pastes it from the RTF as tables within the limit.
+TEST_F(RichPaneEditLargeTables, CopyingATablePastTheLimitPutsTheOtherFormatsOnTheClipboard) {
+  TRPTableLimits narrow;
+  narrow.MaxCellPositions = 60;
+  const TRPTableLimitsOverride limit(narrow);
+  ASSERT_TRUE(PasteRtf(ReportRtf(10, 6)));
+  auto& table = dynamic_cast<TRPTableItemInfo&>(*Editor.EditData().GetItem(1));
+  table.InsertRows(table.Rows().GetRowCount(), 1, 0, false);
+  Editor.Format();
+  ASSERT_EQ(ReportTableShapes(Editor.EditData()), "11x6");
+  Editor.ClearUndo();
+  Editor.Window().SetFocus();
+  QApplication::processEvents();
+  const auto key = [this](int code, Qt::KeyboardModifiers modifiers) {
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : Editor.Window().Widget();
+    QKeyEvent press(QEvent::KeyPress, code, modifiers);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, code, modifiers);
+    QApplication::sendEvent(target, &release);
+    QApplication::processEvents();
+  };
+  key(Qt::Key_Home, Qt::ControlModifier);
+  key(Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_TRUE(Editor.EditData().SelectionExists(false));
+  key(Qt::Key_C, Qt::ControlModifier);
+  const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+  ASSERT_NE(copied, nullptr);
+  EXPECT_FALSE(copied->hasFormat(QString::fromLatin1(RPFormatRichPane)));
+  EXPECT_TRUE(copied->hasFormat(QStringLiteral("text/rtf"))) << copied->formats().join(u' ').toStdString();
+  EXPECT_TRUE(copied->hasHtml());
+  EXPECT_TRUE(copied->text().contains(QStringLiteral("Total")));
+  key(Qt::Key_End, Qt::ControlModifier);
+  key(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(ReportTableShapes(Editor.EditData()), "11x6 10x6 1x6");
 }
 
 }  // namespace
