@@ -2,15 +2,15 @@
 // program built on the rich-text libraries alone does. It links the interchange library's
 // CMake target and nothing of the book conversion, registers nothing and embeds no
 // resource of its own. It loads the native file into a document and, for each picture
-// item of it, prints a line "<item index> <class of the picture read>" and saves the
-// picture, in its own format, into the folder as picture-<item index>. Exit code 0 when
-// the file loads, 1 when the document refuses it, 2 for a wrong call.
+// of it at any depth, prints a line "<path> <class of the picture read>" and saves the
+// picture, in its own format, into the folder as picture-<path> (RPPicturePaths.h).
+// Exit code 0 when the file loads, 1 when the document refuses it, 2 for a wrong call.
 #include <cstdio>
 #include <string>
 
+#include "../RPPicturePaths.h"
 #include "platform/base/Streams.h"
 #include "richtext/layout/view/RichPane.h"
-#include "richtext/model/RPPictureItems.h"
 #include "richtext/model/RPStyle.h"
 
 int main(int argc, char** argv) {
@@ -29,13 +29,11 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s: %s does not load\n", argv[0], argv[1]);
       return 1;
     }
-    for (int32_t i = 0; i < document.GetItemCount(); ++i) {
-      const auto* picture = dynamic_cast<const TRPGraphicItemInfo*>(document.GetItem(i));
-      if (!picture || !picture->Image) continue;
-      std::printf("%d %s\n", i, picture->Image->ClassName().c_str());
-      TFileStream saved(AnsiString(argv[2]) + "/picture-" + std::to_string(i), fmCreate);
-      picture->Image->SaveToStream(saved);
-    }
+    ForEachPicture(document, [&](const std::string& path, const TGraphic& picture) {
+      std::printf("%s %s\n", path.c_str(), picture.ClassName().c_str());
+      TFileStream saved(AnsiString(argv[2]) + "/picture-" + path, fmCreate);
+      picture.SaveToStream(saved);
+    });
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s: %s\n", argv[0], e.what());
     return 1;
