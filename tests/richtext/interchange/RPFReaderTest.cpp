@@ -193,6 +193,8 @@ TEST(RPFReader, ADamagedStreamChangesNothing) {
       {"collection of another value", "-9 2 0 0 0 0 1\r\nname\r\n0A\r\n"},
       {"break with a bad extra", "-1 0 0 0 0 0 x\r\n"},
       {"header cut short", "0 1"},
+      {"text line cut short", "0 1 0 0 0 0\r\nSo we"},
+      {"UTF-16 line cut short", AnsiString("0 1 0 8 0 0\r\nS\0o\0", 17)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Trace);
