@@ -1,7 +1,8 @@
 // The start-up of the conversion library, as every program that links it gets it: the
 // table library's (RPTableStartup.h), then the fitted picture's graphic class by name
-// (cFittedPicture.h), so that the native format reads back the pictures of a book's
-// document that it writes.
+// (cFittedPicture.h), so that native documents that hold a book's enlarged pictures
+// under that name (as they were written before those pictures went as bitmaps) still
+// read back.
 //
 // It runs by itself before main(): the library's CMake target makes every program that
 // links it ask the linker for this unit (QfConvertStartup), so a static link never leaves

@@ -5,9 +5,11 @@
 // keeps the decoded picture and its box, answers the size it is shown at, and makes the
 // bitmap shown (FitAndReduceImage of the picture) only while it is drawn, copied or
 // saved, so pages show the same pixels as with that bitmap made at once. Nothing of it
-// is kept: each draw makes the bitmap again. The native format stores it under its own
-// class name with the bitmap shown; the library's start-up registers the class
-// (ConvertStartup.h), and one read back shows that bitmap as it is.
+// is kept: each draw makes the bitmap again. Stored documents (the native format, RTF)
+// hold it as the bitmap shown, under the bitmap's class (StoredClass), so that a program
+// without this library reads it back. The library's start-up registers this class too
+// (ConvertStartup.h), for the documents stored under its own name before: one read back
+// by that name shows the bitmap stored as it is.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +36,8 @@ public:
   TFittedPicture(std::unique_ptr<TBitmap> picture, int32_t maxWidth, int32_t maxHeight, bool enlarge, int32_t depth);
 
   TGraphicClass ClassType() const override { return &ClassInfo; }
+  // The bitmap's class: what it saves is the bitmap file of the bitmap shown.
+  TGraphicClass StoredClass() const override { return &TBitmap::ClassInfo; }
 
   bool Empty() const override { return FSize.cx == 0 || FSize.cy == 0; }
   // The size it is shown at.

@@ -115,21 +115,25 @@ TEST(FittedPicture, APictureReducedIntoASmallerBoxHoldsItsShownPixelsOnly) {
   EXPECT_LT(meter.LiveBytesNow(), 4 * 1024);
 }
 
-// A stored document names the picture's class and holds the bitmap shown: a reader finds
-// the class by that name, and the picture it reads shows that bitmap.
-TEST(FittedPicture, IsReadBackByItsClassName) {
+// A stored document names the picture by the bitmap's class and holds the bitmap shown,
+// so that a reader of bitmaps reads that bitmap; a document stored under the picture's
+// own name before reads back by that name too, showing the same.
+TEST(FittedPicture, IsStoredAsTheBitmapItShows) {
   TFictionBook2 book;
   LoadFittedPictureBook(book, 12, 9);
   const TFittedPicture picture(DecodedFittedPicture(book), 48, 48, true, 2);
-  EXPECT_EQ(picture.ClassName(), TFittedPicture::ClassInfo.ClassName);
-  const TGraphicClass found = FindGraphicClass(picture.ClassName());
-  ASSERT_EQ(found, &TFittedPicture::ClassInfo);
-  TStringStream stored(SavedFittedPicture(picture));
-  const std::unique_ptr<TGraphic> read = found->Create();
-  read->LoadFromStream(stored);
-  EXPECT_EQ(read->Width(), 48);
-  EXPECT_EQ(read->Height(), 36);
-  EXPECT_EQ(DrawnFittedPicturePixels(*read), DrawnFittedPicturePixels(picture));
+  EXPECT_EQ(picture.StoredClass(), &TBitmap::ClassInfo);
+  for (const char* className : {TBitmap::ClassInfo.ClassName, TFittedPicture::ClassInfo.ClassName}) {
+    SCOPED_TRACE(className);
+    const TGraphicClass found = FindGraphicClass(className);
+    ASSERT_NE(found, nullptr);
+    TStringStream stored(SavedFittedPicture(picture));
+    const std::unique_ptr<TGraphic> read = found->Create();
+    read->LoadFromStream(stored);
+    EXPECT_EQ(read->Width(), 48);
+    EXPECT_EQ(read->Height(), 36);
+    EXPECT_EQ(DrawnFittedPicturePixels(*read), DrawnFittedPicturePixels(picture));
+  }
 }
 
 TEST(FittedPicture, KeepsItsSizeAndTakesOtherPicturesAsTheyAre) {

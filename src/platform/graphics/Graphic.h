@@ -54,6 +54,11 @@ public:
   TGraphic& operator=(const TGraphic&) = delete;
 
   virtual TGraphicClass ClassType() const = 0;
+  // The class under which a stored document names the graphic: one whose LoadFromStream
+  // reads what SaveToStream writes. A graphic that saves the file of another class (a
+  // picture held otherwise than as it is shown) answers that class, so that a reader
+  // that knows only that class loads it; this class answers ClassType().
+  virtual TGraphicClass StoredClass() const { return ClassType(); }
 
   virtual bool Empty() const = 0;
   virtual int32_t Width() const = 0;

@@ -301,9 +301,9 @@ bool TRPFDocumentReader::ParseHeader(const AnsiString& line, TRPFHeader& header)
   if (header.StyleNo == rpfrkVersion) {
     return RPFReadInteger(cursor, FVersion) && RPFReadInteger(cursor, FSubVersion);
   }
-  // Every line of a record takes at least one byte, but the last may end the buffer.
+  // The header's line end and every line of the record take at least one byte each.
   if (!RPFReadInteger(cursor, header.LineCount) || header.LineCount < 0 ||
-      static_cast<size_t>(header.LineCount) > FCursor->Remaining() + 1)
+      static_cast<size_t>(header.LineCount) >= FCursor->Remaining())
     return false;
   const bool paraByName = !cursor.empty() && cursor[0] == '"';
   if (!RPFReadStyleNumber(cursor, sheet, header.ParaNo)) return false;

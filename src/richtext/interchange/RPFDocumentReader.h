@@ -22,8 +22,9 @@
 #include "richtext/model/RPFDocumentFormat.h"
 
 // Reads the rest of stream into data at index (moved past the inserted items); color
-// receives the background record's colour under rpfoLoadBack. False for a damaged stream
-// (nothing changed then). Raises ERichPaneError "Invalid RPF format" for a layout block
-// shorter than 25 bytes (nothing changed either).
+// receives the background record's colour under rpfoLoadBack. False for a damaged stream,
+// one cut short inside a record among them (nothing changed then); a stream that ends
+// between two records reads as the shorter stream it then is. Raises ERichPaneError
+// "Invalid RPF format" for a layout block shorter than 25 bytes (nothing changed either).
 bool ReadRPFDocument(TCustomRPData& data, TStream& stream, int32_t& index, const TRPFReadRequest& request,
                      TColor& color);

@@ -159,7 +159,7 @@ private:
       return;
     }
     Line(Fields({Num(rpfrkBackground), "2", "0", "0", Num(DataMode()), "0", Num(style), Num(FColor)}));
-    Line(picture->ClassName());
+    Line(picture->StoredClass()->ClassName);
     if (Binary())
       RPFSavePictureBinary(FStream, *picture);
     else

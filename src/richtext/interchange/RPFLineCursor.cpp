@@ -37,6 +37,7 @@ bool TRPFLineCursor::ReadTextLine(AnsiString& line) {
   if (FAt >= FBuffer.size()) return false;
   size_t end = FAt;
   while (end < FBuffer.size() && FBuffer[end] != '\0' && FBuffer[end] != '\r' && FBuffer[end] != '\n') ++end;
+  if (end == FBuffer.size()) return false;
   line.assign(FBuffer, FAt, end - FAt);
   FAt = end;
   FLineEndPending = true;
@@ -60,12 +61,7 @@ bool TRPFLineCursor::ReadUnicodeLine(AnsiString& line) {
     if (unit == ParagraphSeparator || unit == 0) break;
     end += 2;
   }
-  if (end + 1 >= FBuffer.size()) {
-    // No ending unit: the line runs to the end of the buffer (an odd last byte with it).
-    line.assign(FBuffer, FAt, FBuffer.size() - FAt);
-    FAt = FBuffer.size();
-    return true;
-  }
+  if (end + 1 >= FBuffer.size()) return false;
   line.assign(FBuffer, FAt, end - FAt);
   FAt = end + 2;
   return true;

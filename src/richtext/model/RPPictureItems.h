@@ -59,9 +59,11 @@ TGraphicClass GetRPPngGraphicClass();
 // its stream without the file header, and "}".
 AnsiString RtfBitmapPicture(const TBitmap& bitmap, const AnsiString& scaling);
 // Any graphic as an RTF picture group: a JPEG image (with rprtfSaveJpegAsJpeg) or a PNG
-// image in its own format, anything else as a bitmap (drawn on white when it cannot
-// become one); scaling is put after "\pict". An enhanced metafile goes out converted
-// with rprtfSaveEMFAsWMF, unless the bitmaps of its conversion do not fit what is left of
+// image in its own format; a bitmap, and a graphic stored as one (TGraphic::StoredClass),
+// as the bitmap it shows; a metafile as a metafile; anything else as a bitmap with
+// rprtfSaveBitmapDefault (drawn on white when it cannot become one), else drawn into a
+// metafile. scaling is put after "\pict". An enhanced metafile goes out converted with
+// rprtfSaveEMFAsWMF, unless the bitmaps of its conversion do not fit what is left of
 // convertedPixels (none: no bound beyond the picture's own): then as it is.
 AnsiString RtfGraphicPicture(const TGraphic& graphic, const AnsiString& scaling, uint32_t rtfOptions,
                              TRPRTFConvertedPixels* convertedPixels);

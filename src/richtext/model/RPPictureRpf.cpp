@@ -12,7 +12,7 @@ void TRPGraphicItemInfo::SaveRPF(TStream& stream, IRPFStreaming& streaming, int3
   const TRPFBodyMode mode = !body ? rpfbmNone : (options & rpfoSaveBinary) ? rpfbmBinary : rpfbmHex;
   WriteRPFItemHeader(stream, *this, GetRPFPropertyCount() + (body ? 3 : 1), paraNo, forceSameAsPrev, mode, streaming);
   RPFWriteLine(stream, name);
-  if (body) RPFWriteLine(stream, Image->ClassName());
+  if (body) RPFWriteLine(stream, Image->StoredClass()->ClassName);
   SaveRPFProperties(stream);
   if (mode == rpfbmBinary)
     streaming.SavePictureBinary(stream, *Image);

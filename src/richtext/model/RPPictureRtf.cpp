@@ -125,6 +125,8 @@ AnsiString RtfGraphicPicture(const TGraphic& graphic, const AnsiString& scaling,
            Format(jpeg ? "\\jpegblip\\picw%d\\pich%d " : "\\pngblip\\picw%d\\pich%d ", {width, height}) +
            RPFSavePictureToHex(graphic) + "}";
   if (const auto* bitmap = dynamic_cast<const TBitmap*>(&graphic)) return RtfBitmapPicture(*bitmap, scaling);
+  // A picture stored as a bitmap goes out as the bitmap it shows.
+  if (graphic.StoredClass() == &TBitmap::ClassInfo) return RtfBitmapPicture(*AsBitmap(graphic), scaling);
   if (const auto* metafile = dynamic_cast<const TMetafile*>(&graphic))
     return RtfMetafilePicture(*metafile, scaling, rtfOptions, convertedPixels);
   if (rtfOptions & rprtfSaveBitmapDefault) return RtfBitmapPicture(*AsBitmap(graphic), scaling);

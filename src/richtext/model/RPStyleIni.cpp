@@ -489,7 +489,7 @@ void TRPListLevel::SaveToINI(TCustomIniFile& ini, const AnsiString& section, con
   IniWriteInteger(ini, section, key("MarkerIndent"), 0, MarkerIndent);
   IniWriteInteger(ini, section, key("MarkerAlignment"), rpmaLeft, MarkerAlignment);
   if (HasPicture()) {
-    ini.WriteString(section, key("GraphicClass"), GetPicture()->ClassName());
+    ini.WriteString(section, key("GraphicClass"), GetPicture()->StoredClass()->ClassName);
     WriteLongString(ini, section, key("Picture"), RPFSavePictureToHex(*GetPicture()));
   } else {
     ini.DeleteKey(section, key("GraphicClass"));

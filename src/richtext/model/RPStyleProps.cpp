@@ -365,7 +365,7 @@ void TRPListLevel::DefineProperties(TFiler& filer) {
         }
       },
       [this](TStream& stream) {
-        const AnsiString className = GetPicture()->ClassName();
+        const AnsiString className = GetPicture()->StoredClass()->ClassName;
         const auto length = static_cast<uint8_t>(className.size());
         stream.WriteBuffer(&length, 1);
         stream.WriteBuffer(className.data(), length);

@@ -54,7 +54,7 @@ void CheckGridWritten(int64_t rows, int64_t columns) {
 // A picture as a defined binary property: its class name (4-byte length and the name),
 // then the picture as a length-prefixed block.
 void WritePictureProperty(TStream& stream, const TGraphic& graphic) {
-  const AnsiString className = graphic.ClassName();
+  const AnsiString className = graphic.StoredClass()->ClassName;
   uint8_t length[4];
   StoreLE32(length, static_cast<uint32_t>(className.size()));
   stream.WriteBuffer(length, 4);

@@ -2,8 +2,12 @@
 // damaged stream changes nothing.
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include "platform/graphics/Bitmap.h"
 #include "richtext/interchange/RPFLimits.h"
 #include "richtext/interchange/RPFTestData.h"
+#include "richtext/interchange/RPNestedTables.h"
 #include "richtext/model/RPException.h"
 #include "richtext/model/RPLayoutInfo.h"
 
@@ -189,6 +193,8 @@ TEST(RPFReader, ADamagedStreamChangesNothing) {
       {"collection of another value", "-9 2 0 0 0 0 1\r\nname\r\n0A\r\n"},
       {"break with a bad extra", "-1 0 0 0 0 0 x\r\n"},
       {"header cut short", "0 1"},
+      {"text line cut short", "0 1 0 0 0 0\r\nSo we"},
+      {"UTF-16 line cut short", AnsiString("0 1 0 8 0 0\r\nS\0o\0", 17)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Trace);
@@ -383,6 +389,77 @@ TEST(RPFReader, ALineBrokenInsideAParagraphTakesTheParagraphsNumber) {
             "0 style 0 para 0 options 0 tag 0 text 61\n"
             "1 style 0 para 0 options 4 tag 0 text 62\n");
   EXPECT_EQ(DocumentFault(pane.Data()), "");
+}
+
+}  // namespace
+
+namespace {
+
+// A small document of every kind of record: 8-bit text, UTF-16 text whose words go on in
+// another style, a picture, a table holding a nested table in a cell, closing text.
+void FillCutFixture(TRPFPane& pane) {
+  pane.Style.TextStyles()[2]->Unicode = true;
+  TCustomRPData& data = pane.Data();
+  data.AddAnsiText("First words of the page", 0, TRPTag(), 0);
+  data.AddTextW(u"So we\u2019re here", 2, TRPTag(), 0);
+  data.AddAnsiText(" and on", 1, TRPTag(), -1);
+  auto picture = std::make_unique<TBitmap>();
+  picture->SetPixelFormat(pf24bit);
+  picture->SetSize(4, 3);
+  picture->SetPixelColor(1, 1, clRed);
+  data.AddPicture("picture", std::move(picture), 1, rpvaBaseline);
+  auto table = std::make_unique<TRPTableItemInfo>(2, 2, &data);
+  table->GetCell(0, 0)->Clear();
+  table->GetCell(0, 0)->AddAnsiText("cell words", 0, TRPTag(), 0);
+  TCustomRPData& deep = AddNestedOneCellTables(*table->GetCell(1, 1), 1);
+  deep.AddTextW(u"deep words", 2, TRPTag(), 0);
+  data.AddItem({}, std::move(table));
+  data.AddAnsiText("Closing words", 0, TRPTag(), 0);
+}
+
+// Every length of a whole save with its styles, binary and text forms, loaded into a
+// document holding something else under a style sheet of its own: a cut inside a record
+// (a header without all its lines, a line without its end) answers false and changes
+// nothing; a cut between two records loads what the writer makes of the whole items
+// before it, so no text is ever cut; the whole length loads the whole document.
+TEST(RPFReader, AStreamCutShortLoadsWholeRecordsOrNothing) {
+  for (const uint32_t form : {rpfoSaveBinary, 0u}) {
+    SCOPED_TRACE(form ? "binary" : "text");
+    const uint32_t options = rpfoSavePicturesBody | SaveStyles | form;
+    TRPFPane whole(options);
+    FillCutFixture(whole);
+    const AnsiString bytes = whole.Save();
+    // What the writer makes of the document's first count items.
+    std::map<int32_t, AnsiString> prefixes;
+    const auto prefix = [&](int32_t count) -> const AnsiString& {
+      auto [at, added] = prefixes.try_emplace(count);
+      if (added && count > 0) {
+        TRPFPane shorter(options);
+        EXPECT_TRUE(shorter.Load(bytes));
+        shorter.Data().DeleteItems(count, shorter.Data().GetItemCount() - count);
+        at->second = shorter.Save();
+      }
+      return at->second;
+    };
+    TRPFPane target(options);
+    TRPStyle ownStyles(nullptr);
+    ownStyles.TextStyles().Add()->StyleName = "Only the target's";
+    const AnsiString kept = "-8 1 3\r\n3 1 0 0 0 0\r\nkept\r\n";
+    for (size_t length = 0; length <= bytes.size(); ++length) {
+      target.Style.TextStyles().Assign(ownStyles.TextStyles());
+      ASSERT_TRUE(target.Load(kept));
+      const std::string before = Dump(target.Data());
+      if (!target.Load(bytes.substr(0, length))) {
+        ASSERT_EQ(Dump(target.Data()), before) << "cut at " << length;
+        ASSERT_EQ(target.Style.TextStyles().Count(), ownStyles.TextStyles().Count()) << "cut at " << length;
+        continue;
+      }
+      const int32_t count = target.Data().GetItemCount();
+      ASSERT_EQ(count > 0 ? target.Save() : AnsiString(), prefix(count)) << "cut at " << length;
+      ASSERT_EQ(DocumentFault(target.Data()), "") << "cut at " << length;
+      if (length == bytes.size()) EXPECT_EQ(Dump(target.Data()), Dump(whole.Data()));
+    }
+  }
 }
 
 }  // namespace
