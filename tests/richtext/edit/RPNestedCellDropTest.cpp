@@ -13,24 +13,6 @@
 
 namespace {
 
-// The texts of a document, cells of tables included ("[" and "]" around a table, "|" after
-// each cell); an open cell shows its editor's content.
-std::string DropTexts(const TCustomRPData& data) {
-  std::string text;
-  for (int32_t i = 0; i < data.GetItemCount(); ++i) {
-    if (const auto* table = dynamic_cast<const TRPTableItemInfo*>(data.GetItem(i))) {
-      text += "[";
-      for (int32_t r = 0; r < table->Rows().GetRowCount(); ++r)
-        for (int32_t c = 0; c < table->Rows().GetColCount(); ++c)
-          if (const TRPTableCellData* cell = table->GetCell(r, c)) text += DropTexts(cell->GetContent()) + "|";
-      text += "]";
-      continue;
-    }
-    text += data.GetItemTextRaw(i);
-  }
-  return text;
-}
-
 enum class TDropSource { DocumentText, OuterCell, NestedCell };
 
 struct TNestedDrop {
@@ -75,7 +57,7 @@ TEST_P(DroppingAWord, LandsWhereTheDropCaretStandsAndUndoesUnderX) {
   ASSERT_NO_FATAL_FAILURE(Show());
   Form.Widget()->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(Form.Widget()));
-  const std::string start = DropTexts(Editor.EditData());
+  const std::string start = DocumentTexts(Editor.EditData());
   // The nested table laid out by the middle cell's editor shows where it is closed too.
   Click(1, 1);
   ASSERT_TRUE(EditsCell(1, 1));
@@ -106,8 +88,8 @@ TEST_P(DroppingAWord, LandsWhereTheDropCaretStandsAndUndoesUnderX) {
   ASSERT_TRUE(Mouse().DragAndDrop(from, to)) << "the platform ran no drag loop";
   QApplication::processEvents();
   const std::string target = c.OntoNestedCell ? NestedText(c.Row, c.Col) : CellText(2, 2);
-  EXPECT_NE(target.find(word), std::string::npos) << "the word arrived: " << DropTexts(Editor.EditData());
-  const std::string moved = DropTexts(Editor.EditData());
+  EXPECT_NE(target.find(word), std::string::npos) << "the word arrived: " << DocumentTexts(Editor.EditData());
+  const std::string moved = DocumentTexts(Editor.EditData());
   EXPECT_EQ(moved.find(word), moved.rfind(word)) << "the word left where it was: " << moved;
   // The editors close, their steps the document's; each Ctrl+Z takes one back.
   Editor.EditData().ReleaseSubItems(nullptr);
@@ -119,7 +101,7 @@ TEST_P(DroppingAWord, LandsWhereTheDropCaretStandsAndUndoesUnderX) {
     Editor.EditData().ReleaseSubItems(nullptr);
     QApplication::processEvents();
   }
-  EXPECT_EQ(DropTexts(Editor.EditData()), start);
+  EXPECT_EQ(DocumentTexts(Editor.EditData()), start);
   EXPECT_EQ(DocumentFault(Editor.EditData()), "");
 }
 
