@@ -2,12 +2,15 @@
 // cell or a nested cell, dropped or pasted into one, or made by a program's command on a
 // nested table, it marks the root editor modified and fires its OnChange, as an edit of its
 // own text does, and leaving the cell keeps both; Ctrl+Z and Ctrl+Y of the cell's step at
-// the root do the same. Driven through the real windows' events under X.
+// the root do the same. A step that changes only properties (a border dragged to resize
+// the columns) is a new edit too: it marks the document and clears the redo lists. Driven
+// through the real windows' events under X.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QTest>
 #include <string>
+#include <vector>
 
 #include "RPNestedTableScreen.h"
 #include "platform/gui/Clipbrd.h"
@@ -158,5 +161,90 @@ TEST_F(ACellEdit, AnOnChangeHandlerMayCloseTheCellsEditorsUnderX) {
   EXPECT_EQ(Inner->Rows().GetRowCount(), 3);
   EXPECT_EQ(DocumentFault(Editor.EditData()), "");
 }
+
+struct TResizeCase {
+  const char* Name;
+  // The nested table, its middle cell being edited; else the outer table.
+  bool Nested;
+  // The program sets the width of the column's first cell; else the column's border is
+  // dragged.
+  bool ByProgram;
+};
+
+class ResizingAColumn : public ACellEdit, public testing::WithParamInterface<TResizeCase> {
+protected:
+  // The middle of the inner border before column 1 of the table, in the host's client area.
+  QPoint BorderOf(bool nested) {
+    if (!nested) return ColumnBorder(1);
+    Inner->UpdatePosition();
+    const TRPTableItemFormattingInfo& info = Inner->FormattingInfo();
+    TRPEditRPData& middle = CellEditor()->EditData();
+    return EditorAt() + QPoint(Inner->GetPosition().X + info.ColStarts[1] - 1 - middle.GetHOffs(),
+                               Inner->GetPosition().Y + info.RowStarts[0] + 5 - middle.GetVOffs());
+  }
+  static std::vector<TRPHTMLLength> BestWidths(const TRPTableItemInfo& table) {
+    std::vector<TRPHTMLLength> widths;
+    for (int32_t r = 0; r < table.Rows().GetRowCount(); ++r)
+      for (int32_t c = 0; c < table.Rows().GetColCount(); ++c) widths.push_back(table.GetCell(r, c)->BestWidth);
+    return widths;
+  }
+  // The steps to redo in the root's list and in the lists of the cells' editors open.
+  int32_t RedoSteps() {
+    int32_t steps = 0;
+    for (TCustomRichPaneEdit* editor = &Editor; editor;
+         editor = dynamic_cast<TCustomRichPaneEdit*>(editor->GetInplaceEditor()))
+      steps += editor->EditData().RedoList->Count();
+    return steps;
+  }
+};
+
+// A letter typed into a cell and taken back with Ctrl+Z (a step to redo), then the first
+// column made 20 pixels wider: the change marks the document, fires OnChange and leaves
+// nothing to redo; Ctrl+Z takes it back.
+TEST_P(ResizingAColumn, IsANewEditThatClearsTheRedoListsUnderX) {
+  const TResizeCase& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(ShowActive());
+  ASSERT_NO_FATAL_FAILURE(OpenCell(c.Nested, 0, 0));
+  Key(Qt::Key_End);
+  Key(Qt::Key_Z, Qt::ShiftModifier, "Z");
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  const std::string undone = Texts();
+  ASSERT_EQ(undone.find('Z'), std::string::npos) << undone;
+  if (!c.Nested) ASSERT_NO_FATAL_FAILURE(LeaveTheTable());
+  ASSERT_EQ(RedoSteps(), 1);
+  Unmark();
+  TRPTableItemInfo& table = c.Nested ? *Inner : *Table;
+  const int32_t width0 = table.FormattingInfo().ColWidths[0];
+  const std::vector<TRPHTMLLength> widths = BestWidths(table);
+  if (c.ByProgram) {
+    table.SetCellBestWidth(width0 + 20, 0, 0);
+    QApplication::processEvents();
+  } else {
+    const QPoint border = BorderOf(c.Nested);
+    Mouse().Press(border);
+    Mouse().Move(border + QPoint(20, 0));
+    Mouse().Release(border + QPoint(20, 0));
+  }
+  ASSERT_EQ(table.GetCell(0, 0)->BestWidth, width0 + 20);
+  // A program lays the document out itself after a property it set.
+  if (!c.ByProgram) ASSERT_EQ(table.FormattingInfo().ColWidths[0], width0 + 20) << "the table is laid out anew";
+  EXPECT_TRUE(Editor.Modified);
+  EXPECT_GT(Changes, 0);
+  EXPECT_EQ(RedoSteps(), 0);
+  Key(Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(Texts(), undone) << "nothing is redone";
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(BestWidths(table), widths) << "the change is undone";
+  EXPECT_EQ(DocumentFault(Editor.EditData()), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Columns, ResizingAColumn,
+                         testing::Values(TResizeCase{"BorderOfATableDragged", false, false},
+                                         TResizeCase{"BorderOfANestedTableDragged", true, false},
+                                         TResizeCase{"CellWidthOfATableSetByAProgram", false, true},
+                                         TResizeCase{"CellWidthOfANestedTableSetByAProgram", true, true}),
+                         [](const testing::TestParamInfo<TResizeCase>& resize) {
+                           return std::string(resize.param.Name);
+                         });
 
 }  // namespace
