@@ -303,7 +303,8 @@ int32_t TCustomRichPaneEdit::OleDrop(const IDataObject& data, bool move, TShiftS
   GetLinearPosition(EditData(), &EditData(), dropPos, caret.ItemOffs, caret.ItemNo);
   dropPos -= RPLinearLineBreakLength;
   bool moving = false;
-  // The editor whose one undo step a move from another editor is.
+  // The editor whose one undo step a move is: this one for its own selection, else the
+  // one that holds this editor and the cell's editor that dragged.
   TCustomRichPaneEdit* moveHolder = nullptr;
   if (move && source && EditData().SelectionExists(false)) {
     if (!CanChangeDoc(false)) {
