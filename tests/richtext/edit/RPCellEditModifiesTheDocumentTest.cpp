@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QTest>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "RPNestedTableScreen.h"
@@ -116,20 +117,17 @@ TEST_P(EditingACell, MarksTheDocumentAndFiresOnChangeUnderX) {
   const std::string edited = Texts();
   ASSERT_NE(edited, start);
 
-  // The cell's step undone and redone from the root.
-  Unmark();
-  Key(Qt::Key_Z, Qt::ControlModifier);
-  QApplication::processEvents();
-  EXPECT_EQ(Texts(), start);
-  EXPECT_TRUE(Editor.Modified);
-  EXPECT_GT(Changes, 0);
-  ASSERT_NO_FATAL_FAILURE(LeaveTheTable());
-  Unmark();
-  Key(Qt::Key_Y, Qt::ControlModifier);
-  QApplication::processEvents();
-  EXPECT_EQ(Texts(), edited);
-  EXPECT_TRUE(Editor.Modified);
-  EXPECT_GT(Changes, 0);
+  // The cell's step undone and redone from the root, the table left in between.
+  for (const auto& [key, expected] : {std::pair{Qt::Key_Z, start}, std::pair{Qt::Key_Y, edited}}) {
+    SCOPED_TRACE(key == Qt::Key_Z ? "Ctrl+Z" : "Ctrl+Y");
+    ASSERT_NO_FATAL_FAILURE(LeaveTheTable());
+    Unmark();
+    Key(key, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(Texts(), expected);
+    EXPECT_TRUE(Editor.Modified);
+    EXPECT_GT(Changes, 0);
+  }
   EXPECT_EQ(DocumentFault(Editor.EditData()), "");
 }
 
@@ -210,7 +208,9 @@ TEST_P(ResizingAColumn, IsANewEditThatClearsTheRedoListsUnderX) {
   Key(Qt::Key_Z, Qt::ControlModifier);
   const std::string undone = Texts();
   ASSERT_EQ(undone.find('Z'), std::string::npos) << undone;
-  if (!c.Nested) ASSERT_NO_FATAL_FAILURE(LeaveTheTable());
+  if (!c.Nested) {
+    ASSERT_NO_FATAL_FAILURE(LeaveTheTable());
+  }
   ASSERT_EQ(RedoSteps(), 1);
   Unmark();
   TRPTableItemInfo& table = c.Nested ? *Inner : *Table;
@@ -227,7 +227,9 @@ TEST_P(ResizingAColumn, IsANewEditThatClearsTheRedoListsUnderX) {
   }
   ASSERT_EQ(table.GetCell(0, 0)->BestWidth, width0 + 20);
   // A program lays the document out itself after a property it set.
-  if (!c.ByProgram) ASSERT_EQ(table.FormattingInfo().ColWidths[0], width0 + 20) << "the table is laid out anew";
+  if (!c.ByProgram) {
+    ASSERT_EQ(table.FormattingInfo().ColWidths[0], width0 + 20) << "the table is laid out anew";
+  }
   EXPECT_TRUE(Editor.Modified);
   EXPECT_GT(Changes, 0);
   EXPECT_EQ(RedoSteps(), 0);
