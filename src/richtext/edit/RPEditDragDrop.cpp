@@ -87,6 +87,44 @@ std::vector<TCellOnTheWay> CellsOnTheWay(TRPTableCellData& cell, const TCustomRP
   return {};
 }
 
+// Whether editor is holder or a cell's editor open inside it, at any depth.
+bool IsWithin(const TCustomRichPaneEdit& editor, const TCustomRichPaneEdit& holder) {
+  for (const TCustomRichPaneEdit* at = &editor; at;) {
+    if (at == &holder) return true;
+    const auto* cell = dynamic_cast<const TRPTableInplaceEdit*>(at);
+    at = cell ? cell->HostEditor() : nullptr;
+  }
+  return false;
+}
+
+// The steps of the cells' editors open inside holder, handed each to the editor that holds
+// it, the innermost's first: they all end in holder's lists (in holder's open group in
+// group mode).
+void HandOverInnerSteps(TCustomRichPaneEdit& holder) {
+  for (TCustomRichPaneEdit* at = &holder.InnermostEditor(); at != &holder;) {
+    auto* cell = dynamic_cast<TRPTableInplaceEdit*>(at);
+    if (!cell || !cell->Table() || !cell->HostEditor()) break;
+    cell->Table()->HandOverInplaceUndo();
+    at = cell->HostEditor();
+  }
+}
+
+// A move whose source and target lie in different editors is one undo step of the editor
+// that holds both: what the editors inside it recorded before is a step of its own, then
+// its group opens in group mode; the deletion and the insertion, recorded by whichever
+// editors make them, join that group once the drop is done (CloseMoveStep).
+void OpenMoveStep(TCustomRichPaneEdit& holder) {
+  HandOverInnerSteps(holder);
+  holder.EditData().BeginUndoGroup(rpukInsert, true);
+  holder.EditData().SetUndoGroupMode(true);
+}
+
+void CloseMoveStep(TCustomRichPaneEdit& holder) {
+  HandOverInnerSteps(holder);
+  holder.EditData().SetUndoGroupMode(false);
+  holder.ChangeDoc(true);
+}
+
 }  // namespace
 
 // --- The editable data's side of a drag out -----------------------------------------------------
@@ -254,8 +292,8 @@ int32_t TCustomRichPaneEdit::OleDrop(const IDataObject& data, bool move, TShiftS
   // before a move deletes what it was rendered from.
   TDataObject prepared;
   uint32_t preferred = source ? PrepareOwnDrag(*source, EditData(), prepared) : 0;
-  if (TCustomRichPaneEdit* inner = source ? nullptr : InnerDragSource())
-    preferred = TakeInnerDrag(*inner, move, prepared);
+  TCustomRichPaneEdit* inner = source ? nullptr : InnerDragSource();
+  if (inner) preferred = PrepareInnerDrag(*inner, prepared);
   const IDataObject* dropped = preferred != 0 ? &prepared : &data;
   const bool plainBitmap = preferred == CF_BITMAP;
 
@@ -265,6 +303,9 @@ int32_t TCustomRichPaneEdit::OleDrop(const IDataObject& data, bool move, TShiftS
   GetLinearPosition(EditData(), &EditData(), dropPos, caret.ItemOffs, caret.ItemNo);
   dropPos -= RPLinearLineBreakLength;
   bool moving = false;
+  // The editor whose one undo step a move is: this one for its own selection, else the
+  // one that holds this editor and the cell's editor that dragged.
+  TCustomRichPaneEdit* moveHolder = nullptr;
   if (move && source && EditData().SelectionExists(false)) {
     if (!CanChangeDoc(false)) {
       finish();
@@ -279,9 +320,12 @@ int32_t TCustomRichPaneEdit::OleDrop(const IDataObject& data, bool move, TShiftS
     EditData().BeginUndoGroup(rpukInsert, true);
     EditData().SetUndoGroupMode(true);
     moving = true;
+    moveHolder = this;
     EditData().DeleteSelection();
     if (dropPos >= selStart + selLength) dropPos -= selLength;
     source->DroppedOnSource = true;
+  } else if (move && inner && preferred != 0) {
+    moveHolder = TakeInnerSelection(*inner);
   }
   int32_t offset = 0, itemNo = -1;
   TCustomRPData* found = nullptr;
@@ -297,14 +341,11 @@ int32_t TCustomRichPaneEdit::OleDrop(const IDataObject& data, bool move, TShiftS
   try {
     inserted = InsertDrop(*dropped, preferred, plainBitmap, moving, keyState, point, allowedEffects, effect);
   } catch (...) {
-    if (moving) EditData().SetUndoGroupMode(false);
+    if (moveHolder) CloseMoveStep(*moveHolder);
     finish();
     throw;
   }
-  if (moving) {
-    EditData().SetUndoGroupMode(false);
-    ChangeDoc(true);
-  }
+  if (moveHolder) CloseMoveStep(*moveHolder);
   finish();
   if (!inserted) return DROPEFFECT_NONE;
   if (effect != DROPEFFECT_NONE) return effect;
@@ -336,15 +377,23 @@ TCustomRichPaneEdit* TCustomRichPaneEdit::InnerDragSource() {
   return nullptr;
 }
 
-uint32_t TCustomRichPaneEdit::TakeInnerDrag(TCustomRichPaneEdit& from, bool move, TDataObject& prepared) {
+uint32_t TCustomRichPaneEdit::PrepareInnerDrag(TCustomRichPaneEdit& from, TDataObject& prepared) {
   TRPEditRPData& data = from.EditData();
   TRPDropSource* source = data.DropSource();
   if (!source || !data.SelectionExists(false)) return 0;
-  const uint32_t format = PrepareOwnDrag(*source, data, prepared);
-  if (format == 0 || !move || !from.CanChangeDoc(false)) return format;
-  from.DeleteSelection();
-  source->DroppedOnSource = true;
-  return format;
+  return PrepareOwnDrag(*source, data, prepared);
+}
+
+TCustomRichPaneEdit* TCustomRichPaneEdit::TakeInnerSelection(TCustomRichPaneEdit& from) {
+  TRPEditRPData& data = from.EditData();
+  if (!data.DropSource() || !data.SelectionExists(false) || !from.CanChangeDoc(false)) return nullptr;
+  TCustomRichPaneEdit& holder = IsWithin(from, *this) ? *this : from;
+  OpenMoveStep(holder);
+  // The selection of from itself, not of an editor open inside it.
+  data.DeleteSelection();
+  data.InvalidateControl();
+  data.DropSource()->DroppedOnSource = true;
+  return &holder;
 }
 
 int32_t TCustomRichPaneEdit::DropIntoCell(TRPTableCellData& cell, int32_t itemNo, int32_t itemOffs,
@@ -368,14 +417,16 @@ int32_t TCustomRichPaneEdit::DropIntoCell(TRPTableCellData& cell, int32_t itemNo
   // the editor of another cell drags, which a move takes out at once.
   TDataObject prepared;
   uint32_t preferred = source ? PrepareOwnDrag(*source, EditData(), prepared) : 0;
-  if (TCustomRichPaneEdit* inner = source ? nullptr : InnerDragSource())
-    preferred = TakeInnerDrag(*inner, move, prepared);
+  TCustomRichPaneEdit* inner = source ? nullptr : InnerDragSource();
+  if (inner) preferred = PrepareInnerDrag(*inner, prepared);
   const IDataObject* dropped = preferred != 0 ? &prepared : &data;
   const bool plainBitmap = preferred == CF_BITMAP;
   // A move is one step of this document: the dragged selection taken out, then what the
   // cells' editors recorded for the insertion, each handed to the editor that holds it
-  // (the innermost first), the last one into the same group.
+  // (the innermost first), the last one into the same group. A move from another
+  // editor is one step the same way, of the editor that holds both.
   const bool moving = move && fromSelection;
+  TCustomRichPaneEdit* moveHolder = nullptr;
   if (moving) {
     // What a cell's editor still holds is a step of its own, before the move's.
     DestroyInplaceEditor();
@@ -383,12 +434,12 @@ int32_t TCustomRichPaneEdit::DropIntoCell(TRPTableCellData& cell, int32_t itemNo
     EditData().SetUndoGroupMode(true);
     EditData().DeleteSelection();
     source->DroppedOnSource = true;
+    moveHolder = this;
+  } else if (move && inner && preferred != 0) {
+    moveHolder = TakeInnerSelection(*inner);
   }
-  const auto closeMove = [&] {
-    if (!moving) return;
-    for (auto step = way.rbegin(); step != way.rend(); ++step) step->Table->HandOverInplaceUndo();
-    EditData().SetUndoGroupMode(false);
-    ChangeDoc(true);
+  const auto closeMove = [moveHolder] {
+    if (moveHolder) CloseMoveStep(*moveHolder);
   };
   int32_t effect = DROPEFFECT_NONE;
   bool inserted = false;

@@ -150,7 +150,9 @@ public:
   // The change handling, then OnChangeHook with clearRedo: the table follows the cell's
   // content (its row grows or shrinks at once). A new edit (clearRedo) clears the redo
   // lists of the documents that hold the cell too, up to the root: what they could redo
-  // was recorded on the cell as it was before the edit.
+  // was recorded on the cell as it was before the edit. The cell is part of the root's
+  // document: every editor that holds it is modified, and the root editor's OnChange
+  // fires (with the root as the sender), as for an edit of the root's own text.
   void ChangeDoc(bool clearRedo) override;
   // The editor's own steps first; without any, the host's.
   void Undo() override;

@@ -29,8 +29,7 @@ void TRPTableEditHost::ModifyItemIntProperty(int32_t itemNo, TPersistent& object
     record->Row = row;
     record->Col = col;
   }
-  FData.UndoList->RemoveEmptyLastGroup();
-  FData.InvalidateControl();
+  PropertyChanged();
 }
 
 void TRPTableEditHost::ModifyItemStrProperty(int32_t itemNo, TPersistent& object, const AnsiString& name,
@@ -43,8 +42,7 @@ void TRPTableEditHost::ModifyItemStrProperty(int32_t itemNo, TPersistent& object
     record->Row = row;
     record->Col = col;
   }
-  FData.UndoList->RemoveEmptyLastGroup();
-  FData.InvalidateControl();
+  PropertyChanged();
 }
 
 void TRPTableEditHost::ModifyItemIntProperties(int32_t itemNo, TPersistent& object, bool affectsSize, bool affectsWidth,
@@ -59,8 +57,7 @@ void TRPTableEditHost::ModifyItemIntProperties(int32_t itemNo, TPersistent& obje
     record->Row = row;
     record->Col = col;
   }
-  FData.UndoList->RemoveEmptyLastGroup();
-  FData.InvalidateControl();
+  PropertyChanged();
 }
 
 void TRPTableEditHost::NoteVisibleBorders(int32_t itemNo, int32_t row, int32_t col, bool left, bool top, bool right,
@@ -100,11 +97,19 @@ bool TRPTableEditHost::IsUndoRecorded() const { return FData.UndoList && FData.U
 void TRPTableEditHost::BeginUpdateGroup() {
   FData.BeginUndoGroup(rpukModifyItem, true);
   FData.SetUndoGroupMode(true);
+  ++FUpdateGroups;
 }
 
 void TRPTableEditHost::EndUpdateGroup() {
   FData.SetUndoGroupMode(false);
   FData.UndoList->RemoveEmptyLastGroup();
+  --FUpdateGroups;
+}
+
+void TRPTableEditHost::PropertyChanged() {
+  FData.UndoList->RemoveEmptyLastGroup();
+  FData.InvalidateControl();
+  if (FUpdateGroups == 0) FData.NotifyChange();
 }
 
 void TRPTableEditHost::NotifyChange() { FData.NotifyChange(); }

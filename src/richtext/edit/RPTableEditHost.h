@@ -18,7 +18,11 @@ public:
 
   // --- The table's requests --------------------------------------------------------------
   // Each property change is a step of an undo group of kind rpukModifyItem (joining the
-  // open group in group mode); a cell's record takes the cell's row and column.
+  // open group in group mode); a cell's record takes the cell's row and column. It is a
+  // new edit of the document, told as every edit is (NotifyChange: modified, the redo
+  // lists cleared, OnChange): at once, or inside an update group by the table's operation
+  // that opened it, once that operation is done (a border dragged sets the sizes of many
+  // cells).
   void ModifyItemIntProperty(int32_t itemNo, TPersistent& object, const AnsiString& name, int32_t value,
                              bool affectsSize, bool affectsWidth, int32_t row, int32_t col) override;
   void ModifyItemStrProperty(int32_t itemNo, TPersistent& object, const AnsiString& name, const AnsiString& value,
@@ -59,9 +63,14 @@ public:
                              int32_t oldRowSpan, TRPHTMLLength oldBestWidth) override;
 
 private:
+  // After a property step: the list tidied, the control repainted, the change told.
+  void PropertyChanged();
+
   TRPEditRPData& FData;
   // The table the notes are for.
   int32_t FItemNo = -1;
+  // Update groups open: their operations tell their changes themselves.
+  int32_t FUpdateGroups = 0;
 };
 
 // The tables find the editor host of their document through the table hooks, and a

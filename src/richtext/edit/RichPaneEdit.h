@@ -383,16 +383,20 @@ private:
   // document started the drag being dropped, when that document is not this editor's;
   // nullptr for none.
   TCustomRichPaneEdit* InnerDragSource();
-  // The drag of such an editor (from) rendered into prepared now (the format, 0 for none),
-  // and with move its selection taken out of it at once, as a step of its own: the drop
-  // closes that editor (the caret placed elsewhere, another cell opened), which could not
-  // take out what it dragged once closed.
-  uint32_t TakeInnerDrag(TCustomRichPaneEdit& from, bool move, TDataObject& prepared);
+  // The drag of such an editor (from) rendered into prepared now: the format, 0 for none.
+  uint32_t PrepareInnerDrag(TCustomRichPaneEdit& from, TDataObject& prepared);
+  // A move of that drag: from's selection taken out at once, since the drop closes that
+  // editor (the caret placed elsewhere, another cell opened), which could not take out
+  // what it dragged once closed. The move's undo step opens first, in the editor that
+  // holds both from and this editor, and closes once the drop went in; that editor, or
+  // nullptr (nothing taken) when from may not change.
+  TCustomRichPaneEdit* TakeInnerSelection(TCustomRichPaneEdit& from);
   // A drop whose drop caret lies in a cell (itemNo, itemOffs in the cell) of a table of this
   // document, or of a table nested at any depth in closed cells of such a table: the
   // editors of the cells that lead to it open one inside the other, the innermost with its
   // caret there, and it inserts the drop; a move first takes the dragged selection out of
-  // this document, and the two are one undo step of this document. The drop's effect.
+  // this document (or of the cell's editor that dragged it), and the two are one undo step
+  // of this document (of the editor that holds both). The drop's effect.
   int32_t DropIntoCell(TRPTableCellData& cell, int32_t itemNo, int32_t itemOffs, const IDataObject& data, bool move,
                        TShiftState keyState, const TPoint& point, int32_t allowedEffects);
   // One format of a drop; true when it went in.

@@ -305,11 +305,16 @@ void TRPTableItemInfo::ApplyResize(int32_t position) {
     }
   }
   Changed();
-  if (auto* root = dynamic_cast<TCustomRPFormattedData*>(FRows->MainRPData ? FRows->MainRPData->GetAbsoluteRootData()
-                                                                           : nullptr)) {
+  auto* root =
+      dynamic_cast<TCustomRPFormattedData*>(FRows->MainRPData ? FRows->MainRPData->GetAbsoluteRootData() : nullptr);
+  // A nested table's own document (the editor of the cell that holds it) is laid out
+  // first: the root's layout takes that document's height as the cell's.
+  if (TCustomRPFormattedData* holder = GetFormattedDocument(); holder && holder != root) holder->FormatDocument();
+  if (root) {
     root->FormatDocument();
     root->InvalidateControl();
   }
+  NotifyChange();
 }
 
 void TRPTableItemInfo::SetColumnWidth(int32_t col, int32_t width, bool percent, int32_t overhead) {

@@ -108,6 +108,24 @@ private:
   bool FDragged = false;
 };
 
+// The texts of a document, cells of tables included ("[" and "]" around a table, "|" after
+// each cell); an open cell shows its editor's content.
+inline std::string DocumentTexts(const TCustomRPData& data) {
+  std::string text;
+  for (int32_t i = 0; i < data.GetItemCount(); ++i) {
+    if (const auto* table = dynamic_cast<const TRPTableItemInfo*>(data.GetItem(i))) {
+      text += "[";
+      for (int32_t r = 0; r < table->Rows().GetRowCount(); ++r)
+        for (int32_t c = 0; c < table->Rows().GetColCount(); ++c)
+          if (const TRPTableCellData* cell = table->GetCell(r, c)) text += DocumentTexts(cell->GetContent()) + "|";
+      text += "]";
+      continue;
+    }
+    text += data.GetItemTextRaw(i);
+  }
+  return text;
+}
+
 struct TNestedTableScreen : TTableEditorScreen {
   TNestedTableScreen() {
     // Clicks that follow each other quickly are separate clicks, whatever the machine's
