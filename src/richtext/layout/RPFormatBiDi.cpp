@@ -268,6 +268,16 @@ void TRPLineBreaker::ReorderBiDiLine(int32_t lineStart) {
     FParaLevels.Read(FData, first.ItemNo >= FParaStart ? FParaStart : FData.GetParaStartItem(first.ItemNo),
                      rightToLeft);
   if (!FParaLevels.Mixed()) return;
+  // A line whose characters all stand at the left-to-right base level is right as it is.
+  const auto atBaseLevel = [&] {
+    for (int32_t j = lineStart; j < lineEnd; ++j) {
+      const auto [from, to] = FParaLevels.UnitsOf(FData, *FDrawItems[j]);
+      const std::span<const uint8_t> levels = FParaLevels.Levels().subspan(from, to - from);
+      if (std::any_of(levels.begin(), levels.end(), [](uint8_t level) { return level != 0; })) return false;
+    }
+    return true;
+  };
+  if (!rightToLeft && atBaseLevel()) return;
 
   std::vector<TLineItem> items;
   TLineReading reading;
@@ -276,9 +286,6 @@ void TRPLineBreaker::ReorderBiDiLine(int32_t lineStart) {
     PlaceItems(items, reading);
   };
   readItems();
-  // A line whose characters all stand at the left-to-right base level is right as it is.
-  if (!rightToLeft && std::all_of(reading.Levels.begin(), reading.Levels.end(), [](uint8_t l) { return l == 0; }))
-    return;
   // Items whose units the line shows apart, or in another order than their own reading,
   // are cut into pieces that each stand in one stretch.
   bool cut = false;

@@ -307,6 +307,11 @@ TEST(RPBiDiTest, StyleRunsShowTheWordsOfTheirLineInItsParagraph) {
                                                            {u" \u05D8\u05D5\u05D1 \u05DE\u05D0\u05D5\u05D3. ", 0}};
   const std::vector<TStyleRun> beyondTheBmp = {{u"\u05E9\u05DC\u05D5\u05DD \U0001F600 \u05E2\u05D5\u05DC\u05DD ", 0},
                                                {u"\u05D8\u05D5\u05D1 x ", 1}};
+  // English words after commas, a style of their own now and then: in a right-to-left
+  // paragraph the comma before a wrap stands right of its word, where the next line's
+  // English puts it.
+  const std::vector<TStyleRun> englishAfterCommas = {
+      {u"alpha, beta, gamma, delta, ", 0}, {u"epsilon, ", 1}, {u"zeta, eta, theta, iota, kappa, ", 0}};
   const std::vector<TRPBiDiMode> everyDirection = {rpbdUnspecified, rpbdLeftToRight, rpbdRightToLeft};
   const struct {
     const char* Name;
@@ -322,7 +327,8 @@ TEST(RPBiDiTest, StyleRunsShowTheWordsOfTheirLineInItsParagraph) {
                {"a styled word in a run", styledWordInARun, everyDirection},
                {"styled letters in a word", styledLettersInAWord, everyDirection},
                {"a full stop after a styled word", fullStopAfterAStyledWord, {rpbdUnspecified, rpbdRightToLeft}},
-               {"a character beyond the BMP", beyondTheBmp, everyDirection}};
+               {"a character beyond the BMP", beyondTheBmp, everyDirection},
+               {"English words after commas", englishAfterCommas, everyDirection}};
   for (const auto& c : cases) {
     for (const TRPBiDiMode paraMode : c.Directions) {
       for (const TRPAlignment alignment : {rpaLeft, rpaRight, rpaCenter, rpaJustify}) {
