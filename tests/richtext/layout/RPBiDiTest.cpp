@@ -10,6 +10,7 @@
 #include "FriBidiLines.h"
 #include "RPLayoutPeer.h"
 #include "RPLayoutTestData.h"
+#include "platform/base/CodePages.h"
 #include "platform/graphics/TextMetrics.h"
 
 namespace {
@@ -371,6 +372,29 @@ TEST(RPBiDiTest, StyleRunsShowTheWordsOfTheirLineInItsParagraph) {
         }
       }
     }
+  }
+}
+
+// A Hebrew paragraph stored in 8 bits (code page 1255) is read as its Unicode twin: the
+// same lines of the same pieces, where the twin's stand.
+TEST(RPBiDiTest, AnEightBitHebrewParagraphIsLaidOutAsItsUnicodeTwin) {
+  std::u16string text;
+  for (int32_t i = 0; i < 12; ++i)
+    text += u"\u05E9\u05DC\u05D5\u05DD, \u05E2\u05D5\u05DC\u05DD. (\u05D8\u05D5\u05D1) 1948, ";
+  for (const TRPAlignment alignment : {rpaLeft, rpaJustify}) {
+    SCOPED_TRACE(static_cast<int>(alignment));
+    TTestFormattedData unicode, eightBit;
+    for (TTestFormattedData* data : {&unicode, &eightBit}) {
+      data->Width = 200;
+      data->Para(0).Alignment = alignment;
+      data->Font(0).Charset = HEBREW_CHARSET;
+    }
+    unicode.AddW(text, 0, 0);
+    eightBit.AddRawText(WideToAnsi(text, 1255), 0, 0);
+    unicode.FormatAll();
+    eightBit.FormatAll();
+    ASSERT_GT(unicode.DrawItems.Count(), 3);
+    EXPECT_EQ(DumpDrawLines(eightBit), DumpDrawLines(unicode));
   }
 }
 
