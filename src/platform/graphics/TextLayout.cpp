@@ -121,16 +121,14 @@ struct TBiDiChars {
   }
 };
 
-}  // namespace
-
-std::vector<uint8_t> ParagraphLevels(WideStringView text, bool rightToLeftBase) {
-  UnitsResolved.fetch_add(text.size(), std::memory_order_relaxed);
-  std::vector<uint8_t> levels(text.size(), rightToLeftBase ? 1 : 0);
-  if (text.empty()) return levels;
-  const TBiDiChars chars(text);
+// The level of each unit of the text whose characters and types are given.
+std::vector<uint8_t> ResolveLevels(const TBiDiChars& chars, const std::vector<FriBidiCharType>& types,
+                                   bool rightToLeftBase) {
+  UnitsResolved.fetch_add(chars.Units, std::memory_order_relaxed);
+  std::vector<uint8_t> levels(chars.Units, rightToLeftBase ? 1 : 0);
   const size_t count = chars.Count();
+  if (count == 0) return levels;
   const auto n = static_cast<FriBidiStrIndex>(count);
-  std::vector<FriBidiCharType> types = chars.Types();
   std::vector<FriBidiBracketType> brackets(count);
   std::vector<FriBidiLevel> fribidiLevels(count);
   fribidi_get_bracket_types(chars.Chars.data(), n, types.data(), brackets.data());
@@ -143,15 +141,13 @@ std::vector<uint8_t> ParagraphLevels(WideStringView text, bool rightToLeftBase) 
   return levels;
 }
 
-void LineVisualOrder(WideStringView line, std::span<const uint8_t> levels, bool rightToLeftBase,
-                     std::vector<int32_t>& visualToLogical) {
-  visualToLogical.resize(line.size());
+// The visual order of a line whose characters, types and unit levels are given.
+void ReorderLine(const TBiDiChars& chars, const std::vector<FriBidiCharType>& types, std::span<const uint8_t> levels,
+                 bool rightToLeftBase, std::vector<int32_t>& visualToLogical) {
+  visualToLogical.resize(chars.Units);
   std::iota(visualToLogical.begin(), visualToLogical.end(), 0);
-  if (line.empty()) return;
-  const TBiDiChars chars(line);
   const size_t count = chars.Count();
-  const auto n = static_cast<FriBidiStrIndex>(count);
-  std::vector<FriBidiCharType> types = chars.Types();
+  if (count == 0) return;
   // Reordering permutes the levels it is given (and puts the line's trailing whitespace
   // back to the base level), so it gets a copy.
   std::vector<FriBidiLevel> lineLevels(count);
@@ -159,7 +155,8 @@ void LineVisualOrder(WideStringView line, std::span<const uint8_t> levels, bool 
   std::vector<FriBidiStrIndex> map(count);
   std::iota(map.begin(), map.end(), 0);
   const FriBidiParType base = rightToLeftBase ? FRIBIDI_PAR_RTL : FRIBIDI_PAR_LTR;
-  if (!fribidi_reorder_line(FRIBIDI_FLAGS_DEFAULT, types.data(), n, 0, base, lineLevels.data(), nullptr, map.data()))
+  if (!fribidi_reorder_line(FRIBIDI_FLAGS_DEFAULT, types.data(), static_cast<FriBidiStrIndex>(count), 0, base,
+                            lineLevels.data(), nullptr, map.data()))
     return;
   size_t v = 0;
   for (size_t k = 0; k < count; ++k) {
@@ -168,10 +165,25 @@ void LineVisualOrder(WideStringView line, std::span<const uint8_t> levels, bool 
   }
 }
 
+}  // namespace
+
+std::vector<uint8_t> ParagraphLevels(WideStringView text, bool rightToLeftBase) {
+  const TBiDiChars chars(text);
+  return ResolveLevels(chars, chars.Types(), rightToLeftBase);
+}
+
+void LineVisualOrder(WideStringView line, std::span<const uint8_t> levels, bool rightToLeftBase,
+                     std::vector<int32_t>& visualToLogical) {
+  const TBiDiChars chars(line);
+  ReorderLine(chars, chars.Types(), levels, rightToLeftBase, visualToLogical);
+}
+
 void VisualOrder(WideStringView text, bool rightToLeftBase, std::vector<int32_t>& visualToLogical,
                  std::vector<uint8_t>& levels) {
-  levels = ParagraphLevels(text, rightToLeftBase);
-  LineVisualOrder(text, levels, rightToLeftBase, visualToLogical);
+  const TBiDiChars chars(text);
+  const std::vector<FriBidiCharType> types = chars.Types();
+  levels = ResolveLevels(chars, types, rightToLeftBase);
+  ReorderLine(chars, types, levels, rightToLeftBase, visualToLogical);
 }
 
 uint64_t BiDiUnitsResolved() noexcept { return UnitsResolved.load(std::memory_order_relaxed); }
