@@ -1,6 +1,7 @@
 #include "richtext/layout/RPParagraphLevels.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "platform/graphics/TextLayout.h"
 #include "richtext/layout/RPFormattedData.h"
@@ -56,6 +57,7 @@ void TRPParagraphLevels::Read(const TCustomRPFormattedData& data, int32_t firstI
 
 std::pair<size_t, size_t> TRPParagraphLevels::UnitsOf(const TCustomRPFormattedData& data,
                                                       const TRPDrawLineInfo& d) const {
+  assert(Holds(d.ItemNo) && "a line's draw items belong to its paragraph");
   const auto k = static_cast<size_t>(d.ItemNo - FFirstItem);
   const size_t start = FItemStart[k], end = FItemStart[k + 1];
   if (!data.IsTextItem(d.ItemNo)) return {start, end};
