@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 std::string MakeBenchBook(const std::string& options) {
   char name[] = "/tmp/qf-bench-book-XXXXXX";
@@ -61,4 +62,50 @@ std::string ToCjkBook(const std::string& fb2) {
     }
   }
   return out;
+}
+
+std::string MakeMixedDirectionBook(int32_t paragraphs) {
+  const std::vector<std::string> hebrew = {"בראשית", "ברא", "אלהים", "את",   "השמים", "הארץ",  "היתה", "תהו",   "ובהו",
+                                           "וחשך",   "על",  "פני",   "תהום", "ורוח",  "מרחפת", "המים", "ויאמר", "יהי"};
+  const std::vector<std::string> arabic = {"في",    "البدء", "خلق",  "الله",   "السماوات", "والأرض",
+                                           "وكانت", "الأرض", "خربة", "وخالية", "وعلى",     "وجه",
+                                           "الغمر", "ظلمة",  "وروح", "يرف",    "على",      "المياه"};
+  const std::vector<std::string> english = {"the",    "river", "lantern", "harbour", "whisper", "morning",
+                                            "shadow", "road",  "silence", "garden",  "letter",  "evening"};
+  const std::vector<std::string> marks = {" ", " ", " ", ", ", ". ", " (", ") "};
+  uint32_t seed = 1;
+  const auto next = [&seed](size_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<size_t>((seed >> 16) % n);
+  };
+  std::string body;
+  for (int32_t p = 0; p < paragraphs; ++p) {
+    if (p % 100 == 0) {
+      if (p > 0) body += "</section>";
+      body += "<section><title><p>" + hebrew[next(hebrew.size())] + " " + std::to_string(p / 100 + 1) + "</p></title>";
+    }
+    const int32_t kind = p % 3;
+    const std::vector<std::string>& main = kind == 0 ? hebrew : kind == 1 ? arabic : english;
+    const std::vector<std::string>& other = kind == 2 ? hebrew : english;
+    body += "<p>";
+    const size_t words = 30 + next(40);
+    for (size_t w = 0; w < words; ++w) {
+      const size_t pick = next(10);
+      if (pick == 0)
+        body += std::to_string(1900 + next(120));
+      else if (pick == 1)
+        body += other[next(other.size())];
+      else
+        body += main[next(main.size())];
+      body += w + 1 < words ? marks[next(marks.size())] : ".";
+    }
+    body += "</p>";
+  }
+  body += "</section>";
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<FictionBook "
+         "xmlns=\"http://www.gribuser.ru/xml/fictionbook/2.0\" "
+         "xmlns:l=\"http://www.w3.org/1999/xlink\"><description><title-info><genre>prose</genre><author><first-name>"
+         "Ann</first-name><last-name>Writer</last-name></author><book-title>Both directions</book-title>"
+         "<lang>he</lang></title-info></description><body>" +
+         body + "</body></FictionBook>\n";
 }

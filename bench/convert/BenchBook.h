@@ -1,5 +1,6 @@
-// The benchmarks' book: mkbook.py's 100,000 Russian and English words (seed 1), made by the
-// system Python, which has the Debian packages mkbook.py needs for a cover (python3-pil).
+// The benchmarks' books: mkbook.py's 100,000 Russian and English words (seed 1), made by
+// the system Python, which has the Debian packages mkbook.py needs for a cover
+// (python3-pil); and a book of paragraphs in both directions, made here.
 #pragma once
 
 #include <string>
@@ -12,3 +13,9 @@ std::string MakeBenchBook(const std::string& options);
 // ideograph (spaces, punctuation, markup and pictures kept): as many characters, each
 // drawn by a fallback face.
 std::string ToCjkBook(const std::string& fb2);
+
+// A book of the given number of paragraphs, in sections of 100 with a title each: in
+// turn a Hebrew paragraph with English words and years, an Arabic one with numbers, and
+// an English one with Hebrew words; their words separated by spaces, commas, full stops
+// and brackets, so that many lines wrap after a neutral inside a right-to-left run.
+std::string MakeMixedDirectionBook(int32_t paragraphs);

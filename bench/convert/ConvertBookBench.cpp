@@ -2,8 +2,10 @@
 // header on every page but the first, cover): the 100,000-word book of mkbook.py with
 // its cover, loaded, built, laid out with its cover prepared, and saved as a Wolf file;
 // once with every page encoded on the calling thread and once with encoder threads; and
-// the same book with its letters replaced by CJK ideographs, which the style's face lacks.
-// The time of each stage is taken from the driver's own stage reports.
+// the same book with its letters replaced by CJK ideographs, which the style's face lacks;
+// and a book of 3,000 paragraphs in both directions (Hebrew, Arabic and English). The
+// time of each stage is taken from the driver's own stage reports, the CPU time of the
+// whole from the process's.
 #include <sys/resource.h>
 
 #include <chrono>
@@ -24,12 +26,23 @@ namespace {
 
 const char* const BookFile = "/tmp/qf_bench_convert_book.fb2";
 const char* const CjkBookFile = "/tmp/qf_bench_convert_cjk_book.fb2";
+const char* const MixedBookFile = "/tmp/qf_bench_convert_mixed_book.fb2";
 const char* const WolFile = "/tmp/qf_bench_convert_book.wol";
 
 double PeakMemoryMiB() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// User and system time of the process so far.
+double CpuMs() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto ms = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+  };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
 bool WriteBooks() {
@@ -40,15 +53,19 @@ bool WriteBooks() {
   return true;
 }
 
-void Convert(benchmark::State& state, const char* bookFile) {
+// Whether the generated books are written; the benchmark skips when not.
+bool GeneratedBooksWritten(benchmark::State& state) {
   static const bool written = WriteBooks();
-  if (!written) {
+  if (!written)
     state.SkipWithError("the book generator " QF_MKBOOK " did not run (python3-pil is needed for the cover)");
-    return;
-  }
+  return written;
+}
+
+void Convert(benchmark::State& state, const char* bookFile) {
   using Clock = std::chrono::steady_clock;
   std::map<WideString, double> stageMs;  // by stage text
   int32_t pages = 0;
+  const double cpuBefore = CpuMs();
   for (auto _ : state) {
     TFB2WolConvertor driver;
     driver.EncoderThreads = static_cast<int32_t>(state.range(0));
@@ -68,6 +85,7 @@ void Convert(benchmark::State& state, const char* bookFile) {
     pages = driver.PageCount;
   }
   const auto n = static_cast<double>(state.iterations());
+  state.counters["cpu ms"] = (CpuMs() - cpuBefore) / n;
   double total = 0;
   for (const auto& [name, ms] : stageMs) total += ms;
   state.counters["pages"] = pages;
@@ -81,11 +99,27 @@ void Convert(benchmark::State& state, const char* bookFile) {
   std::remove(WolFile);
 }
 
-void ConvertBook(benchmark::State& state) { Convert(state, BookFile); }
+void ConvertBook(benchmark::State& state) {
+  if (GeneratedBooksWritten(state)) Convert(state, BookFile);
+}
 // The same book in CJK ideographs, which the style's face lacks: fallback and shaping.
-void ConvertCjkBook(benchmark::State& state) { Convert(state, CjkBookFile); }
+void ConvertCjkBook(benchmark::State& state) {
+  if (GeneratedBooksWritten(state)) Convert(state, CjkBookFile);
+}
+// 3,000 paragraphs in both directions: each paragraph's levels resolved, its lines
+// reordered.
+void ConvertMixedDirectionBook(benchmark::State& state) {
+  static const bool written =
+      static_cast<bool>(std::ofstream(MixedBookFile, std::ios::binary) << MakeMixedDirectionBook(3000));
+  if (!written) {
+    state.SkipWithError("the mixed-direction book could not be written");
+    return;
+  }
+  Convert(state, MixedBookFile);
+}
 
 // Argument: encoder threads (0: every page encoded on the calling thread).
+BENCHMARK(ConvertMixedDirectionBook)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(ConvertCjkBook)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(ConvertBook)->Arg(0)->Arg(3)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 

@@ -1,15 +1,13 @@
 #include "convert/DrawnReading.h"
 
-#include <fribidi.h>
-
 #include <algorithm>
-#include <numeric>
 
 #include <gtest/gtest.h>
 
 #include "platform/base/CodePages.h"
 #include "platform/base/Surrogates.h"
 #include "platform/graphics/TextMetrics.h"
+#include "richtext/layout/FriBidiLines.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/RPTextSurroundings.h"
 #include "richtext/model/RPUnicode.h"
@@ -29,23 +27,54 @@ WideString ShownText(TCustomRPFormattedData& data, int32_t drawNo) {
                           : AnsiToWide(shown, data.GetStyleCodePage(data.GetItemStyle(d.ItemNo)));
 }
 
+// The text of each paragraph of the document, as the bidirectional algorithm reads it
+// (an item's characters, a tab as a tab, any other item as an object character), and
+// where each item stands in it.
+struct TParagraphTexts {
+  std::vector<WideString> Texts;
+  std::vector<size_t> ParagraphOf;  // by item
+  std::vector<size_t> ItemStart;    // by item, in its paragraph's text
+};
+
+TParagraphTexts ParagraphTextsOf(const TCustomRPFormattedData& data) {
+  TParagraphTexts paragraphs;
+  for (int32_t i = 0; i < data.GetItemCount(); ++i) {
+    if (i == 0 || data.StartsParagraph(i)) paragraphs.Texts.emplace_back();
+    WideString& text = paragraphs.Texts.back();
+    paragraphs.ParagraphOf.push_back(paragraphs.Texts.size() - 1);
+    paragraphs.ItemStart.push_back(text.size());
+    if (!data.IsTextItem(i))
+      text += data.GetItem(i)->StyleNo == rpkindTab ? u'\t' : u'\uFFFC';
+    else if (data.GetItem(i)->IsUnicode())
+      text += RawUnicodeToWide(data.GetItemTextRaw(i));
+    else
+      text += AnsiToWide(data.GetItemTextRaw(i), data.GetStyleCodePage(data.GetItemStyle(i)));
+  }
+  return paragraphs;
+}
+
 bool HasInk(const TDrawnUnit& unit) { return unit.Char != u' ' && unit.Right > unit.Left; }
 
 std::string Utf8Of(const TDrawnLine& line, const std::vector<size_t>& units) {
   WideString text;
-  for (const size_t u : units) text += line[u].Char;
+  for (const size_t u : units) text += line.Units[u].Char;
   return WideToAnsi(text, CP_UTF8);
 }
 
 }  // namespace
 
 std::vector<TDrawnLine> DrawnLines(TCustomRPFormattedData& data, TCanvas& canvas, bool stylePixelsPerInch) {
+  const TParagraphTexts paragraphs = ParagraphTextsOf(data);
   std::vector<TDrawnLine> lines;
   TDrawnLine line;
   for (int32_t i = 0; i < data.DrawItems.Count(); ++i) {
     const TRPDrawLineInfo& d = *data.DrawItems[i];
-    if (d.StartsLine() && !line.empty()) lines.push_back(std::move(line));
-    if (d.StartsLine()) line.clear();
+    if (d.StartsLine() && !line.Units.empty()) lines.push_back(std::move(line));
+    if (d.StartsLine()) {
+      line = TDrawnLine{};
+      line.Paragraph = paragraphs.Texts[paragraphs.ParagraphOf[static_cast<size_t>(d.ItemNo)]];
+      line.RightToLeft = data.GetEffectiveParaBiDiMode(d.ItemNo) == rpbdRightToLeft;
+    }
     if (!data.IsTextItem(d.ItemNo) || d.Length == 0) continue;
     const WideString text = ShownText(data, i);
     data.GetStyleSheet()->ApplyStyle(canvas, data.GetItemStyle(d.ItemNo), data.GetDrawItemBiDiMode(i),
@@ -61,36 +90,25 @@ std::vector<TDrawnLine> DrawnLines(TCustomRPFormattedData& data, TCanvas& canvas
               0u);
     std::vector<int32_t> leftOf(text.size() + 1, d.TextLeft());  // by visual position
     for (size_t v = 0; v < text.size(); ++v) leftOf[v + 1] = leftOf[v] + dx[v];
+    const size_t from = paragraphs.ItemStart[static_cast<size_t>(d.ItemNo)] + static_cast<size_t>(d.Offs - 1);
     for (size_t k = 0; k < text.size(); ++k)
-      line.push_back(TDrawnUnit{text[k], leftOf[order[k]], leftOf[order[k]] + dx[order[k]]});
+      line.Units.push_back(TDrawnUnit{text[k], leftOf[order[k]], leftOf[order[k]] + dx[order[k]], from + k});
   }
-  if (!line.empty()) lines.push_back(std::move(line));
+  if (!line.Units.empty()) lines.push_back(std::move(line));
+  // A soft hyphen that ends a line shows as a hyphen: the line's paragraph reads one there.
+  for (TDrawnLine& drawn : lines) {
+    const auto last =
+        std::max_element(drawn.Units.begin(), drawn.Units.end(),
+                         [](const TDrawnUnit& a, const TDrawnUnit& b) { return a.InParagraph < b.InParagraph; });
+    if (drawn.Paragraph[last->InParagraph] == u'\u00AD') drawn.Paragraph[last->InParagraph] = u'-';
+  }
   return lines;
 }
 
 std::vector<size_t> UnicodeVisualOrder(WideStringView text) {
-  std::vector<FriBidiChar> chars;
-  std::vector<size_t> firstUnits;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const uint32_t pair = SurrogatePairAt(text, i);
-    firstUnits.push_back(i);
-    chars.push_back(pair ? pair : text[i]);
-    if (pair) ++i;
-  }
-  const auto n = static_cast<FriBidiStrIndex>(chars.size());
-  std::vector<FriBidiCharType> types(chars.size());
-  std::vector<FriBidiBracketType> brackets(chars.size());
-  std::vector<FriBidiLevel> levels(chars.size());
-  fribidi_get_bidi_types(chars.data(), n, types.data());
-  fribidi_get_bracket_types(chars.data(), n, types.data(), brackets.data());
-  FriBidiParType base = FRIBIDI_PAR_LTR;
-  std::vector<FriBidiStrIndex> map(chars.size());
-  std::iota(map.begin(), map.end(), 0);
-  EXPECT_NE(fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), n, &base, levels.data()), 0);
-  EXPECT_NE(fribidi_reorder_line(FRIBIDI_FLAGS_DEFAULT, types.data(), n, 0, base, levels.data(), nullptr, map.data()),
-            0);
   std::vector<size_t> visual;
-  for (const FriBidiStrIndex k : map) visual.push_back(firstUnits[static_cast<size_t>(k)]);
+  for (const size_t u : FriBidiLineOrder(text, false, 0, text.size()))
+    if (u == 0 || !IsLowSurrogate(text[u]) || !IsHighSurrogate(text[u - 1])) visual.push_back(u);
   return visual;
 }
 
@@ -113,28 +131,37 @@ std::string UnicodeVisualWords(WideStringView text) {
 }
 
 void ExpectUnicodeReading(const TDrawnLine& line, bool justified, int32_t loosePx) {
+  const std::vector<TDrawnUnit>& units = line.Units;
   WideString text;
-  for (const TDrawnUnit& unit : line) text += unit.Char;
-  const std::vector<size_t> order = UnicodeVisualOrder(text);
+  size_t first = SIZE_MAX, end = 0;  // the line's part of its paragraph
+  for (const TDrawnUnit& unit : units) {
+    text += unit.Char;
+    first = std::min(first, unit.InParagraph);
+    end = std::max(end, unit.InParagraph + 1);
+  }
+  std::vector<size_t> unitAt(end - first, SIZE_MAX);  // the line's unit at each place of its part
+  for (size_t k = 0; k < units.size(); ++k) unitAt[units[k].InParagraph - first] = k;
   std::vector<size_t> expected;
   std::vector<int32_t> spacesBefore;  // of each expected unit, after the one before it
   int32_t spaces = 0;
-  for (const size_t u : order) {
-    if (line[u].Char == u' ') spaces += line[u].Right - line[u].Left;
-    if (!HasInk(line[u])) continue;
+  for (const size_t p : FriBidiLineOrder(line.Paragraph, line.RightToLeft, first, end)) {
+    const size_t u = unitAt[p - first];
+    if (u == SIZE_MAX) continue;
+    if (units[u].Char == u' ') spaces += units[u].Right - units[u].Left;
+    if (!HasInk(units[u])) continue;
     expected.push_back(u);
     spacesBefore.push_back(spaces);
     spaces = 0;
   }
   std::vector<size_t> drawn;
-  for (size_t u = 0; u < line.size(); ++u)
-    if (HasInk(line[u])) drawn.push_back(u);
-  std::stable_sort(drawn.begin(), drawn.end(), [&](size_t a, size_t b) { return line[a].Left < line[b].Left; });
+  for (size_t u = 0; u < units.size(); ++u)
+    if (HasInk(units[u])) drawn.push_back(u);
+  std::stable_sort(drawn.begin(), drawn.end(), [&](size_t a, size_t b) { return units[a].Left < units[b].Left; });
   SCOPED_TRACE("the line \"" + WideToAnsi(text, CP_UTF8) + "\"");
   ASSERT_EQ(Utf8Of(line, drawn), Utf8Of(line, expected)) << "the characters from left to right";
   ASSERT_EQ(drawn, expected) << "the characters from left to right";
   for (size_t k = 1; k < expected.size(); ++k) {
-    const int32_t blank = line[expected[k]].Left - line[expected[k - 1]].Right;
+    const int32_t blank = units[expected[k]].Left - units[expected[k - 1]].Right;
     const std::string between = "between \"" + Utf8Of(line, {expected[k - 1]}) + "\" and \"" +
                                 Utf8Of(line, {expected[k]}) + "\" (" + std::to_string(k) + ")";
     if (justified && spacesBefore[k] > 0)

@@ -1,6 +1,6 @@
 // How the lines of a laid-out document read as their draw items draw them, against the
-// order in which the Unicode bidirectional algorithm (FriBidi, given the lines' code
-// points) shows their characters.
+// order in which the Unicode bidirectional algorithm (FriBidi, given the code points of
+// the lines' paragraphs) shows their characters.
 #pragma once
 
 #include <cstdint>
@@ -13,13 +13,21 @@
 
 // A UTF-16 unit of a line as its draw item draws it: its left and right edge on the page
 // (equal for a unit that advances by nothing: a pair's second unit, a shaped cluster's
-// later ones).
+// later ones), and where it stands in its paragraph's text.
 struct TDrawnUnit {
   WideChar Char = 0;
   int32_t Left = 0;
   int32_t Right = 0;
+  size_t InParagraph = 0;
 };
-using TDrawnLine = std::vector<TDrawnUnit>;  // the line's text units in logical order
+// A line of a paragraph: the paragraph's text (its items' characters, a tab as a tab,
+// any other item as an object character, and a hyphen for the soft hyphen that ends the
+// line, which shows as one) and direction, and the line's text units in logical order.
+struct TDrawnLine {
+  WideString Paragraph;
+  bool RightToLeft = false;
+  std::vector<TDrawnUnit> Units;
+};
 
 // The text lines of the document, each text draw item's units placed as page painting
 // draws them: its text in its own reading order (its style applied in the draw item's
@@ -36,8 +44,9 @@ std::vector<size_t> UnicodeVisualOrder(WideStringView text);
 // text." for "English שלום עולם text.".
 std::string UnicodeVisualWords(WideStringView text);
 
-// Expects the line to read as the Unicode order shows it: its units with ink, taken from
-// left to right as drawn, are the Unicode order's, and the blank between two of them is
-// as wide as the spaces the Unicode order puts between them (justified: at least that
-// wide), within loosePx pixels (shaped text drawn in pieces may stand a pixel off).
+// Expects the line to read as the Unicode order shows it in its paragraph (the levels
+// of the whole paragraph, the line reordered from them): its units with ink, taken from
+// left to right as drawn, are that order's, and the blank between two of them is as
+// wide as the spaces the order puts between them (justified: at least that wide),
+// within loosePx pixels (shaped text drawn in pieces may stand a pixel off).
 void ExpectUnicodeReading(const TDrawnLine& line, bool justified, int32_t loosePx);

@@ -6,7 +6,8 @@
 // through the driver end to end (LoadBook, ConvertBook, SaveWolf), its pages are read
 // back by the independent Wolf reader, and no character may be missing from them. The
 // lines of small books, as their draw items draw them, read in the order the Unicode
-// bidirectional algorithm gives their characters, in every alignment and scheme.
+// bidirectional algorithm gives their characters (levels resolved over each paragraph,
+// each line reordered from them), in every alignment and scheme.
 #include <functional>
 #include <string>
 #include <vector>
@@ -302,11 +303,27 @@ const std::vector<std::pair<const char*, std::function<void(TVoDaziScheme&)>>> U
      }},
 };
 
+// The lines of the body converted in a scheme (changed by apply) with the section text in
+// an alignment, as their draw items draw them; no character may be missing from the
+// pages.
+std::vector<TDrawnLine> ConvertedLines(const std::string& body, const std::function<void(TVoDaziScheme&)>& apply,
+                                       TRPAlignment alignment) {
+  TSchemeTestFolder folder;
+  TFB2WolConvertor driver;
+  apply(driver.Scheme);
+  driver.Scheme.Styles(vsSectionText).Alignment = static_cast<uint8_t>(alignment);
+  TReadWolfBook wol;
+  ConvertBookAndReadBack(driver, folder, TestFB2("Reading order", body), wol);
+  ExpectEveryCharacterOnSomePage(driver);
+  return DrawnLines(driver.Report.RichPane().RPData(), *driver.PageBitmap.Canvas(),
+                    driver.Report.RichPane().UsesStylePixelsPerInch());
+}
+
 class FB2WolConvertorUnicodeOrder : public testing::TestWithParam<TUnicodeOrderCase> {};
 
-// Every line of a book reads as the Unicode order shows its characters: the paragraph
-// alone on its line, and repeated over lines that wrap, in every alignment and scheme
-// (flush left and justified lines hold the same words in the same order).
+// Every line of a book reads as the Unicode order of its paragraph shows its characters:
+// the paragraph alone on its line, and repeated over lines that wrap, in every alignment
+// and scheme (flush left and justified lines hold the same words in the same order).
 TEST_P(FB2WolConvertorUnicodeOrder, EveryLineReadsInTheUnicodeOrder) {
   const TUnicodeOrderCase& c = GetParam();
   std::string repeated;
@@ -316,18 +333,10 @@ TEST_P(FB2WolConvertorUnicodeOrder, EveryLineReadsInTheUnicodeOrder) {
   for (const auto& [schemeName, apply] : UnicodeOrderSchemes) {
     for (const TRPAlignment alignment : {rpaLeft, rpaRight, rpaCenter, rpaJustify}) {
       SCOPED_TRACE(std::string(schemeName) + ", alignment " + std::to_string(static_cast<int>(alignment)));
-      TSchemeTestFolder folder;
-      TFB2WolConvertor driver;
-      apply(driver.Scheme);
-      driver.Scheme.Styles(vsSectionText).Alignment = static_cast<uint8_t>(alignment);
-      TReadWolfBook wol;
-      ConvertBookAndReadBack(driver, folder, TestFB2("Unicode order", body), wol);
-      ExpectEveryCharacterOnSomePage(driver);
-      const std::vector<TDrawnLine> lines = DrawnLines(driver.Report.RichPane().RPData(), *driver.PageBitmap.Canvas(),
-                                                       driver.Report.RichPane().UsesStylePixelsPerInch());
+      const std::vector<TDrawnLine> lines = ConvertedLines(body, apply, alignment);
       ASSERT_GE(lines.size(), 3u);
       WideString first;
-      for (const TDrawnUnit& unit : lines[0]) first += unit.Char;
+      for (const TDrawnUnit& unit : lines[0].Units) first += unit.Char;
       EXPECT_EQ(UnicodeVisualWords(first), c.Reading) << "the paragraph alone on its line";
       for (size_t l = 0; l < lines.size(); ++l) {
         SCOPED_TRACE("line " + std::to_string(l + 1));
@@ -339,6 +348,93 @@ TEST_P(FB2WolConvertorUnicodeOrder, EveryLineReadsInTheUnicodeOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Books, FB2WolConvertorUnicodeOrder, testing::ValuesIn(UnicodeOrderCases),
                          [](const testing::TestParamInfo<TUnicodeOrderCase>& param) {
+                           return TestNameOf(param.param.Name);
+                         });
+
+// A paragraph of many lines, each of its words followed by the same mark and a space (or
+// by a space alone), so that every line that wraps ends in that mark: the levels of a
+// neutral there come from the next line's words too.
+struct TWrappedParagraphCase {
+  const char* Name;
+  std::string Word;   // what the paragraph repeats, ending in its mark and a space
+  WideChar Mark = 0;  // what each wrapped line ends in (0: a letter)
+  int32_t LoosePx = 0;
+  bool Hyphenated = true;  // also laid out in the serif look with hyphenation
+};
+
+void PrintTo(const TWrappedParagraphCase& c, std::ostream* os) { *os << c.Name; }
+
+// Hebrew and Arabic words, some with doubled letters where hyphenation may break them.
+const std::vector<TWrappedParagraphCase> WrappedParagraphCases{
+    {"Hebrew words after commas", "{}, ", u','},
+    {"Hebrew words after full stops", "{}. ", u'.'},
+    {"Hebrew words in brackets", "({}) ", u')'},
+    {"Hebrew words after spaces", "{} ", 0},
+    {"Hebrew years after commas", "{} 1948, ", 0},
+    {"Arabic words after commas", "[], ", u',', 2},
+    {"Arabic words after full stops", "[]. ", u'.', 2},
+    // A bracket cut off an Arabic word draws in the style's face, which the whole line
+    // measured in the Arabic face: a line of the serif look that its hyphen cuts at
+    // every bracket shows the brackets a few pixels off their words.
+    {"Arabic words in brackets", "([]) ", u')', 2, false},
+};
+
+// The paragraph of a case: its word pattern with "{}" a Hebrew word and "[]" an Arabic
+// one, in turn from a few.
+std::string WrappedParagraph(const std::string& pattern) {
+  const std::vector<std::string> hebrew = {"הממשלה", "שלום", "עולם", "ירושלים", "מכתב"};
+  const std::vector<std::string> arabic = {"الله", "كتاب", "السماوات", "مدرسة", "البيت"};
+  std::string paragraph;
+  for (size_t i = 0; i < 30; ++i) {
+    std::string word = pattern;
+    for (const auto& [hole, words] : {std::pair{std::string("{}"), &hebrew}, std::pair{std::string("[]"), &arabic}})
+      if (const size_t at = word.find(hole); at != std::string::npos) word.replace(at, 2, (*words)[i % words->size()]);
+    paragraph += word;
+  }
+  return paragraph;
+}
+
+class FB2WolConvertorParagraphOrder : public testing::TestWithParam<TWrappedParagraphCase> {};
+
+// Every line of a paragraph that wraps reads as FriBidi orders it from the levels of the
+// whole paragraph, in every alignment, in the default scheme and in a serif look with
+// hyphenation: a comma, full stop or bracket before the wrap stands at the end of its
+// word as a right-to-left reader reads it (on the word's left), not at the line's right
+// end where the reader starts.
+TEST_P(FB2WolConvertorParagraphOrder, WrappedLinesReadInTheOrderOfTheirParagraph) {
+  const TWrappedParagraphCase& c = GetParam();
+  const std::string body = "<section><p>" + WrappedParagraph(c.Word) + "</p></section>";
+  const std::vector<std::pair<const char*, std::function<void(TVoDaziScheme&)>>> schemes{
+      UnicodeOrderSchemes[0],
+      {"a scheme of another look, hyphenated",
+       [](TVoDaziScheme& scheme) {
+         UnicodeOrderSchemes[1].second(scheme);
+         scheme.Styles(vsSectionText).Hyphenation = true;
+       }},
+  };
+  for (const auto& [schemeName, apply] : schemes) {
+    if (!c.Hyphenated && &apply != &schemes.front().second) continue;
+    for (const TRPAlignment alignment : {rpaLeft, rpaRight, rpaCenter, rpaJustify}) {
+      SCOPED_TRACE(std::string(schemeName) + ", alignment " + std::to_string(static_cast<int>(alignment)));
+      const std::vector<TDrawnLine> lines = ConvertedLines(body, apply, alignment);
+      ASSERT_GE(lines.size(), 3u);
+      for (size_t l = 0; l < lines.size(); ++l) {
+        SCOPED_TRACE("line " + std::to_string(l + 1));
+        ExpectUnicodeReading(lines[l], alignment == rpaJustify, c.LoosePx);
+        if (l + 1 == lines.size() || c.Mark == 0) continue;
+        // The line's last character, or the soft hyphen of a word it breaks.
+        const auto last =
+            std::max_element(lines[l].Units.begin(), lines[l].Units.end(),
+                             [](const TDrawnUnit& a, const TDrawnUnit& b) { return a.InParagraph < b.InParagraph; });
+        const WideChar end = lines[l].Paragraph[last->InParagraph];
+        EXPECT_TRUE(end == c.Mark || end == u'-') << "the line wraps after its mark";
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Books, FB2WolConvertorParagraphOrder, testing::ValuesIn(WrappedParagraphCases),
+                         [](const testing::TestParamInfo<TWrappedParagraphCase>& param) {
                            return TestNameOf(param.param.Name);
                          });
 

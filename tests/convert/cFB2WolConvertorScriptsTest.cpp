@@ -179,3 +179,31 @@ TEST(FB2WolConvertorScripts, CjkMarksWithoutHanCharactersTakeTheFaceOfTheBooksLa
     }
   }
 }
+
+// In a book that names no language, a paragraph without a Han character (kana with CJK
+// commas and full stops, numbers with them) takes its marks from the face of Han
+// characters, not from the face fallback ranks first for them (a Mongolian one, whose
+// marks stand small and high and whose line is taller): its lines stand as far apart
+// as those of a paragraph of Han characters.
+TEST(FB2WolConvertorScripts, CjkMarksWithoutHanCharactersInABookOfNoLanguageTakeTheHanFace) {
+  const std::string comma = "\xE3\x80\x81", fullStop = "\xE3\x80\x82", han = "\xE4\xB8\xAD\xE6\x96\x87";
+  const std::string hiragana = "\xE3\x81\xB2\xE3\x82\x89\xE3\x81\x8C\xE3\x81\xAA\xE3\x81\xA0\xE3\x81\x91";
+  const std::string katakana = "\xE3\x82\xAB\xE3\x82\xBF\xE3\x82\xAB\xE3\x83\x8A";
+  std::string kana, numbers, hanOnly;
+  for (int32_t i = 0; i < 30; ++i) {
+    kana += hiragana + comma + katakana + fullStop;
+    numbers += "800" + comma + "1800" + fullStop;
+    hanOnly += han + han;
+  }
+  const std::vector<int32_t> hanTops = LineTops(ConvertParagraph(hanOnly).at(0));
+  ASSERT_GE(hanTops.size(), 3u);
+  const int32_t pitch = hanTops[1] - hanTops[0];
+  for (const std::string& paragraph : {kana, numbers}) {
+    for (const TRPAlignment alignment : {rpaLeft, rpaJustify}) {
+      SCOPED_TRACE(alignment == rpaLeft ? "flush left" : "justified");
+      const std::vector<int32_t> tops = LineTops(ConvertParagraph(paragraph, alignment).at(0));
+      ASSERT_GE(tops.size(), 3u);
+      for (size_t i = 1; i < tops.size(); ++i) EXPECT_EQ(tops[i] - tops[i - 1], pitch) << "line " << i;
+    }
+  }
+}

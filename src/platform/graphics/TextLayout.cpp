@@ -3,6 +3,7 @@
 #include <fribidi.h>
 
 #include <algorithm>
+#include <atomic>
 #include <numeric>
 
 #include "platform/base/CodePages.h"
@@ -13,9 +14,12 @@
 #include "platform/graphics/TextShaping.h"
 
 TAnsiText DecodeAnsiForFont(HDC dc, const char* text, int32_t count) {
+  return DecodeAnsi(text, count, CharsetCodePage(dc->SelectedFont().LogFont().lfCharSet));
+}
+
+TAnsiText DecodeAnsi(const char* text, int32_t count, uint32_t codePage) {
   TAnsiText out;
   if (count <= 0 || !text) return out;
-  uint32_t codePage = CharsetCodePage(dc->SelectedFont().LogFont().lfCharSet);
   out.Text = AnsiToWide(AnsiStringView(text, static_cast<size_t>(count)), codePage);
   out.ByteUnit.resize(static_cast<size_t>(count));
   if (out.Text.size() == static_cast<size_t>(count)) {
@@ -87,45 +91,99 @@ int64_t ExtentsOfAdvances(const int32_t* advances, size_t count, int32_t maxExte
 
 bool HasRightToLeft(WideStringView text) noexcept { return std::any_of(text.begin(), text.end(), IsRightToLeftUnit); }
 
-void VisualOrder(WideStringView text, bool rightToLeftBase, std::vector<int32_t>& visualToLogical,
-                 std::vector<uint8_t>& levels) {
-  visualToLogical.resize(text.size());
-  levels.assign(text.size(), rightToLeftBase ? 1 : 0);
-  std::iota(visualToLogical.begin(), visualToLogical.end(), 0);
-  if (text.empty()) return;
-  // The algorithm reads characters: a surrogate pair goes to it as its code point, and
-  // its level and place come back to both of its units, in their own order.
-  std::vector<FriBidiChar> chars;
-  std::vector<size_t> firstUnit;
-  chars.reserve(text.size());
-  firstUnit.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    const uint32_t pair = SurrogatePairAt(text, i);
-    firstUnit.push_back(i);
-    chars.push_back(pair ? pair : text[i]);
-    if (pair) ++i;
+namespace {
+
+std::atomic<uint64_t> UnitsResolved{0};
+
+// A text's characters as the bidirectional algorithm reads them: a surrogate pair as its
+// code point, with the first unit of each character.
+struct TBiDiChars {
+  std::vector<FriBidiChar> Chars;
+  std::vector<size_t> FirstUnit;
+  size_t Units = 0;
+
+  explicit TBiDiChars(WideStringView text) : Units(text.size()) {
+    Chars.reserve(text.size());
+    FirstUnit.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+      const uint32_t pair = SurrogatePairAt(text, i);
+      FirstUnit.push_back(i);
+      Chars.push_back(pair ? pair : text[i]);
+      if (pair) ++i;
+    }
   }
-  const size_t count = chars.size();
+  size_t Count() const { return Chars.size(); }
+  size_t UnitsOf(size_t k) const { return (k + 1 < Count() ? FirstUnit[k + 1] : Units) - FirstUnit[k]; }
+  std::vector<FriBidiCharType> Types() const {
+    std::vector<FriBidiCharType> types(Count());
+    fribidi_get_bidi_types(Chars.data(), static_cast<FriBidiStrIndex>(Count()), types.data());
+    return types;
+  }
+};
+
+// The level of each unit of the text whose characters and types are given.
+std::vector<uint8_t> ResolveLevels(const TBiDiChars& chars, const std::vector<FriBidiCharType>& types,
+                                   bool rightToLeftBase) {
+  UnitsResolved.fetch_add(chars.Units, std::memory_order_relaxed);
+  std::vector<uint8_t> levels(chars.Units, rightToLeftBase ? 1 : 0);
+  const size_t count = chars.Count();
+  if (count == 0) return levels;
   const auto n = static_cast<FriBidiStrIndex>(count);
-  std::vector<FriBidiCharType> types(count);
   std::vector<FriBidiBracketType> brackets(count);
   std::vector<FriBidiLevel> fribidiLevels(count);
-  fribidi_get_bidi_types(chars.data(), n, types.data());
-  fribidi_get_bracket_types(chars.data(), n, types.data(), brackets.data());
+  fribidi_get_bracket_types(chars.Chars.data(), n, types.data(), brackets.data());
   FriBidiParType base = rightToLeftBase ? FRIBIDI_PAR_RTL : FRIBIDI_PAR_LTR;
-  if (!fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), n, &base, fribidiLevels.data())) return;
-  const auto unitsOf = [&](size_t k) { return (k + 1 < count ? firstUnit[k + 1] : text.size()) - firstUnit[k]; };
+  if (!fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), n, &base, fribidiLevels.data()))
+    return levels;
   for (size_t k = 0; k < count; ++k)
-    std::fill_n(levels.begin() + static_cast<ptrdiff_t>(firstUnit[k]), unitsOf(k),
+    std::fill_n(levels.begin() + static_cast<ptrdiff_t>(chars.FirstUnit[k]), chars.UnitsOf(k),
                 static_cast<uint8_t>(fribidiLevels[k]));
-  // Reordering permutes the levels it is given, so it gets the copy.
+  return levels;
+}
+
+// The visual order of a line whose characters, types and unit levels are given.
+void ReorderLine(const TBiDiChars& chars, const std::vector<FriBidiCharType>& types, std::span<const uint8_t> levels,
+                 bool rightToLeftBase, std::vector<int32_t>& visualToLogical) {
+  visualToLogical.resize(chars.Units);
+  std::iota(visualToLogical.begin(), visualToLogical.end(), 0);
+  const size_t count = chars.Count();
+  if (count == 0) return;
+  // Reordering permutes the levels it is given (and puts the line's trailing whitespace
+  // back to the base level), so it gets a copy.
+  std::vector<FriBidiLevel> lineLevels(count);
+  for (size_t k = 0; k < count; ++k) lineLevels[k] = static_cast<FriBidiLevel>(levels[chars.FirstUnit[k]]);
   std::vector<FriBidiStrIndex> map(count);
   std::iota(map.begin(), map.end(), 0);
-  if (!fribidi_reorder_line(FRIBIDI_FLAGS_DEFAULT, types.data(), n, 0, base, fribidiLevels.data(), nullptr, map.data()))
+  const FriBidiParType base = rightToLeftBase ? FRIBIDI_PAR_RTL : FRIBIDI_PAR_LTR;
+  if (!fribidi_reorder_line(FRIBIDI_FLAGS_DEFAULT, types.data(), static_cast<FriBidiStrIndex>(count), 0, base,
+                            lineLevels.data(), nullptr, map.data()))
     return;
   size_t v = 0;
   for (size_t k = 0; k < count; ++k) {
     const auto c = static_cast<size_t>(map[k]);
-    for (size_t u = 0; u < unitsOf(c); ++u) visualToLogical[v++] = static_cast<int32_t>(firstUnit[c] + u);
+    for (size_t u = 0; u < chars.UnitsOf(c); ++u) visualToLogical[v++] = static_cast<int32_t>(chars.FirstUnit[c] + u);
   }
 }
+
+}  // namespace
+
+std::vector<uint8_t> ParagraphLevels(WideStringView text, bool rightToLeftBase) {
+  const TBiDiChars chars(text);
+  return ResolveLevels(chars, chars.Types(), rightToLeftBase);
+}
+
+void LineVisualOrder(WideStringView line, std::span<const uint8_t> levels, bool rightToLeftBase,
+                     std::vector<int32_t>& visualToLogical) {
+  const TBiDiChars chars(line);
+  ReorderLine(chars, chars.Types(), levels, rightToLeftBase, visualToLogical);
+}
+
+void VisualOrder(WideStringView text, bool rightToLeftBase, std::vector<int32_t>& visualToLogical,
+                 std::vector<uint8_t>& levels) {
+  const TBiDiChars chars(text);
+  const std::vector<FriBidiCharType> types = chars.Types();
+  levels = ResolveLevels(chars, types, rightToLeftBase);
+  ReorderLine(chars, types, levels, rightToLeftBase, visualToLogical);
+}
+
+uint64_t BiDiUnitsResolved() noexcept { return UnitsResolved.load(std::memory_order_relaxed); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/base/Types.h"
@@ -16,6 +17,8 @@ struct TAnsiText {
   std::vector<int32_t> ByteUnit;
 };
 TAnsiText DecodeAnsiForFont(HDC dc, const char* text, int32_t count);
+// 8-bit text decoded in a code page.
+TAnsiText DecodeAnsi(const char* text, int32_t count, uint32_t codePage);
 
 // The text as the selected font's face looks its characters up, unit for unit. A font of
 // the symbol character set shows a symbol font's characters at its codes, whether they
@@ -46,9 +49,25 @@ inline bool IsRightToLeftUnit(WideChar c) noexcept {
 // logical order.
 bool HasRightToLeft(WideStringView text) noexcept;
 
-// Visual order of a line: visualToLogical[v] is the logical unit shown at visual
-// position v; levels[i] is the embedding level of logical unit i (odd: right-to-left).
-// The bidirectional algorithm reads the line's characters: the two units of a surrogate
-// pair share its level and stand side by side, the first one first.
+// The embedding levels of a paragraph's units (odd: right to left), resolved by the
+// bidirectional algorithm over all of the paragraph's characters in the base direction
+// given; the two units of a surrogate pair share its level. Each line of the paragraph
+// is then ordered from its units' levels (LineVisualOrder).
+std::vector<uint8_t> ParagraphLevels(WideStringView text, bool rightToLeftBase);
+
+// Visual order of one line of a paragraph from the levels its units took in the whole
+// paragraph (ParagraphLevels; levels[i] is line unit i's): visualToLogical[v] is the
+// line's logical unit shown at visual position v. The whitespace that ends the line
+// goes back to the base level, as at the end of every line; the two units of a surrogate
+// pair stand side by side, the first one first.
+void LineVisualOrder(WideStringView line, std::span<const uint8_t> levels, bool rightToLeftBase,
+                     std::vector<int32_t>& visualToLogical);
+
+// Visual order of text that is a paragraph of one line: visualToLogical as
+// LineVisualOrder gives it, levels as ParagraphLevels.
 void VisualOrder(WideStringView text, bool rightToLeftBase, std::vector<int32_t>& visualToLogical,
                  std::vector<uint8_t>& levels);
+
+// The units given to ParagraphLevels so far: the work of resolving levels, which tests
+// bound.
+uint64_t BiDiUnitsResolved() noexcept;

@@ -148,27 +148,40 @@ TSizedFont* TFallbackNeighbours::After(size_t reach) {
 
 namespace {
 
+constexpr char32_t HanLetter = U'\u4E2D';  // "middle"
+
 // A letter of the own writing of a language written with Han characters (a fontconfig
 // language tag), 0 for other languages: the face fontconfig gives for it is the face of
 // the language's text.
 char32_t HanWritingLetter(std::string_view language) {
-  if (language == "ja") return U'\u3042';               // hiragana A
-  if (language == "ko") return U'\uAC00';               // hangul GA
-  if (language.substr(0, 2) == "zh") return U'\u4E2D';  // "middle"
+  if (language == "ja") return U'\u3042';  // hiragana A
+  if (language == "ko") return U'\uAC00';  // hangul GA
+  if (language.substr(0, 2) == "zh") return HanLetter;
   return 0;
+}
+
+// A mark of CJK text: CJK symbols and punctuation, vertical, compatibility, fullwidth and
+// halfwidth forms.
+bool IsCjkMark(char32_t c) {
+  return (c >= 0x3000 && c <= 0x303F) || (c >= 0xFE10 && c <= 0xFE1F) || (c >= 0xFE30 && c <= 0xFE4F) ||
+         (c >= 0xFF00 && c <= 0xFFEF);
 }
 
 }  // namespace
 
 TSizedFont* TFallbackNeighbours::OfLanguage(char32_t c) {
-  if (!FLanguage) return nullptr;
   // A mark or symbol of a language written with Han characters comes from the face of
-  // the language's letters when that face has it: fontconfig may rank another face first
-  // for the mark itself (one without the language's letters, where its marks stand small
-  // and high).
-  if (const char32_t letter = HanWritingLetter(FLanguage))
+  // the language's letters when that face has it, and a CJK mark in text of no such
+  // language from the face of Han characters: fontconfig may rank another face first for
+  // the mark itself (one without the language's letters, a Mongolian one, where its
+  // marks stand small and high).
+  const char32_t letter = FLanguage ? HanWritingLetter(FLanguage) : 0;
+  if (letter) {
     if (TSizedFont* face = FSelected.FaceForLanguage(letter, FLanguage); face && face->Maps(c)) return face;
-  return FSelected.FaceForLanguage(c, FLanguage);
+  } else if (IsCjkMark(c)) {
+    if (TSizedFont* face = &FSelected.FaceFor(HanLetter); face->Maps(c)) return face;
+  }
+  return FLanguage ? FSelected.FaceForLanguage(c, FLanguage) : nullptr;
 }
 
 size_t AssignFaces(TSizedFont& selected, WideStringView text, size_t begin, size_t end, TFaceWalk& walk,

@@ -45,7 +45,9 @@ public:
   TSizedFont* After(size_t reach);
   // The face fallback gives the character in the font's language, null when none; for a
   // language written with Han characters (Chinese, Japanese, Korean), the face of the
-  // language's letters when it maps the character.
+  // language's letters when it maps the character. In no such language, a CJK mark
+  // (CJK punctuation, a fullwidth or vertical form) takes the face fallback gives Han
+  // characters when that face maps it.
   TSizedFont* OfLanguage(char32_t c);
 
 private:
@@ -72,8 +74,9 @@ private:
 // when the text has none, the face of the nearest one before the text; the face fallback
 // gives the nearest character after it in the text whose script is not neutral, or, when
 // the text has none, the one after the text (neighbours at most NeighbourReachUnits
-// away); then the face fallback gives it in the font's language; only then a face of its
-// own (TSizedFont::FaceFor of the selected face). So punctuation between Latin letters
+// away); then the face fallback gives it in the font's language (a CJK mark, in a
+// language not written with Han characters, the face of Han characters); only then a
+// face of its own (TSizedFont::FaceFor of the selected face). So punctuation between Latin letters
 // and Han characters comes from the Han characters' face, not from whatever face fallback
 // ranks first for it, also when the Han characters stand in another word of a justified
 // line, and a text measured in pieces takes the faces it takes whole. The walk carries

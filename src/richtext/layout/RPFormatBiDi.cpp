@@ -3,10 +3,10 @@
 #include <span>
 #include <vector>
 
-#include "platform/base/CodePages.h"
 #include "platform/base/StringTypes.h"
 #include "platform/graphics/TextLayout.h"
 #include "richtext/layout/RPLineBreaker.h"
+#include "richtext/layout/RPParagraphLevels.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/RPTextSurroundings.h"
 #include "richtext/model/RPUnicode.h"
@@ -14,26 +14,9 @@
 
 namespace {
 
-// Stands in a line's text for a non-text draw item: a tab, or a neutral object.
-constexpr WideChar TabChar = 0x09;
-constexpr WideChar ObjectChar = 0xFFFC;
 constexpr WideChar SpaceChar = 0x20;
-
-// Calls f with each UTF-16 unit of a text draw item's characters: the stored units of a
-// Unicode item, the decoded characters of an 8-bit one. Stops when f returns true; true
-// then.
-template <typename F>
-bool AnyUnitOf(const TCustomRPFormattedData& data, const TRPDrawLineInfo& d, F f) {
-  const AnsiStringView raw = data.GetItemTextRaw(d.ItemNo);
-  if (data.GetItem(d.ItemNo)->IsUnicode()) {
-    for (size_t i = 2 * static_cast<size_t>(d.Offs - 1), end = i + 2 * static_cast<size_t>(d.Length); i < end; i += 2)
-      if (f(static_cast<WideChar>(static_cast<uint8_t>(raw[i]) | (static_cast<uint8_t>(raw[i + 1]) << 8)))) return true;
-    return false;
-  }
-  const WideString decoded = AnsiToWide(raw.substr(static_cast<size_t>(d.Offs - 1), static_cast<size_t>(d.Length)),
-                                        data.GetStyleCodePage(data.GetItemStyle(d.ItemNo)));
-  return std::any_of(decoded.begin(), decoded.end(), f);
-}
+constexpr WideChar SoftHyphenChar = 0x00AD;
+constexpr WideChar HyphenChar = 0x2D;
 
 // Where a draw item shows its blanks (its leading and trailing spaces, and the extra of a
 // justified word, which goes with its leading spaces): as its text drawn in its own
@@ -132,22 +115,32 @@ bool ChooseBlankPlaces(std::vector<TLineItem>& items, const std::vector<int32_t>
   return need[m] == given;
 }
 
-// The draw items [lineStart, lineEnd) as items of the line's text, which text receives.
-std::vector<TLineItem> LineItems(const TCustomRPFormattedData& data, const TRPDrawLines& drawItems, int32_t lineStart,
-                                 int32_t lineEnd, TRPBiDiMode paraMode, WideString& text) {
+// The line's text as the bidirectional algorithm reads it: its units, the levels they
+// took in the paragraph, and the visual position of each.
+struct TLineReading {
+  WideString Text;
+  std::vector<uint8_t> Levels;
+  std::vector<int64_t> VisualAt;
+};
+
+// The draw items [lineStart, lineEnd) of a paragraph as items of the line's text, which
+// reading receives with the units' levels in the paragraph.
+std::vector<TLineItem> ReadLine(const TCustomRPFormattedData& data, const TRPParagraphLevels& paragraph,
+                                const TRPDrawLines& drawItems, int32_t lineStart, int32_t lineEnd, TRPBiDiMode paraMode,
+                                TLineReading& reading) {
+  WideString& text = reading.Text;
   text.clear();
+  reading.Levels.clear();
   std::vector<TLineItem> items(static_cast<size_t>(lineEnd - lineStart));
   for (int32_t j = lineStart; j < lineEnd; ++j) {
     const TRPDrawLineInfo& d = *drawItems[j];
     TLineItem& item = items[static_cast<size_t>(j - lineStart)];
     item.Start = text.size();
-    if (!data.IsTextItem(d.ItemNo)) {
-      text += data.GetItem(d.ItemNo)->StyleNo == rpkindTab ? TabChar : ObjectChar;
-    } else {
-      AnyUnitOf(data, d, [&](WideChar c) {
-        text += c;
-        return false;
-      });
+    const auto [first, last] = paragraph.UnitsOf(data, d);
+    text.append(paragraph.Text(), first, last - first);
+    const std::span<const uint8_t> levels = paragraph.Levels().subspan(first, last - first);
+    reading.Levels.insert(reading.Levels.end(), levels.begin(), levels.end());
+    if (data.IsTextItem(d.ItemNo)) {
       const TRPBiDiMode styleMode = data.GetStyleSheet()->TextStyles()[data.GetItemStyle(d.ItemNo)]->BiDiMode;
       const TRPBiDiMode mode = styleMode != rpbdUnspecified ? styleMode : paraMode;
       item.Text = true;
@@ -164,24 +157,15 @@ std::vector<TLineItem> LineItems(const TCustomRPFormattedData& data, const TRPDr
       item.CoreEnd = item.End;
     }
   }
-  return items;
-}
-
-// The line's text as the bidirectional algorithm reads it: the level of each unit and its
-// visual position.
-struct TLineReading {
-  std::vector<uint8_t> Levels;
-  std::vector<int64_t> VisualAt;
-};
-
-TLineReading ReadLine(const WideString& text, bool rightToLeft) {
-  TLineReading reading;
+  // A soft hyphen that ends the line is drawn as a hyphen, and stands as one at the end of
+  // its word: not as an invisible character that goes to the line's far end.
+  if (!text.empty() && text.back() == SoftHyphenChar) text.back() = HyphenChar;
   std::vector<int32_t> visualToLogical;
-  VisualOrder(text, rightToLeft, visualToLogical, reading.Levels);
+  LineVisualOrder(text, reading.Levels, paraMode == rpbdRightToLeft, visualToLogical);
   reading.VisualAt.assign(text.size(), 0);
   for (size_t v = 0; v < visualToLogical.size(); ++v)
     reading.VisualAt[static_cast<size_t>(visualToLogical[v])] = static_cast<int64_t>(v);
-  return reading;
+  return items;
 }
 
 // Each item's place, and, for text without a direction of its own, its reading order:
@@ -201,11 +185,14 @@ void PlaceItems(std::vector<TLineItem>& items, const TLineReading& reading) {
    order, shows its core's units where the whole line shows them: nowhere (empty) when
    the item's core stands in one stretch of the line's visual order, in the order of the
    item's own reading; else at every change of level within it (line text indexes), as
-   runs are cut for shaping. A run of one level stands in one stretch, in its level's
-   order: a style run such as " world text." after a styled right-to-left word, whose
-   right-to-left part the line shows beside that word and the rest after it, becomes
-   " world" and " text.". */
-std::vector<size_t> CutsOf(const TLineItem& item, const WideString& text, const TLineReading& reading) {
+   runs are cut for shaping, and at every change of the level its own reading gives. A
+   run of one level stands in one stretch, in its level's order: a style run such as
+   " world text." after a styled right-to-left word, whose right-to-left part the line
+   shows beside that word and the rest after it, becomes " world" and " text."; and a
+   neutral that its own reading sets apart from the run (a comma ending an English
+   line of a right-to-left paragraph, which the next line's English puts after the
+   word) becomes a piece of its own. */
+std::vector<size_t> CutsOf(const TLineItem& item, const TLineReading& reading) {
   if (!item.Text || item.CoreStart == item.CoreEnd) return {};
   int64_t first = reading.VisualAt[item.CoreStart], last = first;
   for (size_t u = item.CoreStart; u < item.CoreEnd; ++u) {
@@ -213,22 +200,22 @@ std::vector<size_t> CutsOf(const TLineItem& item, const WideString& text, const 
     last = std::max(last, reading.VisualAt[u]);
   }
   bool whole = last - first + 1 == static_cast<int64_t>(item.CoreEnd - item.CoreStart);
-  if (whole) {
-    std::vector<int32_t> own;
-    std::vector<uint8_t> ownLevels;
-    VisualOrder(WideStringView(text).substr(item.Start, item.End - item.Start), item.ReadsRightToLeft, own, ownLevels);
-    int64_t previous = -1;
-    for (const int32_t k : own) {
-      const size_t u = item.Start + static_cast<size_t>(k);
-      if (u < item.CoreStart || u >= item.CoreEnd) continue;
-      whole = whole && reading.VisualAt[u] > previous;
-      previous = reading.VisualAt[u];
-    }
+  std::vector<int32_t> own;
+  std::vector<uint8_t> ownLevels;
+  VisualOrder(WideStringView(reading.Text).substr(item.Start, item.End - item.Start), item.ReadsRightToLeft, own,
+              ownLevels);
+  int64_t previous = -1;
+  for (const int32_t k : own) {
+    const size_t u = item.Start + static_cast<size_t>(k);
+    if (u < item.CoreStart || u >= item.CoreEnd) continue;
+    whole = whole && reading.VisualAt[u] > previous;
+    previous = reading.VisualAt[u];
   }
   std::vector<size_t> cuts;
   if (!whole)
     for (size_t u = item.Start + 1; u < item.End; ++u)
-      if (reading.Levels[u] != reading.Levels[u - 1]) cuts.push_back(u);
+      if (reading.Levels[u] != reading.Levels[u - 1] || ownLevels[u - item.Start] != ownLevels[u - item.Start - 1])
+        cuts.push_back(u);
   return cuts;
 }
 
@@ -252,15 +239,18 @@ void TRPLineBreaker::PlaceInVisualOrder(int32_t lineStart, const std::vector<int
 
 /* A line's draw items stand where the line drawn whole would show their text: the
    items, in logical order, make the line's text (a tab stands as a tab, any other
-   non-text item as an object character), whose visual order in the paragraph's direction
-   (left to right in a paragraph without one) places each item by its core, spaces left
-   out (ChooseBlankPlaces says on which sides each shows its blanks; where no choice
-   gives each gap its blanks, the spaces at the ends of the line's words become draw
-   items of their own, placed as cores). An item's text is drawn in its own reading order
-   from Left + TextShift: the shift puts its core right of the blank it shows on its left,
-   or at Left when it shows its blank on its right. A line of left-to-right text alone in
-   a paragraph that is not right-to-left is right as it stands. The first line of a
-   right-to-left paragraph keeps its first indent on the right. */
+   non-text item as an object character), ordered for the line from the levels its
+   characters took in the whole paragraph (TRPParagraphLevels, read once for all the
+   paragraph's lines) in the paragraph's direction (left to right in a paragraph without
+   one); that order places each item by its core, spaces left out (ChooseBlankPlaces says
+   on which sides each shows its blanks; where no choice gives each gap its blanks, the
+   spaces at the ends of the line's words become draw items of their own, placed as
+   cores). An item's text is drawn in its own reading order from Left + TextShift: the
+   shift puts its core right of the blank it shows on its left, or at Left when it shows
+   its blank on its right. A line of a paragraph that is not right-to-left is right as it
+   stands when the paragraph holds no right-to-left character, or when all the line's
+   characters stand at the base level. The first line of a right-to-left paragraph keeps
+   its first indent on the right. */
 void TRPLineBreaker::ReorderBiDiLine(int32_t lineStart) {
   const int32_t lineEnd = FDrawCount;  // one past the line's last draw item
   const TRPDrawLineInfo& first = *FDrawItems[lineStart];
@@ -274,19 +264,25 @@ void TRPLineBreaker::ReorderBiDiLine(int32_t lineStart) {
         shift = ScaleX(marker->GetLeftOverhang());
     for (int32_t j = lineStart; j < lineEnd; ++j) FDrawItems[j]->Left += shift;
   }
-  if (lineEnd - lineStart <= 1) return;
-  bool mixed = rightToLeft;
-  for (int32_t j = lineStart; j < lineEnd && !mixed; ++j)
-    mixed = FData.IsTextItem(FDrawItems[j]->ItemNo) &&
-            AnyUnitOf(FData, *FDrawItems[j], [](WideChar c) { return IsRightToLeftUnit(c); });
-  if (!mixed) return;
+  if (!FParaLevels.Holds(first.ItemNo))
+    FParaLevels.Read(FData, first.ItemNo >= FParaStart ? FParaStart : FData.GetParaStartItem(first.ItemNo),
+                     rightToLeft);
+  if (!FParaLevels.Mixed()) return;
+  // A line whose characters all stand at the left-to-right base level is right as it is.
+  const auto atBaseLevel = [&] {
+    for (int32_t j = lineStart; j < lineEnd; ++j) {
+      const auto [from, to] = FParaLevels.UnitsOf(FData, *FDrawItems[j]);
+      const std::span<const uint8_t> levels = FParaLevels.Levels().subspan(from, to - from);
+      if (std::any_of(levels.begin(), levels.end(), [](uint8_t level) { return level != 0; })) return false;
+    }
+    return true;
+  };
+  if (!rightToLeft && atBaseLevel()) return;
 
-  WideString text;
   std::vector<TLineItem> items;
   TLineReading reading;
   const auto readItems = [&] {
-    items = LineItems(FData, FDrawItems, lineStart, FDrawCount, paraMode, text);
-    reading = ReadLine(text, rightToLeft);
+    items = ReadLine(FData, FParaLevels, FDrawItems, lineStart, FDrawCount, paraMode, reading);
     PlaceItems(items, reading);
   };
   readItems();
@@ -295,7 +291,7 @@ void TRPLineBreaker::ReorderBiDiLine(int32_t lineStart) {
   bool cut = false;
   for (int32_t j = static_cast<int32_t>(items.size()) - 1; j >= 0; --j) {
     const TLineItem& item = items[static_cast<size_t>(j)];
-    const std::vector<size_t> cuts = CutsOf(item, text, reading);
+    const std::vector<size_t> cuts = CutsOf(item, reading);
     // From the last cut: each time the part before the cut is measured, and what stands
     // after it keeps the rest of the item's width (a hyphen drawn where the line wraps).
     for (auto at = cuts.rbegin(); at != cuts.rend(); ++at) {

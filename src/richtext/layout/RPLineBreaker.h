@@ -4,7 +4,8 @@
 //
 // Files: RPLineBreaker.cpp (the pass over the items, draw items and jump areas),
 // RPFormatText.cpp (word wrap of text items), RPFormatLines.cpp (starting and finishing
-// lines, non-text items), RPFormatBiDi.cpp (visual order of a finished line).
+// lines, non-text items), RPFormatBiDi.cpp (visual order of a finished line),
+// RPParagraphLevels.cpp (the bidirectional levels of a paragraph, for its lines).
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include "richtext/layout/RPDrawLines.h"
 #include "richtext/layout/RPFontInfoCache.h"
 #include "richtext/layout/RPFormattedData.h"
+#include "richtext/layout/RPParagraphLevels.h"
 #include "richtext/model/RPParaInfo.h"
 
 class TCanvas;
@@ -144,7 +146,8 @@ private:
   void PlaceLineAlignedItems(int32_t lineStart, int32_t& extraBelow);
   void TrimLineEnd();
   // Lays the draw items of the line from lineStart out in the visual order of the line's
-  // text in the paragraph's direction (RPFormatBiDi.cpp).
+  // text, from the levels of its paragraph in the paragraph's direction
+  // (RPFormatBiDi.cpp).
   void ReorderBiDiLine(int32_t lineStart);
   // Makes the leading and the trailing spaces of each text draw item of the line from
   // lineStart with other characters draw items of their own; false when there were none.
@@ -224,4 +227,8 @@ private:
   int32_t FTextStart = 0;
   int32_t FTextEnd = 0;
   std::unique_ptr<TTextTails> FTails;
+
+  // The bidirectional levels of the paragraph of the last line ordered, read once for
+  // all its lines.
+  TRPParagraphLevels FParaLevels;
 };

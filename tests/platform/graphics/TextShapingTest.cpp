@@ -198,7 +198,6 @@ struct TNeighbourFaceCase {
   std::u16string Before = u"";
   std::u16string After = u"";
   uint8_t Charset = DEFAULT_CHARSET;
-  bool HanFace = true;  // else a face of its own
 };
 
 // The CJK comma and full stop are in faces that fallback ranks before the Han
@@ -206,7 +205,8 @@ struct TNeighbourFaceCase {
 // characters' face, whatever stands between: Latin letters, digits, a space, other marks,
 // the end of the text measured (a word of a justified line, or a line) with the Han
 // characters in the text around it. Without Han characters near, the font's language
-// chooses.
+// chooses, and in a font of no CJK language they come from the Han characters' face
+// all the same.
 TEST_F(TextShapingFallback, PunctuationTakesTheFaceOfTheCharactersBesideIt) {
   const std::u16string farAway = u"\u4E2D" + std::u16string(NeighbourReachUnits, u' ');
   const TNeighbourFaceCase cases[] = {
@@ -223,7 +223,8 @@ TEST_F(TextShapingFallback, PunctuationTakesTheFaceOfTheCharactersBesideIt) {
       {"numbers in a traditional Chinese font", u"1\u30012\u3002", 1, u"", u"", CHINESEBIG5_CHARSET},
       {"numbers in a Japanese font", u"1\u30012\u3002", 1, u"", u"", SHIFTJIS_CHARSET},
       {"numbers in a Korean font", u"1\u30012\u3002", 1, u"", u"", HANGEUL_CHARSET},
-      {"Han characters beyond reach", u"850\u3001900", 3, farAway, u"", DEFAULT_CHARSET, false},
+      {"Han characters beyond reach", u"850\u3001900", 3, farAway},
+      {"no Han characters in a Russian font", u"1\u30012\u3002", 1, u"", u"", RUSSIAN_CHARSET},
   };
   for (const TNeighbourFaceCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -242,10 +243,6 @@ TEST_F(TextShapingFallback, PunctuationTakesTheFaceOfTheCharactersBesideIt) {
     TSizedFont& hanFace = selected.FaceFor(U'\u4E2D');
     ASSERT_NE(&hanFace, &selected);
     ASSERT_NE(markFace, nullptr);
-    if (!c.HanFace) {
-      EXPECT_NE(markFace, &hanFace);
-      continue;
-    }
     EXPECT_EQ(markFace, &hanFace) << markFace->Resolved().FamilyName << " beside " << hanFace.Resolved().FamilyName;
     // The line is no taller than the faces of its letters make it.
     EXPECT_EQ(shaped.Ascent, std::max(selected.Metrics().Ascent, hanFace.Metrics().Ascent));

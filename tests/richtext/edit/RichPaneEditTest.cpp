@@ -28,6 +28,7 @@
 #include "platform/base/Streams.h"
 #include "platform/base/Threads.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/TextLayout.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/StdCtrls.h"
 #include "richtext/edit/RichPaneEdit.h"
@@ -243,6 +244,31 @@ TEST_F(RichPaneEditTest, CyrillicAndCjkSwitchToTheUnicodeStyle) {
   Key(Qt::Key_unknown, Qt::NoModifier, QString::fromUtf16(u"\U0001F600"));
   EXPECT_EQ(Items(), "N0:ab é|C1:Жук 中文\xF0\x9F\x98\x80|");
   EXPECT_EQ(DocumentFault(Data()), "");
+}
+
+// A Hebrew letter typed at the end of a long Hebrew paragraph lays the paragraph out
+// again with its bidirectional levels resolved once for all its lines (and each draw
+// item's own text read once), not once a line: the work is at most three times the
+// paragraph, and ten times the paragraph costs at most fourteen times.
+TEST_F(RichPaneEditTest, AKeyTypedIntoAHebrewParagraphResolvesItsLevelsOnce) {
+  const auto workOfAKey = [&](size_t units) {
+    std::u16string text;
+    while (text.size() < units) text += u"\u05E9\u05DC\u05D5\u05DD, \u05E2\u05D5\u05DC\u05DD. ";
+    Editor.Clear();
+    Data().AddTextW(text, UnicodeStyle, TRPTag(), 0);
+    Editor.Format();
+    Key(Qt::Key_End, Qt::ControlModifier);
+    const uint64_t before = BiDiUnitsResolved();
+    Key(Qt::Key_unknown, Qt::NoModifier, QString::fromUtf16(u"\u05D0"));
+    const uint64_t work = BiDiUnitsResolved() - before;
+    EXPECT_EQ(Data().GetItemTextW(0), text + u"\u05D0");
+    EXPECT_GT(Data().DrawItems.Count(), 10);
+    EXPECT_LE(work, 3 * text.size());
+    return work;
+  };
+  const uint64_t atN = workOfAKey(1000), atTenN = workOfAKey(10000);
+  ASSERT_GT(atN, 0u);
+  EXPECT_LE(atTenN, 14 * atN) << atN << " at n, " << atTenN << " at 10 n";
 }
 
 // With the Cyrillic code page in style 0, Cyrillic stays 8-bit.

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "FriBidiLines.h"
 #include "RPLayoutPeer.h"
 #include "RPLayoutTestData.h"
+#include "platform/base/CodePages.h"
 #include "platform/graphics/TextMetrics.h"
 
 namespace {
@@ -110,11 +112,12 @@ std::vector<std::pair<int32_t, int32_t>> CharacterEdges(TCanvas& canvas, const s
 }
 
 // The words of each line from left to right: a word is a run of the paragraph's text
-// between spaces, cut where the line drawn whole shows two of its characters apart (a
-// full stop that the line shows at its far end; Start: where it starts in text), its
+// between spaces, cut where the line in its paragraph shows two of its characters apart
+// (a full stop that the line shows at its far end; Start: where it starts in text), its
 // edges those of its characters as shown: by the draw items, each drawn in its own
-// reading order (GetDrawItemBiDiMode) from its TextLeft, or by the line's characters
-// drawn whole, from x 0.
+// reading order (GetDrawItemBiDiMode) from its TextLeft, or, from x 0, in the order
+// FriBidi gives the line in its paragraph (the levels of the whole paragraph), each
+// character as wide as the line drawn whole measures it.
 std::vector<std::vector<TShownWord>> WordsOfLines(TTestFormattedData& data, const std::u16string& text,
                                                   const std::vector<size_t>& itemStarts, bool whole) {
   std::vector<std::vector<TShownWord>> lines;
@@ -124,8 +127,22 @@ std::vector<std::vector<TShownWord>> WordsOfLines(TTestFormattedData& data, cons
   const auto closeLine = [&] {
     if (lineText.empty()) return;
     data.Style.ApplyStyle(data.Canvas, 0, data.Para(0).BiDiMode, false);
-    std::vector<uint32_t> visualAt;
-    const std::vector<std::pair<int32_t, int32_t>> edges = CharacterEdges(data.Canvas, lineText, &visualAt);
+    const std::vector<std::pair<int32_t, int32_t>> measured = CharacterEdges(data.Canvas, lineText);
+    // The line's characters where FriBidi's order of the line in its paragraph puts them.
+    std::vector<size_t> lineIndexOf(text.size(), SIZE_MAX);
+    for (size_t k = 0; k < lineUnits.size(); ++k) lineIndexOf[lineUnits[k]] = k;
+    std::vector<uint32_t> visualAt(lineText.size());
+    std::vector<std::pair<int32_t, int32_t>> edges(lineText.size());
+    int32_t x = 0;
+    uint32_t v = 0;
+    for (const size_t unit :
+         FriBidiLineOrder(text, data.Para(0).BiDiMode == rpbdRightToLeft, lineUnits.front(), lineUnits.back() + 1)) {
+      const size_t k = lineIndexOf[unit];
+      if (k == SIZE_MAX) continue;
+      visualAt[k] = v++;
+      edges[k] = {x, x + measured[k].second - measured[k].first};
+      x = edges[k].second;
+    }
     std::vector<TShownWord> words;
     std::vector<size_t> starts(lineText.size());
     for (size_t k = 0; k < lineText.size(); ++k) {
@@ -255,9 +272,10 @@ struct TStyleRun {
 
 // Words whose style changes at a space or inside them (the styles one face in two
 // colours, so that they measure alike) show in every alignment the words, order and
-// blanks of their line drawn whole, in paragraphs with a direction and without: a style
-// run's trailing spaces stand where the whole line shows them, as its leading ones do.
-TEST(RPBiDiTest, StyleRunsShowTheWordsOfTheirLineDrawnWhole) {
+// blanks of their line as FriBidi orders it in its paragraph, in paragraphs with a
+// direction and without: a style run's trailing spaces stand where the line shows them,
+// as its leading ones do.
+TEST(RPBiDiTest, StyleRunsShowTheWordsOfTheirLineInItsParagraph) {
   const std::vector<TStyleRun> hebrew = {{u"\u05D1\u05E8\u05D0\u05E9\u05D9\u05EA ", 0},
                                          {u"\u05D1\u05E8\u05D0", 1},
                                          {u" \u05D0\u05DC\u05D4\u05D9\u05DD \u05D0\u05EA \u05D4", 0},
@@ -290,13 +308,18 @@ TEST(RPBiDiTest, StyleRunsShowTheWordsOfTheirLineDrawnWhole) {
                                                            {u" \u05D8\u05D5\u05D1 \u05DE\u05D0\u05D5\u05D3. ", 0}};
   const std::vector<TStyleRun> beyondTheBmp = {{u"\u05E9\u05DC\u05D5\u05DD \U0001F600 \u05E2\u05D5\u05DC\u05DD ", 0},
                                                {u"\u05D8\u05D5\u05D1 x ", 1}};
+  // English words after commas, a style of their own now and then: in a right-to-left
+  // paragraph the comma before a wrap stands right of its word, where the next line's
+  // English puts it.
+  const std::vector<TStyleRun> englishAfterCommas = {
+      {u"alpha, beta, gamma, delta, ", 0}, {u"epsilon, ", 1}, {u"zeta, eta, theta, iota, kappa, ", 0}};
   const std::vector<TRPBiDiMode> everyDirection = {rpbdUnspecified, rpbdLeftToRight, rpbdRightToLeft};
   const struct {
     const char* Name;
     const std::vector<TStyleRun>& Runs;
     // A paragraph with a left-to-right direction draws its text left to right: a full
     // stop between two right-to-left words stands on the right of the first word, not
-    // between the two as the line drawn whole shows it.
+    // between the two as the line in its paragraph shows it.
     std::vector<TRPBiDiMode> Directions;
   } cases[] = {{"Hebrew", hebrew, everyDirection},
                {"mixed", mixed, everyDirection},
@@ -305,7 +328,8 @@ TEST(RPBiDiTest, StyleRunsShowTheWordsOfTheirLineDrawnWhole) {
                {"a styled word in a run", styledWordInARun, everyDirection},
                {"styled letters in a word", styledLettersInAWord, everyDirection},
                {"a full stop after a styled word", fullStopAfterAStyledWord, {rpbdUnspecified, rpbdRightToLeft}},
-               {"a character beyond the BMP", beyondTheBmp, everyDirection}};
+               {"a character beyond the BMP", beyondTheBmp, everyDirection},
+               {"English words after commas", englishAfterCommas, everyDirection}};
   for (const auto& c : cases) {
     for (const TRPBiDiMode paraMode : c.Directions) {
       for (const TRPAlignment alignment : {rpaLeft, rpaRight, rpaCenter, rpaJustify}) {
@@ -348,6 +372,29 @@ TEST(RPBiDiTest, StyleRunsShowTheWordsOfTheirLineDrawnWhole) {
         }
       }
     }
+  }
+}
+
+// A Hebrew paragraph stored in 8 bits (code page 1255) is read as its Unicode twin: the
+// same lines of the same pieces, where the twin's stand.
+TEST(RPBiDiTest, AnEightBitHebrewParagraphIsLaidOutAsItsUnicodeTwin) {
+  std::u16string text;
+  for (int32_t i = 0; i < 12; ++i)
+    text += u"\u05E9\u05DC\u05D5\u05DD, \u05E2\u05D5\u05DC\u05DD. (\u05D8\u05D5\u05D1) 1948, ";
+  for (const TRPAlignment alignment : {rpaLeft, rpaJustify}) {
+    SCOPED_TRACE(static_cast<int>(alignment));
+    TTestFormattedData unicode, eightBit;
+    for (TTestFormattedData* data : {&unicode, &eightBit}) {
+      data->Width = 200;
+      data->Para(0).Alignment = alignment;
+      data->Font(0).Charset = HEBREW_CHARSET;
+    }
+    unicode.AddW(text, 0, 0);
+    eightBit.AddRawText(WideToAnsi(text, 1255), 0, 0);
+    unicode.FormatAll();
+    eightBit.FormatAll();
+    ASSERT_GT(unicode.DrawItems.Count(), 3);
+    EXPECT_EQ(DumpDrawLines(eightBit), DumpDrawLines(unicode));
   }
 }
 

@@ -1,7 +1,8 @@
 // Layout whose work grows with its input no faster than the input: each case formats a
 // paragraph of n and of 10 n characters (or words), and the text measured for it
 // (counted in UTF-16 units, never timed) may grow at most 14 times; so may the items
-// stepped over to find paragraph starts, with the text measured.
+// stepped over to find paragraph starts, with the text measured, and the text whose
+// bidirectional levels are resolved.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +10,7 @@
 
 #include "RPLayoutTestData.h"
 #include "RPScriptParagraphs.h"
+#include "platform/graphics/TextLayout.h"
 #include "platform/graphics/TextShaping.h"
 
 namespace {
@@ -69,6 +71,37 @@ TEST(RPLayoutGrowth, TenTimesTheWordsOfStylesOfTheirOwnCostAtMostFourteenTimesTh
   const uint64_t atTenN = WorkForWordStyledParagraph(10 * Words);
   ASSERT_GT(atN, 0u);
   EXPECT_LE(atTenN, 14 * atN) << atN << " at n, " << atTenN << " at 10 n";
+}
+
+// The units whose bidirectional levels are resolved in formatting one paragraph of
+// Hebrew words after commas into lines of 400 pixels, in an alignment.
+uint64_t BiDiUnitsResolvedForParagraph(const std::u16string& text, TRPAlignment alignment) {
+  TTestFormattedData data;
+  data.Width = 400;
+  data.Para(0).Alignment = alignment;
+  data.AddW(text, 0, 0);
+  const uint64_t before = BiDiUnitsResolved();
+  data.FormatAll();
+  EXPECT_GT(data.DrawItems.Count(), 10);
+  return BiDiUnitsResolved() - before;
+}
+
+// A paragraph's levels are resolved once for all its lines, whose draw items each read
+// their own text once more: ten times the paragraph costs at most fourteen times, and
+// the work is at most three times the paragraph, however many lines it makes.
+TEST(RPLayoutGrowth, AParagraphOfRightToLeftTextIsResolvedOnceForAllItsLines) {
+  const std::vector<std::u16string> words = {u"\u05E9\u05DC\u05D5\u05DD,", u"\u05E2\u05D5\u05DC\u05DD.",
+                                             u"(\u05D8\u05D5\u05D1)", u"1948,"};
+  constexpr size_t Units = 2000;
+  for (const TRPAlignment alignment : {rpaLeft, rpaJustify}) {
+    SCOPED_TRACE(static_cast<int>(alignment));
+    const std::u16string atN = RepeatedText(words, u" ", Units), atTenN = RepeatedText(words, u" ", 10 * Units);
+    const uint64_t workAtN = BiDiUnitsResolvedForParagraph(atN, alignment);
+    const uint64_t workAtTenN = BiDiUnitsResolvedForParagraph(atTenN, alignment);
+    ASSERT_GT(workAtN, 0u);
+    EXPECT_LE(workAtTenN, 14 * workAtN) << workAtN << " at n, " << workAtTenN << " at 10 n";
+    EXPECT_LE(workAtTenN, 3 * atTenN.size());
+  }
 }
 
 }  // namespace
