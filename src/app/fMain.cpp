@@ -435,8 +435,7 @@ void TfrmMain::actRemoveFileExecute() {
   if (count > 1 && FDialogs->MessageDlg(WideFormat(Res(&SMsgConfirmRemove), {count}), mtConfirmation,
                                         MsgDlgButton(mbOK) | MsgDlgButton(mbCancel)) != mrOk)
     return;
-  for (int32_t i = lbxFiles->ItemCount() - 1; i >= 0; --i)
-    if (lbxFiles->Selected(i)) lbxFiles->Items()->Delete(i);
+  lbxFiles->DeleteSelected();
 }
 
 void TfrmMain::actLanguageExecute() {

@@ -67,7 +67,9 @@ public:
   // archive or a book entry beyond the reader's limits). A failed load leaves the driver empty. After a
   // load FileName is the file's name; for an archive, the archive's folder and the entry's
   // own name without the folders it names, so that the default Wolf file lies beside the
-  // archive.
+  // archive, with its control characters and controls of text direction (a NUL, a newline,
+  // U+202E) as "_" and cut (between characters, keeping its extension) to the longest name
+  // the folder's file system takes, in that file system's bytes.
   void LoadBook(const WideString& fileName);
   // Loads the book from a stream positioned at its start (FileName is left alone).
   void LoadBookFromStream(TStream& stream);

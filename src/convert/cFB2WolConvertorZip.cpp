@@ -13,6 +13,8 @@
 #include "convert/cFB2WolConvertor.h"
 #include "convert/uUniWin1251.h"
 #include "platform/base/CodePages.h"
+#include "platform/base/DiskQueries.h"
+#include "platform/base/FileSystemNames.h"
 #include "unicode/UniClasses.h"
 #include "unicode/UniSysUtils.h"
 #include "unicode/UniSystem.h"
@@ -37,12 +39,35 @@ WideString EntryOwnName(WideStringView entryName) {
   return WideString(folderEnd == WideStringView::npos ? entryName : entryName.substr(folderEnd + 1));
 }
 
-// The book's name beside its archive: the entry's own name, or, for an entry named by
-// the extension alone (which would give a hidden ".wol"), the archive's name with the
-// entry's extension.
+// Characters that a name made from an entry does not keep: the C0 and C1 controls (a NUL
+// would end the name where the system reads it; a newline, a tab or an escape breaks
+// every listing that shows it) and the controls of text direction, which make a name
+// show as another (U+202E shows "book\u202Etxt.exe" as "bookexe.txt").
+bool IsUnwantedInName(WideChar c) {
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x061C || c == 0x200E || c == 0x200F ||
+         (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+// The Wolf file's extension takes the place of the book's: a name that fits the folder
+// with one fits with the other.
+static_assert(BookExtension.size() == WideStringView(u".wol").size());
+
+// The book's name beside its archive (a full name): the entry's own name, or, for an
+// entry named by the extension alone (which would give a hidden ".wol"), the archive's
+// name with the entry's extension. Unwanted characters become "_", and a name longer than
+// the archive's folder takes, counted in the disk's bytes, is cut between two characters
+// before its extension.
 WideString BookNameBesideArchive(WideStringView entryName, const WideString& archive) {
-  const WideString own = EntryOwnName(entryName);
-  return own.size() == BookExtension.size() ? WideChangeFileExt(WideExtractFileName(archive), own) : own;
+  WideString own = EntryOwnName(entryName);
+  if (own.size() == BookExtension.size()) own = WideChangeFileExt(WideExtractFileName(archive), own);
+  std::replace_if(own.begin(), own.end(), IsUnwantedInName, u'_');
+  // The archive was opened by its name: its folder's name is one the disk has.
+  std::string folder;
+  WideToFileSystemName(WideExtractFilePath(archive), folder);
+  const size_t stemChars = own.size() - BookExtension.size();
+  const size_t keptChars = FileSystemNameCharsWithin(WideStringView(own).substr(0, stemChars),
+                                                     LongestNameBytes(folder) - BookExtension.size());
+  return own.erase(keptChars, stemChars - keptChars);
 }
 
 // An entry's name: UTF-8 where the archive says its bytes are (bit 11 of a zip entry), any

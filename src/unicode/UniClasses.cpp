@@ -19,8 +19,10 @@ constexpr TResStringRec SFOpenErrorExRes{"SFOpenErrorEx", SFOpenErrorEx};
 template <typename Error>
 [[noreturn]] void RaiseFileError(const TResStringRec& message, const WideString& fileName) {
   const uint32_t error = GetLastError();
-  // A name that cannot be expanded (one the code page cannot hold) is shown as given.
-  const WideString expanded = WideExpandFileName(fileName);
+  // A name that cannot be expanded (one the code page cannot hold) is shown as given, and
+  // so is one that holds a NUL, which expanding would end there: the message would name
+  // another file.
+  const WideString expanded = fileName.find(u'\0') == WideString::npos ? WideExpandFileName(fileName) : WideString();
   throw Error(LoadWideResString(&message), {expanded.empty() ? fileName : expanded, WideSysErrorMessage(error)});
 }
 

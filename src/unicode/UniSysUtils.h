@@ -150,6 +150,9 @@ WideString NextWideToken(const WideChar*& cursor, WideChar delimiter);
 std::vector<WideString> SplitWideTokens(const WideString& text, WideChar delimiter);
 
 // ---- Files and folders -----------------------------------------------------------------
+// A name that holds a NUL names no file: the calls below fail on it (with
+// ERROR_INVALID_NAME; the queries answer false or -1) and never reach the file that its
+// part before the NUL names.
 
 // Handles of CreateFile, INVALID_HANDLE_VALUE (-1) on failure. WideFileCreate creates or
 // empties a file for reading and writing; WideFileOpen opens an existing one with a

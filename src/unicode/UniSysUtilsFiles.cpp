@@ -27,9 +27,19 @@ int32_t FindMatchingFile(TWideSearchRec& searchRec) {
   return 0;
 }
 
+// A name that holds a NUL names no file: the wide calls would read it only up to the NUL,
+// which names another file (creating "a.txt\0.wol" would empty "a.txt"). False, with
+// ERROR_INVALID_NAME, for such a name.
+bool IsWholeName(const WideString& name) {
+  if (name.find(u'\0') == WideString::npos) return true;
+  SetLastError(ERROR_INVALID_NAME);
+  return false;
+}
+
 }  // namespace
 
 THandle WideFileCreate(const WideString& fileName) {
+  if (!IsWholeName(fileName)) return INVALID_HANDLE_VALUE;
   return WideCreateFile(fileName.c_str(), GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL);
 }
 
@@ -38,6 +48,7 @@ THandle WideFileOpen(const WideString& fileName, uint32_t mode) {
   static constexpr uint32_t kShare[] = {0, 0, FILE_SHARE_READ, FILE_SHARE_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE};
   const uint32_t access = mode & 3;
   const uint32_t share = (mode & 0xF0) >> 4;
+  if (!IsWholeName(fileName)) return INVALID_HANDLE_VALUE;
   if (access >= std::size(kAccess) || share >= std::size(kShare)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return INVALID_HANDLE_VALUE;
@@ -47,21 +58,22 @@ THandle WideFileOpen(const WideString& fileName, uint32_t mode) {
 
 bool WideFileExists(const WideString& fileName) {
   // The attributes of the name itself: a search would read "*" and "?" in it as a mask.
-  const uint32_t attributes = WideGetFileAttributes(fileName.c_str());
+  const uint32_t attributes = static_cast<uint32_t>(WideFileGetAttr(fileName));
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 bool WideDirectoryExists(const WideString& path) {
-  const uint32_t attributes = WideGetFileAttributes(path.c_str());
+  const uint32_t attributes = static_cast<uint32_t>(WideFileGetAttr(path));
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 int32_t WideFileGetAttr(const WideString& fileName) {
-  return static_cast<int32_t>(WideGetFileAttributes(fileName.c_str()));
+  return IsWholeName(fileName) ? static_cast<int32_t>(WideGetFileAttributes(fileName.c_str())) : -1;
 }
 
 bool WideForceDirectories(const WideString& path) {
   if (path.empty()) throw EUniGeneralError("Unable to create directory");
+  if (!IsWholeName(path)) return false;
   // Every trailing "/" goes, so that "a//" is created as "a"; nothing left means the
   // root, which always exists.
   WideString dir = path;
@@ -77,10 +89,10 @@ bool WideForceDirectories(const WideString& path) {
 }
 
 bool WideRenameFile(const WideString& oldName, const WideString& newName) {
-  return WideMoveFile(oldName.c_str(), newName.c_str());
+  return IsWholeName(oldName) && IsWholeName(newName) && WideMoveFile(oldName.c_str(), newName.c_str());
 }
 
-bool WideDeleteFile(const WideString& fileName) { return WideDeleteFileApi(fileName.c_str()); }
+bool WideDeleteFile(const WideString& fileName) { return IsWholeName(fileName) && WideDeleteFileApi(fileName.c_str()); }
 
 int32_t WideFindFirst(const WideString& path, int32_t attr, TWideSearchRec& searchRec) {
   searchRec.ExcludeAttr = static_cast<int32_t>(~static_cast<uint32_t>(attr) & kSearchedAttributes);

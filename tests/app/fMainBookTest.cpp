@@ -239,6 +239,38 @@ TEST_F(MainWindowBooks, ALinkWhereAWolfFileGoesIsReplaced) {
   EXPECT_EQ(ReadBytes(elsewhere / "notes.txt"), "a file outside the folder");
 }
 
+// A folder where a book's Wolf file goes, or a link to one there, is no file to replace:
+// the book ends red with the message that a folder is in the way, whatever the override
+// mode, and the next book is converted. The link, the folder and what it holds stay.
+TEST_F(MainWindowBooks, AFolderWhereAWolfFileGoesIsNamedAsTheCause) {
+  const std::string body = "<section><p>A book of the batch.</p></section>";
+  WriteBytes(Books / "a.fb2", TestFB2("Book A", body));
+  WriteBytes(Books / "b.fb2", TestFB2("Book B", body));
+  std::filesystem::create_directory(Books / "sub");
+  WriteBytes(Books / "sub/inside.txt", "kept");
+  for (const bool link : {true, false})
+    for (const TOverrideMode mode : {omOverride, omAsk}) {
+      SCOPED_TRACE(std::string(link ? "a link to a folder" : "a folder") + (mode == omAsk ? ", asked" : ", override"));
+      std::filesystem::remove(Books / "a.wol");
+      if (link)
+        std::filesystem::create_directory_symlink(Books / "sub", Books / "b.wol");
+      else
+        std::filesystem::create_directory(Books / "b.wol");
+      Asked = 0;
+      TfrmMain& w = Convert({"b.fb2", "a.fb2"}, [&] { Window->cmbOverrideMode->SetItemIndex(mode); });
+      const std::vector<TfrmMain::TLogLine> lines = w.LogLines();
+      const TfrmMain::TLogLine refused{
+          u"Cannot create file \"" + BooksDir() + u"b.wol\". An operation is not supported on a directory.", lkError};
+      EXPECT_NE(std::find(lines.begin(), lines.end(), refused), lines.end());
+      EXPECT_EQ(lines.back(), (TfrmMain::TLogLine{u"File \"" + BooksDir() + u"a.fb2\" converted.", lkSuccess}));
+      EXPECT_EQ(Asked, 0);
+      EXPECT_EQ(std::filesystem::is_symlink(Books / "b.wol"), link);
+      EXPECT_TRUE(std::filesystem::is_directory(Books / "b.wol"));
+      std::filesystem::remove(Books / "b.wol");
+    }
+  EXPECT_EQ(ReadBytes(Books / "sub/inside.txt"), "kept");
+}
+
 // The buttons that a window's frame offers: a frame whose flags name no buttons of their
 // own gets every one from the window manager.
 WideString FrameButtons(const QWidget& window) {

@@ -11,6 +11,7 @@
 #include "archive/ArLimitCases.h"
 #include "convert/ConvertTestBooks.h"
 #include "convert/cFB2WolConvertor.h"
+#include "platform/base/FileSystemNames.h"
 
 namespace {
 
@@ -248,5 +249,82 @@ TEST(FB2WolConvertorZip, EntryNamesFlaggedUtf8AreReadAsUtf8) {
     driver.ConvertBook();
     driver.SaveWolf(u"");
     EXPECT_EQ(FilesBelow(root.Path()), (std::set<std::string>{"book.zip", c.Wolf}));
+  }
+}
+
+namespace {
+
+// The zip's recorded checksum of its first entry, changed in both its headers (the local
+// header's CRC-32 at offset 14, the central one's at 16): the entry then fails its check.
+void DamageFirstEntryChecksum(const std::string& path) {
+  std::string zip = ReadBytes(path);
+  zip[14] = static_cast<char>(zip[14] ^ 0xFF);
+  zip[zip.find("PK\x01\x02", 0, 4) + 16] ^= static_cast<char>(0xFF);
+  WriteBytes(path, zip);
+}
+
+std::string Repeated(const std::string& text, int count) {
+  std::string repeated;
+  for (int i = 0; i < count; ++i) repeated += text;
+  return repeated;
+}
+
+}  // namespace
+
+// The default Wolf file's name is made from the entry's name as the disk takes it: cut
+// (between characters, keeping ".wol") to the 255 bytes a name may have, with control
+// characters (a NUL too, which would end the name) and controls of text direction as "_".
+// It lies beside the archive and no other file is touched; a message about the entry
+// names it as the archive spells it.
+TEST(FB2WolConvertorZip, TheDefaultNameIsOneTheDiskTakes) {
+  struct TCase {
+    const char* Name;
+    std::string Entry;  // the name's bytes, flagged UTF-8
+    std::string Wolf;   // the file expected beside the archive; empty: refused
+    bool Damaged = false;
+  };
+  const std::string nul("victim.txt\0.fb2", 15);
+  const std::vector<TCase> cases = {
+      {"200 letters of two bytes", Repeated("é", 200) + ".fb2", Repeated("é", 125) + ".wol"},
+      {"a letter of one byte, then two bytes each", "a" + Repeated("я", 200) + ".fb2",
+       "a" + Repeated("я", 125) + ".wol"},  // 255 bytes exactly
+      {"70 emoji", Repeated("😀", 70) + ".fb2", Repeated("😀", 62) + ".wol"},
+      {"two letters and 70 emoji", "ab" + Repeated("😀", 70) + ".fb2", "ab" + Repeated("😀", 62) + ".wol"},
+      {"a NUL", nul, "victim.txt_.wol"},
+      {"a newline", "line\nbreak.fb2", "line_break.wol"},
+      {"a tab, an escape and DEL",
+       "tab\tesc\x1b"
+       "del\x7f.fb2",
+       "tab_esc_del_.wol"},
+      {"a right-to-left override", "evil\u202Etxt.exe.fb2", "evil_txt.exe.wol"},
+      {"an isolate and a mark", "a\u2067b\u200Fc.fb2", "a_b_c.wol"},
+      {"a NUL, damaged", nul, "", true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TSchemeTestFolder root;
+    WriteBytes(root / "victim.txt", "kept");
+    ASSERT_TRUE(WriteZipNamed(root / "book.zip", c.Entry, TNameWriting::FlaggedBytes));
+    if (c.Damaged) DamageFirstEntryChecksum(root / "book.zip");
+    TFB2WolConvertor driver;
+    try {
+      driver.LoadBook(root.Wide("book.zip"));
+      driver.ConvertBook();
+      driver.SaveWolf(u"");
+      EXPECT_FALSE(c.Wolf.empty()) << "written";
+    } catch (const WideException& e) {
+      const WideString entry = FileSystemNameToWide(c.Entry);
+      EXPECT_EQ(e.WideMessage(), u"The ZIP archive is damaged: \"" + entry + u"\" fails its checksum (CRC).");
+    }
+    std::set<std::string> files{"book.zip", "victim.txt"};
+    if (!c.Wolf.empty()) {
+      EXPECT_LE(c.Wolf.size(), 255u);
+      files.insert(c.Wolf);
+      if (root.Exists(c.Wolf)) {
+        EXPECT_FALSE(ReadWolfFile(root, c.Wolf).Images.empty());
+      }
+    }
+    EXPECT_EQ(FilesBelow(root.Path()), files);
+    EXPECT_EQ(ReadBytes(root / "victim.txt"), "kept");
   }
 }

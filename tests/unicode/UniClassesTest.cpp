@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <filesystem>
+#include <functional>
+#include <iterator>
 
 #include "PlatformFamily.h"
 #include "TestFiles.h"
@@ -71,6 +73,28 @@ TEST_F(TUniFileStreamTest, CreatingInAMissingFolderRaisesCreateError) {
   } catch (const EWideFCreateError& e) {
     EXPECT_EQ(e.WideMessage(), u"Cannot create file \"" + name + u"\". " + WideSysErrorMessage(ERROR_PATH_NOT_FOUND));
   }
+}
+
+// A name that holds a NUL is no name on disk: creating or replacing it is refused, the
+// message names it whole (not the file its first part would name), and that file stays.
+TEST_F(TUniFileStreamTest, ANameWithANulIsRefusedUnderItsWholeName) {
+  WriteBytes(Path("victim.txt"), "kept");
+  const WideString name = WideName(Path("victim.txt")) + WideString(1, u'\0') + u".wol";
+  const WideString refusal = u"Cannot create file \"" + name + u"\". " + WideSysErrorMessage(ERROR_INVALID_NAME);
+  const std::function<void()> writes[] = {
+      [&] { TUniFileStream stream(name, fmCreate); },
+      [&] { TUniFileReplaceStream stream(name, TLinkWrite::ReplaceLink); },
+  };
+  for (const auto& write : writes) {
+    try {
+      write();
+      ADD_FAILURE() << "no EWideFCreateError";
+    } catch (const EWideFCreateError& e) {
+      EXPECT_EQ(e.WideMessage(), refusal);
+    }
+  }
+  EXPECT_EQ(ReadBytes(Path("victim.txt")), "kept");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(FFolder.Path()), {}), 1);
 }
 
 // Which names a replace of `target` reaches, through links or in their place (the table

@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 
 #include "platform/base/FileSystemNames.h"
 #include "platform/base/LastError.h"
@@ -280,6 +283,39 @@ TEST_F(UniSysUtilsFiles, CreateOpenRenameDelete) {
   EXPECT_FALSE(WideDeleteFile(file));
   EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
   EXPECT_TRUE(WideDeleteFile(Name("renamed.wol")));
+}
+
+// A name that holds a NUL names no file: every call fails on it, and the file or folder
+// that its part before the NUL names is never created, emptied, moved or deleted.
+TEST_F(UniSysUtilsFiles, ANameWithANulNamesNoFile) {
+  Touch(Name("victim.txt"), "kept");
+  std::filesystem::create_directory(FFolder / "victim");
+  const WideString nul(1, u'\0');
+  const WideString file = Name("victim.txt") + nul + u".wol";
+  const WideString folder = Name("victim") + nul + u"/sub";
+  const struct {
+    const char* Call;
+    std::function<bool()> Fails;
+  } calls[] = {
+      {"create", [&] { return WideFileCreate(file) == INVALID_HANDLE_VALUE; }},
+      {"open for writing", [&] { return WideFileOpen(file, fmOpenReadWrite) == INVALID_HANDLE_VALUE; }},
+      {"attributes", [&] { return WideFileGetAttr(file) == -1; }},
+      {"file exists", [&] { return !WideFileExists(file); }},
+      {"folder exists", [&] { return !WideDirectoryExists(Name("victim") + nul); }},
+      {"force folders", [&] { return !WideForceDirectories(folder); }},
+      {"rename from", [&] { return !WideRenameFile(file, Name("moved.txt")); }},
+      {"rename to", [&] { return !WideRenameFile(Name("victim.txt"), Name("victim.txt") + nul + u"x"); }},
+      {"delete", [&] { return !WideDeleteFile(file); }},
+  };
+  for (const auto& call : calls) {
+    SCOPED_TRACE(call.Call);
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_TRUE(call.Fails());
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_NAME);
+  }
+  EXPECT_EQ(ReadBytes(FFolder / "victim.txt"), "kept");
+  EXPECT_TRUE(std::filesystem::is_empty(FFolder / "victim"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(FFolder.Path()), {}), 2);
 }
 
 TEST_F(UniSysUtilsFiles, ForceDirectories) {

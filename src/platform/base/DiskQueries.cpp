@@ -6,6 +6,7 @@
 #include <sys/sysmacros.h>
 
 #include <cerrno>
+#include <climits>
 #include <fstream>
 #include <string>
 
@@ -84,4 +85,9 @@ bool GetDiskFreeSpaceExA(const char* path, uint64_t* freeBytesAvailable, uint64_
   if (totalBytes) *totalBytes = static_cast<uint64_t>(vfs.f_blocks) * unit;
   if (totalFreeBytes) *totalFreeBytes = static_cast<uint64_t>(vfs.f_bfree) * unit;
   return true;
+}
+
+size_t LongestNameBytes(const std::string& folder) {
+  struct statvfs vfs {};
+  return statvfs(folder.c_str(), &vfs) == 0 && vfs.f_namemax > 0 ? vfs.f_namemax : NAME_MAX;
 }

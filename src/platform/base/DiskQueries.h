@@ -6,7 +6,9 @@
 // removable flag the kernel reports in /sys/dev/block.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "platform/base/Types.h"
 
@@ -25,3 +27,6 @@ uint32_t GetDriveTypeA(const char* path);
 // nullptr.
 bool GetDiskFreeSpaceExA(const char* path, uint64_t* freeBytesAvailable, uint64_t* totalBytes,
                          uint64_t* totalFreeBytes);
+// The most bytes one name may have in the folder (its file-system name), as its file
+// system counts them; NAME_MAX (255) when the file system cannot be asked.
+size_t LongestNameBytes(const std::string& folder);

@@ -167,8 +167,9 @@ TFileReplaceStream::TFileReplaceStream(std::string fileSystemName, TLinkWrite li
   mode_t mode = NewFileMode();
   const bool exists = ReplacedFileStatus(FTarget, info);
   if (exists) {
+    // A folder at the name, or where a link in its place leads, is named as the cause.
     if (!S_ISREG(info.st_mode) || (info.st_mode & S_IWUSR) == 0) {
-      SetLastError(ERROR_ACCESS_DENIED);
+      SetLastError(S_ISDIR(info.st_mode) ? ERROR_DIRECTORY_NOT_SUPPORTED : ERROR_ACCESS_DENIED);
       RaiseCreateError(fileSystemName);
     }
     mode = info.st_mode & 07777;

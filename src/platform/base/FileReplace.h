@@ -29,7 +29,10 @@ enum class TLinkWrite {
 
 class TFileReplaceStream : public THandleStream {
 public:
-  // Raises EFCreateError when the temporary file cannot be made (the last error says why).
+  // Raises EFCreateError when the temporary file cannot be made (the last error says why)
+  // or the target is no file to replace: a folder, or a link to one, is refused with
+  // ERROR_DIRECTORY_NOT_SUPPORTED, another kind of file or a read-only one with
+  // ERROR_ACCESS_DENIED.
   TFileReplaceStream(std::string fileSystemName, TLinkWrite links);
   ~TFileReplaceStream() override;
   TFileReplaceStream(const TFileReplaceStream&) = delete;
@@ -67,5 +70,5 @@ bool IsSymbolicLink(const std::string& fileSystemName);
 // The whole of `bytes` as the new content of the file, through a link that names it (a
 // user's settings file kept elsewhere): false with the last error set when the file
 // cannot be replaced, which leaves it as it was. An existing target that is not a regular
-// file, or is read-only, gives ERROR_ACCESS_DENIED.
+// file, or is read-only, gives ERROR_ACCESS_DENIED (a folder ERROR_DIRECTORY_NOT_SUPPORTED).
 bool ReplaceFileContents(const std::string& fileSystemName, std::string_view bytes);

@@ -52,6 +52,19 @@ WideString FileSystemNameToWide(std::string_view bytes) {
   return name;
 }
 
+size_t FileSystemNameCharsWithin(WideStringView name, size_t maxBytes) {
+  size_t bytes = 0;
+  for (size_t i = 0; i < name.size();) {
+    const uint32_t pair = SurrogatePairAt(name, i);
+    const uint32_t value = pair != 0 ? pair : name[i];
+    const size_t length = value >= EscapeBase + 0x80 && value <= EscapeBase + 0xFF ? 1 : Utf8Length(value);
+    if (bytes + length > maxBytes) return i;
+    bytes += length;
+    i += pair != 0 ? 2 : 1;
+  }
+  return name.size();
+}
+
 bool AnsiToWideName(AnsiStringView name, WideString& wide) {
   wide.clear();
   if (name.empty()) return true;

@@ -52,6 +52,7 @@ constexpr TErrorText ErrorTexts[] = {
     {ERROR_BAD_FILE_TYPE, u"The file type being saved or retrieved has been blocked."},
     {ERROR_FILE_TOO_LARGE, u"The file size exceeds the limit allowed and cannot be saved."},
     {ERROR_DIRECTORY, u"The directory name is invalid."},
+    {ERROR_DIRECTORY_NOT_SUPPORTED, u"An operation is not supported on a directory."},
     {ERROR_MR_MID_NOT_FOUND,
      u"The system cannot find message text for message number 0x%1 in the message file for %2."},
     {ERROR_INVALID_FLAGS, u"Invalid flags."},

@@ -47,6 +47,7 @@ constexpr uint32_t ERROR_BAD_FILE_TYPE = 222;
 constexpr uint32_t ERROR_FILE_TOO_LARGE = 223;
 constexpr uint32_t ERROR_DIRECTORY = 267;
 constexpr uint32_t ERROR_MR_MID_NOT_FOUND = 317;
+constexpr uint32_t ERROR_DIRECTORY_NOT_SUPPORTED = 336;
 constexpr uint32_t ERROR_RESOURCE_DATA_NOT_FOUND = 1812;
 constexpr uint32_t ERROR_RESOURCE_TYPE_NOT_FOUND = 1813;
 constexpr uint32_t ERROR_RESOURCE_NAME_NOT_FOUND = 1814;

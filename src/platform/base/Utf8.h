@@ -18,3 +18,5 @@ bool DecodeUtf8Sequence(std::string_view bytes, size_t at, uint32_t& value, size
 // Appends a code point (at most U+10FFFF) as UTF-8 / as one or two UTF-16 units.
 void AppendUtf8(std::string& out, uint32_t value);
 void AppendUtf16(WideString& out, uint32_t value);
+// The bytes AppendUtf8 writes for the code point.
+constexpr size_t Utf8Length(uint32_t value) { return value < 0x80 ? 1 : value < 0x800 ? 2 : value < 0x10000 ? 3 : 4; }

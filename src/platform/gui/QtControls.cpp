@@ -21,7 +21,6 @@
 #include <QStyle>
 #include <QStyleHints>
 #include <QStyleOptionComboBox>
-#include <QStyledItemDelegate>
 #include <QToolTip>
 #include <algorithm>
 
@@ -31,6 +30,7 @@
 #include "platform/gui/Menus.h"
 #include "platform/gui/QtClipboard.h"
 #include "platform/gui/QtInput.h"
+#include "platform/gui/QtListWidget.h"
 #include "platform/gui/QtText.h"
 
 namespace {
@@ -93,22 +93,6 @@ private:
 
 // A TColor (0x00BBGGRR) as Qt's colour.
 QColor QtColor(int32_t color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
-
-// Draws a list box's items; without the list box's selection highlight the selected item
-// looks like any other.
-class TListItemDelegate : public QStyledItemDelegate {
-public:
-  TListItemDelegate(const TCustomListBox& listBox, QObject* parent) : QStyledItemDelegate(parent), FListBox(listBox) {}
-
-protected:
-  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-    QStyledItemDelegate::initStyleOption(option, index);
-    if (!FListBox.HighlightSelection()) option->state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
-  }
-
-private:
-  const TCustomListBox& FListBox;
-};
 
 // The form's keys for the controls inside it: a menu shortcut runs before the control
 // sees the key, and with KeyPreview the form's OnKeyDown comes next.
@@ -388,13 +372,16 @@ void TCustomEdit::SetSelLength(int32_t value) {
 TCustomListBox::TCustomListBox(TComponent* owner) : TCustomListControl(owner) {}
 
 QWidget* TCustomListBox::CreateWidget(QWidget* parent) {
-  auto* list = new QListWidget(parent);
-  list->setItemDelegate(new TListItemDelegate(*this, list));
+  auto* list = new TListBoxWidget(*this, parent);
   QObject::connect(list, &QListWidget::currentRowChanged, list, [this](int row) {
     if (row != FItemIndex) Guarded([&] { ItemIndexChangedByUser(row); });
   });
+  // Read from the selected runs: asking each line whether it is selected would search the
+  // runs once per line.
   QObject::connect(list, &QListWidget::itemSelectionChanged, list, [this, list] {
-    for (int32_t i = 0; i < ItemCount(); ++i) FItems[static_cast<size_t>(i)].Selected = list->item(i)->isSelected();
+    for (TListItem& item : FItems) item.Selected = false;
+    for (const QItemSelectionRange& run : list->selectionModel()->selection())
+      for (int row = run.top(); row <= run.bottom(); ++row) FItems[static_cast<size_t>(row)].Selected = true;
   });
   return list;
 }
@@ -429,6 +416,8 @@ void TCustomListBox::ShowInsertedItem(int32_t index) {
   auto* list = static_cast<QListWidget*>(Widget());
   const QSignalBlocker blocker(list);
   list->insertItem(index, MakeWidgetItem(index));
+  // A line inserted inside a selected run stays out of it, as the items say.
+  if (FMultiSelect && list->item(index)->isSelected()) ShowItemSelected(index);
   ShowItemIndex();
 }
 
@@ -452,6 +441,21 @@ void TCustomListBox::ShowSelection() {
   for (int32_t i = 0; i < ItemCount(); ++i) list->item(i)->setSelected(FItems[static_cast<size_t>(i)].Selected);
 }
 
+void TCustomListBox::ShowItemSelected(int32_t index) {
+  auto* list = static_cast<QListWidget*>(Widget());
+  const QSignalBlocker blocker(list);
+  list->item(index)->setSelected(FItems[static_cast<size_t>(index)].Selected);
+}
+
+// The selection goes first, so that Qt need not carry it past each removed run.
+void TCustomListBox::ShowDeletedRuns(const std::vector<TItemRun>& runs) {
+  auto* list = static_cast<QListWidget*>(Widget());
+  const QSignalBlocker blocker(list);
+  list->clearSelection();
+  for (auto run = runs.rbegin(); run != runs.rend(); ++run) list->model()->removeRows(run->First, run->Count);
+  ShowItemIndex();
+}
+
 void TCustomListBox::SetMultiSelect(bool value) {
   FMultiSelect = value;
   if (HandleAllocated()) ShowItems();
@@ -472,7 +476,7 @@ void TCustomListBox::SetSelected(int32_t index, bool value) {
     return;
   }
   FItems[static_cast<size_t>(index)].Selected = value;
-  if (HandleAllocated()) ShowSelection();
+  if (HandleAllocated()) ShowItemSelected(index);
 }
 
 int32_t TCustomListBox::SelCount() const {
@@ -486,11 +490,16 @@ void TCustomListBox::SetHighlightSelection(bool value) {
   if (Widget()) Widget()->update();
 }
 
+// In a multi-select list the current line moves without selecting it: the lines keep
+// their own selection, which Qt keeps for them as lines come and go. A current line that
+// is already the item index is left alone, so that nothing is selected or scrolled again.
 void TCustomListBox::ShowItemIndex() {
   auto* list = static_cast<QListWidget*>(Widget());
   const QSignalBlocker blocker(list);
-  list->setCurrentRow(FItemIndex);
-  ShowSelection();
+  if (!FMultiSelect)
+    list->setCurrentRow(FItemIndex);
+  else if (list->currentRow() != FItemIndex)
+    list->setCurrentRow(FItemIndex, QItemSelectionModel::NoUpdate);
 }
 
 int32_t TCustomListBox::TopIndex() const {

@@ -1,5 +1,7 @@
 #include "platform/gui/StdCtrls.h"
 
+#include <utility>
+
 #include "platform/base/Exception.h"
 #include "platform/base/Format.h"
 #include "platform/base/UnicodeCase.h"
@@ -129,6 +131,28 @@ void TCustomComboBox::ItemIndexChangedByUser(int32_t index) {
   FItemIndex = index;
   if (index >= 0) TControl::SetText(FItems[static_cast<size_t>(index)].Text);
   if (OnChange) OnChange(this);
+}
+
+void TCustomListBox::DeleteSelected() {
+  std::vector<TItemRun> deleted;
+  int32_t kept = 0;
+  int32_t itemIndex = -1;
+  for (int32_t i = 0; i < ItemCount(); ++i) {
+    if (Selected(i)) {
+      if (!deleted.empty() && deleted.back().First + deleted.back().Count == i)
+        ++deleted.back().Count;
+      else
+        deleted.push_back({i, 1});
+      continue;
+    }
+    if (i == FItemIndex) itemIndex = kept;
+    if (kept != i) FItems[static_cast<size_t>(kept)] = std::move(FItems[static_cast<size_t>(i)]);
+    ++kept;
+  }
+  if (deleted.empty()) return;
+  FItems.resize(static_cast<size_t>(kept));
+  FItemIndex = itemIndex;
+  if (HandleAllocated()) ShowDeletedRuns(deleted);
 }
 
 int32_t TCustomListControl::IndexOfPrefix(WideStringView prefix) const {

@@ -134,6 +134,10 @@ public:
   bool Selected(int32_t index) const;
   void SetSelected(int32_t index, bool value);
   int32_t SelCount() const;
+  // Deletes every selected item at once, at a cost that grows with the list and not with
+  // the list times the selection; the others keep their order, objects and selection, and
+  // the item index stays on its item (-1 when that item went).
+  void DeleteSelected();
   // False: the selected item is drawn as any other (no highlight).
   bool HighlightSelection() const { return FHighlightSelection; }
   void SetHighlightSelection(bool value);
@@ -149,7 +153,15 @@ protected:
   void ShowItemIndex() override;
 
 private:
+  // Consecutive items.
+  struct TItemRun {
+    int32_t First;
+    int32_t Count;
+  };
   void ShowSelection();
+  void ShowItemSelected(int32_t index);
+  // The runs of items that DeleteSelected deleted, first run first.
+  void ShowDeletedRuns(const std::vector<TItemRun>& runs);
   QListWidgetItem* MakeWidgetItem(int32_t index) const;
   int32_t FTopIndex = 0;
   bool FMultiSelect = false;

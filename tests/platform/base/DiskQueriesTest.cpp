@@ -2,12 +2,18 @@
 // mounts.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/statfs.h>
+#include <sys/statvfs.h>
+
+#include <cerrno>
+#include <climits>
 
 #include <cstdio>
 #include <string>
 
 #include "platform/base/DiskQueries.h"
+#include "platform/base/TempFolder.h"
 
 namespace {
 
@@ -54,6 +60,24 @@ TEST(DiskQueries, DriveKindsFollowTheFileSystemType) {
       EXPECT_EQ(got, expected);
     EXPECT_EQ(GetDriveTypeA((std::string(path) + "/no-such-name").c_str()), got);
   }
+}
+
+// The longest name a folder takes is what its file system says, and NAME_MAX for a folder
+// that cannot be asked. A name that long is made; one byte more is refused.
+TEST(DiskQueries, TheLongestNameIsTheFileSystems) {
+  const TempFolder folder;
+  for (const std::string& path : {std::string("/"), folder.Path()}) {
+    SCOPED_TRACE(path);
+    struct statvfs vfs {};
+    ASSERT_EQ(statvfs(path.c_str(), &vfs), 0);
+    EXPECT_EQ(LongestNameBytes(path), vfs.f_namemax);
+  }
+  EXPECT_EQ(LongestNameBytes("/no-such-folder"), size_t{NAME_MAX});
+  const size_t longest = LongestNameBytes(folder.Path());
+  WriteBytes(folder / std::string(longest, 'x'), "fits");
+  EXPECT_EQ(ReadBytes(folder / std::string(longest, 'x')), "fits");
+  EXPECT_EQ(open((folder / std::string(longest + 1, 'x')).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644), -1);
+  EXPECT_EQ(errno, ENAMETOOLONG);
 }
 
 }  // namespace

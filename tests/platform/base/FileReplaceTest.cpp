@@ -74,7 +74,7 @@ TEST(FileReplace, RefusesWhatItMustNotReplace) {
   EXPECT_EQ(ReadBytes(folder / "readonly.ini"), "keep");
 
   EXPECT_FALSE(ReplaceFileContents(folder.Path(), "a folder"));
-  EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(GetLastError(), ERROR_DIRECTORY_NOT_SUPPORTED);
 
   EXPECT_FALSE(ReplaceFileContents(folder / "missing/x.ini", "nowhere"));
   EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
@@ -125,16 +125,30 @@ TEST(FileReplace, ALinkInTheWayOfANamedFileGivesWay) {
 }
 
 // A link to a folder stands for the folder, which no write replaces, whatever it does with
-// links.
-TEST(FileReplace, ALinkToAFolderIsRefused) {
+// links; the refusal says that a folder stands in the way, and so it does for a folder at
+// the name itself. The link and the folders stay as they were.
+TEST(FileReplace, ALinkToAFolderIsRefusedAsAFolder) {
   TempFolder folder;
   std::filesystem::create_directory(folder / "sub");
+  WriteBytes(folder / "sub/inside.txt", "kept");
+  std::filesystem::create_directory(folder / "c.wol");
   ASSERT_EQ(symlink((folder / "sub").c_str(), (folder / "b.wol").c_str()), 0);
-  for (const TLinkWrite links : {TLinkWrite::ReplaceLink, TLinkWrite::ThroughLink}) {
-    EXPECT_THROW(ReplaceWithLinks(folder / "b.wol", links, "lost"), EFCreateError);
-    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
-    EXPECT_TRUE(std::filesystem::is_symlink(folder / "b.wol"));
-  }
+  for (const char* name : {"b.wol", "c.wol"})
+    for (const TLinkWrite links : {TLinkWrite::ReplaceLink, TLinkWrite::ThroughLink}) {
+      SCOPED_TRACE(name);
+      try {
+        ReplaceWithLinks(folder / name, links, "lost");
+        ADD_FAILURE() << "written";
+      } catch (const EFCreateError& e) {
+        EXPECT_EQ(e.Message(),
+                  "Cannot create file \"" + folder / name + "\". An operation is not supported on a directory.");
+      }
+      EXPECT_EQ(GetLastError(), ERROR_DIRECTORY_NOT_SUPPORTED);
+    }
+  EXPECT_TRUE(std::filesystem::is_symlink(folder / "b.wol"));
+  EXPECT_TRUE(std::filesystem::is_directory(folder / "c.wol"));
+  EXPECT_EQ(ReadBytes(folder / "sub/inside.txt"), "kept");
+  EXPECT_EQ(EntryCount(folder.Path()), 3u);
 }
 
 // Which entry a replace of `target` reaches, through links or in their place: the file

@@ -29,6 +29,38 @@ TEST(FileSystemNames, BytesRoundTripThroughUtf16) {
   }
 }
 
+// How much of a name fits a count of the disk's bytes: whole characters only, a pair of
+// surrogates and an escaped byte as the bytes they stand for.
+TEST(FileSystemNames, ANameIsCutBetweenCharactersToFitItsBytes) {
+  const struct {
+    WideString Name;
+    size_t MaxBytes;
+    size_t Chars;
+  } cases[] = {
+      {u"plain", 5, 5},
+      {u"plain", 3, 3},
+      {u"\x00E9\x00E9", 3, 1},  // "éé": two bytes each
+      {u"\x00E9\x00E9", 4, 2},
+      {u"a\x20AC", 3, 1},  // "€" takes three
+      {u"a\xD83D\xDE00"
+       u"b",
+       4, 1},  // the emoji's pair stays whole: four bytes
+      {u"a\xD83D\xDE00"
+       u"b",
+       5, 3},
+      {u"a\xDCFF\xDCFE", 2, 2},  // an escaped byte is one byte
+      {u"", 0, 0},
+      {u"abc", 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.MaxBytes);
+    EXPECT_EQ(FileSystemNameCharsWithin(c.Name, c.MaxBytes), c.Chars);
+    std::string bytes;
+    ASSERT_TRUE(WideToFileSystemName(WideStringView(c.Name).substr(0, c.Chars), bytes));
+    EXPECT_LE(bytes.size(), c.MaxBytes);
+  }
+}
+
 TEST(FileSystemNames, NamesNoDiskCanHoldAreRefused) {
   for (const WideString& name : {WideString(u"a\xD800"), WideString(u"\xDC7F"), WideString(u"a\0b", 3)}) {
     std::string bytes;

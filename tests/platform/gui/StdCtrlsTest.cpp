@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 
 #include "platform/base/Exception.h"
 #include "platform/gui/Forms.h"
@@ -148,6 +149,104 @@ TEST_F(StdCtrlsTest, ChangingOneLineKeepsTheOthersAndTheSidewaysScroll) {
   EXPECT_EQ(FromQString(widget->item(2)->text()), u"fourth");
   EXPECT_EQ(list->Item(0).Object, &Kind1);
   EXPECT_EQ(sideways->value(), scrolled);
+  Form.Hide();
+}
+
+// Deleting the selected items takes every selected run at once: the other items keep
+// their order and objects, the item index stays on its item (or goes with it), and the
+// widget shows the same lines with nothing selected. A list without MultiSelect deletes
+// the item at its index; one without a widget does the same to its items.
+TEST_F(StdCtrlsTest, DeletingTheSelectedItemsKeepsTheOthers) {
+  auto* list = CreateOwned<TListBox>(Form);
+  list->SetParent(&Form);
+  list->SetMultiSelect(true);
+  Form.HandleNeeded();
+  const WideString texts[] = {u"a", u"b", u"c", u"d", u"e", u"f", u"g"};
+  for (int32_t i = 0; i < 7; ++i) list->InsertItem(i, texts[i], i == 3 ? &Kind1 : nullptr);
+  for (const int32_t selected : {0, 1, 4, 6}) list->SetSelected(selected, true);
+  list->SetItemIndex(3);
+  list->DeleteSelected();
+  auto* widget = static_cast<QListWidget*>(list->Widget());
+  ASSERT_EQ(list->ItemCount(), 3);
+  ASSERT_EQ(widget->count(), 3);
+  const WideString kept[] = {u"c", u"d", u"f"};
+  for (int32_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(list->Item(i).Text, kept[i]);
+    EXPECT_EQ(FromQString(widget->item(i)->text()), list->Item(i).Text);
+    EXPECT_FALSE(list->Selected(i));
+  }
+  EXPECT_EQ(list->Item(1).Object, &Kind1);
+  EXPECT_EQ(list->ItemIndex(), 1);
+  EXPECT_EQ(widget->currentRow(), 1);
+  EXPECT_TRUE(widget->selectedItems().isEmpty());
+  list->SetSelected(1, true);
+  list->DeleteSelected();
+  EXPECT_EQ(list->ItemIndex(), -1);
+  EXPECT_EQ(widget->currentRow(), -1);
+  EXPECT_EQ(widget->count(), 2);
+
+  TListBox single(nullptr);
+  for (int32_t i = 0; i < 3; ++i) single.InsertItem(i, texts[i], nullptr);
+  single.SetItemIndex(1);
+  single.DeleteSelected();
+  ASSERT_EQ(single.ItemCount(), 2);
+  EXPECT_EQ(single.Item(1).Text, u"c");
+  EXPECT_EQ(single.ItemIndex(), -1);
+}
+
+// A line inserted inside a selected run of a multi-select list is not selected, in the
+// items or in the widget, and the run stays selected around it.
+TEST_F(StdCtrlsTest, ALineInsertedInASelectedRunIsNotSelected) {
+  auto* list = CreateOwned<TListBox>(Form);
+  list->SetParent(&Form);
+  list->SetMultiSelect(true);
+  Form.HandleNeeded();
+  for (int32_t i = 0; i < 3; ++i) list->InsertItem(i, u"run", nullptr);
+  auto* widget = static_cast<QListWidget*>(list->Widget());
+  QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
+  ASSERT_EQ(list->SelCount(), 3);
+  list->InsertItem(1, u"new", nullptr);
+  EXPECT_FALSE(list->Selected(1));
+  EXPECT_FALSE(widget->item(1)->isSelected());
+  for (const int32_t row : {0, 2, 3}) {
+    EXPECT_TRUE(list->Selected(row));
+    EXPECT_TRUE(widget->item(row)->isSelected());
+  }
+}
+
+// Every line is as wide as the widest, so the list scrolls sideways to the end of its
+// widest line: a line rewritten wider widens it, and taking the widest line away narrows
+// it again.
+TEST_F(StdCtrlsTest, TheListScrollsSidewaysToItsWidestLine) {
+  auto* list = CreateOwned<TListBox>(Form);
+  list->SetParent(&Form);
+  list->SetBounds(0, 0, 120, 80);
+  Form.SetBounds(0, 0, 120, 80);
+  list->InsertItem(0, u"short", nullptr);
+  list->InsertItem(1, u"a longer line than the list is wide", nullptr);
+  Form.Show();
+  auto* widget = static_cast<QListWidget*>(list->Widget());
+  QScrollBar* sideways = widget->horizontalScrollBar();
+  const auto extent = [&] {
+    QApplication::processEvents();
+    return sideways->maximum() + widget->viewport()->width();
+  };
+  const auto widthOf = [&](const WideString& text) { return widget->fontMetrics().horizontalAdvance(ToQString(text)); };
+  const int longer = extent();
+  EXPECT_GE(longer, widthOf(list->Item(1).Text));
+  EXPECT_EQ(widget->visualItemRect(widget->item(0)).width(), widget->visualItemRect(widget->item(1)).width());
+
+  list->SetItemText(0, u"short, rewritten to be the widest line of all by far");
+  const int widest = extent();
+  EXPECT_GE(widest, widthOf(list->Item(0).Text));
+  EXPECT_GT(widest, longer);
+  list->DeleteItem(0);
+  EXPECT_EQ(extent(), longer);
+  list->DeleteItem(0);
+  list->InsertItem(0, u"short", nullptr);
+  QApplication::processEvents();
+  EXPECT_EQ(sideways->maximum(), 0);
   Form.Hide();
 }
 

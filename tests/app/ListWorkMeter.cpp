@@ -1,0 +1,50 @@
+#include "ListWorkMeter.h"
+
+#include <QListWidget>
+#include <QProxyStyle>
+
+// The application's style, with each line of an item view it sizes counted.
+class TMeasureCountingStyle : public QProxyStyle {
+public:
+  mutable int64_t Measured = 0;
+
+  QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                         const QWidget* widget) const override {
+    if (type == CT_ItemViewItem) ++Measured;
+    return QProxyStyle::sizeFromContents(type, option, size, widget);
+  }
+};
+
+// Every selection of lines comes down to this one call, counted.
+class TCountingSelectionModel : public QItemSelectionModel {
+public:
+  using QItemSelectionModel::QItemSelectionModel;
+  int64_t Calls = 0;
+
+  void select(const QItemSelection& selection, QItemSelectionModel::SelectionFlags command) override {
+    ++Calls;
+    QItemSelectionModel::select(selection, command);
+  }
+};
+
+TListWorkMeter::TListWorkMeter(QListWidget& list)
+    : FList(list), FStyle(std::make_unique<TMeasureCountingStyle>()), FSelection(nullptr) {
+  // The new selection model takes over the widget's selection and current line.
+  QItemSelectionModel* before = list.selectionModel();
+  auto* counting = new TCountingSelectionModel(list.model(), &list);
+  counting->select(before->selection(), QItemSelectionModel::Select);
+  counting->setCurrentIndex(before->currentIndex(), QItemSelectionModel::NoUpdate);
+  list.setSelectionModel(counting);
+  list.setStyle(FStyle.get());
+  for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+    QObject::connect(list.model(), signal, FStyle.get(), [this] { ++FLineChanges; });
+  QObject::connect(list.model(), &QAbstractItemModel::modelReset, FStyle.get(), [this] { ++FLineChanges; });
+  FSelection = counting;
+  FSelection->Calls = 0;
+  FStyle->Measured = 0;
+}
+
+TListWorkMeter::~TListWorkMeter() { FList.setStyle(nullptr); }
+
+int64_t TListWorkMeter::LinesMeasured() const { return FStyle->Measured; }
+int64_t TListWorkMeter::SelectionCalls() const { return FSelection->Calls; }
