@@ -12,6 +12,7 @@
 #include "platform/base/LittleEndian.h"
 #include "platform/graphics/Metafile.h"
 #include "richtext/interchange/RPOfficePictures.h"
+#include "richtext/interchange/RPPictureSamples.h"
 #include "richtext/interchange/RPRTFBudget.h"
 #include "richtext/interchange/RPRTFImportFixture.h"
 #include "xml/XmlAllocationMeter.h"
@@ -61,16 +62,6 @@ TEST(RPRTFBudget, AllowancePlusAShareOfTheInputUnderTheCeiling) {
     budget.ReturnPicturePixels(c.Pixels);
     EXPECT_EQ(budget.PicturePixelsLeft(), c.Pixels);
   }
-}
-
-std::string HexOf(const std::string& bytes) {
-  static const char digits[] = "0123456789abcdef";
-  std::string hex;
-  for (unsigned char b : bytes) {
-    hex += digits[b >> 4];
-    hex += digits[b & 15];
-  }
-  return hex;
 }
 
 void PutBE32(std::string& out, uint32_t value) {
@@ -207,13 +198,14 @@ TEST(RPRTFBudget, BlowUpsFromSmallInputsAreRefusedWithinTheBudget) {
   }
   shiftedRows += "}";
   std::string pngs = "{\\rtf1";
-  for (int i = 0; i < 4; ++i) pngs += "{\\pict\\pngblip " + HexOf(HugePngWithLittleData()) + "}";
+  for (int i = 0; i < 4; ++i) pngs += "{\\pict\\pngblip " + PictureHexDigits(HugePngWithLittleData()) + "}";
   pngs += "}";
-  const std::string rle = "{\\rtf1{\\pict\\dibitmap0 " + HexOf(HugeRle8Dib()) + "}}";
+  const std::string rle = "{\\rtf1{\\pict\\dibitmap0 " + PictureHexDigits(HugeRle8Dib()) + "}}";
   // Metafiles kept as metafiles: a bitmap record of the run-length bitmap, and a frame
   // of 20 x 20 metres (75590 x 75590 pixels) that its hundred bytes could not fill.
-  const std::string metafileRle = "{\\rtf1{\\pict\\emfblip " + HexOf(EnhancedMetafile(2540, true)) + "}}";
-  const std::string metafileFrame = "{\\rtf1{\\pict\\emfblip " + HexOf(EnhancedMetafile(2'000'000, false)) + "}}";
+  const std::string metafileRle = "{\\rtf1{\\pict\\emfblip " + PictureHexDigits(EnhancedMetafile(2540, true)) + "}}";
+  const std::string metafileFrame =
+      "{\\rtf1{\\pict\\emfblip " + PictureHexDigits(EnhancedMetafile(2'000'000, false)) + "}}";
 
   // A table over the budget becomes paragraphs of the text its cells hold (the empty rows
   // hold none; the shifted rows fill tables of the most cells there may be, until the
@@ -259,7 +251,7 @@ TEST(RPRTFBudget, APictureOverTheBudgetIsLeftOutAndTheRestStays) {
   const TBytes flatRows(static_cast<size_t>(4000) * (1 + 4000), 0);  // each row: filter None, then black
   const TBytes flat = PngFile(
       {ChunkBytes("IHDR", IhdrData(4000, 4000, 8, 0)), ChunkBytes("IDAT", Deflated(flatRows)), ChunkBytes("IEND", {})});
-  const std::string flatHex = HexOf(std::string(flat.begin(), flat.end()));
+  const std::string flatHex = PictureHexDigits(std::string(flat.begin(), flat.end()));
   const std::string rtf = "{\\rtf1 first\\par{\\pict\\pngblip " + flatHex + "}\\par second\\par{\\pict\\pngblip " +
                           flatHex + "}\\par third\\par{\\pict\\dibitmap0 " + DibHex(2, 3) + "}\\par}";
   TImportFixture fixture;
@@ -271,46 +263,6 @@ TEST(RPRTFBudget, APictureOverTheBudgetIsLeftOutAndTheRestStays) {
                 LeftOutPicture(true) +
                 "text s=0 p=0 N 'third'\n"
                 "pict 2x3 p=0 N\n");
-}
-
-// A Windows metafile of 102 bytes, a simple vector drawing placed by n: a window, a
-// rectangle, an ellipse, a polyline of three points and a line.
-std::string SmallDrawing(int16_t n) {
-  std::string records;
-  const auto record = [&records](uint16_t function, std::initializer_list<int16_t> params) {
-    const auto put16 = [&records](uint16_t v) { records += {static_cast<char>(v), static_cast<char>(v >> 8)}; };
-    const auto words = static_cast<uint32_t>(3 + params.size());
-    put16(static_cast<uint16_t>(words));
-    put16(static_cast<uint16_t>(words >> 16));
-    put16(function);
-    for (int16_t p : params) put16(static_cast<uint16_t>(p));
-  };
-  record(0x020B, {0, 0});                                                                      // window origin
-  record(0x020C, {2970, 2100});                                                                // window extent
-  record(0x041B, {static_cast<int16_t>(2800 - n), 2000, static_cast<int16_t>(100 + n), 100});  // rectangle
-  record(0x0418, {1500, 1500, static_cast<int16_t>(500 + n), 500});                            // ellipse
-  record(0x0325, {3, 100, 100, static_cast<int16_t>(1000 + n), 1500, 2000, 100});              // polyline
-  record(0x0213, {static_cast<int16_t>(2900 - n), 2050});                                      // line
-  record(0x0000, {});                                                                          // end
-  std::string wmf;
-  for (uint16_t v : {uint16_t{1}, uint16_t{9}, uint16_t{0x0300}})
-    wmf += {static_cast<char>(v), static_cast<char>(v >> 8)};
-  const auto words = static_cast<uint32_t>((18 + records.size()) / 2);
-  for (uint16_t v : {static_cast<uint16_t>(words), static_cast<uint16_t>(words >> 16), uint16_t{0}, uint16_t{10},
-                     uint16_t{0}, uint16_t{0}})
-    wmf += {static_cast<char>(v), static_cast<char>(v >> 8)};
-  return wmf + records;
-}
-
-// count drawings, each stated as picw x pich (0.01 mm) and shown at the goal size (twips),
-// a page each.
-std::string DrawingsRtf(int32_t count, int32_t picw, int32_t pich, int32_t goalw, int32_t goalh) {
-  std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\paperw11906\\paperh16838\n";
-  for (int32_t i = 0; i < count; ++i)
-    rtf += "{\\pict\\wmetafile8\\picw" + std::to_string(picw) + "\\pich" + std::to_string(pich) + "\\picwgoal" +
-           std::to_string(goalw) + "\\pichgoal" + std::to_string(goalh) + "\n" +
-           HexOf(SmallDrawing(static_cast<int16_t>(i))) + "}\\page\n";
-  return rtf + "}";
 }
 
 // The metafiles among data's pictures, and the pictures that are no metafile.
