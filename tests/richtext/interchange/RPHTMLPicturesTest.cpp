@@ -221,6 +221,62 @@ TEST(RPHTMLPictures, DrawingsPastTheTotalGoOutAsThePlaceholderWithTheTextWhole) 
   for (int i = 0; i < 30; ++i) EXPECT_EQ(Occurrences(page.Page, "copy " + std::to_string(i) + " "), 1) << i;
 }
 
+// A Windows metafile of 102 bytes stated 2 metres square and shown 2000 twips wide (133
+// pixels) is kept as a metafile (RPRTFBudgetTest asks LibreOffice too) and drawn at the
+// size it shows, twice as sharp: a PNG of 266 x 266 pixels that the page shows at 133. So
+// are its neighbours: an enhanced metafile of its kind, the same drawing in a table's
+// cell, in a shape picture, and on the clipboard as a data: URI.
+TEST(RPHTMLPictures, ATinyDrawingStatedTwoMetresIsDrawnAtItsShownSize) {
+  TEmfBuilder emf;
+  emf.Handles = 2;
+  emf.Rec(39, {1, 0, 0xFF0000, 0});  // CREATEBRUSHINDIRECT slot 1, solid blue
+  emf.Rec(37, {1});                  // SELECTOBJECT
+  emf.Rec(43, {0, 0, 3780, 3780});   // RECTANGLE over the frame
+  const std::vector<uint8_t> enhanced = emf.Bytes(200000, 200000);
+  const std::string wmfHex = PictureHexDigits(SmallDrawing(0));
+  const std::string picture = "{\\pict\\wmetafile8\\picw200000\\pich200000\\picwgoal2000\\pichgoal2000 " + wmfHex + "}";
+  const struct {
+    const char* Name;
+    std::string Rtf;
+    TPageKind Kind;
+  } cases[] = {
+      {"Windows metafile", DrawingsRtf(1, 200000, 200000, 2000, 2000), TPageKind::Files},
+      {"enhanced metafile",
+       "{\\rtf1{\\pict\\emfblip\\picwgoal2000\\pichgoal2000 " + PictureHexDigits(enhanced) + "}\\par}",
+       TPageKind::Files},
+      {"in a cell", "{\\rtf1\\trowd\\cellx4000\\intbl " + picture + "\\cell\\row}", TPageKind::Files},
+      {"in a shape picture", DrawingsRtf(1, 200000, 200000, 2000, 2000, true), TPageKind::Files},
+      {"on the clipboard", DrawingsRtf(1, 200000, 200000, 2000, 2000), TPageKind::Clipboard},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TImportedView view(c.Rtf);
+    ASSERT_EQ(view.Result, rtf_ec_OK);
+    const TExported page = Export(view, c.Kind, "html-tiny-drawing");
+    EXPECT_NE(page.Page.find(" width=133 height=133 "), std::string::npos) << page.Page;
+    TPNGObject png;
+    if (c.Kind == TPageKind::Clipboard) {
+      const std::string uri = "src=\"data:image/png;base64,";
+      const size_t at = page.Page.find(uri);
+      ASSERT_NE(at, std::string::npos);
+      const std::string base64 =
+          page.Page.substr(at + uri.size(), page.Page.find('"', at + uri.size()) - at - uri.size());
+      TMemoryStream bytes;
+      ASSERT_TRUE(Base64Decode(Utf8ToWide(base64), bytes));
+      bytes.SetPosition(0);
+      png.LoadFromStream(bytes);
+    } else {
+      ASSERT_EQ(page.Files.size(), 1u);
+      const fs::path file = page.Files[0];
+      ASSERT_EQ(file.extension(), ".png");
+      TFileStream stream(Utf8ToWide(file.string()), fmOpenRead);
+      png.LoadFromStream(stream);
+    }
+    EXPECT_EQ(png.Width(), 266);
+    EXPECT_EQ(png.Height(), 266);
+  }
+}
+
 // The project's test document of drawings of a hundred bytes stated a metre square and
 // shown a page wide, its first 20 pages: the HTML export writes them in PNG files within
 // a few times the bytes LibreOffice's GIF files take (the benchmark writes all 200).

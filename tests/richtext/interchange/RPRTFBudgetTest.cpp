@@ -201,11 +201,8 @@ TEST(RPRTFBudget, BlowUpsFromSmallInputsAreRefusedWithinTheBudget) {
   for (int i = 0; i < 4; ++i) pngs += "{\\pict\\pngblip " + PictureHexDigits(HugePngWithLittleData()) + "}";
   pngs += "}";
   const std::string rle = "{\\rtf1{\\pict\\dibitmap0 " + PictureHexDigits(HugeRle8Dib()) + "}}";
-  // Metafiles kept as metafiles: a bitmap record of the run-length bitmap, and a frame
-  // of 20 x 20 metres (75590 x 75590 pixels) that its hundred bytes could not fill.
+  // A metafile kept as a metafile: a bitmap record of the run-length bitmap.
   const std::string metafileRle = "{\\rtf1{\\pict\\emfblip " + PictureHexDigits(EnhancedMetafile(2540, true)) + "}}";
-  const std::string metafileFrame =
-      "{\\rtf1{\\pict\\emfblip " + PictureHexDigits(EnhancedMetafile(2'000'000, false)) + "}}";
 
   // A table over the budget becomes paragraphs of the text its cells hold (the empty rows
   // hold none; the shifted rows fill tables of the most cells there may be, until the
@@ -228,7 +225,6 @@ TEST(RPRTFBudget, BlowUpsFromSmallInputsAreRefusedWithinTheBudget) {
       {"PNGs", pngs, rtf_ec_OK, leftOut + leftOutAfter + leftOutAfter + leftOutAfter, 0, 0},
       {"RLE", rle, rtf_ec_OK, leftOut, 0, 0},
       {"RLE in a metafile", metafileRle, rtf_ec_OK, leftOut, 0, 0},
-      {"metafile frame", metafileFrame, rtf_ec_OK, leftOut, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -274,10 +270,11 @@ std::pair<int64_t, int64_t> MetafilePictures(const TCustomRPData& data) {
   return counts;
 }
 
-// A metafile holds no pixels: it is played into a bitmap that its own bytes bound
-// (TMetafile::RasterSize), so documents of simple drawings keep every picture whatever
-// size the drawings state (LibreOffice shows them all), while the hostile documents above
-// stay refused.
+// A metafile holds no pixels: it is drawn where it is shown, and an export draws it
+// within what its own bytes admit (TMetafile::RasterSizeAt) and its own total. So
+// documents of simple drawings keep every picture whatever size the drawings state, a
+// hundred bytes stated 5 metres square too (LibreOffice shows them all), in either
+// format of metafile and in a shape picture; the hostile documents above stay refused.
 TEST(RPRTFBudget, DrawingsOfAFewBytesKeepEveryPictureWhateverSizeTheyState) {
   namespace fs = std::filesystem;
   const fs::path folder = BesideTestProgram("drawings-peer");
@@ -289,6 +286,10 @@ TEST(RPRTFBudget, DrawingsOfAFewBytesKeepEveryPictureWhateverSizeTheyState) {
   } cases[] = {
       {"a4-drawings.rtf", DrawingsRtf(30, 21000, 29700, 11906, 16838), 30},
       {"metre-drawings.rtf", DrawingsRtf(200, 100000, 100000, 11906, 11906), 200},
+      {"2m-drawings.rtf", DrawingsRtf(3, 200000, 200000, 2000, 2000), 3},
+      {"3m-drawings.rtf", DrawingsRtf(3, 300000, 300000, 2000, 2000), 3},
+      {"5m-drawings.rtf", DrawingsRtf(3, 500000, 500000, 2000, 2000), 3},
+      {"5m-shape-drawings.rtf", DrawingsRtf(3, 500000, 500000, 2000, 2000, true), 3},
   };
   std::vector<fs::path> files;
   for (const auto& c : cases) {
@@ -305,6 +306,11 @@ TEST(RPRTFBudget, DrawingsOfAFewBytesKeepEveryPictureWhateverSizeTheyState) {
     EXPECT_EQ(MetafilePictures(fixture.Data()), std::make_pair(c.Drawings, int64_t{0}));
     EXPECT_EQ(office.Count.at(c.File), c.Drawings);
   }
+  // An enhanced metafile of a hundred bytes whose frame is 20 metres square.
+  TImportFixture frame;
+  ASSERT_EQ(frame.Import("{\\rtf1{\\pict\\emfblip " + PictureHexDigits(EnhancedMetafile(2'000'000, false)) + "}}"),
+            rtf_ec_OK);
+  EXPECT_EQ(MetafilePictures(frame.Data()), std::make_pair(int64_t{1}, int64_t{0}));
 }
 
 TEST(RPRTFBudget, TablesWithinTheBudgetImport) {
