@@ -87,6 +87,13 @@ struct TRPRTFLimits {
   int64_t PicturePixelAllowance = int64_t{16} << 20;
   int32_t PicturePixelsPerInputByte = 64;
   int64_t MaxImportPicturePixels = int64_t{256} << 20;
+  // Pixels of the metafiles the parse draws to tell a shape's images apart
+  // (RPRTFShapePictures.h): a metafile is charged nothing as a picture, so its drawing is
+  // charged here, four pages of pictures and as much per input byte as decoded pictures
+  // get. Past it a metafile in a shape is told from the others by its data alone.
+  int64_t ShapeImagePixelAllowance = int64_t{16} << 20;
+  int32_t ShapeImagePixelsPerInputByte = 64;
+  int64_t MaxShapeImagePixels = int64_t{256} << 20;
   // A picture whose data cannot fill more than one part in PictureFillDivisor of the
   // raster its header declares (a PNG whose compressed data could not inflate to it, run-
   // length data that codes fewer pixels) is refused: it is no picture but an allocation.

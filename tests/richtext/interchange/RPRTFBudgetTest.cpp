@@ -28,17 +28,20 @@ TEST(RPRTFBudget, AllowancePlusAShareOfTheInputUnderTheCeiling) {
                             .PicturePixelAllowance = 50,
                             .PicturePixelsPerInputByte = 3,
                             .MaxImportPicturePixels = 500,
+                            .ShapeImagePixelAllowance = 40,
+                            .ShapeImagePixelsPerInputByte = 2,
+                            .MaxShapeImagePixels = 300,
                             .AddedTextStyleAllowance = 2,
                             .InputBytesPerAddedTextStyle = 50,
                             .MaxAddedTextStyles = 9};
   struct TCase {
-    int64_t InputBytes, Cells, Pixels, TextStyles;
+    int64_t InputBytes, Cells, Pixels, ShapePixels, TextStyles;
   } cases[] = {
-      {-1, 100, 50, 2},                  // a stream that cannot tell its size: the allowances
-      {0, 100, 50, 2},                   //
-      {400, 200, 500, 9},                // 100 + 400/4 cells; 50 + 1200 pixels, 2 + 8 styles at the ceilings
-      {100, 125, 350, 4},                //
-      {int64_t{1} << 62, 1000, 500, 9},  // the ceilings, without overflow
+      {-1, 100, 50, 40, 2},                   // a stream that cannot tell its size: the allowances
+      {0, 100, 50, 40, 2},                    //
+      {400, 200, 500, 300, 9},                // 100 + 400/4 cells; the rest at the ceilings
+      {100, 125, 350, 240, 4},                //
+      {int64_t{1} << 62, 1000, 500, 300, 9},  // the ceilings, without overflow
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.InputBytes);
@@ -46,7 +49,11 @@ TEST(RPRTFBudget, AllowancePlusAShareOfTheInputUnderTheCeiling) {
     budget.Start(limits, c.InputBytes);
     EXPECT_EQ(budget.TableCellsLeft(), c.Cells);
     EXPECT_EQ(budget.PicturePixelsLeft(), c.Pixels);
+    EXPECT_EQ(budget.ShapeImagePixelsLeft(), c.ShapePixels);
     EXPECT_EQ(budget.AddedTextStylesLeft(), c.TextStyles);
+    EXPECT_FALSE(budget.SpendShapeImagePixels(c.ShapePixels + 1));
+    EXPECT_TRUE(budget.SpendShapeImagePixels(c.ShapePixels));
+    EXPECT_FALSE(budget.SpendShapeImagePixels(1));
     for (int64_t i = 0; i < c.TextStyles; ++i) EXPECT_TRUE(budget.SpendAddedTextStyle());
     EXPECT_FALSE(budget.SpendAddedTextStyle());
     EXPECT_EQ(budget.AddedTextStylesLeft(), 0);
@@ -311,6 +318,32 @@ TEST(RPRTFBudget, DrawingsOfAFewBytesKeepEveryPictureWhateverSizeTheyState) {
   ASSERT_EQ(frame.Import("{\\rtf1{\\pict\\emfblip " + PictureHexDigits(EnhancedMetafile(2'000'000, false)) + "}}"),
             rtf_ec_OK);
   EXPECT_EQ(MetafilePictures(frame.Data()), std::make_pair(int64_t{1}, int64_t{0}));
+}
+
+// Shapes of a metafile of 108 bytes stated 2 metres square (1000 of them in 270 KB):
+// each is kept, and the metafiles the parse draws to tell a shape's images apart stay
+// within its budget (four megapixels each, in 20 MP and 64 pixels a byte; drawing one for
+// every shape allocates 13 GB). A repeat in a shape's text box is still one picture.
+TEST(RPRTFBudget, MetafilesInShapesAreDrawnWithinTheBudget) {
+  const std::string tiny = PictureHexDigits(TEmfBuilder().Bytes(200000, 200000));
+  const auto shape = [&tiny](bool repeated) {
+    const std::string picture = "{\\pict\\emfblip " + tiny + "}";
+    return "{\\shp{\\*\\shpinst{\\sp{\\sn pib}{\\sv " + picture + "}}" +
+           (repeated ? "{\\shptxt " + picture + "}" : "") + "}}\\par\n";
+  };
+  const auto imported = [&](int n) {
+    std::string rtf = "{\\rtf1\\ansi ";
+    for (int i = 0; i < n; ++i) rtf += shape(false);
+    TImportFixture fixture;
+    const TAllocationMeter meter;
+    EXPECT_EQ(fixture.Import(rtf + "}"), rtf_ec_OK);
+    EXPECT_EQ(MetafilePictures(fixture.Data()), std::make_pair(int64_t{n}, int64_t{0}));
+    return meter.AllocatedBytes();
+  };
+  EXPECT_LT(imported(1000), 512 * kMiB);
+  TImportFixture repeat;
+  ASSERT_EQ(repeat.Import("{\\rtf1 " + shape(true) + "}"), rtf_ec_OK);
+  EXPECT_EQ(MetafilePictures(repeat.Data()), std::make_pair(int64_t{1}, int64_t{0}));
 }
 
 TEST(RPRTFBudget, TablesWithinTheBudgetImport) {
