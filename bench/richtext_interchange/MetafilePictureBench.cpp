@@ -1,9 +1,9 @@
 // Documents of a few kilobytes of RTF holding costly metafile pictures (the tests'
-// platform/graphics/MetafileHostile.h), exported: saved as RTF with the rich pane's
-// default options (an enhanced metafile goes out as a Windows one), and as HTML (each
-// picture drawn into a bitmap of its size, saved beside the page); and documents of many
-// small pictures, which an export once multiplied (RTF) or waited on the disk for (HTML).
-// Counters: the RTF read and the bytes written.
+// platform/graphics/MetafileHostile.h and richtext/interchange/RPPictureSamples.h),
+// exported: saved as RTF with the rich pane's default options (an enhanced metafile goes
+// out as a Windows one), and as HTML (each picture drawn into a PNG file beside the page,
+// or into the page); and documents of many small pictures, which an export once multiplied
+// (RTF) or waited on the disk for (HTML). Counters: the RTF read and the bytes written.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -15,6 +15,7 @@
 #include "platform/base/Streams.h"
 #include "platform/graphics/MetafileHostile.h"
 #include "richtext/interchange/RPHTMLExport.h"
+#include "richtext/interchange/RPPictureSamples.h"
 #include "richtext/interchange/RPRTFExport.h"
 #include "richtext/interchange/RPRTFProps.h"
 #include "richtext/layout/view/RichPane.h"
@@ -23,16 +24,9 @@
 
 namespace {
 
-std::string HexOf(const std::vector<uint8_t>& bytes) {
-  static const char digits[] = "0123456789abcdef";
-  std::string hex;
-  for (uint8_t b : bytes) hex += {digits[b >> 4], digits[b & 15]};
-  return hex;
-}
-
 // The RTF of paragraphs each holding a picture of the metafile.
 std::string RtfOfPictures(const std::vector<uint8_t>& metafile, int64_t pictures) {
-  const std::string picture = "{\\pict\\emfblip " + HexOf(metafile) + "}\\par ";
+  const std::string picture = "{\\pict\\emfblip " + PictureHexDigits(metafile) + "}\\par ";
   std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 ";
   for (int64_t i = 0; i < pictures; ++i) rtf += picture;
   return rtf + "}";
@@ -65,20 +59,25 @@ void SaveRtf(benchmark::State& state, TPictureDocument& document) {
   state.counters["written"] = static_cast<double>(written);
 }
 
-// The document saved as HTML with its pictures beside the page, in a scratch folder.
-void SaveHtmlWithPicturesBeside(benchmark::State& state, TCustomRPData& data) {
+// The document saved as HTML with its pictures beside the page, in a scratch folder, or
+// (beside false) as a page of its own that holds them as data: URIs. Counters: the bytes
+// of the page and of the picture files.
+void SaveHtml(benchmark::State& state, TCustomRPData& data, bool beside = true) {
   std::string folder = (std::filesystem::temp_directory_path() / "qf-bench-XXXXXX").string();
   if (!mkdtemp(folder.data())) return state.SkipWithError("no scratch folder");
-  int64_t written = 0;
+  int64_t written = 0, files = 0;
   for (auto _ : state) {
     TMemoryStream stream;
     TRPHTMLExportParams params;
-    params.Path = AnsiToWide(folder + "/page.html");
+    if (beside) params.Path = AnsiToWide(folder + "/page.html");
     if (!SaveHTMLToStream(data, stream, params)) state.SkipWithError("the export failed");
     written = stream.Size();
   }
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    files += static_cast<int64_t>(entry.file_size());
   std::filesystem::remove_all(folder);
   state.counters["written"] = static_cast<double>(written);
+  state.counters["files"] = static_cast<double>(files);
 }
 
 // 3.3 KB of RTF: a picture of ten blends over a square metre (1.6 KB).
@@ -92,7 +91,7 @@ BENCHMARK(BM_SaveRtfOfBlendsOverASquareMetre)->Unit(benchmark::kMillisecond)->It
 void BM_HtmlOfGradientPictures(benchmark::State& state) {
   TPictureDocument document(RtfOfPictures(hostile::GradientRamps(500, 800), 3));
   if (!document.Read) return state.SkipWithError("the import failed");
-  SaveHtmlWithPicturesBeside(state, document.Pane.RPData());
+  SaveHtml(state, document.Pane.RPData());
   state.counters["rtf"] = static_cast<double>(document.RtfBytes);
 }
 BENCHMARK(BM_HtmlOfGradientPictures)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -127,6 +126,32 @@ void BM_SaveRtfOfTwentyGradients(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveRtfOfTwentyGradients)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// Copies of a picture of 400 bytes that states 5800 x 5800 pixels, all of it drawn (the
+// tests' StatedLargeDrawing), as HTML: drawn once into a file that every copy names, or
+// (data: URIs) written into the page until the export's total.
+void BM_HtmlOfStatedDrawingCopies(benchmark::State& state) {
+  TPictureDocument document(RtfOfPictures(StatedLargeDrawing(), state.range(0)));
+  if (!document.Read) return state.SkipWithError("the import failed");
+  SaveHtml(state, document.Pane.RPData(), state.range(1) != 0);
+  state.counters["rtf"] = static_cast<double>(document.RtfBytes);
+}
+BENCHMARK(BM_HtmlOfStatedDrawingCopies)
+    ->ArgNames({"copies", "files"})
+    ->Args({100, 1})
+    ->Args({100, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// The tests' document of 200 drawings of 102 bytes stated a metre square and shown a page
+// wide, as HTML: each drawn twice as sharp as it shows into a PNG file.
+void BM_HtmlOfMetreDrawings(benchmark::State& state) {
+  TPictureDocument document(DrawingsRtf(200, 100000, 100000, 11906, 11906));
+  if (!document.Read) return state.SkipWithError("the import failed");
+  SaveHtml(state, document.Pane.RPData());
+  state.counters["rtf"] = static_cast<double>(document.RtfBytes);
+}
+BENCHMARK(BM_HtmlOfMetreDrawings)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // One-pixel bitmaps, as HTML: each picture a file beside the page.
 void BM_HtmlOfOnePixelPictures(benchmark::State& state) {
   TRPStyle style(nullptr);
@@ -138,7 +163,7 @@ void BM_HtmlOfOnePixelPictures(benchmark::State& state) {
     bitmap->SetSize(1, 1);
     pane.RPData().AddPicture("picture", std::move(bitmap), i == 0 ? 0 : -1, rpvaBaseline);
   }
-  SaveHtmlWithPicturesBeside(state, pane.RPData());
+  SaveHtml(state, pane.RPData());
 }
 BENCHMARK(BM_HtmlOfOnePixelPictures)->Arg(2000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 

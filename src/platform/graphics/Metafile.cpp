@@ -312,8 +312,8 @@ void TMetafile::Assign(const TPersistent& source) {
   TGraphic::Assign(source);
 }
 
-TSize TMetafile::RasterSize() const {
-  const int64_t width = std::max(Width(), 0), height = std::max(Height(), 0);
+TSize TMetafile::RasterSizeAt(TSize wantedPx) const {
+  const int64_t width = std::max(wantedPx.cx, 0), height = std::max(wantedPx.cy, 0);
   const int64_t admitted = BudgetForBytes(Limits.RasterPixelAllowance, Limits.RasterPixelsPerByte,
                                           static_cast<int64_t>(FData.size()), Limits.MaxBitmapPixels);
   if (width * height <= admitted) return TSize{static_cast<int32_t>(width), static_cast<int32_t>(height)};

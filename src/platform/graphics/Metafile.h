@@ -140,10 +140,12 @@ public:
   // work budget), and the units of work it did (MetafileBudget.h).
   int64_t SkippedRecords() const noexcept { return FSkippedRecords; }
   int64_t PlayedWork() const noexcept { return FPlayedWork; }
-  // The size a bitmap made of the picture takes: Width x Height, or, when that is more
-  // pixels than the limits admit for this many bytes (RasterPixelAllowance and its kin),
-  // as large as they admit with the same proportions.
-  TSize RasterSize() const;
+  // The size a bitmap of the picture drawn at wantedPx takes: wantedPx, or, when that is
+  // more pixels than the limits admit for this many bytes (RasterPixelAllowance and its
+  // kin), as large as they admit with the same proportions.
+  TSize RasterSizeAt(TSize wantedPx) const;
+  // RasterSizeAt the picture's own size, Width x Height.
+  TSize RasterSize() const { return RasterSizeAt(TSize{Width(), Height()}); }
 
   // A metafile is copied; a bitmap made from a metafile is its picture on white, played
   // at RasterSize (Width x Height unless that is more than the data admits).

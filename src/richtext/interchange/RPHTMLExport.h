@@ -17,6 +17,7 @@
 #include "platform/base/Streams.h"
 #include "platform/base/Types.h"
 #include "platform/graphics/Colors.h"
+#include "richtext/interchange/RPHTMLPictures.h"
 #include "richtext/model/RPData.h"
 #include "richtext/model/RPPictureHtml.h"
 
@@ -49,6 +50,9 @@ struct TRPHTMLExportParams {
   // The bullets and list pictures saved so far, so that each is saved once (nullptr: the
   // export keeps its own list).
   TRPHTMLBulletInfoList* Bullets = nullptr;
+  // The metafiles drawn so far and what is left of the total (nullptr: the export has its
+  // own), for exports that write one page together.
+  TRPHTMLPictures* Pictures = nullptr;
   // CSS flavour: an external style sheet linked instead of the one written (empty:
   // none), CSS text added to the style element, and the prefix of numbered checkpoint
   // anchors ("RichPaneCheckpoint" when empty).

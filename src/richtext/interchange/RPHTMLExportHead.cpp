@@ -1,5 +1,7 @@
 // The frame of an HTML export: the head of either flavour with its page background, the
 // end, the pictures the export saves, and the entry points.
+#include <algorithm>
+#include <climits>
 #include <string>
 
 #include "platform/base/CodePages.h"
@@ -77,10 +79,15 @@ TRPHTMLWriter::TRPHTMLWriter(TCustomRPData& root, TStream& stream, const TRPStyl
       FParams(params),
       FCss(css),
       FCodePage(style.DefCodePage != 0 ? style.DefCodePage : GetACP()),
-      FBullets(params.Bullets) {
+      FBullets(params.Bullets),
+      FPictures(params.Pictures) {
   if (!FBullets) {
     FOwnBullets = std::make_unique<TRPHTMLBulletInfoList>();
     FBullets = FOwnBullets.get();
+  }
+  if (!FPictures) {
+    FOwnPictures = std::make_unique<TRPHTMLPictures>();
+    FPictures = FOwnPictures.get();
   }
 }
 
@@ -113,9 +120,27 @@ bool TRPHTMLWriter::BackgroundImageHook(TCustomRPData& document, TColor backColo
 }
 
 AnsiString TRPHTMLWriter::SavePictureForExport(const TGraphic& graphic, TColor background) {
+  return SavePicture(graphic, background, TSize{graphic.Width(), graphic.Height()});
+}
+
+AnsiString TRPHTMLWriter::SaveShownPicture(const TGraphic& graphic, TColor background, TSize shownPx) {
+  const auto sharp = [](int32_t px) {
+    return static_cast<int32_t>(std::min<int64_t>(int64_t{px} * RPHTMLPictureSharpness, INT32_MAX));
+  };
+  return SavePicture(graphic, background, TSize{sharp(shownPx.cx), sharp(shownPx.cy)});
+}
+
+AnsiString TRPHTMLWriter::SavePicture(const TGraphic& graphic, TColor background, TSize wantedPx) {
+  const TRPHTMLPictures::TPageSaving saving{
+      [this, background](const TGraphic& picture) { return SaveForPage(picture, background); },
+      [this] { return FStyle.GetInvalidPicture(); }};
+  return FPictures->Save(graphic, background, wantedPx, saving);
+}
+
+AnsiString TRPHTMLWriter::SaveForPage(const TGraphic& picture, TColor background) {
   TCustomRPData& data = FCurrentData ? *FCurrentData : FRoot;
   const WideString fileName =
-      data.SavePictureForExport(rpsfHTML, FParams.Path, FParams.ImagesPrefix, graphic, FImgSaveNo,
+      data.SavePictureForExport(rpsfHTML, FParams.Path, FParams.ImagesPrefix, picture, FImgSaveNo,
                                 (FParams.Options & rphtmlOverrideImages) != 0, background);
   return WideToAnsi(fileName, FCodePage);
 }

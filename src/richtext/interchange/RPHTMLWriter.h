@@ -56,6 +56,7 @@ public:
   // IRPHtmlImageContext
   bool HtmlImageHook(const TCustomRPItemInfo& item, AnsiString& location) override;
   AnsiString SavePictureForExport(const TGraphic& graphic, TColor background) override;
+  AnsiString SaveShownPicture(const TGraphic& graphic, TColor background, TSize shownPx) override;
   AnsiString RelativeToDocument(const AnsiString& fileName) const override;
   uint32_t CodePage() const override { return FCodePage; }
   // IRPHTMLDocumentWriter
@@ -72,6 +73,10 @@ private:
   AnsiString AttributeValue(const AnsiString& text) const;
   // The charset name the head declares; empty when none is known.
   AnsiString CharsetName() const;
+  // The location of a picture drawn at wantedPx (TRPHTMLPictures).
+  AnsiString SavePicture(const TGraphic& graphic, TColor background, TSize wantedPx);
+  // The document's saving of a picture for the page (a file, or a data: URI); its location.
+  AnsiString SaveForPage(const TGraphic& picture, TColor background);
   // The background picture of the page, saved; its HTML path (empty: none).
   AnsiString SavePageBackground();
   void WriteClassicHead();
@@ -123,6 +128,8 @@ private:
   int32_t FAnchorCount = 0;
   std::unique_ptr<TRPHTMLBulletInfoList> FOwnBullets;
   TRPHTMLBulletInfoList* FBullets;
+  std::unique_ptr<TRPHTMLPictures> FOwnPictures;
+  TRPHTMLPictures* FPictures;
   // The document whose items are being written and their background.
   TCustomRPData* FCurrentData = nullptr;
   TColor FCurrentBackground = clNone;

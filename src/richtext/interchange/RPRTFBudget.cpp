@@ -22,6 +22,8 @@ void TRPRTFBudget::Start(const TRPRTFLimits& limits, int64_t inputBytes) {
                              limits.MaxImportTableCells);
   FPicturePixelsLeft = BudgetOf(limits.PicturePixelAllowance, inputBytes, limits.PicturePixelsPerInputByte,
                                 limits.MaxImportPicturePixels);
+  FShapeImagePixelsLeft = BudgetOf(limits.ShapeImagePixelAllowance, inputBytes, limits.ShapeImagePixelsPerInputByte,
+                                   limits.MaxShapeImagePixels);
   FAddedTextStylesLeft = BudgetOf(limits.AddedTextStyleAllowance,
                                   std::max<int64_t>(inputBytes, 0) / std::max(limits.InputBytesPerAddedTextStyle, 1), 1,
                                   limits.MaxAddedTextStyles);
@@ -40,6 +42,12 @@ bool TRPRTFBudget::SpendPicturePixels(int64_t count) {
 }
 
 void TRPRTFBudget::ReturnPicturePixels(int64_t count) { FPicturePixelsLeft += std::max<int64_t>(count, 0); }
+
+bool TRPRTFBudget::SpendShapeImagePixels(int64_t count) {
+  if (count < 0 || count > FShapeImagePixelsLeft) return false;
+  FShapeImagePixelsLeft -= count;
+  return true;
+}
 
 bool TRPRTFBudget::SpendTableCells(int64_t count) {
   if (count < 0 || count > FTableCellsLeft) return false;

@@ -87,10 +87,17 @@ struct TRPRTFLimits {
   int64_t PicturePixelAllowance = int64_t{16} << 20;
   int32_t PicturePixelsPerInputByte = 64;
   int64_t MaxImportPicturePixels = int64_t{256} << 20;
+  // Pixels of the metafiles the parse draws to tell a shape's images apart
+  // (RPRTFShapePictures.h): a metafile is charged nothing as a picture, so its drawing is
+  // charged here, four pages of pictures and as much per input byte as decoded pictures
+  // get. Past it a metafile in a shape is told from the others by its data alone.
+  int64_t ShapeImagePixelAllowance = int64_t{16} << 20;
+  int32_t ShapeImagePixelsPerInputByte = 64;
+  int64_t MaxShapeImagePixels = int64_t{256} << 20;
   // A picture whose data cannot fill more than one part in PictureFillDivisor of the
   // raster its header declares (a PNG whose compressed data could not inflate to it, run-
-  // length data that codes fewer pixels, a metafile whose stated size is past what its
-  // bytes admit) is refused: it is no picture but an allocation.
+  // length data that codes fewer pixels) is refused: it is no picture but an allocation.
+  // A metafile's stated size declares no raster (RTFImportPixelsOf).
   int32_t PictureFillDivisor = 8;
   // Text styles the import adds for formattings the style sheet has not
   // (rprsAddIfNeeded). A formatting of its own takes a few control words and its text,

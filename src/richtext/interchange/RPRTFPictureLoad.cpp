@@ -40,16 +40,12 @@ std::unique_ptr<TBitmap> LoadAdmittedDib(std::span<const uint8_t> dib, int64_t b
   return LoadDibBitmap(dib, bitsOffset);
 }
 
-// A metafile kept as one: the bitmap of its size that printing and export play it into,
-// and each bitmap its records hold, admitted before any of them is decoded. Of the size
-// it states, its bytes fill what RasterSize admits for them (a larger one is drawn smaller
-// in proportion), and it is charged nothing for it (RTFImportPixelsOf). A bitmap record
-// that is no bitmap is left to the player, which skips it.
+// A metafile kept as one: each bitmap its records hold, admitted before any of them is
+// decoded. The size it states is no raster: whatever it states, it is drawn where it is
+// shown and exported, within what its bytes admit there (RTFImportPixelsOf). A bitmap
+// record that is no bitmap is left to the player, which skips it.
 void AdmitMetafile(const TMetafile& metafile, const TRPRTFRasterAdmit& admit) {
   if (!admit) return;
-  const TSize played = metafile.RasterSize();
-  admit(int64_t{std::max(metafile.Width(), 0)} * std::max(metafile.Height(), 0), int64_t{played.cx} * played.cy,
-        RTFImportPixelsOf(metafile));
   metafile.EachRecordBitmap([&](std::span<const uint8_t> dib, int64_t bitsOffset) {
     TDibRaster raster;
     try {

@@ -25,11 +25,11 @@
 using TRPRTFRasterAdmit = std::function<void(int64_t declaredPx, int64_t fillablePx, int64_t chargedPx)>;
 
 // The pixels the import is charged for a graphic it keeps: a bitmap's own. A metafile
-// holds none: printing and export play it into a bitmap of its size one picture at a
-// time, and its own bytes bound that bitmap (TMetafile::RasterSize draws a larger stated
-// size smaller), so it is charged nothing for it. The size a metafile states is admitted
-// as a raster whose data fills what RasterSize admits for its bytes, and the bitmaps its
-// records hold, decoded when it is played, are admitted and charged as rasters are.
+// holds none, whatever size it states: it is played where it is shown, at the size shown
+// there, and an export draws it within what its bytes admit (TMetafile::RasterSizeAt) and
+// within the export's own total, so it is charged nothing and refused for no size. The
+// bitmaps its records hold, decoded when it is played, are admitted and charged as
+// rasters are.
 int64_t RTFImportPixelsOf(const TGraphic& graphic);
 
 // The graphic of a finished picture, or nullptr when its kind gives none (Macintosh and

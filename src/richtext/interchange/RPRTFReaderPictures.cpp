@@ -58,7 +58,14 @@ TRPRTFErrorCode TRPRTFReader::EndPicture() {
   // so an alternative of the repeat has nothing to stand for.
   TRPRTFShapeImage image;
   if (FShapePictures.InShape()) {
-    image = RTFShapeImageOf(picture->PicType, PictureBytes(*picture), graphic.get());
+    // A metafile is told apart by the pixels it draws while the parse's budget for such
+    // drawings lasts, by its data after.
+    const TGraphic* drawn = graphic.get();
+    if (const auto* metafile = dynamic_cast<const TMetafile*>(drawn)) {
+      const TSize size = metafile->RasterSize();
+      if (!FBudget.SpendShapeImagePixels(int64_t{size.cx} * size.cy)) drawn = nullptr;
+    }
+    image = RTFShapeImageOf(picture->PicType, PictureBytes(*picture), drawn);
     if (FShapePictures.Holds(image)) {
       FShapePictures.Add(image);
       if (picture->ShpPict) FShpPictInserted = true;

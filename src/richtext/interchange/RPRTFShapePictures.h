@@ -8,7 +8,8 @@
 // Two pictures are one image when they are of one kind with the same bytes (a metafile's
 // bytes being its records up to the length its header gives, whatever size the document
 // declares for it), or when both decode to a graphic and those graphics draw the same
-// pixels (drawn on white at the size a bitmap of them takes), so padding after the data
+// pixels (drawn on white at the size a bitmap of them takes; a metafile only while the
+// parse's budget for drawing them lasts, RPRTFBudget.h), so padding after the data
 // changes nothing. Each image is kept as two hashes, never as the pictures, and found in
 // constant time.
 //

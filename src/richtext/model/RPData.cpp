@@ -1154,7 +1154,7 @@ namespace {
 // kept for HTML, as it is; any other picture drawn on the background and made JPEG (a
 // bitmap when it has no pixels, which JPEG cannot hold). Answers the file's extension.
 AnsiString EncodeHtmlPicture(const TGraphic& graphic, TColor backColor, TMemoryStream& stream) {
-  const bool asItIs = dynamic_cast<const TJPEGImage*>(&graphic) != nullptr || IsGraphicClassKeptForHTML(graphic);
+  const bool asItIs = IsSavedAsItIsForHTML(graphic);
   const bool asJpeg = !asItIs && graphic.Width() > 0 && graphic.Height() > 0;
   if (asItIs) {
     graphic.SaveToStream(stream);

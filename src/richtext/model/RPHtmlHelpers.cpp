@@ -7,6 +7,7 @@
 
 #include "platform/base/SymbolFontChars.h"
 #include "platform/base/TextUtils.h"
+#include "platform/graphics/JpegImage.h"
 #include "platform/graphics/PenBrush.h"
 #include "richtext/model/RPFontInfo.h"
 #include "richtext/model/RPRtfHelpers.h"
@@ -326,6 +327,10 @@ void ForgetGraphicClassKeptForHTML(TGraphicClass graphicClass) { std::erase(Kept
 bool IsGraphicClassKeptForHTML(const TGraphic& graphic) {
   const auto& kept = KeptGraphicClasses();
   return std::find(kept.begin(), kept.end(), graphic.ClassType()) != kept.end();
+}
+
+bool IsSavedAsItIsForHTML(const TGraphic& graphic) {
+  return dynamic_cast<const TJPEGImage*>(&graphic) != nullptr || IsGraphicClassKeptForHTML(graphic);
 }
 
 // --- Symbol font --------------------------------------------------------------------------------

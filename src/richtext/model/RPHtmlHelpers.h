@@ -77,6 +77,9 @@ AnsiString PictureDataUri(AnsiStringView extension, std::span<const uint8_t> byt
 void KeepGraphicClassForHTML(TGraphicClass graphicClass);
 void ForgetGraphicClassKeptForHTML(TGraphicClass graphicClass);
 bool IsGraphicClassKeptForHTML(const TGraphic& graphic);
+// Whether HTML export saves the graphic as it is: a JPEG image, or a graphic of a class
+// kept for HTML. Any other is drawn into a picture for the page.
+bool IsSavedAsItIsForHTML(const TGraphic& graphic);
 
 // Text in the Symbol font as HTML: bytes 32 .. 254 through the font's entity table,
 // others dropped. The UTF-16 form folds U+F000.. to U+0000..; an odd byte length raises

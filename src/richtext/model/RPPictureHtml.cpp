@@ -4,7 +4,7 @@
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
-#include "platform/graphics/GraphicOnBitmap.h"
+#include "platform/graphics/Metafile.h"
 #include "richtext/model/RPBulletItems.h"
 #include "richtext/model/RPExportContexts.h"
 #include "richtext/model/RPFStreamHelpers.h"
@@ -59,24 +59,22 @@ AnsiString SaveBulletImage(const TCustomImageList* imageList, int32_t index, con
     if (info.ImageList == imageList && info.ImageIndex == index && info.Graphic == graphic &&
         info.BackColor == backColor)
       return info.FileName;
-  TBitmap bitmap;
-  bitmap.SetPixelFormat(pf24bit);
+  AnsiString location;
   if (imageList) {
+    TBitmap bitmap;
+    bitmap.SetPixelFormat(pf24bit);
     bitmap.SetSize(imageList->Width(), imageList->Height());
-  } else if (graphic) {
-    const TSize size = RasterSizeOf(*graphic);  // a metafile's stated size as its data admits
-    bitmap.SetSize(size.cx, size.cy);
-  }
-  TCanvas& canvas = *bitmap.Canvas();
-  canvas.Brush().SetColor(backColor == clNone ? clWhite : backColor);
-  canvas.Pen().SetColor(backColor == clNone ? clWhite : backColor);
-  canvas.FillRect(Rect(0, 0, bitmap.Width(), bitmap.Height()));
-  if (imageList)
+    TCanvas& canvas = *bitmap.Canvas();
+    canvas.Brush().SetColor(backColor == clNone ? clWhite : backColor);
+    canvas.Pen().SetColor(backColor == clNone ? clWhite : backColor);
+    canvas.FillRect(Rect(0, 0, bitmap.Width(), bitmap.Height()));
     imageList->Draw(canvas, 0, 0, index);
-  else if (graphic)
-    DrawAtRasterSize(canvas, *graphic);
-  const AnsiString location =
-      MakeHtmlPath(context.SavePictureForExport(bitmap, backColor), options, context.CodePage());
+    location = context.SavePictureForExport(bitmap, backColor);
+  } else if (graphic) {
+    // The writer draws a metafile over the background, once for the whole export.
+    location = context.SavePictureForExport(*graphic, backColor);
+  }
+  location = MakeHtmlPath(location, options, context.CodePage());
   saved.push_back({location, backColor, imageList, index, graphic});
   return location;
 }
@@ -88,20 +86,21 @@ void TRPGraphicItemInfo::SaveToHTML(TStream& stream, TRPHTMLSaveContext& save, c
   const AnsiString ownFile = !ImageFileName.empty() && (options & rphtmlUseImageFileName)
                                  ? context.RelativeToDocument(ImageFileName)
                                  : AnsiString();
+  const TSize shownPx{GetImageWidth(rpStyle), GetImageHeight(rpStyle)};
   AnsiString location = ownFile;
   if (context.HtmlImageHook(*this, location)) {
     location = ownFile;
-    if (location.empty() && Image) location = context.SavePictureForExport(*Image, save.Background);
+    if (location.empty() && Image) location = context.SaveShownPicture(*Image, save.Background, shownPx);
   }
   if (location.empty()) return;
   const bool css = save.UseCss || (options & rphtmlUseCss);
+  // A metafile is drawn sharper than the page shows it: the page says the size it shows.
+  const bool drawnSharper = dynamic_cast<const TMetafile*>(Image.get()) != nullptr;
   AnsiString list;
   if (options & rphtmlImageBorder0) list = "border=" + FormatHtmlInt(0, options);
-  if (((options & rphtmlImageSize) && !NoHTMLImageSize) || IsStretched())
-    list = AppendWithSeparator(list,
-                               "width=" + FormatHtmlInt(GetImageWidth(rpStyle), options) +
-                                   " height=" + FormatHtmlInt(GetImageHeight(rpStyle), options),
-                               " ");
+  if (((options & rphtmlImageSize) && !NoHTMLImageSize) || IsStretched() || drawnSharper)
+    list = AppendWithSeparator(
+        list, "width=" + FormatHtmlInt(shownPx.cx, options) + " height=" + FormatHtmlInt(shownPx.cy, options), " ");
   const TSharedAttributes shared = SharedAttributes(*this, Alt, options, css, rpStyle, context);
   for (const AnsiString* attribute : {&shared.Alt, &shared.Spacing, &shared.Hint, &shared.Style})
     list = AppendWithSeparator(list, *attribute, " ");

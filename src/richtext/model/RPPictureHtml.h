@@ -23,8 +23,12 @@ public:
   // The document's HTML-image hook for an item: may give a location; answers whether the
   // default saving still runs.
   virtual bool HtmlImageHook(const TCustomRPItemInfo& item, AnsiString& location) = 0;
-  // Saves a graphic for the export over a background colour; answers its location.
+  // Saves a graphic for the export over a background colour; answers its location. A
+  // metafile is drawn at its own size, within what its bytes admit.
   virtual AnsiString SavePictureForExport(const TGraphic& graphic, TColor background) = 0;
+  // The same for a picture that the page shows at shownPx and says so (width and height
+  // attributes): a metafile is drawn at that size times the export's sharpness.
+  virtual AnsiString SaveShownPicture(const TGraphic& graphic, TColor background, TSize shownPx) = 0;
   // A file name relative to the folder of the document being written.
   virtual AnsiString RelativeToDocument(const AnsiString& fileName) const = 0;
   // The code page of 8-bit text (for the UTF-8 option).
@@ -43,9 +47,9 @@ struct TRPHTMLBulletInfo {
 using TRPHTMLBulletInfoList = std::vector<TRPHTMLBulletInfo>;
 
 // The location of image index of the list, or of the graphic (list null), saved once
-// for each background: a bitmap of the image's size filled with backColor (white for
-// clNone) with the image drawn on it, saved by the document; the location as an HTML
-// path, remembered in saved.
+// for each background: a bitmap of the list's image size filled with backColor (white
+// for clNone) with the image drawn on it, or the graphic, saved by the document over
+// backColor; the location as an HTML path, remembered in saved.
 AnsiString SaveBulletImage(const TCustomImageList* imageList, int32_t index, const TGraphic* graphic,
                            TRPHTMLBulletInfoList& saved, uint32_t options, TColor backColor,
                            IRPHtmlImageContext& context);

@@ -6,20 +6,13 @@
 // its own format instead.
 #pragma once
 
-#include <cstdint>
-
+#include "richtext/model/RPExportTotal.h"
 #include "richtext/model/RPSaveLimits.h"
 
-class TRPRTFConvertedPixels {
+class TRPRTFConvertedPixels : public TRPExportTotal {
 public:
-  explicit TRPRTFConvertedPixels(const TRPSaveLimits& limits = DefaultRPSaveLimits());
-
-  // An enhanced metafile of metafileBytes met by the export adds its share; then the
-  // pixels of its conversion are taken. False, taking none, when they do not fit.
-  bool Take(int64_t metafileBytes, int64_t pixels);
-  int64_t Left() const noexcept { return FLeft; }
-
-private:
-  int64_t FLeft;
-  int64_t FPerByte;
+  // Take(metafileBytes, pixels): an enhanced metafile met by the export adds its share;
+  // then the pixels of its conversion are taken.
+  explicit TRPRTFConvertedPixels(const TRPSaveLimits& limits = DefaultRPSaveLimits())
+      : TRPExportTotal(limits.ConvertedPixelAllowance, limits.ConvertedPixelsPerMetafileByte) {}
 };

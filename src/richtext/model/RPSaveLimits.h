@@ -1,7 +1,8 @@
 // What saving a document may write beyond what the document's own bytes say: the
-// bitmaps of the pictures an RTF export converts, and the text form of the native format,
-// which grows with every level of nested tables. Each save takes these defaults when it
-// starts; tests narrow them for one scope with TRPSaveLimitsOverride.
+// bitmaps of the pictures an RTF export converts, the metafiles an HTML export draws, and
+// the text form of the native format, which grows with every level of nested tables.
+// Each save takes these defaults when it starts; tests narrow them for one scope with
+// TRPSaveLimitsOverride.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,17 @@ struct TRPSaveLimits {
   // picture whose pixels do not fit goes out as the enhanced metafile it is.
   int64_t ConvertedPixelAllowance = int64_t{4} << 20;
   int64_t ConvertedPixelsPerMetafileByte = 4;
+  // What one HTML export (its files, its data: URIs, the clipboard's HTML) makes of the
+  // metafiles it draws as pictures (RPHTMLPictures.h). The pixels it draws them into: four
+  // A4 pages at 180 pixels per inch, and for every byte of each metafile a square of 181 x
+  // 181 pixels, so that a drawing of a hundred bytes shown a page wide is drawn twice as
+  // sharp. The bytes of their locations in the page (a data: URI holds its picture, which
+  // the page cannot name twice): 8 MB, and 256 for every byte of each metafile. A picture
+  // past either goes out as the style sheet's invalid picture.
+  int64_t HtmlDrawnPixelAllowance = int64_t{16} << 20;
+  int64_t HtmlDrawnPixelsPerMetafileByte = 32768;
+  int64_t HtmlPictureLocationAllowance = int64_t{8} << 20;
+  int64_t HtmlPictureLocationBytesPerMetafileByte = 256;
   // Bytes of a document in the native format's text form. It holds each table's body as
   // one hexadecimal line, and the cells' documents inside it in the text form again, so
   // each level of nesting doubles what the levels inside take: 64 levels of one-cell

@@ -3,16 +3,20 @@
 // name and the native format come from the libraries' start-up alone. Each picture saved
 // in the native format (text and binary forms) reads back of its class and with its
 // pixels; a PNG picture leaves RTF as \pngblip and HTML as a .png file; RTF bitmaps of
-// both kinds go in at the caret.
+// both kinds go in at the caret; copies of a metafile copied with Ctrl+C put a page of the
+// document's proportion on the clipboard.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "../interchange/RPPictureSamples.h"
+#include "RPEditorWindow.h"
 #include "imaging/png/PngCodec.h"
 #include "platform/base/Streams.h"
 #include "platform/base/TempFolder.h"
@@ -201,6 +205,39 @@ TEST(RichPaneEditPicturesTest, RtfBitmapsGoInAtTheCaret) {
     for (int32_t i = 0; i < editor.Data().GetItemCount(); ++i) texts += editor.Data().GetItemTextRaw(i) + "|";
     EXPECT_EQ(texts, "xa||by|");
   }
+}
+
+// A document of 100 paragraphs each holding a copy of a drawing of 400 bytes that states
+// a metre and a half square (88 KB of RTF), all of it selected and copied with Ctrl+C:
+// the clipboard's HTML holds the drawing drawn once, written into the page for each copy
+// until the export's total and the placeholder past it, below 30 MB, with every copy's
+// text.
+TEST(RichPaneEditPicturesTest, CopiesOfAStatedDrawingGoToTheClipboardInProportion) {
+  TEditorWindow window;
+  window.Show();
+  const std::string picture = "{\\pict\\emfblip " + PictureHexDigits(StatedLargeDrawing()) + "}";
+  std::string rtf = "{\\rtf1\\ansi ";
+  for (int i = 0; i < 100; ++i) rtf += "copy " + std::to_string(i) + " " + picture + "\\par\n";
+  TStringStream stream(rtf + "}");
+  ASSERT_TRUE(window.Editor.InsertRTFFromStream(stream));
+  window.Key(Qt::Key_Home, Qt::ControlModifier);
+  window.Key(Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+  window.Key(Qt::Key_C, Qt::ControlModifier);
+  const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+  ASSERT_NE(copied, nullptr);
+  ASSERT_TRUE(copied->hasHtml());
+  const std::string html = copied->data(QStringLiteral("text/html")).toStdString();
+  EXPECT_LT(html.size(), size_t{30} << 20);
+  const auto count = [&html](const std::string& part) {
+    int64_t found = 0;
+    for (size_t at = html.find(part); at != std::string::npos; at = html.find(part, at + 1)) ++found;
+    return found;
+  };
+  EXPECT_EQ(count("<img"), 100);
+  const int64_t drawn = count("src=\"data:image/png;base64,");
+  EXPECT_GT(drawn, 1);
+  EXPECT_EQ(drawn + count("src=\"data:image/jpeg;base64,"), 100);
+  EXPECT_EQ(count("copy 99 "), 1);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "imaging/png/PngCodec.h"
 #include "platform/base/BesideTestProgram.h"
 #include "platform/base/LittleEndian.h"
 #include "platform/base/Streams.h"
@@ -225,26 +226,32 @@ TEST(RPMetafilePictures, NativeFormatAndHtmlKeepMetafilesAndIcons) {
     EXPECT_EQ(SavedBytesOf(*item.Image), saved[static_cast<size_t>(i)]);
   }
 
-  // HTML: each drawn into a bitmap of its size and written as a JPEG file (the colours
-  // within JPEG's loss).
+  // HTML: the metafiles drawn at twice the size they show (RPHTMLPictureSharpness) into
+  // PNG files, the icon drawn at its size into a JPEG file (the colours within JPEG's loss).
   const std::filesystem::path folder = HtmlWithPicturesIn(view, "html-metafiles");
   const struct {
     const char* File;
     int32_t Width, Height;
     int32_t X, Y;
     TColor Color;
-  } files[] = {{"img0.jpg", 200, 100, 20, 50, clRed},
-               {"img1.jpg", 96, 48, 20, 20, clBlue},
+  } files[] = {{"img0.png", 400, 200, 40, 100, clRed},
+               {"img1.png", 192, 96, 40, 40, clBlue},
                {"img2.jpg", 2, 2, 1, 1, TColor(0x00C800)}};
   for (const auto& f : files) {
     SCOPED_TRACE(f.File);
     ASSERT_TRUE(std::filesystem::exists(folder / f.File));
-    TJPEGImage jpeg;
+    std::unique_ptr<TGraphic> picture;
+    if (std::string(f.File).ends_with(".png"))
+      picture = std::make_unique<TPNGObject>();
+    else
+      picture = std::make_unique<TJPEGImage>();
     TFileStream file(Utf8ToWide((folder / f.File).string()), fmOpenRead);
-    jpeg.LoadFromStream(file);
-    EXPECT_EQ(jpeg.Width(), f.Width);
-    EXPECT_EQ(jpeg.Height(), f.Height);
-    const TColor got = jpeg.Bitmap().PixelColor(f.X, f.Y);
+    picture->LoadFromStream(file);
+    EXPECT_EQ(picture->Width(), f.Width);
+    EXPECT_EQ(picture->Height(), f.Height);
+    TBitmap pixels;
+    pixels.Assign(picture.get());
+    const TColor got = pixels.PixelColor(f.X, f.Y);
     for (int32_t shift : {0, 8, 16})
       EXPECT_NEAR((got >> shift) & 0xFF, (f.Color >> shift) & 0xFF, 24) << "channel at bit " << shift;
   }
@@ -261,7 +268,7 @@ TEST(RPMetafilePictures, HtmlPicturesShowSymbolTextAsItsSymbols) {
   } pictures[] = {{"Symbol", SYMBOL_CHARSET, "pD"},
                   {"Liberation Serif", GREEK_CHARSET, "\xF0\xC4"},
                   {"Symbol", ANSI_CHARSET, "pD"}};
-  std::vector<Bytes> jpegs;
+  std::vector<Bytes> files;
   for (const auto& picture : pictures) {
     SCOPED_TRACE(picture.Face);
     TWmfBuilder wmf;
@@ -273,13 +280,13 @@ TEST(RPMetafilePictures, HtmlPicturesShowSymbolTextAsItsSymbols) {
     metafile->LoadFromBytes(wmf.Bytes(true, 100, 50, 96));
     TExportView view;
     view.Data().AddPicture("formula", std::move(metafile), 0, rpvaBaseline);
-    const std::filesystem::path folder = HtmlWithPicturesIn(view, "html-symbol-text-" + std::to_string(jpegs.size()));
-    std::ifstream in((folder / "img0.jpg").string(), std::ios::binary);
-    jpegs.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    ASSERT_FALSE(jpegs.back().empty());
+    const std::filesystem::path folder = HtmlWithPicturesIn(view, "html-symbol-text-" + std::to_string(files.size()));
+    std::ifstream in((folder / "img0.png").string(), std::ios::binary);
+    files.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(files.back().empty());
   }
-  EXPECT_EQ(jpegs[0], jpegs[1]);
-  EXPECT_NE(jpegs[0], jpegs[2]);
+  EXPECT_EQ(files[0], files[1]);
+  EXPECT_NE(files[0], files[2]);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // The pictures LibreOffice reads from RTF files: every file converted to flat ODT in one
 // call, cached in the build folder under a key of the files' names and bytes, and its
-// pictures counted. A missing LibreOffice is an error that the test reports.
+// pictures counted; and the picture files it writes beside an HTML page made of one. A
+// missing LibreOffice is an error that the test reports.
 #pragma once
 
 #include <algorithm>
@@ -30,6 +31,12 @@ inline int64_t OfficeImagesOf(const std::string& fodt) {
   return images;
 }
 
+// The error of a machine without LibreOffice; empty when it is there.
+inline std::string OfficeMissing() {
+  if (std::system("command -v soffice >/dev/null 2>&1") == 0) return {};
+  return "soffice is missing: install the Debian package libreoffice-writer-nogui (scripts/setup.sh)";
+}
+
 // The pictures LibreOffice reads from each file (by file name), or an error.
 struct TOfficePictureCounts {
   std::map<std::string, int64_t> Count;
@@ -42,10 +49,8 @@ inline TOfficePictureCounts OfficePictureCounts(std::vector<std::filesystem::pat
                                                 const std::string& cacheName) {
   namespace fs = std::filesystem;
   TOfficePictureCounts result;
-  if (std::system("command -v soffice >/dev/null 2>&1") != 0) {
-    result.Error = "soffice is missing: install the Debian package libreoffice-writer-nogui (scripts/setup.sh)";
-    return result;
-  }
+  result.Error = OfficeMissing();
+  if (!result.Error.empty()) return result;
   const fs::path dir = BesideTestProgram(cacheName);
   fs::create_directories(dir / "out");
   const TPeerCacheLock lock(dir);
@@ -78,5 +83,45 @@ inline TOfficePictureCounts OfficePictureCounts(std::vector<std::filesystem::pat
   }
   for (const fs::path& file : files)
     result.Count[file.filename().string()] = OfficeImagesOf(ReadPeerFile(converted(file)));
+  return result;
+}
+
+// The picture files LibreOffice writes beside the HTML page it makes of an RTF file: how
+// many, and their bytes; or an error.
+struct TOfficeHtmlPictures {
+  int64_t Files = 0;
+  int64_t Bytes = 0;
+  std::string Error;
+};
+
+// Converts the file into the cache cacheName beside the test program (a folder for each
+// content of the file, made under the cache's lock) unless the cache holds it already.
+inline TOfficeHtmlPictures OfficeHtmlPictures(const std::filesystem::path& file, const std::string& cacheName) {
+  namespace fs = std::filesystem;
+  TOfficeHtmlPictures result;
+  result.Error = OfficeMissing();
+  if (!result.Error.empty()) return result;
+  const fs::path dir = BesideTestProgram(cacheName);
+  fs::create_directories(dir);
+  const TPeerCacheLock lock(dir);
+  const fs::path converted = dir / std::to_string(std::hash<std::string>()(ReadPeerFile(file)));
+  if (!fs::exists(converted)) {
+    const fs::path made = PeerScratchName(converted);
+    fs::remove_all(made);
+    fs::create_directories(made);
+    const std::string command = "soffice --headless -env:UserInstallation=file://" + (dir / "profile").string() +
+                                " --convert-to html --outdir '" + made.string() + "' '" + file.string() + "' >'" +
+                                (dir / "soffice.log").string() + "' 2>&1";
+    if (std::system(command.c_str()) != 0 || !fs::exists(made / (file.stem().string() + ".html"))) {
+      result.Error = "soffice failed: " + command;
+      return result;
+    }
+    fs::rename(made, converted);
+  }
+  for (const fs::directory_entry& entry : fs::directory_iterator(converted)) {
+    if (entry.path().extension() == ".html") continue;
+    ++result.Files;
+    result.Bytes += static_cast<int64_t>(entry.file_size());
+  }
   return result;
 }

@@ -12,6 +12,7 @@
 #include "platform/base/LittleEndian.h"
 #include "platform/graphics/Metafile.h"
 #include "richtext/interchange/RPOfficePictures.h"
+#include "richtext/interchange/RPPictureSamples.h"
 #include "richtext/interchange/RPRTFBudget.h"
 #include "richtext/interchange/RPRTFImportFixture.h"
 #include "xml/XmlAllocationMeter.h"
@@ -27,17 +28,20 @@ TEST(RPRTFBudget, AllowancePlusAShareOfTheInputUnderTheCeiling) {
                             .PicturePixelAllowance = 50,
                             .PicturePixelsPerInputByte = 3,
                             .MaxImportPicturePixels = 500,
+                            .ShapeImagePixelAllowance = 40,
+                            .ShapeImagePixelsPerInputByte = 2,
+                            .MaxShapeImagePixels = 300,
                             .AddedTextStyleAllowance = 2,
                             .InputBytesPerAddedTextStyle = 50,
                             .MaxAddedTextStyles = 9};
   struct TCase {
-    int64_t InputBytes, Cells, Pixels, TextStyles;
+    int64_t InputBytes, Cells, Pixels, ShapePixels, TextStyles;
   } cases[] = {
-      {-1, 100, 50, 2},                  // a stream that cannot tell its size: the allowances
-      {0, 100, 50, 2},                   //
-      {400, 200, 500, 9},                // 100 + 400/4 cells; 50 + 1200 pixels, 2 + 8 styles at the ceilings
-      {100, 125, 350, 4},                //
-      {int64_t{1} << 62, 1000, 500, 9},  // the ceilings, without overflow
+      {-1, 100, 50, 40, 2},                   // a stream that cannot tell its size: the allowances
+      {0, 100, 50, 40, 2},                    //
+      {400, 200, 500, 300, 9},                // 100 + 400/4 cells; the rest at the ceilings
+      {100, 125, 350, 240, 4},                //
+      {int64_t{1} << 62, 1000, 500, 300, 9},  // the ceilings, without overflow
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.InputBytes);
@@ -45,7 +49,11 @@ TEST(RPRTFBudget, AllowancePlusAShareOfTheInputUnderTheCeiling) {
     budget.Start(limits, c.InputBytes);
     EXPECT_EQ(budget.TableCellsLeft(), c.Cells);
     EXPECT_EQ(budget.PicturePixelsLeft(), c.Pixels);
+    EXPECT_EQ(budget.ShapeImagePixelsLeft(), c.ShapePixels);
     EXPECT_EQ(budget.AddedTextStylesLeft(), c.TextStyles);
+    EXPECT_FALSE(budget.SpendShapeImagePixels(c.ShapePixels + 1));
+    EXPECT_TRUE(budget.SpendShapeImagePixels(c.ShapePixels));
+    EXPECT_FALSE(budget.SpendShapeImagePixels(1));
     for (int64_t i = 0; i < c.TextStyles; ++i) EXPECT_TRUE(budget.SpendAddedTextStyle());
     EXPECT_FALSE(budget.SpendAddedTextStyle());
     EXPECT_EQ(budget.AddedTextStylesLeft(), 0);
@@ -61,16 +69,6 @@ TEST(RPRTFBudget, AllowancePlusAShareOfTheInputUnderTheCeiling) {
     budget.ReturnPicturePixels(c.Pixels);
     EXPECT_EQ(budget.PicturePixelsLeft(), c.Pixels);
   }
-}
-
-std::string HexOf(const std::string& bytes) {
-  static const char digits[] = "0123456789abcdef";
-  std::string hex;
-  for (unsigned char b : bytes) {
-    hex += digits[b >> 4];
-    hex += digits[b & 15];
-  }
-  return hex;
 }
 
 void PutBE32(std::string& out, uint32_t value) {
@@ -207,13 +205,11 @@ TEST(RPRTFBudget, BlowUpsFromSmallInputsAreRefusedWithinTheBudget) {
   }
   shiftedRows += "}";
   std::string pngs = "{\\rtf1";
-  for (int i = 0; i < 4; ++i) pngs += "{\\pict\\pngblip " + HexOf(HugePngWithLittleData()) + "}";
+  for (int i = 0; i < 4; ++i) pngs += "{\\pict\\pngblip " + PictureHexDigits(HugePngWithLittleData()) + "}";
   pngs += "}";
-  const std::string rle = "{\\rtf1{\\pict\\dibitmap0 " + HexOf(HugeRle8Dib()) + "}}";
-  // Metafiles kept as metafiles: a bitmap record of the run-length bitmap, and a frame
-  // of 20 x 20 metres (75590 x 75590 pixels) that its hundred bytes could not fill.
-  const std::string metafileRle = "{\\rtf1{\\pict\\emfblip " + HexOf(EnhancedMetafile(2540, true)) + "}}";
-  const std::string metafileFrame = "{\\rtf1{\\pict\\emfblip " + HexOf(EnhancedMetafile(2'000'000, false)) + "}}";
+  const std::string rle = "{\\rtf1{\\pict\\dibitmap0 " + PictureHexDigits(HugeRle8Dib()) + "}}";
+  // A metafile kept as a metafile: a bitmap record of the run-length bitmap.
+  const std::string metafileRle = "{\\rtf1{\\pict\\emfblip " + PictureHexDigits(EnhancedMetafile(2540, true)) + "}}";
 
   // A table over the budget becomes paragraphs of the text its cells hold (the empty rows
   // hold none; the shifted rows fill tables of the most cells there may be, until the
@@ -236,7 +232,6 @@ TEST(RPRTFBudget, BlowUpsFromSmallInputsAreRefusedWithinTheBudget) {
       {"PNGs", pngs, rtf_ec_OK, leftOut + leftOutAfter + leftOutAfter + leftOutAfter, 0, 0},
       {"RLE", rle, rtf_ec_OK, leftOut, 0, 0},
       {"RLE in a metafile", metafileRle, rtf_ec_OK, leftOut, 0, 0},
-      {"metafile frame", metafileFrame, rtf_ec_OK, leftOut, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -259,7 +254,7 @@ TEST(RPRTFBudget, APictureOverTheBudgetIsLeftOutAndTheRestStays) {
   const TBytes flatRows(static_cast<size_t>(4000) * (1 + 4000), 0);  // each row: filter None, then black
   const TBytes flat = PngFile(
       {ChunkBytes("IHDR", IhdrData(4000, 4000, 8, 0)), ChunkBytes("IDAT", Deflated(flatRows)), ChunkBytes("IEND", {})});
-  const std::string flatHex = HexOf(std::string(flat.begin(), flat.end()));
+  const std::string flatHex = PictureHexDigits(std::string(flat.begin(), flat.end()));
   const std::string rtf = "{\\rtf1 first\\par{\\pict\\pngblip " + flatHex + "}\\par second\\par{\\pict\\pngblip " +
                           flatHex + "}\\par third\\par{\\pict\\dibitmap0 " + DibHex(2, 3) + "}\\par}";
   TImportFixture fixture;
@@ -273,46 +268,6 @@ TEST(RPRTFBudget, APictureOverTheBudgetIsLeftOutAndTheRestStays) {
                 "pict 2x3 p=0 N\n");
 }
 
-// A Windows metafile of 102 bytes, a simple vector drawing placed by n: a window, a
-// rectangle, an ellipse, a polyline of three points and a line.
-std::string SmallDrawing(int16_t n) {
-  std::string records;
-  const auto record = [&records](uint16_t function, std::initializer_list<int16_t> params) {
-    const auto put16 = [&records](uint16_t v) { records += {static_cast<char>(v), static_cast<char>(v >> 8)}; };
-    const auto words = static_cast<uint32_t>(3 + params.size());
-    put16(static_cast<uint16_t>(words));
-    put16(static_cast<uint16_t>(words >> 16));
-    put16(function);
-    for (int16_t p : params) put16(static_cast<uint16_t>(p));
-  };
-  record(0x020B, {0, 0});                                                                      // window origin
-  record(0x020C, {2970, 2100});                                                                // window extent
-  record(0x041B, {static_cast<int16_t>(2800 - n), 2000, static_cast<int16_t>(100 + n), 100});  // rectangle
-  record(0x0418, {1500, 1500, static_cast<int16_t>(500 + n), 500});                            // ellipse
-  record(0x0325, {3, 100, 100, static_cast<int16_t>(1000 + n), 1500, 2000, 100});              // polyline
-  record(0x0213, {static_cast<int16_t>(2900 - n), 2050});                                      // line
-  record(0x0000, {});                                                                          // end
-  std::string wmf;
-  for (uint16_t v : {uint16_t{1}, uint16_t{9}, uint16_t{0x0300}})
-    wmf += {static_cast<char>(v), static_cast<char>(v >> 8)};
-  const auto words = static_cast<uint32_t>((18 + records.size()) / 2);
-  for (uint16_t v : {static_cast<uint16_t>(words), static_cast<uint16_t>(words >> 16), uint16_t{0}, uint16_t{10},
-                     uint16_t{0}, uint16_t{0}})
-    wmf += {static_cast<char>(v), static_cast<char>(v >> 8)};
-  return wmf + records;
-}
-
-// count drawings, each stated as picw x pich (0.01 mm) and shown at the goal size (twips),
-// a page each.
-std::string DrawingsRtf(int32_t count, int32_t picw, int32_t pich, int32_t goalw, int32_t goalh) {
-  std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\paperw11906\\paperh16838\n";
-  for (int32_t i = 0; i < count; ++i)
-    rtf += "{\\pict\\wmetafile8\\picw" + std::to_string(picw) + "\\pich" + std::to_string(pich) + "\\picwgoal" +
-           std::to_string(goalw) + "\\pichgoal" + std::to_string(goalh) + "\n" +
-           HexOf(SmallDrawing(static_cast<int16_t>(i))) + "}\\page\n";
-  return rtf + "}";
-}
-
 // The metafiles among data's pictures, and the pictures that are no metafile.
 std::pair<int64_t, int64_t> MetafilePictures(const TCustomRPData& data) {
   std::pair<int64_t, int64_t> counts;
@@ -322,10 +277,11 @@ std::pair<int64_t, int64_t> MetafilePictures(const TCustomRPData& data) {
   return counts;
 }
 
-// A metafile holds no pixels: it is played into a bitmap that its own bytes bound
-// (TMetafile::RasterSize), so documents of simple drawings keep every picture whatever
-// size the drawings state (LibreOffice shows them all), while the hostile documents above
-// stay refused.
+// A metafile holds no pixels: it is drawn where it is shown, and an export draws it
+// within what its own bytes admit (TMetafile::RasterSizeAt) and its own total. So
+// documents of simple drawings keep every picture whatever size the drawings state, a
+// hundred bytes stated 5 metres square too (LibreOffice shows them all), in either
+// format of metafile and in a shape picture; the hostile documents above stay refused.
 TEST(RPRTFBudget, DrawingsOfAFewBytesKeepEveryPictureWhateverSizeTheyState) {
   namespace fs = std::filesystem;
   const fs::path folder = BesideTestProgram("drawings-peer");
@@ -337,6 +293,10 @@ TEST(RPRTFBudget, DrawingsOfAFewBytesKeepEveryPictureWhateverSizeTheyState) {
   } cases[] = {
       {"a4-drawings.rtf", DrawingsRtf(30, 21000, 29700, 11906, 16838), 30},
       {"metre-drawings.rtf", DrawingsRtf(200, 100000, 100000, 11906, 11906), 200},
+      {"2m-drawings.rtf", DrawingsRtf(3, 200000, 200000, 2000, 2000), 3},
+      {"3m-drawings.rtf", DrawingsRtf(3, 300000, 300000, 2000, 2000), 3},
+      {"5m-drawings.rtf", DrawingsRtf(3, 500000, 500000, 2000, 2000), 3},
+      {"5m-shape-drawings.rtf", DrawingsRtf(3, 500000, 500000, 2000, 2000, true), 3},
   };
   std::vector<fs::path> files;
   for (const auto& c : cases) {
@@ -353,6 +313,37 @@ TEST(RPRTFBudget, DrawingsOfAFewBytesKeepEveryPictureWhateverSizeTheyState) {
     EXPECT_EQ(MetafilePictures(fixture.Data()), std::make_pair(c.Drawings, int64_t{0}));
     EXPECT_EQ(office.Count.at(c.File), c.Drawings);
   }
+  // An enhanced metafile of a hundred bytes whose frame is 20 metres square.
+  TImportFixture frame;
+  ASSERT_EQ(frame.Import("{\\rtf1{\\pict\\emfblip " + PictureHexDigits(EnhancedMetafile(2'000'000, false)) + "}}"),
+            rtf_ec_OK);
+  EXPECT_EQ(MetafilePictures(frame.Data()), std::make_pair(int64_t{1}, int64_t{0}));
+}
+
+// Shapes of a metafile of 108 bytes stated 2 metres square (1000 of them in 270 KB):
+// each is kept, and the metafiles the parse draws to tell a shape's images apart stay
+// within its budget (four megapixels each, in 20 MP and 64 pixels a byte; drawing one for
+// every shape allocates 13 GB). A repeat in a shape's text box is still one picture.
+TEST(RPRTFBudget, MetafilesInShapesAreDrawnWithinTheBudget) {
+  const std::string tiny = PictureHexDigits(TEmfBuilder().Bytes(200000, 200000));
+  const auto shape = [&tiny](bool repeated) {
+    const std::string picture = "{\\pict\\emfblip " + tiny + "}";
+    return "{\\shp{\\*\\shpinst{\\sp{\\sn pib}{\\sv " + picture + "}}" +
+           (repeated ? "{\\shptxt " + picture + "}" : "") + "}}\\par\n";
+  };
+  const auto imported = [&](int n) {
+    std::string rtf = "{\\rtf1\\ansi ";
+    for (int i = 0; i < n; ++i) rtf += shape(false);
+    TImportFixture fixture;
+    const TAllocationMeter meter;
+    EXPECT_EQ(fixture.Import(rtf + "}"), rtf_ec_OK);
+    EXPECT_EQ(MetafilePictures(fixture.Data()), std::make_pair(int64_t{n}, int64_t{0}));
+    return meter.AllocatedBytes();
+  };
+  EXPECT_LT(imported(1000), 512 * kMiB);
+  TImportFixture repeat;
+  ASSERT_EQ(repeat.Import("{\\rtf1 " + shape(true) + "}"), rtf_ec_OK);
+  EXPECT_EQ(MetafilePictures(repeat.Data()), std::make_pair(int64_t{1}, int64_t{0}));
 }
 
 TEST(RPRTFBudget, TablesWithinTheBudgetImport) {

@@ -24,6 +24,10 @@ public:
     SavedBackgrounds.push_back(background);
     return "images\\img" + std::to_string(SavedPixels.size()) + ".bmp";
   }
+  AnsiString SaveShownPicture(const TGraphic& graphic, TColor background, TSize shownPx) override {
+    ShownSizes.push_back(shownPx);
+    return SavePictureForExport(graphic, background);
+  }
   AnsiString RelativeToDocument(const AnsiString& fileName) const override { return "rel\\" + fileName; }
   uint32_t CodePage() const override { return CodePageValue; }
 
@@ -33,6 +37,7 @@ public:
   int32_t HookCalls = 0;
   std::vector<std::vector<std::string>> SavedPixels;
   std::vector<TColor> SavedBackgrounds;
+  std::vector<TSize> ShownSizes;  // of the pictures saved as shown
 };
 
 inline std::string StreamText(TMemoryStream& stream) {

@@ -1,7 +1,8 @@
 // Metafile pictures of a few bytes exported: one that states 15000 x 15000 pixels is
-// saved as a bitmap as large as its data admits (a bullet's picture, the document's own
-// picture file for HTML), and one whose blends a Windows metafile cannot hold goes into
-// RTF as a Windows metafile of megabytes, not of hundreds of them.
+// saved by the document's own picture saving as a bitmap as large as its data admits,
+// and goes from a bullet to the HTML writer as it is, which draws it once for the export
+// (tests/richtext/interchange RPHTMLPicturesTest); one whose blends a Windows metafile
+// cannot hold goes into RTF as a Windows metafile of megabytes, not of hundreds of them.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -26,14 +27,14 @@ std::unique_ptr<TMetafile> CostTestMetafile(const std::vector<uint8_t>& bytes) {
   return metafile;
 }
 
-// A writer that keeps the size of each bitmap it is given to save.
-class TSizeKeepingWriter : public TFakeHtmlWriter {
+// A writer that keeps each graphic it is given to save.
+class TGraphicKeepingWriter : public TFakeHtmlWriter {
 public:
   AnsiString SavePictureForExport(const TGraphic& graphic, TColor) override {
-    Sizes.push_back(TSize{graphic.Width(), graphic.Height()});
-    return "images\\img" + std::to_string(Sizes.size()) + ".bmp";
+    Graphics.push_back(&graphic);
+    return "images\\img" + std::to_string(Graphics.size()) + ".png";
   }
-  std::vector<TSize> Sizes;
+  std::vector<const TGraphic*> Graphics;
 };
 
 }  // namespace
@@ -45,12 +46,11 @@ TEST(RPPictureCostTest, AStatedSizeIsExportedAsLargeAsTheDataAdmits) {
   EXPECT_LE(int64_t{admitted.cx} * admitted.cy, metafile->Limits.RasterPixelAllowance + 108 * 1024);
   EXPECT_EQ(admitted.cx, admitted.cy);
 
-  TSizeKeepingWriter writer;
+  TGraphicKeepingWriter writer;
   TRPHTMLBulletInfoList saved;
-  SaveBulletImage(nullptr, 0, metafile.get(), saved, 0, clNone, writer);
-  ASSERT_EQ(writer.Sizes.size(), 1u);
-  EXPECT_EQ(writer.Sizes[0].cx, admitted.cx);
-  EXPECT_EQ(writer.Sizes[0].cy, admitted.cy);
+  for (int i = 0; i < 2; ++i)
+    EXPECT_EQ(SaveBulletImage(nullptr, 0, metafile.get(), saved, 0, clNone, writer), "images/img1.png");
+  EXPECT_EQ(writer.Graphics, std::vector<const TGraphic*>{metafile.get()});
 
   TempFolder folder;
   TTestRPData data;

@@ -1,0 +1,72 @@
+#include "richtext/interchange/RPHTMLPictures.h"
+
+#include <memory>
+
+#include "imaging/png/PngCodec.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Metafile.h"
+#include "richtext/model/RPHtmlHelpers.h"
+
+namespace {
+
+// What tells one drawing from another: its size and background, the size the metafile
+// states (by which its records are placed), then its bytes.
+std::string DrawingKey(const TMetafile& metafile, TSize size, TColor background) {
+  std::string key = std::to_string(size.cx) + 'x' + std::to_string(size.cy) + '@' + std::to_string(background) + '/' +
+                    std::to_string(metafile.MMWidth()) + 'x' + std::to_string(metafile.MMHeight()) + ':';
+  const std::vector<uint8_t> bytes = metafile.SavedBytes();
+  key.append(bytes.begin(), bytes.end());
+  return key;
+}
+
+// The metafile drawn at size over background, as a PNG picture; a bitmap of no pixels
+// when a side is 0 (a PNG holds at least one).
+std::unique_ptr<TGraphic> DrawnPicture(const TMetafile& metafile, TSize size, TColor background) {
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->SetPixelFormat(pf24bit);
+  bitmap->SetSize(size.cx, size.cy);
+  if (bitmap->Width() == 0 || bitmap->Height() == 0) return bitmap;
+  TCanvas& canvas = *bitmap->Canvas();
+  canvas.Brush().SetColor(background == clNone ? clWhite : background);
+  canvas.FillRect(Rect(0, 0, size.cx, size.cy));
+  canvas.StretchDraw(Rect(0, 0, size.cx, size.cy), &metafile);
+  auto png = std::make_unique<TPNGObject>();
+  png->Assign(bitmap.get());
+  return png;
+}
+
+}  // namespace
+
+TRPHTMLPictures::TRPHTMLPictures(const TRPSaveLimits& limits)
+    : FPixelsLeft(limits.HtmlDrawnPixelAllowance, limits.HtmlDrawnPixelsPerMetafileByte),
+      FLocationBytesLeft(limits.HtmlPictureLocationAllowance, limits.HtmlPictureLocationBytesPerMetafileByte) {}
+
+AnsiString TRPHTMLPictures::Save(const TGraphic& graphic, TColor background, TSize wantedPx,
+                                 const TPageSaving& saving) {
+  const auto* metafile = dynamic_cast<const TMetafile*>(&graphic);
+  if (!metafile || IsSavedAsItIsForHTML(graphic)) return saving.Save(graphic);
+  const auto metafileBytes = static_cast<int64_t>(metafile->Records().size());
+  const TSize size = metafile->RasterSizeAt(wantedPx);
+  std::string key = DrawingKey(*metafile, size, background);
+  auto saved = FSaved.find(key);
+  if (saved == FSaved.end()) {
+    const int64_t pixels = int64_t{size.cx} * size.cy;
+    if (!FPixelsLeft.Take(metafileBytes, pixels)) return PlaceholderLocation(background, saving);
+    FDrawnPixels += pixels;
+    const std::unique_ptr<TGraphic> picture = DrawnPicture(*metafile, size, background);
+    saved = FSaved.emplace(std::move(key), saving.Save(*picture)).first;
+  }
+  if (!FLocationBytesLeft.Take(metafileBytes, static_cast<int64_t>(saved->second.size())))
+    return PlaceholderLocation(background, saving);
+  return saved->second;
+}
+
+AnsiString TRPHTMLPictures::PlaceholderLocation(TColor background, const TPageSaving& saving) {
+  auto saved = FPlaceholders.find(background);
+  if (saved == FPlaceholders.end()) {
+    const TGraphic* placeholder = saving.Placeholder();
+    saved = FPlaceholders.emplace(background, placeholder ? saving.Save(*placeholder) : AnsiString()).first;
+  }
+  return saved->second;
+}

@@ -1,0 +1,66 @@
+// The metafiles one HTML export draws as pictures. Every other picture is the document's
+// own pixels or bytes and goes to the saver as it is; a metafile of a few bytes may state
+// any size and be drawn at any number of places, so the export draws each one
+// - at the size the page shows it, times RPHTMLPictureSharpness where the page says that
+//   size, within what its bytes admit (TMetafile::RasterSizeAt), on the background (white
+//   for none), into a PNG picture (lossless, and small for drawings), which the saver
+//   gets instead of the metafile;
+// - once for each set of bytes, size and background: the location the first one got is
+//   the location of every other (a file named again; a data: URI, which a page cannot
+//   name twice, written again);
+// - within one total for the export (TRPSaveLimits): the pixels it draws, an allowance and
+//   a share for every byte of every metafile it draws; the bytes of the locations it puts
+//   into the page, an allowance and a share for every byte of every metafile it puts
+//   there, copies too. A picture past either goes out as the placeholder (the style
+//   sheet's invalid picture, saved once for each background), with the text around it
+//   whole.
+// One object may serve several exports that write one page together (its head, bodies
+// and end written by separate calls): then they share what was saved and the total.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <unordered_map>
+
+#include "platform/base/Types.h"
+#include "platform/graphics/Colors.h"
+#include "platform/graphics/Geometry.h"
+#include "platform/graphics/Graphic.h"
+#include "richtext/model/RPExportTotal.h"
+#include "richtext/model/RPSaveLimits.h"
+
+// Pixels a metafile is drawn at for each pixel of the size the page gives it, so that it
+// stays sharp on screens of twice the usual density and when the reader zooms in.
+inline constexpr int32_t RPHTMLPictureSharpness = 2;
+
+class TRPHTMLPictures {
+public:
+  // What the export offers: the document's saving of a picture for the page, which
+  // answers its location; and the placeholder (null: none), asked for when one is needed.
+  struct TPageSaving {
+    std::function<AnsiString(const TGraphic& picture)> Save;
+    std::function<const TGraphic*()> Placeholder;
+  };
+
+  explicit TRPHTMLPictures(const TRPSaveLimits& limits = DefaultRPSaveLimits());
+
+  // The location of graphic drawn at wantedPx over background: a metafile as above; any
+  // other graphic saved as it is. Raises what saving and drawing raise.
+  AnsiString Save(const TGraphic& graphic, TColor background, TSize wantedPx, const TPageSaving& saving);
+
+  // Pixels of the metafiles drawn so far.
+  int64_t DrawnPixels() const noexcept { return FDrawnPixels; }
+
+private:
+  // The placeholder's location over background (saved on first use); empty for none.
+  AnsiString PlaceholderLocation(TColor background, const TPageSaving& saving);
+
+  TRPExportTotal FPixelsLeft;
+  TRPExportTotal FLocationBytesLeft;
+  // Locations by what was drawn: the size, the background and the metafile's bytes.
+  std::unordered_map<std::string, AnsiString> FSaved;
+  std::map<TColor, AnsiString> FPlaceholders;
+  int64_t FDrawnPixels = 0;
+};

@@ -1,0 +1,303 @@
+// Metafiles in HTML exports (RPHTMLPictures.h): drawn at the size the page shows them,
+// twice as sharp, within what their bytes admit; copies of one drawing saved once; one
+// total for the export, past which a picture goes out as the placeholder with the text
+// whole. Exports of documents imported from RTF, as programs make them: picture files,
+// data: URIs, the clipboard's HTML; and the RTF and native saves of the same documents,
+// which write each metafile's own bytes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "fb2/uBase64.h"
+#include "imaging/png/PngCodec.h"
+#include "platform/base/BesideTestProgram.h"
+#include "platform/graphics/Metafile.h"
+#include "richtext/interchange/RPExportClipboard.h"
+#include "richtext/interchange/RPExportTestData.h"
+#include "richtext/interchange/RPGrowthCases.h"
+#include "richtext/interchange/RPOfficePictures.h"
+#include "richtext/interchange/RPPictureSamples.h"
+#include "richtext/layout/RPClipboard.h"
+#include "richtext/model/RPClipboardFormats.h"
+#include "unicode/UniSystem.h"
+#include "xml/XmlAllocationMeter.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What a page of 100 copies of a stated drawing may take, with its files.
+constexpr int64_t kCopiesPageBytes = int64_t{30} << 20;
+
+// count paragraphs "copy i" each followed by the picture of drawing(i).
+std::string CopiesRtf(int count, const std::function<std::vector<uint8_t>(int)>& drawing) {
+  std::string rtf = "{\\rtf1\\ansi ";
+  for (int i = 0; i < count; ++i) {
+    const std::vector<uint8_t> bytes = drawing(i);
+    rtf += "copy " + std::to_string(i) + " {\\pict\\emfblip " + PictureHexDigits(bytes) + "}\\par\n";
+  }
+  return rtf + "}";
+}
+
+int64_t Occurrences(const std::string& text, const std::string& part) {
+  int64_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+// How an export leaves a page: beside it with its picture files, or as a page of its
+// own whose pictures are data: URIs (a page written to a stream, or to the clipboard by
+// a copy).
+enum class TPageKind { Files, DataUris, Clipboard };
+
+class TClipboardHtml : public IRPClipboard {
+public:
+  void SetText(const AnsiString&) override {}
+  void SetUnicodeText(const WideString&) override {}
+  void SetGraphic(const TGraphic&) override {}
+  void SetData(uint32_t format, const AnsiString& bytes) override {
+    if (format == RPClipboardFormats().HTML) Html = bytes;
+  }
+  std::string Html;
+};
+
+// What one export of a document made: its page and picture files, and the work.
+struct TExported {
+  std::string Page;
+  std::vector<fs::path> Files;  // the pictures written beside it
+  int64_t OutputBytes = 0;      // the page and its files
+  int64_t AllocatedBytes = 0;   // everything the export allocated
+  int64_t DrawnPixels = 0;      // of metafiles (none counted through the clipboard)
+};
+
+TExported Export(TImportedView& view, TPageKind kind, const std::string& folderName) {
+  TExported out;
+  const fs::path folder = BesideTestProgram(folderName);
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  TRPHTMLPictures pictures;
+  {
+    const TAllocationMeter meter;
+    if (kind == TPageKind::Clipboard) {
+      view.Pane.Format();
+      view.Pane.SelectAll();
+      TClipboardHtml clipboard;
+      EXPECT_TRUE(CopyHTML(view.Data(), clNone, nullptr, clipboard));
+      out.Page = clipboard.Html;
+    } else {
+      TRPHTMLExportParams params;
+      params.Pictures = &pictures;
+      if (kind == TPageKind::Files) {
+        params.Path = Utf8ToWide((folder / "page.html").string());
+        params.ImagesPrefix = u"img";
+      }
+      out.Page = view.Html(0, false, params);
+    }
+    out.AllocatedBytes = meter.AllocatedBytes();
+  }
+  out.DrawnPixels = pictures.DrawnPixels();
+  out.OutputBytes = static_cast<int64_t>(out.Page.size());
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    out.Files.push_back(entry.path());
+    out.OutputBytes += static_cast<int64_t>(entry.file_size());
+  }
+  return out;
+}
+
+// The width and height a PNG file's header gives.
+TSize PngSize(const fs::path& file) {
+  TPNGObject png;
+  TFileStream stream(Utf8ToWide(file.string()), fmOpenRead);
+  png.LoadFromStream(stream);
+  return TSize{png.Width(), png.Height()};
+}
+
+}  // namespace
+
+// The issue's document: copies of one metafile of 400 bytes that states a metre and a
+// half square. The HTML export draws it once, as large as its bytes admit, into one
+// file that every copy names; a page of data: URIs writes it again for each copy until
+// the export's total, then the placeholder. From 10 to 100 copies no export grows more
+// than the document, nor does the RTF or native save (each writes the metafile's own
+// bytes, RTF also converted into a Windows metafile), and the page of 100 copies stays
+// below 30 MB with files and with data: URIs.
+TEST(RPHTMLPictures, CopiesOfAStatedDrawingGrowTheExportsAsTheDocument) {
+  const std::vector<uint8_t> drawing = StatedLargeDrawing();
+  ASSERT_EQ(drawing.size(), 400u);
+  std::map<std::pair<int, int>, TExported> made;
+  const auto exported = [&](int n, TPageKind kind) -> const TExported& {
+    auto found = made.find({n, static_cast<int>(kind)});
+    if (found != made.end()) return found->second;
+    TImportedView view(CopiesRtf(n, [&](int) { return drawing; }));
+    EXPECT_EQ(view.Result, rtf_ec_OK);
+    const TExported result =
+        Export(view, kind, "html-copies-" + std::to_string(n) + "-" + std::to_string(static_cast<int>(kind)));
+    return made.emplace(std::make_pair(n, static_cast<int>(kind)), result).first->second;
+  };
+  const auto saved = [&](int n, uint32_t rtfOptions, bool native) {
+    TImportedView view(CopiesRtf(n, [&](int) { return drawing; }));
+    EXPECT_EQ(view.Result, rtf_ec_OK);
+    const TAllocationMeter meter;
+    int64_t bytes = 0;
+    if (native) {
+      TStringStream written;
+      EXPECT_TRUE(view.Data().SaveRPFToStream(written, rpfsmDocument, nullptr, nullptr, clNone));
+      bytes = static_cast<int64_t>(written.DataString().size());
+    } else {
+      view.Pane.RTFOptions = rtfOptions;
+      bytes = static_cast<int64_t>(view.Rtf().size());
+    }
+    return std::make_pair(bytes, meter.AllocatedBytes());
+  };
+  ExpectWorkAtMostLinear({
+      {"files: bytes", 10, [&](int n) { return exported(n, TPageKind::Files).OutputBytes; }},
+      {"files: allocated", 10, [&](int n) { return exported(n, TPageKind::Files).AllocatedBytes; }},
+      {"files: drawn", 10, [&](int n) { return exported(n, TPageKind::Files).DrawnPixels; }},
+      {"data: URIs: bytes", 10, [&](int n) { return exported(n, TPageKind::DataUris).OutputBytes; }},
+      {"data: URIs: allocated", 10, [&](int n) { return exported(n, TPageKind::DataUris).AllocatedBytes; }},
+      {"clipboard: bytes", 10, [&](int n) { return exported(n, TPageKind::Clipboard).OutputBytes; }},
+      {"clipboard: allocated", 10, [&](int n) { return exported(n, TPageKind::Clipboard).AllocatedBytes; }},
+      {"RTF: bytes", 10, [&](int n) { return saved(n, 0, false).first; }},
+      {"RTF: allocated", 10, [&](int n) { return saved(n, 0, false).second; }},
+      {"RTF as Windows metafiles: allocated", 10, [&](int n) { return saved(n, rprtfSaveEMFAsWMF, false).second; }},
+      {"native: bytes", 10, [&](int n) { return saved(n, 0, true).first; }},
+  });
+
+  const TExported& files = exported(100, TPageKind::Files);
+  ASSERT_EQ(files.Files.size(), 1u);
+  const fs::path picture = files.Files[0];
+  EXPECT_EQ(picture.filename(), "img0.png");
+  TMetafile metafile;
+  metafile.LoadFromBytes(drawing);
+  const TSize admitted = metafile.RasterSize();
+  EXPECT_EQ(PngSize(picture), admitted);
+  EXPECT_EQ(files.DrawnPixels, int64_t{admitted.cx} * admitted.cy);
+  EXPECT_EQ(Occurrences(files.Page, "src=\"img0.png\""), 100);
+  for (const TPageKind kind : {TPageKind::Files, TPageKind::DataUris, TPageKind::Clipboard}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    const TExported& page = exported(100, kind);
+    EXPECT_LT(page.OutputBytes, kCopiesPageBytes);
+    EXPECT_EQ(Occurrences(page.Page, "<img"), 100);
+    EXPECT_EQ(Occurrences(page.Page, "copy 99"), 1);
+  }
+  // The page of data: URIs holds the picture until the total, then the placeholder.
+  const TExported& uris = exported(100, TPageKind::DataUris);
+  const int64_t drawn = Occurrences(uris.Page, "src=\"data:image/png;base64,");
+  EXPECT_GT(drawn, 1);
+  EXPECT_LT(drawn, 100);
+  EXPECT_EQ(Occurrences(uris.Page, "src=\"data:image/jpeg;base64,"), 100 - drawn);
+}
+
+// Copies that differ by a byte are drawings of their own: each is drawn, while the total
+// lasts (narrowed here to a megapixel and 256 pixels a byte, where each drawing of 500 x
+// 500 pixels takes a megapixel, drawn twice as sharp); past it they go out as the
+// placeholder, and all the text stays.
+TEST(RPHTMLPictures, DrawingsPastTheTotalGoOutAsThePlaceholderWithTheTextWhole) {
+  TRPSaveLimits limits;
+  limits.HtmlDrawnPixelAllowance = int64_t{1} << 20;
+  limits.HtmlDrawnPixelsPerMetafileByte = 256;
+  const TRPSaveLimitsOverride narrowed(limits);
+  const auto exported = [](int n) {
+    TImportedView view(CopiesRtf(n, [](int i) { return StatedLargeDrawing(500, i); }));
+    EXPECT_EQ(view.Result, rtf_ec_OK);
+    return Export(view, TPageKind::Files, "html-variants");
+  };
+  ExpectWorkAtMostLinear({{"drawn", 10, [&](int n) { return exported(n).DrawnPixels; }},
+                          {"allocated", 10, [&](int n) { return exported(n).AllocatedBytes; }}});
+  const TExported page = exported(30);
+  // 1 MP and 30 x 400 x 256 pixels: four drawings of 1000 x 1000 pixels.
+  EXPECT_EQ(page.DrawnPixels, 4 * 1000 * 1000);
+  int64_t pngs = 0, placeholders = 0;
+  for (const fs::path& file : page.Files) {
+    pngs += file.extension() == ".png";
+    placeholders += file.extension() == ".jpg";
+  }
+  EXPECT_EQ(pngs, 4);
+  EXPECT_EQ(placeholders, 1);
+  EXPECT_EQ(Occurrences(page.Page, "<img"), 30);
+  for (int i = 0; i < 30; ++i) EXPECT_EQ(Occurrences(page.Page, "copy " + std::to_string(i) + " "), 1) << i;
+}
+
+// A Windows metafile of 102 bytes stated 2 metres square and shown 2000 twips wide (133
+// pixels) is kept as a metafile (RPRTFBudgetTest asks LibreOffice too) and drawn at the
+// size it shows, twice as sharp: a PNG of 266 x 266 pixels that the page shows at 133. So
+// are its neighbours: an enhanced metafile of its kind, the same drawing in a table's
+// cell, in a shape picture, and on the clipboard as a data: URI.
+TEST(RPHTMLPictures, ATinyDrawingStatedTwoMetresIsDrawnAtItsShownSize) {
+  TEmfBuilder emf;
+  emf.Handles = 2;
+  emf.Rec(39, {1, 0, 0xFF0000, 0});  // CREATEBRUSHINDIRECT slot 1, solid blue
+  emf.Rec(37, {1});                  // SELECTOBJECT
+  emf.Rec(43, {0, 0, 3780, 3780});   // RECTANGLE over the frame
+  const std::vector<uint8_t> enhanced = emf.Bytes(200000, 200000);
+  const std::string wmfHex = PictureHexDigits(SmallDrawing(0));
+  const std::string picture = "{\\pict\\wmetafile8\\picw200000\\pich200000\\picwgoal2000\\pichgoal2000 " + wmfHex + "}";
+  const struct {
+    const char* Name;
+    std::string Rtf;
+    TPageKind Kind;
+  } cases[] = {
+      {"Windows metafile", DrawingsRtf(1, 200000, 200000, 2000, 2000), TPageKind::Files},
+      {"enhanced metafile",
+       "{\\rtf1{\\pict\\emfblip\\picwgoal2000\\pichgoal2000 " + PictureHexDigits(enhanced) + "}\\par}",
+       TPageKind::Files},
+      {"in a cell", "{\\rtf1\\trowd\\cellx4000\\intbl " + picture + "\\cell\\row}", TPageKind::Files},
+      {"in a shape picture", DrawingsRtf(1, 200000, 200000, 2000, 2000, true), TPageKind::Files},
+      {"on the clipboard", DrawingsRtf(1, 200000, 200000, 2000, 2000), TPageKind::Clipboard},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TImportedView view(c.Rtf);
+    ASSERT_EQ(view.Result, rtf_ec_OK);
+    const TExported page = Export(view, c.Kind, "html-tiny-drawing");
+    EXPECT_NE(page.Page.find(" width=133 height=133 "), std::string::npos) << page.Page;
+    TPNGObject png;
+    if (c.Kind == TPageKind::Clipboard) {
+      const std::string uri = "src=\"data:image/png;base64,";
+      const size_t at = page.Page.find(uri);
+      ASSERT_NE(at, std::string::npos);
+      const std::string base64 =
+          page.Page.substr(at + uri.size(), page.Page.find('"', at + uri.size()) - at - uri.size());
+      TMemoryStream bytes;
+      ASSERT_TRUE(Base64Decode(Utf8ToWide(base64), bytes));
+      bytes.SetPosition(0);
+      png.LoadFromStream(bytes);
+    } else {
+      ASSERT_EQ(page.Files.size(), 1u);
+      const fs::path file = page.Files[0];
+      ASSERT_EQ(file.extension(), ".png");
+      TFileStream stream(Utf8ToWide(file.string()), fmOpenRead);
+      png.LoadFromStream(stream);
+    }
+    EXPECT_EQ(png.Width(), 266);
+    EXPECT_EQ(png.Height(), 266);
+  }
+}
+
+// The project's test document of drawings of a hundred bytes stated a metre square and
+// shown a page wide, its first 20 pages: the HTML export writes them in PNG files within
+// a few times the bytes LibreOffice's GIF files take (the benchmark writes all 200).
+TEST(RPHTMLPictures, DrawingsOfAFewBytesGoOutNearLibreOfficesBytes) {
+  const std::string rtf = DrawingsRtf(20, 100000, 100000, 11906, 11906);
+  const fs::path folder = BesideTestProgram("drawings-html-peer");
+  fs::create_directories(folder);
+  WritePeerFile(folder / "drawings.rtf", rtf);
+  const TOfficeHtmlPictures office = OfficeHtmlPictures(folder / "drawings.rtf", "drawings-html-peer-cache");
+  ASSERT_EQ(office.Error, "");
+  EXPECT_EQ(office.Files, 20);
+  TImportedView view(rtf);
+  ASSERT_EQ(view.Result, rtf_ec_OK);
+  const TExported page = Export(view, TPageKind::Files, "html-drawings");
+  int64_t bytes = 0, pngs = 0;
+  for (const fs::path& file : page.Files) {
+    if (file.extension() != ".png") continue;
+    ++pngs;
+    bytes += static_cast<int64_t>(fs::file_size(file));
+    EXPECT_EQ(PngSize(file), (TSize{1588, 1588}));  // 794 pixels shown, twice as sharp
+  }
+  EXPECT_EQ(pngs, 20);
+  EXPECT_LE(bytes, 3 * office.Bytes) << bytes << " bytes beside LibreOffice's " << office.Bytes;
+}
