@@ -212,10 +212,29 @@ const bool kCeilingPlaysRegistered = [] {
           {"PatInvertBlits", [] { return hostile::InvertingBlits(10000, 1000, 0x005A0049); }},
           {"WindowsInvertingBlits", [] { return hostile::WindowsInvertingBlits(10000, 1000); }},
           {"XorBlits", [] { return hostile::StretchedPixels(10000, 1000, 0x00660046); }},
+          {"WindowsHatchedRectangles", [] { return hostile::WindowsHatchedRectangles(100000, 1000); }},
+          {"WindowsHorizontalHatches", [] { return hostile::WindowsHatchedRectangles(100000, 1000, 0); }},
+          {"LongPolyline", [] { return hostile::WidePolylines(1, 1000000, 1, 1000); }},
+          {"LongWidePolyline", [] { return hostile::WidePolylines(1, 1000000, 60, 1000); }},
+          {"WindowsLongPolyline", [] { return hostile::WindowsWidePolylines(1, 32000, 1, 1000); }},
       },
       PlayAtCeiling);
   return true;
 }();
+
+// Windows metafiles of n pen creations, none deleted (16 bytes each): 65,000 fill the
+// object table almost, 130,000 and 260,000 fill it and find it full after. Played with
+// the limits every metafile has.
+void BM_WindowsPenCreations(benchmark::State& state) {
+  PlayAt(state, hostile::WindowsObjectCreations(static_cast<int32_t>(state.range(0)), 1000), 1000);
+}
+BENCHMARK(BM_WindowsPenCreations)
+    ->Arg(65000)
+    ->Arg(130000)
+    ->Arg(260000)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->MeasureProcessCPUTime();
 
 // Pictures converted to the other format with the ceiling as the whole budget of the play
 // that records them: the time of one conversion, and "made", the bytes it made.

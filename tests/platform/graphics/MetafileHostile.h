@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -504,6 +505,32 @@ inline std::vector<uint8_t> WindowsInvertingBlits(int32_t records, int32_t sideP
   // PATBLT: operation (two words), height, width, y, x
   const auto low = static_cast<int32_t>(rop & 0xFFFF), high = static_cast<int32_t>(rop >> 16);
   for (int32_t i = 0; i < records; ++i) wmf.Rec(0x061D, {low, high, sidePx, sidePx, 0, 0});
+  return wmf.Bytes(true, int16_t(sidePx), int16_t(sidePx), 96);
+}
+
+// `records` RECTANGLE records over the box, filled with a red hatch (HS_DIAGCROSS unless
+// another is given) on the opaque white background, no outline.
+inline std::vector<uint8_t> WindowsHatchedRectangles(int32_t records, int32_t sidePx, int32_t hatch = 5) {
+  TWmfBuilder wmf;
+  wmf.Objects = 2;
+  wmf.Rec(0x02FC, {2, 0x00FF, 0x0000, hatch});  // CREATEBRUSHINDIRECT: hatched, red, the hatch
+  wmf.Rec(0x012D, {0});                         // SELECTOBJECT
+  wmf.Rec(0x02FA, {5, 0, 0, 0, 0});             // CREATEPENINDIRECT: null
+  wmf.Rec(0x012D, {1});
+  for (int32_t i = 0; i < records; ++i) wmf.Rec(0x041B, {sidePx, sidePx, 0, 0});  // RECTANGLE
+  return wmf.Bytes(true, int16_t(sidePx), int16_t(sidePx), 96);
+}
+
+// `records` records that each make an object and never delete it (CREATEPENINDIRECT
+// unless another function and its words are given: 16 bytes a pen), in a table the
+// header says holds `objects`: past 65,535 the table is full.
+inline std::vector<uint8_t> WindowsObjectCreations(int32_t records, int32_t sidePx, uint16_t objects = 1,
+                                                   uint16_t function = 0x02FA,
+                                                   std::initializer_list<int32_t> words = {0, 1, 0, 0, 0},
+                                                   const std::vector<uint8_t>& tail = {}) {
+  TWmfBuilder wmf;
+  wmf.Objects = objects;
+  for (int32_t i = 0; i < records; ++i) wmf.Rec(function, words, tail);
   return wmf.Bytes(true, int16_t(sidePx), int16_t(sidePx), 96);
 }
 
