@@ -9,6 +9,7 @@
 // skipped, and the bytes made.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -235,6 +236,41 @@ BENCHMARK(BM_WindowsPenCreations)
     ->Unit(benchmark::kSecond)
     ->Iterations(1)
     ->MeasureProcessCPUTime();
+
+// A million records of each kind that makes a Windows metafile's object, none deleted:
+// 65,535 fill the table and the rest find it full. Played with the ceiling as the whole
+// budget, which they stay far below: each pays for its object, found a slot or not.
+const bool kCreationsRegistered = [] {
+  RegisterCeilingPictures(
+      "BM_WindowsObjectCreations",
+      {
+          {"Pens", [] { return hostile::WindowsObjectCreations(1000000, 1000); }},
+          {"Brushes",
+           [] {
+             return hostile::WindowsObjectCreations(1000000, 1000, 1, 0x02FC, {1, 0, 0, 0});
+           }},
+          {"Fonts",
+           [] {
+             // height, width, escapement, orientation, weight, italic..charset, the rest; the face
+             std::vector<uint8_t> face(32, 0);
+             std::copy_n("Arial", 5, face.begin());
+             return hostile::WindowsObjectCreations(1000000, 1000, 1, 0x02FB, {-20, 0, 0, 0, 400, 0, 204 << 8, 0, 0},
+                                                    face);
+           }},
+          // CREATEPALETTE: version, no entries
+          {"Palettes",
+           [] {
+             return hostile::WindowsObjectCreations(1000000, 1000, 1, 0x00F7, {0x300, 0});
+           }},
+          // CREATEREGION: next, type, count, bytes, no scans, largest scan, bounds
+          {"Regions",
+           [] {
+             return hostile::WindowsObjectCreations(1000000, 1000, 1, 0x06FF, {0, 6, 0, 0, 22, 0, 0, 0, 0, 10, 10});
+           }},
+      },
+      PlayAtCeiling);
+  return true;
+}();
 
 // Pictures converted to the other format with the ceiling as the whole budget of the play
 // that records them: the time of one conversion, and "made", the bytes it made.

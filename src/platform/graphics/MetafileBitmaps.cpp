@@ -72,7 +72,7 @@ void TMetafilePlayer::Blit(std::span<const uint8_t> dib, std::span<const uint8_t
   if (RopUsesSource(rop) || (options.Mask && RopUsesSource(options.BackRop)) || options.SourceAlpha >= 0 ||
       options.Transparent) {
     bitmap = LoadBitmap(dib, bits);
-    if (!bitmap) return SkipForBitmap();
+    if (!bitmap) return SkipRecord();
   }
   // The bitmap is decoded once for all the pieces of the clip.
   auto draw = [&] { BlitBitmap(bitmap.get(), destA, destSize, source, rop, options); };

@@ -69,6 +69,11 @@ inline constexpr int64_t RepeatedDrawing = 20;
 // An outline drawn: its pen made and selected, its segments gathered and swept, beside
 // its segments, rows and pixels.
 inline constexpr int64_t StrokeCall = 80;
+// An object of a metafile's table made (a pen, brush, font, region or palette read from its
+// record and put into its slot, the slot found), or refused by a full table; and a font's
+// face name turned from its code page, beside that.
+inline constexpr int64_t MadeObject = 40;
+inline constexpr int64_t FaceNameDecoded = 60;
 // A text drawn: its font made and selected, beside its characters and pixels.
 inline constexpr int64_t TextCall = 200;
 // A character of a text laid out: shaped, placed, its glyph looked up (and, at sizes

@@ -194,6 +194,17 @@ TEST(MetafileRecordCost, EveryRecordThatDrawsPaysAndEndsAtTheCeiling) {
                                                      TEmfBuilder::PlaceDibs(fields, tail, 32, {&square});
                                                      emf.Rec(94, fields, tail);
                                                    })},
+      // Objects made into their slots.
+      {"CREATEPEN", EnhancedTimes(38, {1, 0, 1, 0, 0}, 20000)},
+      {"EXTCREATEFONTINDIRECTW",
+       RepeatedEnhanced(20000,
+                        [](TEmfBuilder& emf) {
+                          // slot, height, width, escapement, orientation,
+                          // weight, italic..charset, precisions; the face
+                          emf.Rec(82, {1, -20, 0, 0, 0, 400, 0, 0}, hostile::WideFaceName("Arial"));
+                        })},
+      {"Windows CREATEPENINDIRECT", WindowsTimes(0x02FA, {0, 1, 0, 0, 0}, 20000)},
+      {"Windows CREATEFONTINDIRECT", RepeatedWindows(20000, [](TWmfBuilder& wmf) { wmf.CreateFont(-20, 0, "Arial"); })},
       // The Windows metafile's records.
       {"Windows LINETO", RepeatedWindows(2000,
                                          [](TWmfBuilder& wmf) {

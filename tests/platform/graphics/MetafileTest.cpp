@@ -2,6 +2,8 @@
 // records (mapping modes, world transforms, clipping) onto a bitmap.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "MetafileBuilder.h"
 #include "MetafileHostile.h"
 #include "MetafileInspect.h"
@@ -504,6 +506,61 @@ TEST(MetafileTest, ClipSidesDividePixelsAsFigureEdgesDo) {
     const auto m = Loaded(c.Bytes);
     ExpectPixels(*Played(*m, 48, 48), {{1, 20, kRed}, {2, 20, kWhite}, {4, 20, kWhite}});
     EXPECT_EQ(m->SkippedRecords(), 0);
+  }
+}
+
+// A Windows metafile's records name no slot for the objects they make: each takes the
+// lowest free slot of the table, whatever slots were freed and in what order, past the
+// header's count (the table grows) and up to the limit of slots (a creation past it is
+// skipped and counted, and the next one after a deletion takes the freed slot).
+TEST(MetafileTest, WindowsObjectsTakeTheLowestFreeSlot) {
+  // Steps and slots spelt a letter each: a brush of a colour (R red, G green, B blue, Y
+  // yellow), P a null pen, -n slot n deleted; a slot expected to hold the pen is '.'.
+  const auto colorOf = [](char letter) -> COLORREF {
+    return letter == 'R' ? kRed : letter == 'G' ? 0x00FF00 : letter == 'B' ? 0xFF0000 : 0x00FFFF;
+  };
+  const struct {
+    const char* Name;
+    uint16_t HeaderObjects;
+    int64_t MaxObjects;
+    std::string Steps;
+    std::string Slots;  // what each slot holds at the end, from slot 0
+    int64_t Skipped;
+  } cases[] = {
+      {"a slot freed between two taken ones", 3, 65535, "RGB-1Y", "RYB", 0},
+      {"the lower of two freed slots, freed in the other order", 3, 65535, "RGB-2-0YR", "YGR", 0},
+      {"a pen shares the table with the brushes", 2, 65535, "RP-0GB", "G.B", 0},
+      {"a table that grows past the header's count", 1, 65535, "RGB-0Y", "YGB", 0},
+      {"a creation past the full table, then a freed slot", 2, 2, "RGB-0Y", "YG", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TWmfBuilder wmf;
+    wmf.Objects = c.HeaderObjects;
+    for (size_t i = 0; i < c.Steps.size(); ++i) {
+      const char step = c.Steps[i];
+      if (step == '-') {
+        wmf.Rec(0x01F0, {c.Steps[++i] - '0'});  // DELETEOBJECT
+      } else if (step == 'P') {
+        wmf.Rec(0x02FA, {5, 0, 0, 0, 0});  // CREATEPENINDIRECT: null
+      } else {
+        const COLORREF color = colorOf(step);
+        wmf.Rec(0x02FC, {0, int32_t(color & 0xFFFF), int32_t(color >> 16), 0});  // CREATEBRUSHINDIRECT: solid
+      }
+    }
+    // Each slot's brush fills a column of its own (the pen's slot changes no brush).
+    for (size_t slot = 0; slot < c.Slots.size(); ++slot) {
+      const auto left = static_cast<int32_t>(10 * slot);
+      wmf.Rec(0x012D, {static_cast<int32_t>(slot)});  // SELECTOBJECT
+      wmf.Rec(0x041B, {20, left + 10, 0, left});      // RECTANGLE: bottom, right, top, left
+    }
+    const auto metafile = Loaded(wmf.Bytes(true, 100, 100, 96));
+    metafile->Limits.MaxObjects = c.MaxObjects;
+    const auto bitmap = Played(*metafile, 100, 100);
+    for (size_t slot = 0; slot < c.Slots.size(); ++slot)
+      if (c.Slots[slot] != '.')
+        ExpectPixels(*bitmap, {{static_cast<int32_t>(10 * slot + 5), 10, colorOf(c.Slots[slot])}});
+    EXPECT_EQ(metafile->SkippedRecords(), c.Skipped);
   }
 }
 
