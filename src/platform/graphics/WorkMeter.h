@@ -41,9 +41,15 @@ inline constexpr int64_t ShadedPixel = 8;
 // SortedEdge for each doubling of the edges crossing the row (the crossings are sorted).
 inline constexpr int64_t CrossedEdge = 4;
 inline constexpr int64_t SortedEdge = 2;
-// A segment of a pen's stroke on a row (its run there worked out, and a further SortedEdge
-// for each doubling of the segments on the row), or a step of a dotted line, beside the
-// calls and pixels they write.
+// A segment of a pen's stroke on a row: its run there worked out (a slanted one's ends
+// found by two divisions), beside merging the row's runs (a further SortedEdge for each
+// doubling of them, or CountedRun) and the calls and pixels that write them.
+inline constexpr int64_t SegmentOnRow = 6;
+// A column of a stroke's row whose runs are merged by counting those that open and close
+// there (when they are too many to sort), and a run so counted.
+inline constexpr int64_t CountedColumn = 1;
+inline constexpr int64_t CountedRun = 2;
+// A step of a dotted line, beside the calls and pixels it writes.
 inline constexpr int64_t PenStep = 2;
 // A point of a figure worked out: mapped onto the target (or flattened from a curve),
 // then taken into the figure's edges, segments, path or recording, beside what its fill

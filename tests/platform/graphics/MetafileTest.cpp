@@ -2,6 +2,9 @@
 // records (mapping modes, world transforms, clipping) onto a bitmap.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
+#include <span>
 #include <string>
 
 #include "MetafileBuilder.h"
@@ -692,6 +695,52 @@ TEST(MetafileTest, InvertedOutlinesInvertEachPixelOnce) {
       const TPixelDifference d = DifferingPixels(*black, *inverted);
       EXPECT_GT(d.Inked, 0);
       EXPECT_EQ(d.Differing, 0) << "of " << d.Inked;
+    }
+  }
+}
+
+// A stroke whose rows each meet many segments (so that their runs are merged by counting
+// them at each column rather than sorted) paints what its segments paint one by one,
+// each pixel once: a zigzag and a star of many points, with a thin pen and a wide one,
+// drawn as one polyline and as one record a segment.
+TEST(MetafileTest, AStrokeOfManySegmentsARowPaintsWhatEachSegmentPaints) {
+  std::vector<int32_t> star;
+  for (int32_t i = 0; i <= 61; ++i) {
+    const int32_t k = (i * 30) % 61;  // every 30th of 61 points round a circle
+    star.insert(star.end(), {48 + int32_t(std::lround(44 * std::cos(k * 2 * std::numbers::pi / 61))),
+                             48 + int32_t(std::lround(44 * std::sin(k * 2 * std::numbers::pi / 61)))});
+  }
+  const struct {
+    const char* Name;
+    std::vector<int32_t> Points;  // x, y pairs
+  } shapes[] = {{"a zigzag", hostile::Zigzag(300, 96)}, {"a star", star}};
+  for (const int32_t penPx : {1, 7}) {
+    for (const auto& shape : shapes) {
+      SCOPED_TRACE(std::string(shape.Name) + ", a pen of " + std::to_string(penPx));
+      const auto played = [&](int32_t rop2, bool oneRecord) {
+        TEmfBuilder emf;
+        emf.Handles = 2;
+        emf.Rec(38, {1, 0, penPx, 0, 0});  // CREATEPEN: slot 1, solid, width, black
+        emf.Rec(37, {1});                  // SELECTOBJECT
+        emf.Rec(20, {rop2});               // SETROP2
+        const auto polyline = [&](std::span<const int32_t> xy) {
+          std::vector<int64_t> fields{0, 0, 96, 96, int64_t(xy.size() / 2)};  // POLYLINE16: bounds, count, points
+          hostile::PutPoints16(fields, std::vector<int32_t>(xy.begin(), xy.end()));
+          emf.Rec(87, fields);
+        };
+        const std::span<const int32_t> xy = shape.Points;
+        if (oneRecord)
+          polyline(xy);
+        else
+          for (size_t i = 0; i + 3 < xy.size(); i += 2) polyline(xy.subspan(i, 4));
+        return Played(*Loaded(emf.Bytes()));
+      };
+      const auto whole = played(R2_COPYPEN, true), bySegments = played(R2_COPYPEN, false);
+      const TPixelDifference apart = DifferingPixels(*whole, *bySegments);
+      EXPECT_GT(apart.Inked, 3000);
+      EXPECT_EQ(apart.Differing, 0) << "of " << apart.Inked;
+      const TPixelDifference inverted = DifferingPixels(*whole, *played(R2_NOT, true));
+      EXPECT_EQ(inverted.Differing, 0) << "of " << inverted.Inked;
     }
   }
 }
