@@ -118,6 +118,36 @@ void TMetafilePlayer::FillEdges(std::vector<TFillEdge> edges, double top, double
   const int32_t y1 = std::min(clip.Bottom, static_cast<int32_t>(std::ceil(Bounded(bottom))));
   const TMfBrush& brush = State.Brush;
   const bool solid = brush.Style == BS_SOLID || (!brush.Pattern && brush.Style != BS_HATCHED);
+  // A hatch's lines, and in the opaque mode the background between them, each combined
+  // with what is there by one operation worked out once for the fill.
+  std::optional<TRasterTarget::TPenOp> lineOp, backOp;
+  if (!solid && !brush.Pattern) {
+    lineOp = target.ColorOp(RgbOf(brush.Color), State.Rop2);
+    if (State.BkMode == OPAQUE) backOp = target.ColorOp(RgbOf(State.BkColor), State.Rop2);
+  }
+  // A run of inside cells of row y in the hatch: its lines repeat every 8 columns, so the
+  // row's cells are lines or not by their column modulo 8, and each stretch of one or the
+  // other is one run.
+  const auto paintHatch = [&](int32_t y, int32_t xa, int32_t xb) {
+    uint8_t* row = target.RowOf(y, xa, xb, work::HatchedPixel);
+    if (!row) return false;
+    uint32_t lines = 0;  // bit k: the cells of columns k modulo 8 are lines
+    for (int32_t k = 0; k < 8; ++k) lines |= uint32_t{HatchCovers(brush.Hatch, k, y)} << k;
+    const auto isLine = [lines](int32_t x) { return ((lines >> (x & 7)) & 1) != 0; };
+    int32_t first = xb, last = xa;
+    for (int32_t x = xa; x < xb;) {
+      const bool line = isLine(x);
+      int32_t end = x + 1;
+      while (end < xb && isLine(end) == line) ++end;
+      if (const auto& op = line ? lineOp : backOp) {
+        target.CombineRun(row, x, end, *op);
+        first = std::min(first, x), last = end;
+      }
+      x = end;
+    }
+    if (first < last) target.Wrote(y, first, last);
+    return true;
+  };
   // A run of inside cells of row y within one piece, in the brush.
   auto paint = [&](int32_t y, int32_t xa, int32_t xb) {
     if (solid) {
@@ -127,32 +157,20 @@ void TMetafilePlayer::FillEdges(std::vector<TFillEdge> edges, double top, double
         target.Rop(TRect{xa, y, xb, y + 1}, brush.Color, State.Rop2);
       return true;
     }
-    uint8_t* row = target.RowOf(y, xa, xb, brush.Pattern ? work::BlittedPixel : work::HatchedPixel);
+    if (!brush.Pattern) return paintHatch(y, xa, xb);
+    uint8_t* row = target.RowOf(y, xa, xb, work::BlittedPixel);
     if (!row) return false;
-    // The colour of cell x, or none for a cell the brush leaves alone (between the lines
-    // of a transparent hatch).
-    const auto colourAt = [&](int32_t x) -> std::optional<TRgb> {
-      if (brush.Pattern) {
-        const TBitmap& p = *brush.Pattern;
-        return RgbOf(static_cast<COLORREF>(p.PixelColor(x % p.Width(), y % p.Height())));
-      }
-      if (HatchCovers(brush.Hatch, x, y)) return RgbOf(brush.Color);
-      if (State.BkMode == OPAQUE) return RgbOf(State.BkColor);
-      return std::nullopt;
-    };
+    const TBitmap& p = *brush.Pattern;
+    const auto colourAt = [&](int32_t x) { return p.PixelColor(x % p.Width(), y % p.Height()); };
     // Cells of one colour side by side are combined as a run.
-    int32_t first = xb, last = xa;
     for (int32_t x = xa; x < xb;) {
-      const std::optional<TRgb> color = colourAt(x);
+      const auto color = colourAt(x);
       int32_t end = x + 1;
       while (end < xb && colourAt(end) == color) ++end;
-      if (color) {
-        target.CombineRun(row, x, end, *color, State.Rop2);
-        first = std::min(first, x), last = end;
-      }
+      target.CombineRun(row, x, end, RgbOf(static_cast<COLORREF>(color)), State.Rop2);
       x = end;
     }
-    if (first < last) target.Wrote(y, first, last);
+    target.Wrote(y, xa, xb);
     return true;
   };
   std::vector<const TFillEdge*> rowEdges;

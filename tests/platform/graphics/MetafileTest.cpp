@@ -745,6 +745,47 @@ TEST(MetafileTest, AStrokeOfManySegmentsARowPaintsWhatEachSegmentPaints) {
   }
 }
 
+// A hatch's lines lie on every eighth row, column or diagonal counted from the device's
+// first pixel, one pixel wide, in the brush's colour; between them the background colour
+// in the opaque mode, and what was there in the transparent one. Each style of a Windows
+// metafile's hatched rectangle, checked at every pixel inside it.
+TEST(MetafileTest, HatchLinesLieOnEveryEighthRowColumnOrDiagonal) {
+  constexpr COLORREF background = 0xFF0000;
+  const struct {
+    const char* Name;
+    int32_t Hatch;
+    bool (*Line)(int32_t x, int32_t y);
+  } hatches[] = {
+      {"horizontal", 0, [](int32_t, int32_t y) { return y % 8 == 0; }},
+      {"vertical", 1, [](int32_t x, int32_t) { return x % 8 == 0; }},
+      {"down to the right", 2, [](int32_t x, int32_t y) { return (x - y + 64) % 8 == 0; }},
+      {"up to the right", 3, [](int32_t x, int32_t y) { return (x + y) % 8 == 0; }},
+      {"cross", 4, [](int32_t x, int32_t y) { return x % 8 == 0 || y % 8 == 0; }},
+      {"diagonal cross", 5, [](int32_t x, int32_t y) { return (x - y + 64) % 8 == 0 || (x + y) % 8 == 0; }},
+  };
+  for (const auto& hatch : hatches)
+    for (const bool opaque : {true, false}) {
+      SCOPED_TRACE(std::string(hatch.Name) + (opaque ? ", opaque" : ", transparent"));
+      TWmfBuilder wmf;
+      wmf.Objects = 2;
+      wmf.Rec(0x02FC, {2, kRed & 0xFFFF, kRed >> 16, hatch.Hatch});  // CREATEBRUSHINDIRECT: hatched, red
+      wmf.Rec(0x012D, {0});                                          // SELECTOBJECT
+      wmf.Rec(0x02FA, {5, 0, 0, 0, 0});                              // CREATEPENINDIRECT: null
+      wmf.Rec(0x012D, {1});
+      wmf.Rec(0x0102, {opaque ? 2 : 1});                                           // SETBKMODE
+      wmf.Rec(0x0201, {int32_t(background & 0xFFFF), int32_t(background >> 16)});  // SETBKCOLOR
+      wmf.Rec(0x041B, {40, 40, 0, 0});  // RECTANGLE: bottom, right, top, left
+      const auto bitmap = Played(*Loaded(wmf.Bytes(true, 96, 96, 96)));
+      int64_t wrong = 0;
+      for (int32_t y = 2; y < 38; ++y)
+        for (int32_t x = 2; x < 38; ++x) {
+          const COLORREF expected = hatch.Line(x, y) ? kRed : opaque ? background : kWhite;
+          wrong += static_cast<COLORREF>(bitmap->PixelColor(x, y)) != expected;
+        }
+      EXPECT_EQ(wrong, 0);
+    }
+}
+
 // Hatched and pattern brushes fill through the raster operation like a solid one: the
 // hatch lines (and, in the opaque background mode, the cells between them in the
 // background colour) or the pattern's pixels combine with what is there, so a figure
