@@ -23,6 +23,8 @@ public:
   bool Empty() const noexcept { return IsRectEmpty(FClip); }
   const TRect& Clip() const noexcept { return FClip; }
   bool Monochrome() const noexcept { return FBitsPerPixel == 1; }
+  // Whether pixels hold their colours (24 and 32 bits), not indexes into a colour table.
+  bool StoresColors() const noexcept { return FBitsPerPixel >= 24; }
 
   // Fills the clipped part of a device rectangle with a colour.
   void Fill(TRect rect, COLORREF color);

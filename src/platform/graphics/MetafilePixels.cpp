@@ -19,11 +19,13 @@
 #include <bit>
 #include <cmath>
 #include <optional>
+#include <span>
 #include <variant>
 
 #include "platform/graphics/CanvasRaster.h"
 #include "platform/graphics/MetafilePlayer.h"
 #include "platform/graphics/MetafileTarget.h"
+#include "platform/graphics/PixelAccess.h"
 
 namespace {
 
@@ -223,8 +225,19 @@ void TMetafilePlayer::BlitPixels(const TBitmap* bitmap, double x0, double x1, do
   const int32_t cy0 = std::max(clip.Top, ToPixel(std::ceil(y0 - 0.5))),
                 cy1 = std::min(clip.Bottom, ToPixel(std::ceil(y1 - 0.5)));
   if (cx0 >= cx1 || cy0 >= cy1 || x1 - x0 <= 0 || y1 - y0 <= 0) return;
-  const TBitmap& dest = *FDc.Bitmap();
   const COLORREF pattern = State.Brush.Style == BS_NULL ? 0 : State.Brush.Color;
+  // Without a source (nor mask or blend) the operation combines the brush's colour with
+  // each pixel as a line's raster operation does: a bitmap that stores colours takes it a
+  // row at a time. (A palette bitmap's pixels are colours looked up again, one by one,
+  // below.)
+  if (!bitmap && !options.Mask && options.SourceAlpha < 0 && target.StoresColors()) {
+    target.Rop(TRect{cx0, cy0, cx1, cy1}, pattern, Rop2OfSourcelessRop(rop));
+    return;
+  }
+  // Pixels are read from the rows of both bitmaps, each row found once.
+  const TBitmap& dest = *FDc.Bitmap();
+  const int32_t destBits = dest.BitsPerPixel();
+  const std::span<const TPaletteEntry> destColors = dest.ColorTable();
   const int32_t sourceAlpha = options.SourceAlpha;
   for (int32_t y = cy0; y < cy1; ++y) {
     uint8_t* row = target.RowOf(y, cx0, cx1, work::BlittedPixel);
@@ -233,23 +246,24 @@ void TMetafilePlayer::BlitPixels(const TBitmap* bitmap, double x0, double x1, do
     double fy = (y + 0.5 - y0) / (y1 - y0);
     if (mirrorY) fy = 1 - fy;
     const int64_t sy = source.Top + static_cast<int64_t>(std::floor(fy * source.Height()));
+    const bool sourceRowInside = bitmap && sy >= 0 && sy < bitmap->Height();
+    const uint8_t* sourceRow = sourceRowInside ? bitmap->ScanLine(static_cast<int32_t>(sy)) : nullptr;
     for (int32_t x = cx0; x < cx1; ++x) {
       double fx = (x + 0.5 - x0) / (x1 - x0);
       if (mirrorX) fx = 1 - fx;
       const int64_t sx = source.Left + static_cast<int64_t>(std::floor(fx * source.Width()));
       TRgb s{};
       if (bitmap) {
-        if (sx < 0 || sy < 0 || sx >= bitmap->Width() || sy >= bitmap->Height()) continue;
-        const COLORREF c =
-            static_cast<COLORREF>(bitmap->PixelColor(static_cast<int32_t>(sx), static_cast<int32_t>(sy)));
-        if (options.Transparent && c == *options.Transparent) continue;
-        s = RgbOf(c);
+        if (!sourceRow || sx < 0 || sx >= bitmap->Width()) continue;
+        s = ReadPixelRgb(sourceRow, static_cast<int32_t>(sx), bitmap->BitsPerPixel(), bitmap->ColorTable());
+        if (options.Transparent && RGB(s.R, s.G, s.B) == *options.Transparent) continue;
       }
       const uint32_t op = !options.Mask || MaskBitSet(*options.Mask, options.MaskOrigin.X + (sx - source.Left),
                                                       options.MaskOrigin.Y + (sy - source.Top))
                               ? rop
                               : options.BackRop;
-      const COLORREF d = static_cast<COLORREF>(dest.PixelColor(x, y));
+      const TRgb below = ReadPixelRgb(row, x, destBits, destColors);
+      const COLORREF d = RGB(below.R, below.G, below.B);
       TRgb out;
       if (sourceAlpha >= 0) {
         const auto mix = [&](uint8_t sc, uint8_t dc) {
