@@ -305,10 +305,10 @@ public:
   // units.
   void SelectDeviceRegion(std::span<const TRect> deviceRects, uint32_t mode);
 
-  // A DIB as a bitmap, its pixels checked against the limits and paid from the work
-  // budget before anything is decoded; null for data that is no bitmap, that codes
-  // fewer than one in BitmapFillDivisor of the pixels it declares, or that the budget
-  // cannot pay for.
+  // A DIB as a bitmap, paid for (work::BitmapRead) before its header is read, and its
+  // pixels checked against the limits and paid before they are decoded; null for data
+  // that is no bitmap, that codes fewer than one in BitmapFillDivisor of the pixels it
+  // declares, or that the budget cannot pay for.
   std::unique_ptr<TBitmap> LoadBitmap(std::span<const uint8_t> dib, std::span<const uint8_t> bits);
   // Counts the record being played as skipped (for a bitmap LoadBitmap refused, damage
   // found on the way), unless the budget's running out counted it already.

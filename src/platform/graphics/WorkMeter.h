@@ -34,6 +34,10 @@ inline constexpr int64_t BlittedPixel = 11;
 // A pixel of a bitmap decoded from its record (paid for as its header declares it,
 // before anything is allocated).
 inline constexpr int64_t DecodedPixel = 3;
+// A bitmap of a record looked at, beside its pixels: its header and layout read and
+// checked, and for data that is no bitmap the refusal raised and caught, which costs the
+// most (a couple of microseconds).
+inline constexpr int64_t BitmapRead = 2500;
 // A pixel shaded from where it lies in a figure (a gradient's colours, a parallelogram
 // blit's source).
 inline constexpr int64_t ShadedPixel = 8;

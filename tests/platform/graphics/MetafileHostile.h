@@ -534,6 +534,19 @@ inline std::vector<uint8_t> WindowsObjectCreations(int32_t records, int32_t side
   return wmf.Bytes(true, int16_t(sidePx), int16_t(sidePx), 96);
 }
 
+// `records` STRETCHDIB records over the box whose bitmap is no bitmap: its header says it
+// is 41 bytes long, which no header is, so each is refused as it is read.
+inline std::vector<uint8_t> WindowsRefusedBitmaps(int32_t records, int32_t sidePx) {
+  TWmfBuilder wmf;
+  std::vector<uint8_t> notABitmap(40, 0);
+  notABitmap[0] = 41;
+  // STRETCHDIB: SRCCOPY, usage, source height, width, y, x, destination height, width,
+  // y, x; the bitmap
+  for (int32_t i = 0; i < records; ++i)
+    wmf.Rec(0x0F43, {0x0020, 0x00CC, 0, 1, 1, 0, 0, sidePx, sidePx, 0, 0}, notABitmap);
+  return wmf.Bytes(true, int16_t(sidePx), int16_t(sidePx), 96);
+}
+
 // `records` DIBSTRETCHBLT records of one red pixel stretched over the box.
 inline std::vector<uint8_t> WindowsStretchedPixels(int32_t records, int32_t sidePx) {
   TWmfBuilder wmf;

@@ -230,6 +230,7 @@ TEST(MetafileRecordCost, EveryRecordThatDrawsPaysAndEndsAtTheCeiling) {
       {"Windows PATBLT", hostile::WindowsInvertingBlits(200, s)},
       {"Windows DIBBITBLT", WindowsTimes(0x0940, {0x0020, 0x00CC, 0, 0, 1, 1, half, half}, 20000, windowsPixel)},
       {"Windows DIBSTRETCHBLT", hostile::WindowsStretchedPixels(200, s)},
+      {"Windows STRETCHDIB of data that is no bitmap", hostile::WindowsRefusedBitmaps(2000, s)},
       {"Windows STRETCHDIB", WindowsTimes(0x0F43, {0x0020, 0x00CC, 0, 1, 1, 0, 0, s, s, 0, 0}, 200, windowsPixel)},
       {"Windows SETDIBTODEV", WindowsTimes(0x0D33, {0, 1, 0, 0, 0, 1, 1, half, half}, 20000, windowsPixel)},
       {"Windows DIBCREATEPATTERNBRUSH", RepeatedWindows(2000,
