@@ -218,6 +218,11 @@ const bool kCeilingPlaysRegistered = [] {
           {"LongPolyline", [] { return hostile::WidePolylines(1, 1000000, 1, 1000); }},
           {"LongWidePolyline", [] { return hostile::WidePolylines(1, 1000000, 60, 1000); }},
           {"WindowsLongPolyline", [] { return hostile::WindowsWidePolylines(1, 32000, 1, 1000); }},
+          {"TinyEllipses", [] { return hostile::TinyShapes(42, 2000000, 1000); }},
+          {"TinyRoundRects", [] { return hostile::TinyShapes(44, 2000000, 1000); }},
+          {"TinyArcs", [] { return hostile::TinyShapes(45, 2000000, 1000); }},
+          {"TinyPies", [] { return hostile::TinyShapes(47, 2000000, 1000); }},
+          {"WindowsRefusedBitmaps", [] { return hostile::WindowsRefusedBitmaps(2000000, 1000); }},
       },
       PlayAtCeiling);
   return true;

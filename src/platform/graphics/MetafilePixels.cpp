@@ -6,9 +6,9 @@
 // Fill: the scan conversion keeps the edges that cross the current row (sorted by their
 // upper ends, so an edge is looked at only on its rows) and the clip's pieces that cover
 // it (sorted by their left sides); each row's runs of inside cells are cut to those
-// pieces. A row costs one unit, its edges' crossings worked out and sorted, and one per
-// piece it meets; its runs pay as the pixels of a solid fill, a hatch or a pattern
-// (blitted ones).
+// pieces. A fill costs its lists made (work::FillCall); a row one unit, its edges'
+// crossings worked out and sorted, and one per piece it meets; its runs pay as the pixels
+// of a solid fill, a hatch or a pattern (blitted ones).
 //
 // Shading: a pixel's centre is solved for its coordinates (a, b) along the figure's two
 // edges (kept multiplied by the parallelogram's area, so the test of where it lies needs
@@ -111,7 +111,7 @@ void TMetafilePlayer::FillEdges(std::vector<TFillEdge> edges, double top, double
   });
   if (edges.empty()) return;
   TRasterTarget target(FDc);
-  if (target.Empty()) return;
+  if (target.Empty() || !Afford(work::FillCall)) return;
   const TRect clip = target.Clip();
   std::vector<TRect> pieces = PiecesWithin(clip);
   std::sort(pieces.begin(), pieces.end(), [](const TRect& a, const TRect& b) { return a.Top < b.Top; });

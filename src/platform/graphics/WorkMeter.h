@@ -68,17 +68,21 @@ inline constexpr int64_t ArcPoint = 30;
 // A point of a figure written into a recording (a metafile being made), once for each
 // piece of the clip it is recorded under.
 inline constexpr int64_t RecordedPoint = 96;
-// A segment of an outline cut to the clip, or to a piece of it, before it is stroked.
-inline constexpr int64_t CutSegment = 6;
+// A segment of an outline cut to the clip, or to a piece of it, its ends rounded to
+// pixels and handed to the stroke.
+inline constexpr int64_t CutSegment = 20;
 // A piece of a clip made, cut or met with another by a region operation; and, for each
 // doubling of a region's rectangles, a rectangle sorted into the region's bands.
 inline constexpr int64_t ClipPiece = 5;
 // A drawing repeated for a piece of the clip: the context clipped to the piece, beside
 // what the drawing pays.
 inline constexpr int64_t RepeatedDrawing = 20;
-// An outline drawn: its pen made and selected, its segments gathered and swept, beside
-// its segments, rows and pixels.
-inline constexpr int64_t StrokeCall = 80;
+// An outline drawn: its pen made and selected, the lists of its segments made and swept,
+// beside its segments, rows and pixels.
+inline constexpr int64_t StrokeCall = 250;
+// A figure filled: the lists of its edges, of the clip's pieces and of what crosses a row
+// made and sorted, beside its rows, edges and pixels.
+inline constexpr int64_t FillCall = 250;
 // An object of a metafile's table made (a pen, brush, font, region or palette read from its
 // record and put into its slot, the slot found), or refused by a full table; and a font's
 // face name turned from its code page, beside that.

@@ -324,19 +324,31 @@ inline void SelectNullBrushAndPen(TEmfBuilder& emf) {
 }
 
 // `records` shape records of a type that works out an outline (ELLIPSE, ROUNDRECT, ARC,
-// CHORD, PIE or ARCTO) in a square box `boxPx` wide round the picture's centre, with no
-// pen and no brush: nothing shows, however long the outline (24 bytes an ellipse).
-// Rounded corners are a quarter of the box; arcs run from the box's right side round to
-// its top.
-inline std::vector<uint8_t> NullShapes(uint32_t type, int32_t records, int32_t boxPx, int32_t sidePx) {
-  TEmfBuilder emf;
-  SelectNullBrushAndPen(emf);
+// CHORD, PIE or ARCTO) in a square box `boxPx` wide round the picture's centre (24 bytes
+// an ellipse). Rounded corners are a quarter of the box; arcs run from the box's right
+// side round to its top. With no pen and no brush (NullShapes) nothing shows, however
+// long the outline.
+inline void AddShapes(TEmfBuilder& emf, uint32_t type, int32_t records, int32_t boxPx, int32_t sidePx) {
   const int32_t from = (sidePx - boxPx) / 2, to = from + boxPx, centre = sidePx / 2;
   std::vector<int64_t> fields{from, from, to, to};
   if (type == 44) fields.insert(fields.end(), {boxPx / 4, boxPx / 4});  // ROUNDRECT: the corner
   if (type == 45 || type == 46 || type == 47 || type == 55)             // ARC, CHORD, PIE, ARCTO: the ends
     fields.insert(fields.end(), {to, centre, centre, from});
   for (int32_t i = 0; i < records; ++i) emf.Rec(type, fields);
+}
+inline std::vector<uint8_t> NullShapes(uint32_t type, int32_t records, int32_t boxPx, int32_t sidePx) {
+  TEmfBuilder emf;
+  SelectNullBrushAndPen(emf);
+  AddShapes(emf, type, records, boxPx, sidePx);
+  return emf.Bytes(FrameOf(sidePx), FrameOf(sidePx));
+}
+
+// The same shapes in a box of a pixel, outlined with the thin black pen and filled with
+// the white brush a play starts with: each costs what working out its outline does, and
+// next to nothing in pixels.
+inline std::vector<uint8_t> TinyShapes(uint32_t type, int32_t records, int32_t sidePx) {
+  TEmfBuilder emf;
+  AddShapes(emf, type, records, 1, sidePx);
   return emf.Bytes(FrameOf(sidePx), FrameOf(sidePx));
 }
 
