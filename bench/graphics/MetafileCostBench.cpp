@@ -3,8 +3,9 @@
 // records: gradient fills of many parts, a polygon under a clip of many strips,
 // converting blends to a Windows metafile, a stated size made into a bitmap, and
 // run-length bitmaps that claim 8000 x 8000 pixels; then, for each way a play works out
-// points or writes pixels, a play that ends at its ceiling, conversions that record up
-// to it, and the small pictures of huge text and wide pens. Counters: the metafile's
+// points or writes pixels, a play that ends at its ceiling, Windows metafiles that make
+// objects by the hundred thousand, conversions that record up to the ceiling, and the
+// small pictures of huge text and wide pens. Counters: the metafile's
 // bytes, the work the play counted (and the time of a unit of it), the records it
 // skipped, and the bytes made.
 #include <benchmark/benchmark.h>
