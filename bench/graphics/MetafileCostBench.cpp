@@ -3,12 +3,14 @@
 // records: gradient fills of many parts, a polygon under a clip of many strips,
 // converting blends to a Windows metafile, a stated size made into a bitmap, and
 // run-length bitmaps that claim 8000 x 8000 pixels; then, for each way a play works out
-// points or writes pixels, a play that ends at its ceiling, conversions that record up
-// to it, and the small pictures of huge text and wide pens. Counters: the metafile's
+// points or writes pixels, a play that ends at its ceiling, Windows metafiles that make
+// objects by the hundred thousand, conversions that record up to the ceiling, and the
+// small pictures of huge text and wide pens. Counters: the metafile's
 // bytes, the work the play counted (and the time of a unit of it), the records it
 // skipped, and the bytes made.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -212,6 +214,65 @@ const bool kCeilingPlaysRegistered = [] {
           {"PatInvertBlits", [] { return hostile::InvertingBlits(10000, 1000, 0x005A0049); }},
           {"WindowsInvertingBlits", [] { return hostile::WindowsInvertingBlits(10000, 1000); }},
           {"XorBlits", [] { return hostile::StretchedPixels(10000, 1000, 0x00660046); }},
+          {"WindowsHatchedRectangles", [] { return hostile::WindowsHatchedRectangles(100000, 1000); }},
+          {"WindowsHorizontalHatches", [] { return hostile::WindowsHatchedRectangles(100000, 1000, 0); }},
+          {"LongPolyline", [] { return hostile::WidePolylines(1, 1000000, 1, 1000); }},
+          {"LongWidePolyline", [] { return hostile::WidePolylines(1, 1000000, 60, 1000); }},
+          {"WindowsLongPolyline", [] { return hostile::WindowsWidePolylines(1, 32000, 1, 1000); }},
+          {"TinyEllipses", [] { return hostile::TinyShapes(42, 2000000, 1000); }},
+          {"TinyRoundRects", [] { return hostile::TinyShapes(44, 2000000, 1000); }},
+          {"TinyArcs", [] { return hostile::TinyShapes(45, 2000000, 1000); }},
+          {"TinyPies", [] { return hostile::TinyShapes(47, 2000000, 1000); }},
+          {"WindowsRefusedBitmaps", [] { return hostile::WindowsRefusedBitmaps(2000000, 1000); }},
+      },
+      PlayAtCeiling);
+  return true;
+}();
+
+// Windows metafiles of n pen creations, none deleted (16 bytes each): 65,000 fill the
+// object table almost, 130,000 and 260,000 fill it and find it full after. Played with
+// the limits every metafile has.
+void BM_WindowsPenCreations(benchmark::State& state) {
+  PlayAt(state, hostile::WindowsObjectCreations(static_cast<int32_t>(state.range(0)), 1000), 1000);
+}
+BENCHMARK(BM_WindowsPenCreations)
+    ->Arg(65000)
+    ->Arg(130000)
+    ->Arg(260000)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->MeasureProcessCPUTime();
+
+// A million records of each kind that makes a Windows metafile's object, none deleted:
+// 65,535 fill the table and the rest find it full. Played with the ceiling as the whole
+// budget, which they stay far below: each pays for its object, found a slot or not.
+const bool kCreationsRegistered = [] {
+  RegisterCeilingPictures(
+      "BM_WindowsObjectCreations",
+      {
+          {"Pens", [] { return hostile::WindowsObjectCreations(1000000, 1000); }},
+          {"Brushes",
+           [] {
+             return hostile::WindowsObjectCreations(1000000, 1000, 1, 0x02FC, {1, 0, 0, 0});
+           }},
+          {"Fonts",
+           [] {
+             // height, width, escapement, orientation, weight, italic..charset, the rest; the face
+             std::vector<uint8_t> face(32, 0);
+             std::copy_n("Arial", 5, face.begin());
+             return hostile::WindowsObjectCreations(1000000, 1000, 1, 0x02FB, {-20, 0, 0, 0, 400, 0, 204 << 8, 0, 0},
+                                                    face);
+           }},
+          // CREATEPALETTE: version, no entries
+          {"Palettes",
+           [] {
+             return hostile::WindowsObjectCreations(1000000, 1000, 1, 0x00F7, {0x300, 0});
+           }},
+          // CREATEREGION: next, type, count, bytes, no scans, largest scan, bounds
+          {"Regions",
+           [] {
+             return hostile::WindowsObjectCreations(1000000, 1000, 1, 0x06FF, {0, 6, 0, 0, 22, 0, 0, 0, 0, 10, 10});
+           }},
       },
       PlayAtCeiling);
   return true;

@@ -132,10 +132,6 @@ void TRasterTarget::Rop(TRect rect, COLORREF color, int32_t rop2) {
   for (int32_t y = rect.Top; y < rect.Bottom; ++y) CombineRow(FBitmap->ScanLine(y), rect.Left, rect.Right, op);
 }
 
-void TRasterTarget::CombineRun(uint8_t* row, int32_t x0, int32_t x1, TRgb color, int32_t rop2) {
-  CombineRow(row, x0, x1, PenOp(PixelValue(RGB(color.R, color.G, color.B)), rop2));
-}
-
 uint8_t* TRasterTarget::RowOf(int32_t y, int32_t x0, int32_t x1, int64_t unitsPerPixel) {
   if (!Pay(work::RasterCall + int64_t{std::max(x1 - x0, 0)} * unitsPerPixel)) return nullptr;
   return FBitmap->ScanLine(y);

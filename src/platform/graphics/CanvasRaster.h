@@ -23,6 +23,8 @@ public:
   bool Empty() const noexcept { return IsRectEmpty(FClip); }
   const TRect& Clip() const noexcept { return FClip; }
   bool Monochrome() const noexcept { return FBitsPerPixel == 1; }
+  // Whether pixels hold their colours (24 and 32 bits), not indexes into a colour table.
+  bool StoresColors() const noexcept { return FBitsPerPixel >= 24; }
 
   // Fills the clipped part of a device rectangle with a colour.
   void Fill(TRect rect, COLORREF color);
@@ -44,9 +46,25 @@ public:
     else
       Store(row, x, color);
   }
+  // A raster operation with a pen's pixel value, as what it makes of a destination bit
+  // of 0 and of 1: the result is (~dest & IfClear) | (dest & IfSet). Where the two agree
+  // the destination does not count, and the operation stores one value.
+  struct TPenOp {
+    uint32_t IfClear, IfSet;
+    bool Stores() const noexcept { return IfClear == IfSet; }
+    uint32_t operator()(uint32_t dest) const noexcept { return (~dest & IfClear) | (dest & IfSet); }
+  };
+  // A colour combined by a raster operation (R2_...; R2_COPYPEN stores the colour), worked
+  // out once for the runs of many rows.
+  TPenOp ColorOp(TRgb color, int32_t rop2) { return PenOp(PixelValue(RGB(color.R, color.G, color.B)), rop2); }
   // Combines a colour with what is stored in the cells x0..x1-1 of such a row by a raster
-  // operation (R2_...; R2_COPYPEN stores the colour).
-  void CombineRun(uint8_t* row, int32_t x0, int32_t x1, TRgb color, int32_t rop2);
+  // operation, or the operation worked out.
+  void CombineRun(uint8_t* row, int32_t x0, int32_t x1, TRgb color, int32_t rop2) {
+    CombineRow(row, x0, x1, ColorOp(color, rop2));
+  }
+  void CombineRun(uint8_t* row, int32_t x0, int32_t x1, const TPenOp& op) const noexcept {
+    CombineRow(row, x0, x1, op);
+  }
   void Wrote(int32_t y, int32_t x0, int32_t x1) noexcept { Touch(TRect{x0, y, x1, y + 1}); }
   // Pays from the context's meter for work done on the way to its pixels (a glyph
   // rendered, coverage sampled); true without a meter.
@@ -58,14 +76,6 @@ private:
   TNearestColorMap& Nearest();
   // Writes a colour into pixel x of a row: as it is, or as the nearest colour-table index.
   void Store(uint8_t* row, int32_t x, TRgb color);
-  // A raster operation with a pen's pixel value, as what it makes of a destination bit
-  // of 0 and of 1: the result is (~dest & IfClear) | (dest & IfSet). Where the two agree
-  // the destination does not count, and the operation stores one value.
-  struct TPenOp {
-    uint32_t IfClear, IfSet;
-    bool Stores() const noexcept { return IfClear == IfSet; }
-    uint32_t operator()(uint32_t dest) const noexcept { return (~dest & IfClear) | (dest & IfSet); }
-  };
   TPenOp PenOp(uint32_t pen, int32_t rop2) const noexcept;
   // Combines the pixels x0..x1-1 of a row with the pen by the operation, row at a time.
   void CombineRow(uint8_t* row, int32_t x0, int32_t x1, const TPenOp& op) const noexcept;

@@ -54,6 +54,7 @@ void PaintSegments(TDeviceContext& dc, std::span<const TSegmentEnds> segments) {
     return;
   }
   TPenStroke stroke(pen.Width);
+  stroke.Reserve(segments.size());
   for (const auto& [a, b] : segments) stroke.Add(a, b);
   stroke.Paint(target, pen.Color, dc.State.Rop2);
 }
@@ -121,9 +122,14 @@ bool Polyline(HDC dc, const TPoint* points, int32_t count) {
 
 bool PolyPolyline(HDC dc, const TPoint* points, const int32_t* counts, int32_t polylines) {
   if (!dc || !points || !counts || polylines < 0) return false;
-  std::vector<TSegmentEnds> segments;
+  size_t total = 0;
   for (int32_t i = 0; i < polylines; ++i) {
     if (counts[i] < 0) return false;
+    total += static_cast<size_t>(counts[i]);
+  }
+  std::vector<TSegmentEnds> segments;
+  segments.reserve(total);
+  for (int32_t i = 0; i < polylines; ++i) {
     if (dc->Recorder && counts[i] >= 2) RecordFigure(*dc, {}, points, counts[i], false, false, true);
     AddPolyline(*dc, points, counts[i], false, segments);
     points += counts[i];

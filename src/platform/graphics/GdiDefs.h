@@ -95,6 +95,17 @@ constexpr bool SameRop(uint32_t a, uint32_t b) { return (a & RopIndexMask) == (b
 // 0 and 1 somewhere.
 constexpr bool RopUsesSource(uint32_t rop) { return (((rop >> 2) ^ rop) & 0x00330000) != 0; }
 static_assert(RopUsesSource(SRCCOPY) && !RopUsesSource(PATCOPY) && !RopUsesSource(DSTINVERT), "raster operations");
+// An operation that takes no source as the line raster operation (R2_...) of the same
+// truth table of pattern and destination: bit (2 pattern + destination) of R2 - 1 is the
+// ternary table's bit (4 pattern + destination).
+constexpr int32_t Rop2OfSourcelessRop(uint32_t rop) {
+  const uint32_t index = RopIndex(rop);
+  return static_cast<int32_t>(1 + ((index & 0x3) | ((index >> 2) & 0xC)));
+}
+static_assert(Rop2OfSourcelessRop(DSTINVERT) == R2_NOT && Rop2OfSourcelessRop(PATCOPY) == R2_COPYPEN &&
+                  Rop2OfSourcelessRop(PATINVERT) == R2_XORPEN && Rop2OfSourcelessRop(BLACKNESS) == R2_BLACK &&
+                  Rop2OfSourcelessRop(WHITENESS) == R2_WHITE,
+              "operations without a source as line operations");
 
 // The red, green and blue bytes of a colour as records hold it (0x00BBGGRR); the high
 // byte is a flag this layer does not use.

@@ -15,6 +15,8 @@ bool MaskBitSet(const TBitmap& mask, int64_t x, int64_t y) {
 }
 
 std::unique_ptr<TBitmap> TMetafilePlayer::LoadBitmap(std::span<const uint8_t> dib, std::span<const uint8_t> bits) {
+  // Paid before anything is read: a record of data that is no bitmap costs its refusal.
+  if (!Afford(work::BitmapRead)) return nullptr;
   try {
     // Rows apart from the header follow it in one copy, as the decoder reads them.
     std::vector<uint8_t> joined;
@@ -72,7 +74,7 @@ void TMetafilePlayer::Blit(std::span<const uint8_t> dib, std::span<const uint8_t
   if (RopUsesSource(rop) || (options.Mask && RopUsesSource(options.BackRop)) || options.SourceAlpha >= 0 ||
       options.Transparent) {
     bitmap = LoadBitmap(dib, bits);
-    if (!bitmap) return SkipForBitmap();
+    if (!bitmap) return SkipRecord();
   }
   // The bitmap is decoded once for all the pieces of the clip.
   auto draw = [&] { BlitBitmap(bitmap.get(), destA, destSize, source, rop, options); };

@@ -103,7 +103,7 @@ void PlayMaskBlt(TMetafilePlayer& player, TRecordReader& r) {
   const TRecordBitmap b = BitmapAt(r, emf::BltBitmapOffset);
   const TRecordMask mask = MaskAt(player, r, emf::MaskBltMaskOffset);
   if (r.Short) return ++player.Skipped, void();
-  if (mask.Damaged) return player.SkipForBitmap();
+  if (mask.Damaged) return player.SkipRecord();
   TBlitOptions options;
   options.Mask = mask.Bitmap.get();
   options.MaskOrigin = mask.Origin;
@@ -119,7 +119,7 @@ void PlayPlgBlt(TMetafilePlayer& player, TRecordReader& r) {
   const TRecordBitmap b = BitmapAt(r, emf::PlgBltBitmapOffset);
   const TRecordMask mask = MaskAt(player, r, emf::PlgBltMaskOffset);
   if (r.Short) return ++player.Skipped, void();
-  if (mask.Damaged) return player.SkipForBitmap();
+  if (mask.Damaged) return player.SkipRecord();
   player.PlgBlt(b.Info, b.Bits, corners, source, mask.Bitmap.get(), mask.Origin);
 }
 
@@ -362,7 +362,7 @@ void PlayEnhancedRecord(TMetafilePlayer& player, std::span<const uint8_t> record
     case emf::CREATEMONOBRUSH: {
       const TRecordBitmap b = BitmapAt(r, emf::PatternBrushBitmapOffset);
       std::shared_ptr<const TBitmap> pattern = player.LoadBitmap(b.Info, b.Bits);
-      if (!pattern) player.SkipForBitmap();
+      if (!pattern) player.SkipRecord();
       player.CreateObjectAt(r.U32(emf::ObjectIndexOffset),
                             TMfBrush{pattern ? BS_DIBPATTERNPT : BS_SOLID, 0x808080, 0, pattern});
       return;  // a bitmap outside the record was counted as a damaged one

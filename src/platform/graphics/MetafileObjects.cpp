@@ -7,31 +7,44 @@
 
 void TMetafilePlayer::SetObjectTableSize(int64_t slots) {
   FObjects.assign(static_cast<size_t>(std::clamp<int64_t>(slots, 0, FLimits.MaxObjects)), TMfObject{});
+  FFreeSlots.Reset(FObjects.size());
 }
 
-void TMetafilePlayer::CreateObject(TMfObject object) {
-  for (auto& slot : FObjects)
-    if (std::holds_alternative<std::monostate>(slot)) {
-      slot = std::move(object);
+void TMetafilePlayer::PutObject(size_t slot, TMfObject object) {
+  if (std::holds_alternative<std::monostate>(object))
+    FFreeSlots.Free(slot);
+  else
+    FFreeSlots.Take(slot);
+  FObjects[slot] = std::move(object);
+}
+
+void TMetafilePlayer::CreateObject(TMfObject object, int64_t price) {
+  // Paid before the slot is looked for: a creation past the full table costs its record
+  // as much as one that finds a slot.
+  if (!Afford(price)) return;
+  const size_t slot = FFreeSlots.Lowest();
+  if (slot == FObjects.size()) {
+    if (static_cast<int64_t>(FObjects.size()) >= FLimits.MaxObjects) {
+      ++Skipped;
       return;
     }
-  if (static_cast<int64_t>(FObjects.size()) >= FLimits.MaxObjects) {
-    ++Skipped;
-    return;
+    FObjects.emplace_back();
+    FFreeSlots.AddTaken();
   }
-  FObjects.push_back(std::move(object));
+  PutObject(slot, std::move(object));
 }
 
 void TMetafilePlayer::CreateObjectAt(uint32_t index, TMfObject object) {
+  if (!Afford(work::MadeObject)) return;
   if (index >= FObjects.size()) {
     ++Skipped;
     return;
   }
-  FObjects[index] = std::move(object);
+  PutObject(index, std::move(object));
 }
 
 void TMetafilePlayer::DeleteObject(uint32_t index) {
-  if (index < FObjects.size()) FObjects[index] = std::monostate{};
+  if (index < FObjects.size()) PutObject(index, std::monostate{});
 }
 
 void TMetafilePlayer::SelectObject(uint32_t index) {

@@ -6,9 +6,9 @@
 // Fill: the scan conversion keeps the edges that cross the current row (sorted by their
 // upper ends, so an edge is looked at only on its rows) and the clip's pieces that cover
 // it (sorted by their left sides); each row's runs of inside cells are cut to those
-// pieces. A row costs one unit, its edges' crossings worked out and sorted, and one per
-// piece it meets; its runs pay as the pixels of a solid fill, a hatch or a pattern
-// (blitted ones).
+// pieces. A fill costs its lists made (work::FillCall); a row one unit, its edges'
+// crossings worked out and sorted, and one per piece it meets; its runs pay as the pixels
+// of a solid fill, a hatch or a pattern (blitted ones).
 //
 // Shading: a pixel's centre is solved for its coordinates (a, b) along the figure's two
 // edges (kept multiplied by the parallelogram's area, so the test of where it lies needs
@@ -19,11 +19,13 @@
 #include <bit>
 #include <cmath>
 #include <optional>
+#include <span>
 #include <variant>
 
 #include "platform/graphics/CanvasRaster.h"
 #include "platform/graphics/MetafilePlayer.h"
 #include "platform/graphics/MetafileTarget.h"
+#include "platform/graphics/PixelAccess.h"
 
 namespace {
 
@@ -109,7 +111,7 @@ void TMetafilePlayer::FillEdges(std::vector<TFillEdge> edges, double top, double
   });
   if (edges.empty()) return;
   TRasterTarget target(FDc);
-  if (target.Empty()) return;
+  if (target.Empty() || !Afford(work::FillCall)) return;
   const TRect clip = target.Clip();
   std::vector<TRect> pieces = PiecesWithin(clip);
   std::sort(pieces.begin(), pieces.end(), [](const TRect& a, const TRect& b) { return a.Top < b.Top; });
@@ -118,6 +120,36 @@ void TMetafilePlayer::FillEdges(std::vector<TFillEdge> edges, double top, double
   const int32_t y1 = std::min(clip.Bottom, static_cast<int32_t>(std::ceil(Bounded(bottom))));
   const TMfBrush& brush = State.Brush;
   const bool solid = brush.Style == BS_SOLID || (!brush.Pattern && brush.Style != BS_HATCHED);
+  // A hatch's lines, and in the opaque mode the background between them, each combined
+  // with what is there by one operation worked out once for the fill.
+  std::optional<TRasterTarget::TPenOp> lineOp, backOp;
+  if (!solid && !brush.Pattern) {
+    lineOp = target.ColorOp(RgbOf(brush.Color), State.Rop2);
+    if (State.BkMode == OPAQUE) backOp = target.ColorOp(RgbOf(State.BkColor), State.Rop2);
+  }
+  // A run of inside cells of row y in the hatch: its lines repeat every 8 columns, so the
+  // row's cells are lines or not by their column modulo 8, and each stretch of one or the
+  // other is one run.
+  const auto paintHatch = [&](int32_t y, int32_t xa, int32_t xb) {
+    uint8_t* row = target.RowOf(y, xa, xb, work::HatchedPixel);
+    if (!row) return false;
+    uint32_t lines = 0;  // bit k: the cells of columns k modulo 8 are lines
+    for (int32_t k = 0; k < 8; ++k) lines |= uint32_t{HatchCovers(brush.Hatch, k, y)} << k;
+    const auto isLine = [lines](int32_t x) { return ((lines >> (x & 7)) & 1) != 0; };
+    int32_t first = xb, last = xa;
+    for (int32_t x = xa; x < xb;) {
+      const bool line = isLine(x);
+      int32_t end = x + 1;
+      while (end < xb && isLine(end) == line) ++end;
+      if (const auto& op = line ? lineOp : backOp) {
+        target.CombineRun(row, x, end, *op);
+        first = std::min(first, x), last = end;
+      }
+      x = end;
+    }
+    if (first < last) target.Wrote(y, first, last);
+    return true;
+  };
   // A run of inside cells of row y within one piece, in the brush.
   auto paint = [&](int32_t y, int32_t xa, int32_t xb) {
     if (solid) {
@@ -127,32 +159,20 @@ void TMetafilePlayer::FillEdges(std::vector<TFillEdge> edges, double top, double
         target.Rop(TRect{xa, y, xb, y + 1}, brush.Color, State.Rop2);
       return true;
     }
-    uint8_t* row = target.RowOf(y, xa, xb, brush.Pattern ? work::BlittedPixel : work::HatchedPixel);
+    if (!brush.Pattern) return paintHatch(y, xa, xb);
+    uint8_t* row = target.RowOf(y, xa, xb, work::BlittedPixel);
     if (!row) return false;
-    // The colour of cell x, or none for a cell the brush leaves alone (between the lines
-    // of a transparent hatch).
-    const auto colourAt = [&](int32_t x) -> std::optional<TRgb> {
-      if (brush.Pattern) {
-        const TBitmap& p = *brush.Pattern;
-        return RgbOf(static_cast<COLORREF>(p.PixelColor(x % p.Width(), y % p.Height())));
-      }
-      if (HatchCovers(brush.Hatch, x, y)) return RgbOf(brush.Color);
-      if (State.BkMode == OPAQUE) return RgbOf(State.BkColor);
-      return std::nullopt;
-    };
+    const TBitmap& p = *brush.Pattern;
+    const auto colourAt = [&](int32_t x) { return p.PixelColor(x % p.Width(), y % p.Height()); };
     // Cells of one colour side by side are combined as a run.
-    int32_t first = xb, last = xa;
     for (int32_t x = xa; x < xb;) {
-      const std::optional<TRgb> color = colourAt(x);
+      const auto color = colourAt(x);
       int32_t end = x + 1;
       while (end < xb && colourAt(end) == color) ++end;
-      if (color) {
-        target.CombineRun(row, x, end, *color, State.Rop2);
-        first = std::min(first, x), last = end;
-      }
+      target.CombineRun(row, x, end, RgbOf(static_cast<COLORREF>(color)), State.Rop2);
       x = end;
     }
-    if (first < last) target.Wrote(y, first, last);
+    target.Wrote(y, xa, xb);
     return true;
   };
   std::vector<const TFillEdge*> rowEdges;
@@ -205,8 +225,19 @@ void TMetafilePlayer::BlitPixels(const TBitmap* bitmap, double x0, double x1, do
   const int32_t cy0 = std::max(clip.Top, ToPixel(std::ceil(y0 - 0.5))),
                 cy1 = std::min(clip.Bottom, ToPixel(std::ceil(y1 - 0.5)));
   if (cx0 >= cx1 || cy0 >= cy1 || x1 - x0 <= 0 || y1 - y0 <= 0) return;
-  const TBitmap& dest = *FDc.Bitmap();
   const COLORREF pattern = State.Brush.Style == BS_NULL ? 0 : State.Brush.Color;
+  // Without a source (nor mask or blend) the operation combines the brush's colour with
+  // each pixel as a line's raster operation does: a bitmap that stores colours takes it a
+  // row at a time. (A palette bitmap's pixels are colours looked up again, one by one,
+  // below.)
+  if (!bitmap && !options.Mask && options.SourceAlpha < 0 && target.StoresColors()) {
+    target.Rop(TRect{cx0, cy0, cx1, cy1}, pattern, Rop2OfSourcelessRop(rop));
+    return;
+  }
+  // Pixels are read from the rows of both bitmaps, each row found once.
+  const TBitmap& dest = *FDc.Bitmap();
+  const int32_t destBits = dest.BitsPerPixel();
+  const std::span<const TPaletteEntry> destColors = dest.ColorTable();
   const int32_t sourceAlpha = options.SourceAlpha;
   for (int32_t y = cy0; y < cy1; ++y) {
     uint8_t* row = target.RowOf(y, cx0, cx1, work::BlittedPixel);
@@ -215,23 +246,24 @@ void TMetafilePlayer::BlitPixels(const TBitmap* bitmap, double x0, double x1, do
     double fy = (y + 0.5 - y0) / (y1 - y0);
     if (mirrorY) fy = 1 - fy;
     const int64_t sy = source.Top + static_cast<int64_t>(std::floor(fy * source.Height()));
+    const bool sourceRowInside = bitmap && sy >= 0 && sy < bitmap->Height();
+    const uint8_t* sourceRow = sourceRowInside ? bitmap->ScanLine(static_cast<int32_t>(sy)) : nullptr;
     for (int32_t x = cx0; x < cx1; ++x) {
       double fx = (x + 0.5 - x0) / (x1 - x0);
       if (mirrorX) fx = 1 - fx;
       const int64_t sx = source.Left + static_cast<int64_t>(std::floor(fx * source.Width()));
       TRgb s{};
       if (bitmap) {
-        if (sx < 0 || sy < 0 || sx >= bitmap->Width() || sy >= bitmap->Height()) continue;
-        const COLORREF c =
-            static_cast<COLORREF>(bitmap->PixelColor(static_cast<int32_t>(sx), static_cast<int32_t>(sy)));
-        if (options.Transparent && c == *options.Transparent) continue;
-        s = RgbOf(c);
+        if (!sourceRow || sx < 0 || sx >= bitmap->Width()) continue;
+        s = ReadPixelRgb(sourceRow, static_cast<int32_t>(sx), bitmap->BitsPerPixel(), bitmap->ColorTable());
+        if (options.Transparent && RGB(s.R, s.G, s.B) == *options.Transparent) continue;
       }
       const uint32_t op = !options.Mask || MaskBitSet(*options.Mask, options.MaskOrigin.X + (sx - source.Left),
                                                       options.MaskOrigin.Y + (sy - source.Top))
                               ? rop
                               : options.BackRop;
-      const COLORREF d = static_cast<COLORREF>(dest.PixelColor(x, y));
+      const TRgb below = ReadPixelRgb(row, x, destBits, destColors);
+      const COLORREF d = RGB(below.R, below.G, below.B);
       TRgb out;
       if (sourceAlpha >= 0) {
         const auto mix = [&](uint8_t sc, uint8_t dc) {

@@ -19,7 +19,8 @@
 // (fills, outlines, glyphs, blits, shading) pays from it before it is written, as do the
 // player's own steps before it takes them (the points of figures worked out and recorded,
 // rows and edges of a fill, clip pieces made, bitmaps decoded, the drawings a clip of
-// pieces repeats), and once it is spent the remaining records are skipped and counted.
+// pieces repeats, objects made), and once it is spent the remaining records are skipped
+// and counted.
 //
 // The player's files, one concern each: MetafilePlayer.cpp (its life, saved states and
 // budget), MetafileTransform.cpp (mapping), MetafileObjects.cpp (object table),
@@ -41,6 +42,7 @@
 
 #include "platform/graphics/DeviceContext.h"
 #include "platform/graphics/Font.h"
+#include "platform/graphics/FreeSlots.h"
 #include "platform/graphics/GdiDefs.h"
 #include "platform/graphics/Metafile.h"
 #include "platform/graphics/MetafileBudget.h"
@@ -224,9 +226,11 @@ public:
   bool OutOfWork() const noexcept { return FWork.Exhausted(); }
   int64_t WorkDone() const noexcept { return FWork.Done(); }
 
-  // Object table.
-  void CreateObject(TMfObject object);                    // the lowest free slot (Windows metafile)
-  void CreateObjectAt(uint32_t index, TMfObject object);  // enhanced metafile
+  // Object table. A creation pays its price (work::MadeObject, more for an object dearer
+  // to read) before anything else, whether or not a slot takes the object; one past a
+  // full table, or at a slot beyond it, is skipped and counted.
+  void CreateObject(TMfObject object, int64_t price = work::MadeObject);  // the lowest free slot (Windows metafile)
+  void CreateObjectAt(uint32_t index, TMfObject object);                  // enhanced metafile
   void SelectObject(uint32_t index);
   void SelectStockObject(uint32_t stockIndex);
   void DeleteObject(uint32_t index);
@@ -301,14 +305,14 @@ public:
   // units.
   void SelectDeviceRegion(std::span<const TRect> deviceRects, uint32_t mode);
 
-  // A DIB as a bitmap, its pixels checked against the limits and paid from the work
-  // budget before anything is decoded; null for data that is no bitmap, that codes
-  // fewer than one in BitmapFillDivisor of the pixels it declares, or that the budget
-  // cannot pay for.
+  // A DIB as a bitmap, paid for (work::BitmapRead) before its header is read, and its
+  // pixels checked against the limits and paid before they are decoded; null for data
+  // that is no bitmap, that codes fewer than one in BitmapFillDivisor of the pixels it
+  // declares, or that the budget cannot pay for.
   std::unique_ptr<TBitmap> LoadBitmap(std::span<const uint8_t> dib, std::span<const uint8_t> bits);
-  // Counts the record as skipped for a bitmap LoadBitmap refused, unless the budget's
-  // running out counted it already.
-  void SkipForBitmap() noexcept {
+  // Counts the record being played as skipped (for a bitmap LoadBitmap refused, damage
+  // found on the way), unless the budget's running out counted it already.
+  void SkipRecord() noexcept {
     if (!OutOfWork()) ++Skipped;
   }
 
@@ -376,6 +380,8 @@ private:
     return Afford(2 * work::MappedPoint + (1 + static_cast<int64_t>(State.ClipPieces.Size())) * work::ClipPiece);
   }
   bool CheckPoints(size_t count);
+  // Puts an object (or, as monostate, a free slot) into a slot of the table.
+  void PutObject(size_t slot, TMfObject object);
 
   TDeviceContext& FDc;
   TXForm FOutput;
@@ -385,6 +391,7 @@ private:
   TWorkMeter* FOuterMeter;         // the context's meter before the play, put back after it
   std::optional<TRect> FBaseClip;  // the target's clip when play started
   std::vector<TMfObject> FObjects;
+  TFreeSlots FFreeSlots;  // the slots of FObjects that hold no object
   std::vector<TMfState> FSaved;
   TFigurePath FPath;
   bool FPathOpen = false;

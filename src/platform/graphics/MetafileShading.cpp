@@ -29,7 +29,7 @@ void TMetafilePlayer::PlgBlt(std::span<const uint8_t> dib, std::span<const uint8
                              TPoint maskOrigin) {
   if (!FDc.Bitmap() && !FDc.Recorder) return;
   const std::unique_ptr<TBitmap> bitmap = LoadBitmap(dib, bits);
-  if (!bitmap) return SkipForBitmap();
+  if (!bitmap) return SkipRecord();
   if (source.Width() == 0 || source.Height() == 0 || !PayForPoints(3)) return;
   const TPointD o = ToTarget(corners[0]);
   PaintShaded(o, Minus(ToTarget(corners[1]), o), Minus(ToTarget(corners[2]), o), false,

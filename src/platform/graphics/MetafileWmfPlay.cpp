@@ -146,7 +146,7 @@ void PlayWindowsRecord(TMetafilePlayer& player, std::span<const uint8_t> record,
     // An object keeps its slot, so that the later objects keep their numbers; selecting
     // it changes nothing.
     if (MakesObject(function)) player.CreateObject(TMfPalette{});
-    return ++player.Skipped, void();
+    return player.SkipRecord();
   }
   TMfState& s = player.State;
   const uint32_t recordWords = static_cast<uint32_t>(record.size() / 2);
@@ -315,12 +315,12 @@ void PlayWindowsRecord(TMetafilePlayer& player, std::span<const uint8_t> record,
           TMfBrush{p[wmf::BrushStyleParam], ColorAt(p, wmf::BrushColorParam), p[wmf::BrushHatchParam], nullptr});
       break;
     case wmf::CREATEFONTINDIRECT:
-      player.CreateObject(TMfFont{ReadLogFont(p)});
+      player.CreateObject(TMfFont{ReadLogFont(p)}, work::MadeObject + work::FaceNameDecoded);
       break;
     case wmf::DIBCREATEPATTERNBRUSH: {
       std::shared_ptr<const TBitmap> pattern = player.LoadBitmap(p.From(wmf::DibPatternBrushBitmapParam), {});
       player.CreateObject(TMfBrush{pattern ? BS_DIBPATTERNPT : BS_SOLID, 0x808080, 0, pattern});
-      if (!pattern) player.SkipForBitmap();
+      if (!pattern) player.SkipRecord();
       break;
     }
     case wmf::CREATEREGION:
@@ -331,7 +331,7 @@ void PlayWindowsRecord(TMetafilePlayer& player, std::span<const uint8_t> record,
       // Kept in the table so that object numbers stay right.
       player.CreateObject(function == wmf::CREATEPALETTE ? TMfObject{TMfPalette{}}
                                                          : TMfObject{TMfBrush{BS_SOLID, 0x808080, 0, nullptr}});
-      if (function == wmf::CREATEPATTERNBRUSH) ++player.Skipped;
+      if (function == wmf::CREATEPATTERNBRUSH) player.SkipRecord();
       break;
     case wmf::INTERSECTCLIPRECT:
       player.IntersectClip(PointYX(p, wmf::BoxParam), PointYX(p, wmf::BoxEndParam));

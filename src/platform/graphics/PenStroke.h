@@ -13,11 +13,16 @@
 // operation once to each pixel, so an operation that is not the same done twice (an
 // inversion, an exclusive or) gives the one result it gives a single pixel.
 //
-// Painting sweeps the rows inside the target's clip with the segments crossing each row
-// (sorted by their first rows, so a segment is looked at only on its rows), pays for the
-// row's runs before working them out and for their pixels before writing them, and stops
-// where the target's meter cannot pay. Its work is the rows times the segments on them,
-// whatever the pen's width, and its memory the segments'.
+// Painting sorts the segments by their first rows, then sweeps the rows inside the
+// target's clip with the segments crossing each row, so a segment is looked at only on
+// its rows. A row's runs are merged by sorting them, or, when sorting them would cost
+// more than the clip's columns, by counting at each column the runs that open and close
+// there and writing the columns where some run is open. Each step is paid before it is
+// taken (the sort of the segments, a row's runs worked out and merged, the pixels
+// written), and painting stops where the target's meter cannot pay. Its work is the rows
+// times the segments on them, whatever the pen's width; its memory the segments' ends
+// and rows (24 bytes a segment), and a row's runs or a count for each of the clip's
+// columns.
 #pragma once
 
 #include <cstdint>
@@ -30,20 +35,19 @@ class TPenStroke {
 public:
   explicit TPenStroke(int32_t widthPx) noexcept;
 
+  // Room for this many segments, so that adding them moves none.
+  void Reserve(size_t segments) { FSegments.reserve(segments); }
   // Adds the segment from a to b (device pixels), b left out.
   void Add(TPoint a, TPoint b);
   // Applies a raster operation (R2_...) with the colour once to each pixel the segments
   // cover within the target's clip.
-  void Paint(TRasterTarget& target, COLORREF color, int32_t rop2) const;
+  void Paint(TRasterTarget& target, COLORREF color, int32_t rop2);
 
 private:
   struct TSegment {
-    TLineSteps Line;
-    // The rows it covers, Top <= y < Bottom.
-    int64_t Top = 0, Bottom = 0;
-    // Of a straight segment, its columns on every row; a slanted one's are worked out.
-    bool Slanted = false;
-    int64_t Left = 0, Right = 0;
+    TPoint A, B;  // within kLineReachPx of the origin
+    // The rows it covers, Top <= y < Bottom (within twice kLineReachPx of row 0).
+    int32_t Top = 0, Bottom = 0;
   };
   struct TRun {
     int64_t Left, Right;

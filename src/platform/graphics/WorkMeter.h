@@ -34,6 +34,10 @@ inline constexpr int64_t BlittedPixel = 11;
 // A pixel of a bitmap decoded from its record (paid for as its header declares it,
 // before anything is allocated).
 inline constexpr int64_t DecodedPixel = 3;
+// A bitmap of a record looked at, beside its pixels: its header and layout read and
+// checked, and for data that is no bitmap the refusal raised and caught, which costs the
+// most (a couple of microseconds).
+inline constexpr int64_t BitmapRead = 2500;
 // A pixel shaded from where it lies in a figure (a gradient's colours, a parallelogram
 // blit's source).
 inline constexpr int64_t ShadedPixel = 8;
@@ -41,9 +45,15 @@ inline constexpr int64_t ShadedPixel = 8;
 // SortedEdge for each doubling of the edges crossing the row (the crossings are sorted).
 inline constexpr int64_t CrossedEdge = 4;
 inline constexpr int64_t SortedEdge = 2;
-// A segment of a pen's stroke on a row (its run there worked out, and a further SortedEdge
-// for each doubling of the segments on the row), or a step of a dotted line, beside the
-// calls and pixels they write.
+// A segment of a pen's stroke on a row: its run there worked out (a slanted one's ends
+// found by two divisions), beside merging the row's runs (a further SortedEdge for each
+// doubling of them, or CountedRun) and the calls and pixels that write them.
+inline constexpr int64_t SegmentOnRow = 6;
+// A column of a stroke's row whose runs are merged by counting those that open and close
+// there (when they are too many to sort), and a run so counted.
+inline constexpr int64_t CountedColumn = 1;
+inline constexpr int64_t CountedRun = 2;
+// A step of a dotted line, beside the calls and pixels it writes.
 inline constexpr int64_t PenStep = 2;
 // A point of a figure worked out: mapped onto the target (or flattened from a curve),
 // then taken into the figure's edges, segments, path or recording, beside what its fill
@@ -58,17 +68,26 @@ inline constexpr int64_t ArcPoint = 30;
 // A point of a figure written into a recording (a metafile being made), once for each
 // piece of the clip it is recorded under.
 inline constexpr int64_t RecordedPoint = 96;
-// A segment of an outline cut to the clip, or to a piece of it, before it is stroked.
-inline constexpr int64_t CutSegment = 6;
+// A segment of an outline cut to the clip, or to a piece of it, its ends rounded to
+// pixels and handed to the stroke.
+inline constexpr int64_t CutSegment = 20;
 // A piece of a clip made, cut or met with another by a region operation; and, for each
 // doubling of a region's rectangles, a rectangle sorted into the region's bands.
 inline constexpr int64_t ClipPiece = 5;
 // A drawing repeated for a piece of the clip: the context clipped to the piece, beside
 // what the drawing pays.
 inline constexpr int64_t RepeatedDrawing = 20;
-// An outline drawn: its pen made and selected, its segments gathered and swept, beside
-// its segments, rows and pixels.
-inline constexpr int64_t StrokeCall = 80;
+// An outline drawn: its pen made and selected, the lists of its segments made and swept,
+// beside its segments, rows and pixels.
+inline constexpr int64_t StrokeCall = 250;
+// A figure filled: the lists of its edges, of the clip's pieces and of what crosses a row
+// made and sorted, beside its rows, edges and pixels.
+inline constexpr int64_t FillCall = 250;
+// An object of a metafile's table made (a pen, brush, font, region or palette read from its
+// record and put into its slot, the slot found), or refused by a full table; and a font's
+// face name turned from its code page, beside that.
+inline constexpr int64_t MadeObject = 40;
+inline constexpr int64_t FaceNameDecoded = 60;
 // A text drawn: its font made and selected, beside its characters and pixels.
 inline constexpr int64_t TextCall = 200;
 // A character of a text laid out: shaped, placed, its glyph looked up (and, at sizes

@@ -130,6 +130,55 @@ TEST(MetafileBlitTest, PlgBltMapsTheSourceOntoTheParallelogram) {
   });
 }
 
+// A blit that takes no source combines the brush's colour with each pixel by its
+// operation, bit by bit, in either format: an enhanced metafile's BITBLT without a bitmap
+// and a Windows metafile's PATBLT, each over the middle of a red square, with a brush of
+// 0x336699.
+TEST(MetafileBlitTest, BlitsWithoutASourceCombineTheBrushWithEachPixel) {
+  constexpr uint32_t brush = 0x336699;
+  const struct {
+    const char* Name;
+    uint32_t Rop;
+    COLORREF Expected;
+  } operations[] = {
+      {"DSTINVERT", 0x00550009, 0xFFFF00},  // not destination
+      {"PATINVERT", 0x005A0049, 0x336666},  // brush xor destination
+      {"PATCOPY", 0x00F00021, brush},
+      {"BLACKNESS", 0x00000042, kBlack},
+      {"WHITENESS", 0x00FF0062, kWhite},
+      {"not the brush", 0x000F0001, 0xCC9966},
+      {"brush and destination", 0x00A000C9, 0x000099},
+      {"brush or destination", 0x00FA0089, 0x3366FF},
+  };
+  for (const auto& operation : operations) {
+    SCOPED_TRACE(operation.Name);
+    TEmfBuilder emf = OnRed();
+    emf.Rec(39, {1, 0, brush, 0});  // CREATEBRUSHINDIRECT: slot 1, solid
+    emf.Rec(37, {1});               // SELECTOBJECT
+    // BITBLT: bounds, destination x, y, width, height, operation, source x, y, transform,
+    // background colour, usage, no bitmap
+    std::vector<int64_t> fields = TEmfBuilder::Bounds({20, 20, 60, 60});
+    fields.insert(fields.end(), {20, 20, 40, 40, operation.Rop, 0, 0});
+    fields.insert(fields.end(), {TEmfBuilder::Float(1), 0, 0, TEmfBuilder::Float(1), 0, 0, 0, 0, 0, 0, 0, 0});
+    emf.Rec(76, fields);
+    TWmfBuilder wmf;
+    wmf.Objects = 2;
+    wmf.Rec(0x02FC, {0, kRed & 0xFFFF, kRed >> 16, 0});  // CREATEBRUSHINDIRECT: solid, red
+    wmf.Rec(0x012D, {0});                                // SELECTOBJECT
+    wmf.Rec(0x041B, {96, 96, 0, 0});                     // RECTANGLE
+    wmf.Rec(0x02FC, {0, brush & 0xFFFF, brush >> 16, 0});
+    wmf.Rec(0x012D, {1});
+    // PATBLT: operation (two words), height, width, y, x
+    wmf.Rec(0x061D, {int32_t(operation.Rop & 0xFFFF), int32_t(operation.Rop >> 16), 40, 40, 20, 20});
+    for (const auto& bytes : {emf.Bytes(), wmf.Bytes(true, 96, 96, 96)}) {
+      const auto metafile = Loaded(bytes);
+      SCOPED_TRACE(metafile->Enhanced() ? "enhanced" : "Windows");
+      ExpectPixels(*Played(*metafile), {{40, 40, operation.Expected}, {21, 58, operation.Expected}, {10, 10, kRed}});
+      EXPECT_EQ(metafile->SkippedRecords(), 0);
+    }
+  }
+}
+
 // Source pixels of the transparent colour are left out of the stretched copy.
 TEST(MetafileBlitTest, TransparentBltLeavesTheTransparentColourOut) {
   const TDib source = Dib24(2, {kBlue, kGreen, kGreen, kBlue});

@@ -129,6 +129,10 @@ TEST(MetafileCost, TenTimesTheInputCostsAtMostFourteenTimesTheWork) {
        paid([](int32_t n) { return hostile::NullShapes(42, n, 2000, 200); }, 0), 1 << 20},
       {"the same in a Windows metafile", 1000,
        paid([](int32_t n) { return hostile::WindowsNullShapes(0x0418, n, 2000, 200); }, 0), 1 << 20},
+      // Objects made and never deleted, each into the lowest free slot: at 10 n the table
+      // fills and the rest find it full, each paying as one that found a slot.
+      {"Windows pen creations: units of the objects made", 13000,
+       paid([](int32_t n) { return hostile::WindowsObjectCreations(n, 200); }, 0), 8 << 20},
       {"saved and restored states under a clip of 4096 pieces: bytes allocated", 100,
        [](int32_t n) {
          const auto metafile = Loaded(hostile::SavedPixelClips(64, n, 200));

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -323,19 +324,31 @@ inline void SelectNullBrushAndPen(TEmfBuilder& emf) {
 }
 
 // `records` shape records of a type that works out an outline (ELLIPSE, ROUNDRECT, ARC,
-// CHORD, PIE or ARCTO) in a square box `boxPx` wide round the picture's centre, with no
-// pen and no brush: nothing shows, however long the outline (24 bytes an ellipse).
-// Rounded corners are a quarter of the box; arcs run from the box's right side round to
-// its top.
-inline std::vector<uint8_t> NullShapes(uint32_t type, int32_t records, int32_t boxPx, int32_t sidePx) {
-  TEmfBuilder emf;
-  SelectNullBrushAndPen(emf);
+// CHORD, PIE or ARCTO) in a square box `boxPx` wide round the picture's centre (24 bytes
+// an ellipse). Rounded corners are a quarter of the box; arcs run from the box's right
+// side round to its top. With no pen and no brush (NullShapes) nothing shows, however
+// long the outline.
+inline void AddShapes(TEmfBuilder& emf, uint32_t type, int32_t records, int32_t boxPx, int32_t sidePx) {
   const int32_t from = (sidePx - boxPx) / 2, to = from + boxPx, centre = sidePx / 2;
   std::vector<int64_t> fields{from, from, to, to};
   if (type == 44) fields.insert(fields.end(), {boxPx / 4, boxPx / 4});  // ROUNDRECT: the corner
   if (type == 45 || type == 46 || type == 47 || type == 55)             // ARC, CHORD, PIE, ARCTO: the ends
     fields.insert(fields.end(), {to, centre, centre, from});
   for (int32_t i = 0; i < records; ++i) emf.Rec(type, fields);
+}
+inline std::vector<uint8_t> NullShapes(uint32_t type, int32_t records, int32_t boxPx, int32_t sidePx) {
+  TEmfBuilder emf;
+  SelectNullBrushAndPen(emf);
+  AddShapes(emf, type, records, boxPx, sidePx);
+  return emf.Bytes(FrameOf(sidePx), FrameOf(sidePx));
+}
+
+// The same shapes in a box of a pixel, outlined with the thin black pen and filled with
+// the white brush a play starts with: each costs what working out its outline does, and
+// next to nothing in pixels.
+inline std::vector<uint8_t> TinyShapes(uint32_t type, int32_t records, int32_t sidePx) {
+  TEmfBuilder emf;
+  AddShapes(emf, type, records, 1, sidePx);
   return emf.Bytes(FrameOf(sidePx), FrameOf(sidePx));
 }
 
@@ -504,6 +517,45 @@ inline std::vector<uint8_t> WindowsInvertingBlits(int32_t records, int32_t sideP
   // PATBLT: operation (two words), height, width, y, x
   const auto low = static_cast<int32_t>(rop & 0xFFFF), high = static_cast<int32_t>(rop >> 16);
   for (int32_t i = 0; i < records; ++i) wmf.Rec(0x061D, {low, high, sidePx, sidePx, 0, 0});
+  return wmf.Bytes(true, int16_t(sidePx), int16_t(sidePx), 96);
+}
+
+// `records` RECTANGLE records over the box, filled with a red hatch (HS_DIAGCROSS unless
+// another is given) on the opaque white background, no outline.
+inline std::vector<uint8_t> WindowsHatchedRectangles(int32_t records, int32_t sidePx, int32_t hatch = 5) {
+  TWmfBuilder wmf;
+  wmf.Objects = 2;
+  wmf.Rec(0x02FC, {2, 0x00FF, 0x0000, hatch});  // CREATEBRUSHINDIRECT: hatched, red, the hatch
+  wmf.Rec(0x012D, {0});                         // SELECTOBJECT
+  wmf.Rec(0x02FA, {5, 0, 0, 0, 0});             // CREATEPENINDIRECT: null
+  wmf.Rec(0x012D, {1});
+  for (int32_t i = 0; i < records; ++i) wmf.Rec(0x041B, {sidePx, sidePx, 0, 0});  // RECTANGLE
+  return wmf.Bytes(true, int16_t(sidePx), int16_t(sidePx), 96);
+}
+
+// `records` records that each make an object and never delete it (CREATEPENINDIRECT
+// unless another function and its words are given: 16 bytes a pen), in a table the
+// header says holds `objects`: past 65,535 the table is full.
+inline std::vector<uint8_t> WindowsObjectCreations(int32_t records, int32_t sidePx, uint16_t objects = 1,
+                                                   uint16_t function = 0x02FA,
+                                                   std::initializer_list<int32_t> words = {0, 1, 0, 0, 0},
+                                                   const std::vector<uint8_t>& tail = {}) {
+  TWmfBuilder wmf;
+  wmf.Objects = objects;
+  for (int32_t i = 0; i < records; ++i) wmf.Rec(function, words, tail);
+  return wmf.Bytes(true, int16_t(sidePx), int16_t(sidePx), 96);
+}
+
+// `records` STRETCHDIB records over the box whose bitmap is no bitmap: its header says it
+// is 41 bytes long, which no header is, so each is refused as it is read.
+inline std::vector<uint8_t> WindowsRefusedBitmaps(int32_t records, int32_t sidePx) {
+  TWmfBuilder wmf;
+  std::vector<uint8_t> notABitmap(40, 0);
+  notABitmap[0] = 41;
+  // STRETCHDIB: SRCCOPY, usage, source height, width, y, x, destination height, width,
+  // y, x; the bitmap
+  for (int32_t i = 0; i < records; ++i)
+    wmf.Rec(0x0F43, {0x0020, 0x00CC, 0, 1, 1, 0, 0, sidePx, sidePx, 0, 0}, notABitmap);
   return wmf.Bytes(true, int16_t(sidePx), int16_t(sidePx), 96);
 }
 

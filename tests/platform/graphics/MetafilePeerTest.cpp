@@ -1,7 +1,7 @@
 // Metafiles played by TMetafile against LibreOffice Draw's rendering of the same files:
 // drawings LibreOffice wrote as Windows and enhanced metafiles (lines, fills, level and
 // turned text, a bitmap), and hand-made files for what it cannot be made to write (mapping modes, clip
-// rectangles, world transforms).
+// rectangles, world transforms, objects made into freed slots).
 //
 // The measure: LibreOffice antialiases and our player does not, and glyphs differ in
 // their edges, so pixels whose 3 x 3 neighbourhood in the peer's rendering is not of
@@ -41,6 +41,27 @@ std::vector<uint8_t> AnisotropicWmf() {
   wmf.Rec(0x041B, {600, 500, 100, 100});  // RECTANGLE bottom, right, top, left
   wmf.Rec(0x0418, {700, 950, 100, 550});  // ELLIPSE
   return wmf.Bytes(true, 1000, 800, 1000);
+}
+
+// Brushes made into the lowest free slot of the table: red, green and blue in slots 0 to
+// 2; slots 1 and 0 freed; yellow and magenta made into 0 and 1, a null pen into 3 (past
+// the header's count of 3); then a column filled with the brush of each of slots 0 to 2.
+std::vector<uint8_t> SlotsWmf() {
+  TWmfBuilder wmf;
+  wmf.Objects = 3;
+  for (const uint32_t color : {0x0000FFu, 0x00FF00u, 0xFF0000u})
+    wmf.Rec(0x02FC, {0, int32_t(color & 0xFFFF), int32_t(color >> 16), 0});  // CREATEBRUSHINDIRECT: solid
+  wmf.Rec(0x01F0, {1});                                                      // DELETEOBJECT
+  wmf.Rec(0x01F0, {0});
+  for (const uint32_t color : {0x00FFFFu, 0xFF00FFu})
+    wmf.Rec(0x02FC, {0, int32_t(color & 0xFFFF), int32_t(color >> 16), 0});
+  wmf.Rec(0x02FA, {5, 0, 0, 0, 0});  // CREATEPENINDIRECT: null
+  wmf.Rec(0x012D, {3});              // SELECTOBJECT
+  for (int32_t slot = 0; slot < 3; ++slot) {
+    wmf.Rec(0x012D, {slot});
+    wmf.Rec(0x041B, {800, 300 * slot + 300, 0, 300 * slot});  // RECTANGLE: bottom, right, top, left
+  }
+  return wmf.Bytes(true, 900, 800, 1000);
 }
 
 TEmfBuilder BrushEmf(uint32_t color) {
@@ -140,7 +161,8 @@ const fs::path& PeerFiles() {
     } hand[] = {{"anisotropic.wmf", AnisotropicWmf()},
                 {"lometric.emf", LoMetricEmf()},
                 {"clip.emf", ClipEmf()},
-                {"world.emf", WorldEmf()}};
+                {"world.emf", WorldEmf()},
+                {"slots.wmf", SlotsWmf()}};
     for (const auto& h : hand) WriteFileBytes((dir / "hand" / h.File).string(), h.Bytes);
     return RunPeerScript("platform/graphics/metafile_peer.py", {dir.string()}) ? dir : fs::path{};
   }();
@@ -150,7 +172,7 @@ const fs::path& PeerFiles() {
 const char* const PeerCases[] = {
     "made/shapes.wmf",      "made/shapes.emf",      "made/text.wmf",        "made/text.emf",   "made/turned-text.wmf",
     "made/turned-text.emf", "made/symbol-text.wmf", "made/symbol-text.emf", "made/bitmap.wmf", "made/bitmap.emf",
-    "hand/anisotropic.wmf", "hand/lometric.emf",    "hand/clip.emf",        "hand/world.emf"};
+    "hand/anisotropic.wmf", "hand/lometric.emf",    "hand/clip.emf",        "hand/world.emf",  "hand/slots.wmf"};
 
 // A white 24-bit bitmap of the metafile's size with the metafile drawn over it.
 std::unique_ptr<TBitmap> Rendered(const TMetafile& metafile, int32_t scale = 1) {

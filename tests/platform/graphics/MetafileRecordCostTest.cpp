@@ -131,6 +131,9 @@ TEST(MetafileRecordCost, EveryRecordThatDrawsPaysAndEndsAtTheCeiling) {
       {"CHORD", EnhancedTimes(46, {0, 0, s, s, s, half, half, 0}, 200)},
       {"PIE", EnhancedTimes(47, {0, 0, s, s, s, half, half, 0}, 200)},
       {"ARCTO", EnhancedTimes(55, {0, 0, s, s, s, half, half, 0}, 2000)},
+      {"ELLIPSE of a pixel", hostile::TinyShapes(42, 2000, s)},
+      {"ROUNDRECT of a pixel", hostile::TinyShapes(44, 2000, s)},
+      {"PIE of a pixel", hostile::TinyShapes(47, 2000, s)},
       {"ELLIPSE with no pen and no brush", hostile::NullShapes(42, 20000, 10 * s, s)},
       {"ROUNDRECT with no pen and no brush", hostile::NullShapes(44, 20000, 10 * s, s)},
       {"ARC with no pen", hostile::NullShapes(45, 20000, 10 * s, s)},
@@ -194,6 +197,17 @@ TEST(MetafileRecordCost, EveryRecordThatDrawsPaysAndEndsAtTheCeiling) {
                                                      TEmfBuilder::PlaceDibs(fields, tail, 32, {&square});
                                                      emf.Rec(94, fields, tail);
                                                    })},
+      // Objects made into their slots.
+      {"CREATEPEN", EnhancedTimes(38, {1, 0, 1, 0, 0}, 20000)},
+      {"EXTCREATEFONTINDIRECTW",
+       RepeatedEnhanced(20000,
+                        [](TEmfBuilder& emf) {
+                          // slot, height, width, escapement, orientation,
+                          // weight, italic..charset, precisions; the face
+                          emf.Rec(82, {1, -20, 0, 0, 0, 400, 0, 0}, hostile::WideFaceName("Arial"));
+                        })},
+      {"Windows CREATEPENINDIRECT", WindowsTimes(0x02FA, {0, 1, 0, 0, 0}, 20000)},
+      {"Windows CREATEFONTINDIRECT", RepeatedWindows(20000, [](TWmfBuilder& wmf) { wmf.CreateFont(-20, 0, "Arial"); })},
       // The Windows metafile's records.
       {"Windows LINETO", RepeatedWindows(2000,
                                          [](TWmfBuilder& wmf) {
@@ -219,6 +233,7 @@ TEST(MetafileRecordCost, EveryRecordThatDrawsPaysAndEndsAtTheCeiling) {
       {"Windows PATBLT", hostile::WindowsInvertingBlits(200, s)},
       {"Windows DIBBITBLT", WindowsTimes(0x0940, {0x0020, 0x00CC, 0, 0, 1, 1, half, half}, 20000, windowsPixel)},
       {"Windows DIBSTRETCHBLT", hostile::WindowsStretchedPixels(200, s)},
+      {"Windows STRETCHDIB of data that is no bitmap", hostile::WindowsRefusedBitmaps(2000, s)},
       {"Windows STRETCHDIB", WindowsTimes(0x0F43, {0x0020, 0x00CC, 0, 1, 1, 0, 0, s, s, 0, 0}, 200, windowsPixel)},
       {"Windows SETDIBTODEV", WindowsTimes(0x0D33, {0, 1, 0, 0, 0, 1, 1, half, half}, 20000, windowsPixel)},
       {"Windows DIBCREATEPATTERNBRUSH", RepeatedWindows(2000,

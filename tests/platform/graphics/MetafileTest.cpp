@@ -2,6 +2,11 @@
 // records (mapping modes, world transforms, clipping) onto a bitmap.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
+#include <span>
+#include <string>
+
 #include "MetafileBuilder.h"
 #include "MetafileHostile.h"
 #include "MetafileInspect.h"
@@ -507,6 +512,61 @@ TEST(MetafileTest, ClipSidesDividePixelsAsFigureEdgesDo) {
   }
 }
 
+// A Windows metafile's records name no slot for the objects they make: each takes the
+// lowest free slot of the table, whatever slots were freed and in what order, past the
+// header's count (the table grows) and up to the limit of slots (a creation past it is
+// skipped and counted, and the next one after a deletion takes the freed slot).
+TEST(MetafileTest, WindowsObjectsTakeTheLowestFreeSlot) {
+  // Steps and slots spelt a letter each: a brush of a colour (R red, G green, B blue, Y
+  // yellow), P a null pen, -n slot n deleted; a slot expected to hold the pen is '.'.
+  const auto colorOf = [](char letter) -> COLORREF {
+    return letter == 'R' ? kRed : letter == 'G' ? 0x00FF00 : letter == 'B' ? 0xFF0000 : 0x00FFFF;
+  };
+  const struct {
+    const char* Name;
+    uint16_t HeaderObjects;
+    int64_t MaxObjects;
+    std::string Steps;
+    std::string Slots;  // what each slot holds at the end, from slot 0
+    int64_t Skipped;
+  } cases[] = {
+      {"a slot freed between two taken ones", 3, 65535, "RGB-1Y", "RYB", 0},
+      {"the lower of two freed slots, freed in the other order", 3, 65535, "RGB-2-0YR", "YGR", 0},
+      {"a pen shares the table with the brushes", 2, 65535, "RP-0GB", "G.B", 0},
+      {"a table that grows past the header's count", 1, 65535, "RGB-0Y", "YGB", 0},
+      {"a creation past the full table, then a freed slot", 2, 2, "RGB-0Y", "YG", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TWmfBuilder wmf;
+    wmf.Objects = c.HeaderObjects;
+    for (size_t i = 0; i < c.Steps.size(); ++i) {
+      const char step = c.Steps[i];
+      if (step == '-') {
+        wmf.Rec(0x01F0, {c.Steps[++i] - '0'});  // DELETEOBJECT
+      } else if (step == 'P') {
+        wmf.Rec(0x02FA, {5, 0, 0, 0, 0});  // CREATEPENINDIRECT: null
+      } else {
+        const COLORREF color = colorOf(step);
+        wmf.Rec(0x02FC, {0, int32_t(color & 0xFFFF), int32_t(color >> 16), 0});  // CREATEBRUSHINDIRECT: solid
+      }
+    }
+    // Each slot's brush fills a column of its own (the pen's slot changes no brush).
+    for (size_t slot = 0; slot < c.Slots.size(); ++slot) {
+      const auto left = static_cast<int32_t>(10 * slot);
+      wmf.Rec(0x012D, {static_cast<int32_t>(slot)});  // SELECTOBJECT
+      wmf.Rec(0x041B, {20, left + 10, 0, left});      // RECTANGLE: bottom, right, top, left
+    }
+    const auto metafile = Loaded(wmf.Bytes(true, 100, 100, 96));
+    metafile->Limits.MaxObjects = c.MaxObjects;
+    const auto bitmap = Played(*metafile, 100, 100);
+    for (size_t slot = 0; slot < c.Slots.size(); ++slot)
+      if (c.Slots[slot] != '.')
+        ExpectPixels(*bitmap, {{static_cast<int32_t>(10 * slot + 5), 10, colorOf(c.Slots[slot])}});
+    EXPECT_EQ(metafile->SkippedRecords(), c.Skipped);
+  }
+}
+
 // Regions clip by their rectangles, and an excluded rectangle leaves a hole; converted
 // to the other format, the clip goes with the figures. (LibreOffice's rendering leaves
 // these regions out, so the pixels are the test's own.)
@@ -637,6 +697,93 @@ TEST(MetafileTest, InvertedOutlinesInvertEachPixelOnce) {
       EXPECT_EQ(d.Differing, 0) << "of " << d.Inked;
     }
   }
+}
+
+// A stroke whose rows each meet many segments (so that their runs are merged by counting
+// them at each column rather than sorted) paints what its segments paint one by one,
+// each pixel once: a zigzag and a star of many points, with a thin pen and a wide one,
+// drawn as one polyline and as one record a segment.
+TEST(MetafileTest, AStrokeOfManySegmentsARowPaintsWhatEachSegmentPaints) {
+  std::vector<int32_t> star;
+  for (int32_t i = 0; i <= 61; ++i) {
+    const int32_t k = (i * 30) % 61;  // every 30th of 61 points round a circle
+    star.insert(star.end(), {48 + int32_t(std::lround(44 * std::cos(k * 2 * std::numbers::pi / 61))),
+                             48 + int32_t(std::lround(44 * std::sin(k * 2 * std::numbers::pi / 61)))});
+  }
+  const struct {
+    const char* Name;
+    std::vector<int32_t> Points;  // x, y pairs
+  } shapes[] = {{"a zigzag", hostile::Zigzag(300, 96)}, {"a star", star}};
+  for (const int32_t penPx : {1, 7}) {
+    for (const auto& shape : shapes) {
+      SCOPED_TRACE(std::string(shape.Name) + ", a pen of " + std::to_string(penPx));
+      const auto played = [&](int32_t rop2, bool oneRecord) {
+        TEmfBuilder emf;
+        emf.Handles = 2;
+        emf.Rec(38, {1, 0, penPx, 0, 0});  // CREATEPEN: slot 1, solid, width, black
+        emf.Rec(37, {1});                  // SELECTOBJECT
+        emf.Rec(20, {rop2});               // SETROP2
+        const auto polyline = [&](std::span<const int32_t> xy) {
+          std::vector<int64_t> fields{0, 0, 96, 96, int64_t(xy.size() / 2)};  // POLYLINE16: bounds, count, points
+          hostile::PutPoints16(fields, std::vector<int32_t>(xy.begin(), xy.end()));
+          emf.Rec(87, fields);
+        };
+        const std::span<const int32_t> xy = shape.Points;
+        if (oneRecord)
+          polyline(xy);
+        else
+          for (size_t i = 0; i + 3 < xy.size(); i += 2) polyline(xy.subspan(i, 4));
+        return Played(*Loaded(emf.Bytes()));
+      };
+      const auto whole = played(R2_COPYPEN, true), bySegments = played(R2_COPYPEN, false);
+      const TPixelDifference apart = DifferingPixels(*whole, *bySegments);
+      EXPECT_GT(apart.Inked, 3000);
+      EXPECT_EQ(apart.Differing, 0) << "of " << apart.Inked;
+      const TPixelDifference inverted = DifferingPixels(*whole, *played(R2_NOT, true));
+      EXPECT_EQ(inverted.Differing, 0) << "of " << inverted.Inked;
+    }
+  }
+}
+
+// A hatch's lines lie on every eighth row, column or diagonal counted from the device's
+// first pixel, one pixel wide, in the brush's colour; between them the background colour
+// in the opaque mode, and what was there in the transparent one. Each style of a Windows
+// metafile's hatched rectangle, checked at every pixel inside it.
+TEST(MetafileTest, HatchLinesLieOnEveryEighthRowColumnOrDiagonal) {
+  constexpr COLORREF background = 0xFF0000;
+  const struct {
+    const char* Name;
+    int32_t Hatch;
+    bool (*Line)(int32_t x, int32_t y);
+  } hatches[] = {
+      {"horizontal", 0, [](int32_t, int32_t y) { return y % 8 == 0; }},
+      {"vertical", 1, [](int32_t x, int32_t) { return x % 8 == 0; }},
+      {"down to the right", 2, [](int32_t x, int32_t y) { return (x - y + 64) % 8 == 0; }},
+      {"up to the right", 3, [](int32_t x, int32_t y) { return (x + y) % 8 == 0; }},
+      {"cross", 4, [](int32_t x, int32_t y) { return x % 8 == 0 || y % 8 == 0; }},
+      {"diagonal cross", 5, [](int32_t x, int32_t y) { return (x - y + 64) % 8 == 0 || (x + y) % 8 == 0; }},
+  };
+  for (const auto& hatch : hatches)
+    for (const bool opaque : {true, false}) {
+      SCOPED_TRACE(std::string(hatch.Name) + (opaque ? ", opaque" : ", transparent"));
+      TWmfBuilder wmf;
+      wmf.Objects = 2;
+      wmf.Rec(0x02FC, {2, kRed & 0xFFFF, kRed >> 16, hatch.Hatch});  // CREATEBRUSHINDIRECT: hatched, red
+      wmf.Rec(0x012D, {0});                                          // SELECTOBJECT
+      wmf.Rec(0x02FA, {5, 0, 0, 0, 0});                              // CREATEPENINDIRECT: null
+      wmf.Rec(0x012D, {1});
+      wmf.Rec(0x0102, {opaque ? 2 : 1});                                           // SETBKMODE
+      wmf.Rec(0x0201, {int32_t(background & 0xFFFF), int32_t(background >> 16)});  // SETBKCOLOR
+      wmf.Rec(0x041B, {40, 40, 0, 0});  // RECTANGLE: bottom, right, top, left
+      const auto bitmap = Played(*Loaded(wmf.Bytes(true, 96, 96, 96)));
+      int64_t wrong = 0;
+      for (int32_t y = 2; y < 38; ++y)
+        for (int32_t x = 2; x < 38; ++x) {
+          const COLORREF expected = hatch.Line(x, y) ? kRed : opaque ? background : kWhite;
+          wrong += static_cast<COLORREF>(bitmap->PixelColor(x, y)) != expected;
+        }
+      EXPECT_EQ(wrong, 0);
+    }
 }
 
 // Hatched and pattern brushes fill through the raster operation like a solid one: the
