@@ -68,8 +68,9 @@ AnsiString ManyMergedGrids(int32_t rows, int32_t cols, int count, uint32_t form)
 }
 
 // Each stream loaded into a document that holds a paragraph already, and pasted into it;
-// one past the total changes nothing and takes little memory to refuse, and the writer's
-// save of one grid of the largest size loads.
+// one past the total changes nothing, takes little memory to refuse and leaves the
+// document ready for the next read; the writer's save of one grid of the largest size
+// loads.
 TEST(RPFTableReadTotal, StreamsOfManyAnnouncedGridsAreRefusedAndTheLargestTableLoads) {
   const struct {
     const char* Name;
@@ -99,6 +100,10 @@ TEST(RPFTableReadTotal, StreamsOfManyAnnouncedGridsAreRefusedAndTheLargestTableL
         } else {
           EXPECT_EQ(ReportTableShapes(pane.Data()), "");
           EXPECT_TRUE(Dump(pane.Data()) == before) << "the refused read changed the document";
+          if (paste) continue;
+          // The refusal leaves nothing behind for the next read.
+          EXPECT_TRUE(pane.Load(ManyMergedGrids(250000, 1, 1, form)));
+          EXPECT_EQ(ReportTableShapes(pane.Data()), "250000x1");
         }
       }
     }
