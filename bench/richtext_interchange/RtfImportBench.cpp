@@ -3,7 +3,9 @@
 // and a table of 400 rows of 8 cells. Throughput in bytes of RTF per second. And a list
 // of 20,000 and 200,000 paragraphs at the second level of a numbered list, with no
 // first-level paragraph above them, imported and freed with the document: ten times the
-// markers should take about ten times as long.
+// markers should take about ten times as long. And one table row of 25,000 and 250,000
+// cells, each with its own boundary: ten times the cells should take about ten times as
+// long too.
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -84,5 +86,21 @@ void BM_RtfImportParentlessList(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.range(0) * state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RtfImportParentlessList)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+std::string RowOfCells(int64_t count) {
+  std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\trowd";
+  for (int64_t i = 1; i <= count; ++i) rtf += "\\cellx" + std::to_string(i * 100);
+  rtf += "\\pard\\intbl ";
+  for (int64_t i = 0; i < count; ++i) rtf += "cell " + std::to_string(i) + "\\cell ";
+  return rtf + "\\row}";
+}
+
+void BM_RtfImportRowOfCells(benchmark::State& state) {
+  const std::string rtf = RowOfCells(state.range(0));
+  Import(state, rtf, rprsUseClosest);
+  state.counters["cells/s"] =
+      benchmark::Counter(static_cast<double>(state.range(0) * state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RtfImportRowOfCells)->Arg(25000)->Arg(250000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Laying out and paginating a table of 2,000 rows and 6 columns with the book
 // conversion's table settings, each cell a short line of 10-point Arial, in a 600-pixel
-// wide document; pages are 800 pixels high.
+// wide document; pages are 800 pixels high. And laying out a table of 25,000 and of
+// 250,000 rows whose one column is a cell merged over all of them (one empty line): ten
+// times the rows should take about ten times as long.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -22,10 +24,11 @@ constexpr int32_t ColCount = 6;
 
 class TTableDocument : public TCustomRPFormattedData {
 public:
-  TTableDocument() : Style(nullptr) {
+  // Cells of a line each, or (filled false) of one empty line.
+  TTableDocument(int32_t rowCount = RowCount, int32_t colCount = ColCount, bool filled = true) : Style(nullptr) {
     Page.SetPixelFormat(pf24bit);
     Page.SetSize(8, 8);
-    auto item = std::make_unique<TRPTableItemInfo>(RowCount, ColCount, this);
+    auto item = std::make_unique<TRPTableItemInfo>(rowCount, colCount, this);
     Table = item.get();
     AddItem("", std::move(item));
     Table->SetBorderStyle(rptbColor);
@@ -35,8 +38,8 @@ public:
     Table->SetCellVSpacing(-1);
     Table->SetCellHSpacing(-1);
     Table->SetBestWidth(-100);
-    for (int32_t r = 0; r < RowCount; ++r)
-      for (int32_t c = 0; c < ColCount; ++c) {
+    for (int32_t r = 0; r < rowCount && filled; ++r)
+      for (int32_t c = 0; c < colCount; ++c) {
         TRPTableCellData& cell = *Table->GetCell(r, c);
         cell.Clear();
         cell.AddRawText("Row " + std::to_string(r) + ", cell " + std::to_string(c), 0, 0);
@@ -82,5 +85,27 @@ void PaginateTable(benchmark::State& state) {
   state.counters["pages"] = static_cast<double>(pages);
 }
 BENCHMARK(PaginateTable)->Unit(benchmark::kMillisecond);
+
+// The first layout of a table whose column is merged by MergeCells over all its rows.
+void LayOutMergedColumn(benchmark::State& state) {
+  const auto rows = static_cast<int32_t>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto data = std::make_unique<TTableDocument>(rows, 1, false);
+    // A table without a width of its own: its layout asks each column whether its cells
+    // fix its width.
+    data->Table->SetBestWidth(0);
+    if (!data->Table->MergeCells(0, 0, 1, rows, true)) state.SkipWithError("the merge was refused");
+    state.ResumeTiming();
+    data->FormatDocument();
+    benchmark::DoNotOptimize(data->DocumentHeight);
+    state.PauseTiming();
+    data.reset();
+    state.ResumeTiming();
+  }
+  state.counters["rows/s"] =
+      benchmark::Counter(static_cast<double>(rows * state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(LayOutMergedColumn)->Arg(25000)->Arg(250000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,10 +1,17 @@
 #include "platform/base/Lists.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/base/Exception.h"
 #include "platform/base/Format.h"
 #include "platform/base/ListAlgorithms.h"
+
+namespace {
+thread_local uint64_t SlotWrites = 0;
+}  // namespace
+
+uint64_t ListSlotWrites() noexcept { return SlotWrites; }
 
 TList::~TList() { Clear(); }
 
@@ -43,6 +50,7 @@ void TList::Put(int32_t index, void* item) {
   CheckListIndex(index, Count());
   void*& slot = FList[static_cast<size_t>(index)];
   if (item == slot) return;
+  ++SlotWrites;
   void* old = slot;
   slot = item;
   if (old) Notify(old, lnDeleted);
@@ -58,6 +66,7 @@ int32_t TList::Add(void* item) {
 void TList::Insert(int32_t index, void* item) {
   CheckListIndex(index, Count() + 1);
   if (Count() == FCapacity) Grow();
+  SlotWrites += static_cast<uint64_t>(Count() - index) + 1;
   FList.insert(FList.begin() + index, item);
   if (item) Notify(item, lnAdded);
 }
@@ -65,6 +74,7 @@ void TList::Insert(int32_t index, void* item) {
 void TList::Delete(int32_t index) {
   CheckListIndex(index, Count());
   void* item = FList[static_cast<size_t>(index)];
+  SlotWrites += static_cast<uint64_t>(Count() - index);
   FList.erase(FList.begin() + index);
   if (item) Notify(item, lnDeleted);
 }
@@ -91,6 +101,7 @@ int32_t TList::IndexOf(const void* item) const {
 void TList::Exchange(int32_t index1, int32_t index2) {
   CheckListIndex(index1, Count());
   CheckListIndex(index2, Count());
+  SlotWrites += 2;
   std::swap(FList[static_cast<size_t>(index1)], FList[static_cast<size_t>(index2)]);
 }
 
@@ -98,11 +109,15 @@ void TList::Move(int32_t curIndex, int32_t newIndex) {
   if (curIndex == newIndex) return;
   CheckListIndex(newIndex, Count());
   void* item = Get(curIndex);
+  SlotWrites += static_cast<uint64_t>(std::abs(curIndex - newIndex)) + 1;
   FList.erase(FList.begin() + curIndex);
   FList.insert(FList.begin() + newIndex, item);
 }
 
-void TList::Pack() { std::erase(FList, nullptr); }
+void TList::Pack() {
+  SlotWrites += static_cast<uint64_t>(Count());
+  std::erase(FList, nullptr);
+}
 
 void TList::Clear() {
   SetCount(0);

@@ -17,6 +17,12 @@ enum TListNotification { lnAdded, lnExtracted, lnDeleted };
 // check of every indexed list, collection and table.
 void CheckListIndex(int32_t index, int32_t count);
 
+// The slots that list edits on this thread have written: each insertion, deletion,
+// replacement or move its own slot and every slot it shifted along (a swap two, packing
+// every slot). The growth tests count the work of whatever keeps its items in lists by
+// it, instead of timing it.
+uint64_t ListSlotWrites() noexcept;
+
 // Returns <0, 0 or >0 as item1 sorts before, with or after item2.
 using TListSortCompare = int32_t (*)(void* item1, void* item2);
 

@@ -13,6 +13,7 @@
 #include "richtext/edit/RPERPDataEditing.h"
 #include "richtext/interchange/RPRTFProps.h"
 #include "richtext/model/RPStyle.h"
+#include "richtext/table/RPTableReadTotal.h"
 
 namespace {
 
@@ -129,6 +130,9 @@ bool TRPEditRPData::InsertRPFFromStream(TStream& stream) {
 
 bool TRPEditRPData::InsertRTFFromStream(TStream& stream) {
   if (stream.Position() >= stream.Size()) return true;
+  // The import's tables come to the document through the native format, written and read
+  // within the total of the RTF's bytes (RPTableReadTotal.h).
+  const TRPTableReadTotal tables(stream.Size() - stream.Position());
   auto* props = dynamic_cast<TRPRTFReaderProperties*>(Control().GetRTFReadProperties());
   TRPStyle* style = Control().Style();
   if (!props || !style) return false;

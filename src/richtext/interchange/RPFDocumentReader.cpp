@@ -22,6 +22,7 @@
 #include "richtext/model/RPMarker.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/RPUnicode.h"
+#include "richtext/table/RPTableReadTotal.h"
 
 namespace {
 
@@ -777,6 +778,8 @@ bool ReadRPFDocument(TCustomRPData& data, TStream& stream, int32_t& index, const
                      TColor& color) {
   TRPFReadContext context(data, CurrentRead);
   if (context.Depth > context.Limits.MaxTableNesting) return false;
+  // The grids of all the stream's tables (its cells' documents read within this read).
+  const TRPTableReadTotal tableTotal(stream.Size() - stream.Position());
   TRPFReadContext* const outer = CurrentRead;
   CurrentRead = &context;
   const TScopeExit restoreCurrent([outer] { CurrentRead = outer; });

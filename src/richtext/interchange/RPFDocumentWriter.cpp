@@ -22,6 +22,7 @@
 #include "richtext/model/RPUnicode.h"
 #include "richtext/table/RPTableCell.h"
 #include "richtext/table/RPTableItem.h"
+#include "richtext/table/RPTableReadTotal.h"
 #include "richtext/table/RPTableStreaming.h"
 
 namespace {
@@ -61,9 +62,25 @@ public:
         FStreaming(FData),
         FOptions(data.GetRPFOptions()) {}
 
+  // The positions of the grids of the tables written (none for a cell's document: its
+  // tables are its root's); raises what CheckRPFTableGrids raises.
+  int64_t CheckTables() {
+    if (!FindRange() || !IsRoot()) return 0;
+    int64_t positions = 0;
+    for (int32_t i = FFirstWritten; i <= FEndNo; ++i) {
+      const auto* table = dynamic_cast<const TRPTableItemInfo*>(FData.GetItem(i));
+      if (!table || !PartOf(i).Written) continue;
+      TRPTableStreamSaveInfo range(*table);
+      if (HoldsInnerSelection(i))
+        if (const TRPTableStreamSaveInfo selected = SelectedCellsSaveInfo(*table); selected.RowCount > 0)
+          range = selected;
+      positions += CheckRPFTableGrids(*table, range);
+    }
+    return positions;
+  }
+
   void Write() {
     if (!FindRange()) return;
-    if (IsRoot()) CheckTableGrids();
     WriteVersion();
     if ((FOptions & rpfoSaveBack) && FMode != rpfsmClipboard) WriteBackground();
     WriteStyleCollections();
@@ -327,21 +344,6 @@ private:
                                                                              FData.GetItemTextRaw(i), force);
   }
 
-  // Every table written, and every table in its cells, is one that reading builds again
-  // (RPTableLimits.h): a document holding one past the limit is refused before a byte of
-  // it is written.
-  void CheckTableGrids() const {
-    for (int32_t i = FFirstWritten; i <= FEndNo; ++i) {
-      const auto* table = dynamic_cast<const TRPTableItemInfo*>(FData.GetItem(i));
-      if (!table || !PartOf(i).Written) continue;
-      TRPTableStreamSaveInfo range(*table);
-      if (HoldsInnerSelection(i))
-        if (const TRPTableStreamSaveInfo selected = SelectedCellsSaveInfo(*table); selected.RowCount > 0)
-          range = selected;
-      CheckRPFTableGrids(*table, range);
-    }
-  }
-
   // The document written, and the one that holds its items now (its GetRPData).
   TCustomRPData& FDocument;
   TCustomRPData& FData;
@@ -390,6 +392,10 @@ bool RPFWriteInnerSelections = true;
 
 void WriteRPFDocument(TCustomRPData& data, TStream& stream, TRPFSaveMode mode, TRPLayoutInfo* layout,
                       const TRPBackground* background, TColor color) {
+  // Every table written, and every table in its cells, is one that reading builds again
+  // (RPTableLimits.h): a document holding one past the limit is refused before a byte of
+  // it is written.
+  const int64_t positions = TRPFDocumentWriter(data, stream, mode, layout, background, color).CheckTables();
   if (TextFormMayBalloon(data)) {
     // The size is found first (RPFTextFormMeasure.h), and a document past the bound is
     // refused before a byte of it is written.
@@ -398,5 +404,14 @@ void WriteRPFDocument(TCustomRPData& data, TStream& stream, TRPFSaveMode mode, T
     TRPFDocumentWriter(data, scratch, mode, layout, background, color).Write();
     measure.Finish(scratch.Size());
   }
-  TRPFDocumentWriter(data, stream, mode, layout, background, color).Write();
+  if (TRPTableReadTotal::FitAnyStream(positions)) {
+    TRPFDocumentWriter(data, stream, mode, layout, background, color).Write();
+    return;
+  }
+  // So are all of them together, for the bytes they take (RPTableReadTotal.h): those are
+  // known once written, so the document is written aside first.
+  TMemoryStream written;
+  TRPFDocumentWriter(data, written, mode, layout, background, color).Write();
+  TRPTableReadTotal::CheckWritten(positions, written.Size());
+  written.SaveToStream(stream);
 }

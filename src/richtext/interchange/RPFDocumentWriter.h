@@ -25,7 +25,9 @@ extern bool RPFWriteInnerSelections;
 // its editor's document). Raises what writing raises; writes nothing for an empty
 // document or selection. A table written (or nested in the cells written) whose grid
 // reading could not build again (RPTableLimits.h) raises ERichPaneError
-// errRPTableTooLarge before a byte is written. The text form of a document whose tables
+// errRPTableTooLarge before a byte is written; so do tables whose grids together pass the
+// total that reading allows the bytes written (RPTableReadTotal.h), with
+// errRPTablesPastReadTotal. The text form of a document whose tables
 // nest is measured first (RPFTextFormMeasure.h): past TRPSaveLimits::MaxTextFormBytes it
 // raises ERichPaneError errRPTextFormTooLarge before a byte is written.
 void WriteRPFDocument(TCustomRPData& data, TStream& stream, TRPFSaveMode mode, TRPLayoutInfo* layout,

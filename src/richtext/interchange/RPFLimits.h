@@ -2,7 +2,9 @@
 // the stream bound by themselves. Every count and length a stream announces (line
 // counts, binary blocks, hexadecimal lines, picture and control bodies, style and marker
 // counts) is checked against the bytes that remain before anything is allocated for it;
-// the limits here bound what the bytes cannot.
+// the limits here bound what the bytes cannot. The grid positions that the stream's
+// tables announce are bounded beside the tables' own size, for each table and for all of
+// them together (RPTableLimits.h, RPTableReadTotal.h).
 //
 // Each read takes its copy from DefaultRPFLimits() when it starts; tests narrow them for
 // one scope with TRPFLimitsOverride. Going past a limit ends the read as a damaged

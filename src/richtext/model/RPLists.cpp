@@ -35,6 +35,14 @@ std::unique_ptr<TObject> TRPList::Detach(int32_t index) {
   return object;
 }
 
+std::unique_ptr<TObject> TRPList::Release(int32_t index) {
+  std::unique_ptr<TObject> object(Items(index));  // raises for a bad index
+  FClearing = true;                               // the object leaves the slot, not the program
+  Put(index, nullptr);
+  FClearing = false;
+  return object;
+}
+
 TRPIntegerList TRPIntegerList::CreateFilled(int32_t count, int32_t value) {
   TRPIntegerList list;
   list.Fill(value, count);

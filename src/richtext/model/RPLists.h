@@ -25,6 +25,9 @@ public:
   void Clear() override;
   // Removes the slot without freeing its object; the caller takes it over.
   std::unique_ptr<TObject> Detach(int32_t index);
+  // Takes the object out without freeing it, leaving nullptr in its slot (the slots after
+  // it stay where they are).
+  std::unique_ptr<TObject> Release(int32_t index);
 
 protected:
   // Frees what a deletion or a replacement removes.

@@ -10,10 +10,10 @@ TRPTableMergeHolder::~TRPTableMergeHolder() = default;
 
 // --- Taking entries out -----------------------------------------------------------------
 
+// In place: taking every cell of a long row costs each one step, never a shift of the
+// row's tail.
 std::unique_ptr<TRPTableCellData> TRPTableRow::TakeCell(int32_t index) {
-  std::unique_ptr<TRPTableCellData> cell = ExtractEntry(index);
-  TList::Insert(index, nullptr);
-  return cell;
+  return std::unique_ptr<TRPTableCellData>(static_cast<TRPTableCellData*>(Release(index).release()));
 }
 
 std::unique_ptr<TRPTableCellData> TRPTableRow::ExtractEntry(int32_t index) {

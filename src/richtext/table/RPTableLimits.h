@@ -1,7 +1,8 @@
 // The size of one table that the native format carries both ways: the RTF import builds
 // no table past it, the native writer refuses a document holding one before a byte is
 // written (so that no save is answered true that loading could not read back), and the
-// reader builds every grid it reads within it. Each import, save and read takes its copy
+// reader builds every grid it reads within it. The same holds for the total of all the
+// tables of one stream (RPTableReadTotal.h). Each import, save and read takes its copy
 // from DefaultRPTableLimits(); tests narrow them for one scope with TRPTableLimitsOverride.
 #pragma once
 
@@ -15,6 +16,13 @@ struct TRPTableLimits {
   // past this (the rows after it start another table) and keeps a row's columns within
   // it. Word processors stop at 63 columns; a report of 4,400 rows of 30 columns fits.
   int64_t MaxCellPositions = 250000;
+  // All the grids one read builds together (a load, a paste, a drop, the tables in cells
+  // included): a table of MaxCellPositions, so that a save of the largest table reads back
+  // however few bytes it takes, plus this many for each byte of the stream. Otherwise a
+  // stream of a few KB announcing many grids under merged cells makes GBs of rows. A cell
+  // of its own takes 5 bytes of the stream at least, so tables whose positions hold cells
+  // never come near it; a few KB make a few hundred thousand positions, tens of MB.
+  int64_t ReadPositionsPerStreamByte = 1;
 };
 
 // Raised by the native writer for a table past MaxCellPositions: with its rows, its
@@ -22,6 +30,11 @@ struct TRPTableLimits {
 inline constexpr char errRPTableTooLarge[] =
     "Table too large for the RichPane format (%d rows of %d columns, more than %d cells); split it into smaller "
     "tables";
+
+// Raised by the reader (EReadError) and the writer (ERichPaneError) for the tables of one
+// stream past their total: with the stream's bytes, the positions and the total.
+inline constexpr char errRPTablesPastReadTotal[] =
+    "Tables too large together for a RichPane stream of %d bytes (%d cells, more than %d)";
 
 namespace RPTableLimitsDetail {
 inline const TRPTableLimits* CurrentDefault = nullptr;

@@ -1,6 +1,11 @@
 #include "richtext/table/RPTableRows.h"
 
 #include <algorithm>
+#include <atomic>
+
+namespace {
+std::atomic<uint64_t> MainCellStepCount{0};
+}  // namespace
 
 // --- TRPTableRow ------------------------------------------------------------------------
 
@@ -68,12 +73,14 @@ TRPTableRows::TRPTableRows(int32_t rowCount, int32_t colCount, TCustomRPData* ma
 
 void TRPTableRows::Reset(int32_t rowCount, int32_t colCount) {
   Clear();
+  FCoverIndex.Clear();
   SetCapacity(rowCount);
   for (int32_t i = 0; i < rowCount; ++i) AddRow(colCount);
 }
 
 void TRPTableRows::ResetPositions(int32_t rowCount, int32_t colCount) {
   Clear();
+  FCoverIndex.Clear();
   SetCapacity(rowCount);
   for (int32_t i = 0; i < rowCount; ++i) {
     TRPTableRow& row = *AddRow(0);
@@ -101,27 +108,40 @@ void TRPTableRows::InsertRowObject(int32_t index, std::unique_ptr<TRPTableRow> r
   Insert(index, std::move(row));
 }
 
-// Walks up from (row, col): in each row leftwards over covered positions, then tests the
-// cell found there for covering the position.
+uint64_t TRPTableRows::MainCellSteps() noexcept { return MainCellStepCount.load(std::memory_order_relaxed); }
+
+TRPTableCellData* TRPTableRows::CellCovering(int32_t row, int32_t col, int32_t coveredRow, int32_t coveredCol) const {
+  if (row < 0 || row >= GetRowCount() || col < 0 || col >= GetRow(row)->Count()) return nullptr;
+  TRPTableCellData* cell = GetCell(row, col);
+  return cell && coveredRow - row < cell->GetRowSpan() && coveredCol - col < cell->GetColSpan() ? cell : nullptr;
+}
+
+// A position of its own cell answers at once, a covered one through the index when its
+// entry still holds. Else the walk: up from (row, col), in each row leftwards over covered
+// positions, then a test of the cell found there for covering the position.
 TRPTableCellData* TRPTableRows::GetMainCell(int32_t row, int32_t col, int32_t& mainRow, int32_t& mainCol) const {
-  if (TRPTableCellData* cell = GetCell(row, col)) {
-    mainRow = row;
-    mainCol = col;
-    return cell;
-  }
-  for (int32_t r = row; r >= 0; --r) {
+  MainCellStepCount.fetch_add(1, std::memory_order_relaxed);
+  mainRow = row;
+  mainCol = col;
+  if (TRPTableCellData* cell = GetCell(row, col)) return cell;
+  if (FCoverIndex.Find(row, col, GetRowCount(), GetColCount(), mainRow, mainCol))
+    if (TRPTableCellData* cell = CellCovering(mainRow, mainCol, row, col)) return cell;
+  TRPTableCellData* found = nullptr;
+  int64_t steps = 0;
+  mainRow = mainCol = -1;
+  for (int32_t r = row; r >= 0 && !found; --r) {
     int32_t c = col;
     while (c > 0 && !GetCell(r, c)) --c;
-    TRPTableCellData* cell = GetCell(r, c);
-    if (cell && col - c < cell->GetColSpan() && row - r < cell->GetRowSpan()) {
+    steps += col - c + 1;
+    if ((found = CellCovering(r, c, row, col))) {
       mainRow = r;
       mainCol = c;
-      return cell;
     }
   }
-  mainRow = -1;
-  mainCol = -1;
-  return nullptr;
+  const int64_t positions = int64_t{GetRowCount()} * GetColCount();
+  if (FCoverIndex.NoteWalk(steps, positions)) steps += FCoverIndex.Build(*this);
+  MainCellStepCount.fetch_add(static_cast<uint64_t>(steps), std::memory_order_relaxed);
+  return found;
 }
 
 // --- Column queries ---------------------------------------------------------------------

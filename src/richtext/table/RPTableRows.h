@@ -12,6 +12,7 @@
 #include "richtext/layout/view/RPItemFormattedData.h"
 #include "richtext/model/RPLists.h"
 #include "richtext/table/RPTableCell.h"
+#include "richtext/table/RPTableCoverIndex.h"
 #include "richtext/table/RPTableGridNotes.h"
 
 class TRPTableRows;
@@ -83,8 +84,12 @@ public:
   TRPTableCellData* GetCell(int32_t row, int32_t col) const { return GetRow(row)->GetItem(col); }
 
   // The cell that stands at or covers (row, col), with its own position; nullptr (and
-  // -1, -1) when the grid breaks its invariant there.
+  // -1, -1) when the grid breaks its invariant there. Constant time while the grid stays
+  // as it is (RPTableCoverIndex.h), so an operation that visits every position is linear.
   TRPTableCellData* GetMainCell(int32_t row, int32_t col, int32_t& mainRow, int32_t& mainCol) const;
+  // The positions that GetMainCell has looked at or indexed on any grid, for the growth
+  // tests.
+  static uint64_t MainCellSteps() noexcept;
 
   // --- Column queries of layout ---------------------------------------------------------
   int32_t GetMinColWidth(int32_t col, const TRPResolution* scale, TCanvas& canvas) const;
@@ -190,6 +195,8 @@ public:
   void AttachCells(int32_t row, int32_t col, int32_t colCount, int32_t rowCount);
 
 private:
+  // The cell at (row, col) when it covers (coveredRow, coveredCol); nullptr otherwise.
+  TRPTableCellData* CellCovering(int32_t row, int32_t col, int32_t coveredRow, int32_t coveredCol) const;
   void DeleteAlong(bool byRows, int32_t index, int32_t count, bool divideSize);
   void SplitCell(bool byRows, int32_t row, int32_t col, int32_t at, bool divideSize);
   // The notes of the table's editor; nullptr when no undo is recorded.
@@ -199,6 +206,8 @@ private:
   void SetCellSize(int32_t row, int32_t col, bool width, int32_t value);
   void CopyCellAttributes(int32_t row, int32_t col, const TRPTableCellData& source, int32_t colDivisor,
                           int32_t rowDivisor);
+
+  mutable TRPTableCoverIndex FCoverIndex;
 };
 
 // The result of one table layout: column and row sizes and starts, the table's size and,

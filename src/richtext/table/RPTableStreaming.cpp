@@ -18,6 +18,7 @@
 #include "richtext/table/RPTableCell.h"
 #include "richtext/table/RPTableLimits.h"
 #include "richtext/table/RPTablePrint.h"
+#include "richtext/table/RPTableReadTotal.h"
 
 namespace {
 
@@ -45,10 +46,12 @@ int32_t LastColumnWritten(const TRPTableItemInfo& table, const TRPTableStreamSav
   return std::min(saveInfo.StartCol + saveInfo.ColCount, table.Rows().GetColCount()) - 1;
 }
 
-// A grid of rows by columns that reading could not build is not written.
-void CheckGridWritten(int64_t rows, int64_t columns) {
+// A grid of rows by columns that reading could not build is not written; the positions of
+// one that it can.
+int64_t CheckGridWritten(int64_t rows, int64_t columns) {
   const int64_t limit = DefaultRPTableLimits().MaxCellPositions;
   if (rows * columns > limit) throw ERichPaneError(Format(errRPTableTooLarge, {rows, columns, limit}));
+  return rows * columns;
 }
 
 // A picture as a defined binary property: its class name (4-byte length and the name),
@@ -202,9 +205,11 @@ void TRPTableSW::ReadCells(TReader& reader) {
   const int64_t colCount = reader.ReadInteger();
   if (colCount < 1) WrongEndOfCellsList();
   // A table is read whole. The grid's positions come from the stream, one merged cell may
-  // cover all of them, so their count is bounded; a cell is made only for a position the
-  // list reaches with a cell of its own, so the cells are what the stream's bytes hold.
+  // cover all of them, so their count is bounded, for this table and for all the tables
+  // of the read; a cell is made only for a position the list reaches with a cell of its
+  // own, so the cells are what the stream's bytes hold.
   if (rowCount * colCount > DefaultRPTableLimits().MaxCellPositions) throw EReadError(SInvalidPropertyValue);
+  TRPTableReadTotal::Charge(rowCount * colCount);
   const auto rowTotal = static_cast<int32_t>(rowCount);
   const auto colTotal = static_cast<int32_t>(colCount);
   rows.ResetPositions(rowTotal, colTotal);
@@ -344,11 +349,11 @@ TRPTableStreamSaveInfo SelectedCellsSaveInfo(const TRPTableItemInfo& table) {
   return saveInfo;
 }
 
-void CheckRPFTableGrids(const TRPTableItemInfo& table, const TRPTableStreamSaveInfo& saveInfo) {
+int64_t CheckRPFTableGrids(const TRPTableItemInfo& table, const TRPTableStreamSaveInfo& saveInfo) {
   const std::vector<int32_t> rows = RowsWritten(table, saveInfo);
-  if (rows.empty()) return;
+  if (rows.empty()) return 0;
   const int32_t lastCol = LastColumnWritten(table, saveInfo);
-  CheckGridWritten(static_cast<int64_t>(rows.size()), lastCol - saveInfo.StartCol + 1);
+  int64_t positions = CheckGridWritten(static_cast<int64_t>(rows.size()), lastCol - saveInfo.StartCol + 1);
   // The documents of the cells written, and of the cells of the tables in them.
   std::vector<const TCustomRPData*> pending;
   for (int32_t r : rows)
@@ -361,12 +366,13 @@ void CheckRPFTableGrids(const TRPTableItemInfo& table, const TRPTableStreamSaveI
       const auto* inner = dynamic_cast<const TRPTableItemInfo*>(document.GetItem(i));
       if (!inner) continue;
       const TRPTableRows& grid = inner->Rows();
-      CheckGridWritten(grid.GetRowCount(), grid.GetColCount());
+      positions += CheckGridWritten(grid.GetRowCount(), grid.GetColCount());
       for (int32_t r = 0; r < grid.GetRowCount(); ++r)
         for (int32_t c = 0; c < grid.GetColCount(); ++c)
           if (TRPTableCellData* cell = grid.GetCell(r, c)) pending.push_back(cell->GetRPData());
     }
   }
+  return positions;
 }
 
 bool TRPTableItemInfo::SaveRPFInnerSelection(TStream& stream, IRPFStreaming& streaming, int32_t paraNo,

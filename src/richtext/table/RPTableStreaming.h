@@ -98,4 +98,6 @@ TRPTableStreamSaveInfo SelectedCellsSaveInfo(const TRPTableItemInfo& table);
 // raises ERichPaneError errRPTableTooLarge for the range's grid, or for the grid of any
 // table in the cells written (whole, with the tables in their cells in turn). The tables
 // nested in cells wait on a list, so that nesting costs no stack. Nothing is written.
-void CheckRPFTableGrids(const TRPTableItemInfo& table, const TRPTableStreamSaveInfo& saveInfo);
+// Returns the positions of all those grids, which reading charges to its total
+// (RPTableReadTotal.h).
+int64_t CheckRPFTableGrids(const TRPTableItemInfo& table, const TRPTableStreamSaveInfo& saveInfo);

@@ -3,7 +3,8 @@
 // inserted RTF goes through the native format, so a report the RTF import builds comes in
 // whole, a document opened from a file as well as a paste; a native paste of a table
 // past the limit is refused and changes nothing, and a copy of one goes to the clipboard
-// in the other formats.
+// in the other formats. Tables mostly merged, which the native format carries in few
+// bytes, go through it within the total of the RTF's own bytes.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -159,6 +160,36 @@ TEST_F(RichPaneEditLargeTables, CopyingATablePastTheLimitPutsTheOtherFormatsOnTh
   key(Qt::Key_End, Qt::ControlModifier);
   key(Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(ReportTableShapes(Editor.EditData()), "11x6 10x6 1x6");
+}
+
+// Two tables of a column merged over 1,000 rows (the limit narrowed to 1,000 positions),
+// put on the clipboard as RTF and pasted with Ctrl+V: the native stream that carries them
+// to the document takes a few hundred bytes, whose own total (1,000 and one a byte) would
+// not hold their 2,000 positions; it is written and read within the total of the RTF.
+TEST_F(RichPaneEditLargeTables, PastedRtfOfMergedColumnsComesInWhole) {
+  TRPTableLimits narrow;
+  narrow.MaxCellPositions = 1000;
+  const TRPTableLimitsOverride limit(narrow);
+  std::string rtf = "{\\rtf1";
+  for (const char* top : {"first", "second"}) {
+    rtf += std::string("\\trowd\\clvmgf\\cellx2000\\pard\\intbl ") + top + "\\cell\\row";
+    for (int r = 1; r < 1000; ++r) rtf += "\\trowd\\clvmrg\\cellx2000\\pard\\intbl\\cell\\row";
+    rtf += "\\pard between\\par";
+  }
+  rtf += "}";
+  auto* mime = new QMimeData;  // the clipboard takes it over
+  mime->setData(QStringLiteral("text/rtf"), QByteArray::fromStdString(rtf));
+  QGuiApplication::clipboard()->setMimeData(mime);
+  Editor.Window().SetFocus();
+  QApplication::processEvents();
+  QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : Editor.Window().Widget();
+  QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+  QApplication::processEvents();
+  TCustomRPData& data = Editor.EditData();
+  EXPECT_EQ(ReportTableShapes(data), "1000x1 1000x1");
+  for (int32_t i = 0; i < data.GetItemCount(); ++i)
+    if (const auto* table = dynamic_cast<const TRPTableItemInfo*>(data.GetItem(i)))
+      EXPECT_EQ(table->GetCell(0, 0)->GetRowSpan(), 1000);
 }
 
 }  // namespace

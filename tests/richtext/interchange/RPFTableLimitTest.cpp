@@ -29,30 +29,6 @@ void ImportInto(TRPFPane& pane, const std::string& rtf) {
   ASSERT_EQ(props.ReadRTFFromStream(stream, pane.Data(), position), rtf_ec_OK);
 }
 
-// The save of the pane's document: whether it was answered true, what was written, and
-// for a save answered false the message of the writer's refusal.
-struct TTableSave {
-  bool Saved = false;
-  AnsiString Bytes;
-  std::string Refusal;
-};
-
-TTableSave SaveTables(TRPFPane& pane) {
-  TTableSave save;
-  TStringStream stream;
-  save.Saved = pane.Data().SaveRPFToStream(stream, rpfsmDocument, nullptr, nullptr, clNone);
-  save.Bytes = stream.DataString();
-  if (save.Saved) return save;
-  TStringStream again;
-  try {
-    WriteRPFDocument(pane.Data(), again, rpfsmDocument, nullptr, nullptr, clNone);
-  } catch (const ERichPaneError& error) {
-    save.Refusal = error.what();
-    EXPECT_EQ(again.Size(), 0) << "the refused save wrote";
-  }
-  return save;
-}
-
 TEST(RPFTableLimit, AReportOf4400RowsOf30ColumnsSavesAndLoadsInBothForms) {
   TRPFPane pane(SaveStyles);
   ImportInto(pane, ReportRtf(4400, 30));
@@ -61,7 +37,7 @@ TEST(RPFTableLimit, AReportOf4400RowsOf30ColumnsSavesAndLoadsInBothForms) {
   for (const uint32_t form : {uint32_t{rpfoSaveBinary}, uint32_t{0}}) {
     SCOPED_TRACE(form == 0 ? "text form" : "binary form");
     pane.Pane.RPFOptions = form | SaveStyles;
-    const TTableSave save = SaveTables(pane);
+    const TRPFSaveResult save = SaveOrRefusal(pane);
     ASSERT_TRUE(save.Saved);
     EXPECT_EQ(save.Refusal, "");
     TRPFPane loaded(form | SaveStyles);
@@ -105,7 +81,7 @@ TEST(RPFTableLimit, TablesJustUnderAtAndJustOverTheLimit) {
       ImportInto(imported, ReportRtf(c.Rows, 6));
       EXPECT_EQ(ReportTableShapes(imported.Data()), c.Imported);
       EXPECT_EQ(ReportCellsInPlace(imported.Data()), c.Rows * 6);
-      const TTableSave importedSave = SaveTables(imported);
+      const TRPFSaveResult importedSave = SaveOrRefusal(imported);
       ASSERT_TRUE(importedSave.Saved);
       TRPFPane reloaded(form | SaveStyles);
       ASSERT_TRUE(reloaded.Load(importedSave.Bytes));
@@ -113,7 +89,7 @@ TEST(RPFTableLimit, TablesJustUnderAtAndJustOverTheLimit) {
 
       TRPFPane built(form);
       built.Data().AddItem({}, std::make_unique<TRPTableItemInfo>(c.Rows, 6, &built.Data()));
-      const TTableSave builtSave = SaveTables(built);
+      const TRPFSaveResult builtSave = SaveOrRefusal(built);
       EXPECT_EQ(builtSave.Saved, c.Fits);
       if (c.Fits) {
         EXPECT_EQ(builtSave.Refusal, "");
@@ -144,7 +120,7 @@ TEST(RPFTableLimit, ATablePastTheLimitInACellIsRefusedBeforeAnythingIsWritten) {
     pane.Data().AddItem({}, std::move(outer));
     cell.Clear();
     cell.AddItem({}, std::make_unique<TRPTableItemInfo>(8, 8, &cell));
-    const TTableSave save = SaveTables(pane);
+    const TRPFSaveResult save = SaveOrRefusal(pane);
     EXPECT_FALSE(save.Saved);
     EXPECT_EQ(save.Bytes.size(), 0u);
     EXPECT_EQ(save.Refusal, std::string(Format(errRPTableTooLarge, {8, 8, 60})));

@@ -9,8 +9,10 @@
 
 #include "platform/base/Streams.h"
 #include "richtext/interchange/RPFDocumentDump.h"
+#include "richtext/interchange/RPFDocumentWriter.h"
 #include "richtext/layout/view/RichPane.h"
 #include "richtext/model/RPCheckpoint.h"
+#include "richtext/model/RPException.h"
 #include "richtext/model/RPPictureItems.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/RPTextItems.h"
@@ -47,3 +49,28 @@ struct TRPFPane {
     return Data().InsertRPFFromStream(stream, index, load, nullptr, color, nullptr);
   }
 };
+
+// A save of a document: whether it was answered true, what was written, and for a save
+// answered false the message of the writer's refusal (which the save itself keeps to
+// itself), with nothing written.
+struct TRPFSaveResult {
+  bool Saved = false;
+  AnsiString Bytes;
+  std::string Refusal;
+};
+
+inline TRPFSaveResult SaveOrRefusal(TRPFPane& pane) {
+  TRPFSaveResult save;
+  TStringStream stream;
+  save.Saved = pane.Data().SaveRPFToStream(stream, rpfsmDocument, nullptr, nullptr, clNone);
+  save.Bytes = stream.DataString();
+  if (save.Saved) return save;
+  TStringStream again;
+  try {
+    WriteRPFDocument(pane.Data(), again, rpfsmDocument, nullptr, nullptr, clNone);
+  } catch (const ERichPaneError& error) {
+    save.Refusal = error.what();
+    EXPECT_EQ(again.Size(), 0) << "the refused save wrote";
+  }
+  return save;
+}

@@ -1,6 +1,7 @@
 // Tables cut into parts across pages, and printed parts painted into page bitmaps.
 #include <gtest/gtest.h>
 
+#include "platform/base/WorkGrowth.h"
 #include "richtext/layout/print/RPPrintTestData.h"
 #include "richtext/model/RPException.h"
 #include "richtext/model/RPTestCanvas.h"
@@ -225,6 +226,32 @@ TEST(RPTablePrintTest, CellBordersOfTheConversionSettingsCoincide) {
   EXPECT_EQ(art[22], frame);
   EXPECT_EQ(art[42], frame);
   EXPECT_EQ(art[43], std::string(40, '.'));
+}
+
+// A table of n rows of 20 pixels whose first column is one cell merged over all of them,
+// cut into parts of 200 pixels (rptoSplitRowGroups) and each part printed into a page:
+// every cut and every part asks for the cell that covers its first row. The positions
+// looked at for it (counted, never timed) grow with the rows, at most fourteen times for
+// ten times the rows.
+TEST(RPTablePrintTest, AMergedColumnCutAndPrintedPartByPartCostsWhatItsRowsDo) {
+  ExpectWorkGrowsAtMostFourteenFold(
+      [](int n) {
+        TStackedTable t(n);
+        for (int32_t r = 0; r < n; ++r) t.Cell(r, 1).BestHeight = 20;
+        t.Table->PrintOptions |= rptoSplitRowGroups;
+        EXPECT_TRUE(t.Table->MergeCells(0, 0, 1, n, true));
+        auto info = t.Print();
+        const uint64_t before = TRPTableRows::MainCellSteps();
+        EXPECT_TRUE(info->StartParts());
+        while (info->SplitLastPart(200)) {
+        }
+        EXPECT_GE(info->PartCount(), n / 10);
+        auto page = WhitePage(100, 200);
+        for (int32_t p = 0; p < info->PartCount(); ++p)
+          info->Print(*page->Canvas(), 0, 0, p, TRect{0, 0, 100, 200}, rpcmColor);
+        return static_cast<int64_t>(TRPTableRows::MainCellSteps() - before);
+      },
+      500);
 }
 
 }  // namespace
