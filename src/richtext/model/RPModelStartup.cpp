@@ -1,9 +1,11 @@
 #include "richtext/model/RPModelStartup.h"
 
 #include <mutex>
+#include <span>
 
 #include "imaging/png/PngCodec.h"
 #include "platform/base/LibraryStartup.h"
+#include "platform/base/Resources.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Icon.h"
 #include "platform/graphics/JpegImage.h"
@@ -13,6 +15,10 @@
 #include "richtext/model/RPMarker.h"
 #include "richtext/model/RPPictureItems.h"
 #include "richtext/model/RPTextItems.h"
+
+// The style sheet's invalid picture and cursors, compiled into this library
+// (CMakeLists.txt).
+std::span<const TResourceEntry> RichTextModelResources();
 
 void StartRichTextModel() {
   static std::once_flag started;
@@ -28,6 +34,7 @@ void StartRichTextModel() {
     RegisterPictureItemClasses();
     RegisterBulletItemClasses();
     RegisterMarkerItemClasses();
+    RegisterResourceTable(RichTextModelResources());
   });
 }
 

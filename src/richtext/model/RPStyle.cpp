@@ -8,9 +8,9 @@
 namespace {
 
 // The cursors a style sheet names, registered with the screen: the hyperlink cursor is
-// the platform's hand (the program's own "RP_JUMP_CURSOR" where the platform has none),
-// the line-selection cursor the program's "RP_FLIPARROW_CURSOR". A program without the
-// resources keeps the arrow for them.
+// the platform's hand (the library's own "RP_JUMP_CURSOR" where the platform has none),
+// the line-selection cursor the library's "RP_FLIPARROW_CURSOR" (resources its start-up
+// registers).
 void RegisterStyleCursors() {
   TScreenCursor cursor;
   if (LoadSystemCursor(IDC_HAND, cursor) || LoadCursorResource(u"RP_JUMP_CURSOR", cursor))

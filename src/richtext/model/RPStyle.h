@@ -239,9 +239,8 @@ public:
   int32_t GetJumpCursor() const override { return JumpCursor; }
   bool GetUseSound() const override { return UseSound; }
 
-  // The picture shown for a picture that could not be read: the program's bitmap
-  // resource "RP_BAD_PICTURE", loaded on first use (raises EResNotFound when the program
-  // lacks it).
+  // The picture shown for a picture that could not be read: the library's bitmap
+  // resource "RP_BAD_PICTURE", loaded on first use.
   const TGraphic* GetInvalidPicture() const override;
   // None frees it (the next read loads the resource again); a graphic is copied.
   void SetInvalidPicture(const TGraphic* picture);

@@ -72,8 +72,8 @@ void TRPTableItemInfo::ForEachGridCell(const std::function<void(TRPTableCellData
 TRPItemClass TRPTableItemInfo::ItemClass() const { return &TableItemClass; }
 
 namespace {
-// The program's cursors for selecting a column and a row, registered under the numbers
-// tables show them by; a program without the resources keeps the arrow there.
+// The library's cursors for selecting a column and a row (resources its start-up
+// registers), registered under the numbers tables show them by.
 void RegisterTableCursors() {
   TScreenCursor cursor;
   if (LoadCursorResource(u"RP_SELECTCOL_CURSOR", cursor)) SetScreenCursor(crRPTableSelectCol, cursor);

@@ -276,7 +276,7 @@ TEST_F(RPItemRpfTest, APictureWithoutItsBodyIsAskedOfTheHost) {
 
 TEST_F(RPItemRpfTest, UnreadablePictureDataBecomesTheStyleSheetsInvalidPicture) {
   // Hex digits of something that is no bitmap file: the item takes the bitmap resource
-  // "RP_BAD_PICTURE" that the program embeds, and the reader is warned.
+  // "RP_BAD_PICTURE" that the model library carries, and the reader is warned.
   Data.SetRPFOptions(rpfoSavePicturesBody);
   const std::vector<TRPFReadItem> items = ReadBack("-3 3 0 0 0 0 0\r\npic\r\nTBitmap\r\n00112233\r\n");
   ASSERT_EQ(items.size(), 1u);

@@ -453,7 +453,7 @@ TEST(RPStyleTest, TheInvalidPictureIsTheProgramsBitmapResource) {
   TRPStyle sheet(nullptr);
   const TGraphic* invalid = sheet.GetInvalidPicture();
   ASSERT_NE(invalid, nullptr);
-  EXPECT_EQ(invalid->Width(), 16);  // the embedded "RP_BAD_PICTURE"
+  EXPECT_EQ(invalid->Width(), 16);  // the library's "RP_BAD_PICTURE"
   EXPECT_EQ(invalid->Height(), 16);
   EXPECT_EQ(sheet.GetInvalidPicture(), invalid);  // made once
   const TBitmap& bad = dynamic_cast<const TBitmap&>(*invalid);
