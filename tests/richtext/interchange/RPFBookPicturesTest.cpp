@@ -107,4 +107,31 @@ TEST_F(RPFBookPictures, EnlargedPicturesGoToRtfAsTheBitmapsTheyShow) {
   EXPECT_EQ(expected, Shown.end());
 }
 
+// The same program and a picture whose stored data is no picture at all: it loads the
+// document with the style sheet's invalid picture in its place, which the model library
+// carries (the program embeds nothing), as the editor and the converter do.
+TEST(RPFUnreadablePicture, ShowsTheInvalidPictureInAProgramWithoutResourcesOfItsOwn) {
+  TRPFPane pane(rpfoSavePicturesBody | SaveStyles);
+  auto picture = std::make_unique<TBitmap>();
+  picture->SetPixelFormat(pf24bit);
+  picture->SetSize(3, 2);
+  pane.Data().AddPicture("picture", std::move(picture), 0, rpvaBaseline);
+  AnsiString bytes = pane.Save();
+  // The text form holds the bitmap file in hexadecimal digits, from its "BM".
+  const size_t data = bytes.find("424D");
+  ASSERT_NE(data, AnsiString::npos);
+  bytes.replace(data, bytes.find_first_of("\r\n", data) - data, "00112233");
+  TempFolder folder;
+  WriteBytes(folder / "unreadable.rpf", bytes);
+  std::string output;
+  EXPECT_TRUE(RunProgram(
+      std::string(QF_NATIVE_PICTURE_READER) + " " + (folder / "unreadable.rpf") + " " + folder.Path(), output));
+  EXPECT_EQ(output, "0 TBitmap\n");
+  TBitmap read;
+  TStringStream saved(ReadBytes(folder / "picture-0"));
+  read.LoadFromStream(saved);
+  EXPECT_EQ(read.Width(), 16);
+  EXPECT_EQ(read.Height(), 16);
+}
+
 }  // namespace
