@@ -76,6 +76,9 @@ int32_t CharAdvance(TSizedFont& face, char32_t c, int32_t extra) {
 
 namespace {
 
+// Keeps no face from the character before it (TFaceWalk).
+constexpr char32_t SoftHyphenChar = 0x00AD;
+
 // True for a character whose face comes from fallback and that may lend it: one of a
 // script, not a neutral one, that the selected face lacks.
 bool LendsFallbackFace(TSizedFont& selected, char32_t c) { return !IsNeutralScript(ScriptOf(c)) && !selected.Maps(c); }
@@ -193,7 +196,7 @@ size_t AssignFaces(TSizedFont& selected, WideStringView text, size_t begin, size
     TSizedFont* face = nullptr;
     if (IsNeutralScript(script)) {
       script = walk.Script;
-      if (walk.Face->Maps(c)) face = walk.Face;
+      if (walk.Face->Maps(c) && c != SoftHyphenChar) face = walk.Face;
     } else {
       firstStrong = std::min(firstStrong, i);
     }

@@ -68,6 +68,9 @@ private:
 
 // Faces are assigned walking forward: a neutral character (space, digit, punctuation,
 // mark) stays in the face and script of the character before it when that face maps it.
+// A soft hyphen, which drawn text holds only where a line ends in it, keeps no face from
+// the character before it: it is the hyphen the line was measured with, in the selected
+// face (the shaper of a fallback face's run would hide it).
 // Any other character the selected face maps takes the selected face. One it lacks takes
 // the face of a neighbour that the selected face lacks too, the first of these that maps
 // it: the face the walk chose for the nearest such character before it in the text, or,

@@ -250,6 +250,34 @@ TEST_F(TextShapingFallback, PunctuationTakesTheFaceOfTheCharactersBesideIt) {
   }
 }
 
+// The face each unit of a text is drawn in, with the surroundings the context has (a
+// shaped cluster's units: its first glyph's face; a unit with no glyph: none).
+std::vector<TSizedFont*> FacesOfUnits(HDC dc, WideStringView text) {
+  const TShapedText shaped = ShapeText(dc, text);
+  std::vector<int32_t> order(text.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int32_t>(i);
+  std::vector<TSizedFont*> faces(text.size(), nullptr);
+  for (const TPlacedGlyph& g : PlaceGlyphs(shaped, text, order, {}, shaped.Advances.data()))
+    if (!faces[g.Unit]) faces[g.Unit] = g.Font;
+  return faces;
+}
+
+// A soft hyphen, which drawn text holds only where a line ends in it, is drawn as the
+// hyphen the line was measured with: in the selected face, also at the end of a run that
+// a fallback face shapes, whose shaper would hide it.
+TEST_F(TextShapingFallback, ASoftHyphenEndingALineIsDrawnInTheSelectedFace) {
+  TSizedFont& selected = Dc->SelectedFont().Sized();
+  ASSERT_GT(selected.Advance(0x00AD), 0);
+  for (const std::u16string word :
+       {u"\u0643\u062A\u0627\u0628", u"\u0928\u092E\u0938\u094D\u0924\u0947", u"\u4E2D\u6587", u"book"}) {
+    SCOPED_TRACE(WideToAnsi(word, CP_UTF8));
+    const std::u16string text = word + u"\u00AD";
+    const TShapedText shaped = ShapeText(Dc, text);
+    EXPECT_EQ(shaped.Advances.back(), selected.Advance(0x00AD));
+    EXPECT_EQ(FacesOfUnits(Dc, text).back(), &selected);
+  }
+}
+
 class TextShapingMirrors : public testing::Test, protected TArialCanvas {};
 
 // A line drawn in its reading order: its glyphs from left to right, each as the character
