@@ -277,8 +277,11 @@ const std::vector<TUnicodeOrderCase> UnicodeOrderCases{
     {"a note after a Hebrew word", "English שלום<a l:href=\"#n1\" type=\"note\">1</a> עולם text.",
      "English עולם שלום1 text."},
     {"a character beyond the BMP among Hebrew words", "שלום \U0001F600 עולם טוב", "טוב עולם \U0001F600 שלום"},
+    // The space after the emoji is drawn in the emoji's face, a pixel or two wider than
+    // the style's: a justified line that shows the next word's blank in its place
+    // (blanks change places by count) stands that much off.
     {"a character beyond the BMP in an English line", "Smile \U0001F600 שלום עולם now",
-     "Smile \U0001F600 עולם שלום now"},
+     "Smile \U0001F600 עולם שלום now", 2},
     {"brackets among Hebrew words", "זה (עולם) [מאוד] {כאן} טוב", "טוב {כאן} [מאוד] (עולם) זה"},
     {"brackets after an Arabic word", "The word كتاب (book)", "The word كتاب (book)", 2},
     {"a full stop ending a Hebrew paragraph", "עוד קצת.", "קצת עוד."},
