@@ -196,20 +196,21 @@ private:
 
 TSizedFont& TFallbackNeighbours::FaceBefore(WideStringView text) {
   if (!FAround || text.empty() || !IsNeutralScript(ScriptOf(CharAt(text, 0)))) return FSelected;
-  // Mostly a character of the selected face stands a few units before, and after it only
-  // neutrals that face maps (or the paragraph starts there): the walk stands in that face.
+  // The walk over the text before goes from its last character of a script (from where
+  // the text before starts, when it has none), as a text that starts there walks it; it
+  // stands in the selected face when that face maps every character it covers. Mostly
+  // the few units before show that.
   constexpr size_t NearUnits = 16;
   const WideString near = FAround->Before(NearUnits);
   const size_t nearStrong = LastStrongAt(near);
   if ((nearStrong != NoUnit || near.size() < NearUnits) &&
       MapsEvery(FSelected, WideStringView(near).substr(nearStrong == NoUnit ? 0 : nearStrong)))
     return FSelected;
-  // Else the walk over the text before from its last character of a script (from where
-  // it starts, when it has none), as a text that starts there walks it.
   const WideStringView before = BeforeText();
   const size_t strong = LastStrongAt(before);
   const size_t start = strong == NoUnit ? 0 : strong;
   const WideStringView stretch = before.substr(start);
+  if (MapsEvery(FSelected, stretch)) return FSelected;
   const TStretchSurroundings around(before.substr(0, start), text, *FAround);
   TFallbackNeighbours neighbours(FSelected, &around, FLanguage);
   std::vector<TSizedFont*> faces(stretch.size() + 1);
