@@ -90,6 +90,7 @@ std::vector<TDrawnLine> DrawnLines(TCustomRPFormattedData& data, TCanvas& canvas
               0u);
     std::vector<int32_t> leftOf(text.size() + 1, d.TextLeft());  // by visual position
     for (size_t v = 0; v < text.size(); ++v) leftOf[v + 1] = leftOf[v] + dx[v];
+    line.Pieces.push_back(TDrawnPiece{d.Width - d.JustifyExtra, leftOf[text.size()] - d.TextLeft()});
     const size_t from = paragraphs.ItemStart[static_cast<size_t>(d.ItemNo)] + static_cast<size_t>(d.Offs - 1);
     for (size_t k = 0; k < text.size(); ++k)
       line.Units.push_back(TDrawnUnit{text[k], leftOf[order[k]], leftOf[order[k]] + dx[order[k]], from + k});
@@ -128,6 +129,14 @@ std::string UnicodeVisualWords(WideStringView text) {
     for (const size_t u : word) out += text.substr(u, SurrogatePairAt(text, u) ? 2 : 1);
   }
   return WideToAnsi(out, CP_UTF8);
+}
+
+void ExpectPiecesDrawnAtTheirWidths(const TDrawnLine& line, int32_t loosePx) {
+  WideString text;
+  for (const TDrawnUnit& unit : line.Units) text += unit.Char;
+  SCOPED_TRACE("the line \"" + WideToAnsi(text, CP_UTF8) + "\"");
+  for (size_t i = 0; i < line.Pieces.size(); ++i)
+    EXPECT_NEAR(line.Pieces[i].DrawnWidth, line.Pieces[i].Width, loosePx) << "draw item " << i + 1 << " of the line";
 }
 
 void ExpectUnicodeReading(const TDrawnLine& line, bool justified, int32_t loosePx) {

@@ -20,13 +20,21 @@ struct TDrawnUnit {
   int32_t Right = 0;
   size_t InParagraph = 0;
 };
+// A text draw item of a line: the width the line gives it (justification's extra left
+// out), and the advances of its text as drawn, added up.
+struct TDrawnPiece {
+  int32_t Width = 0;
+  int32_t DrawnWidth = 0;
+};
 // A line of a paragraph: the paragraph's text (its items' characters, a tab as a tab,
 // any other item as an object character, and a hyphen for the soft hyphen that ends the
-// line, which shows as one) and direction, and the line's text units in logical order.
+// line, which shows as one) and direction, the line's text units in logical order, and
+// its text draw items in their order.
 struct TDrawnLine {
   WideString Paragraph;
   bool RightToLeft = false;
   std::vector<TDrawnUnit> Units;
+  std::vector<TDrawnPiece> Pieces;
 };
 
 // The text lines of the document, each text draw item's units placed as page painting
@@ -43,6 +51,11 @@ std::vector<size_t> UnicodeVisualOrder(WideStringView text);
 // spaces), each written in logical order, joined by single spaces: "English עולם שלום
 // text." for "English שלום עולם text.".
 std::string UnicodeVisualWords(WideStringView text);
+
+// Expects every text draw item of the line drawn whole at the width the line measured
+// it at, within loosePx pixels (shaped text drawn in pieces may stand a pixel off): a
+// piece cut from the line neither leaves a gap before the next one nor runs into it.
+void ExpectPiecesDrawnAtTheirWidths(const TDrawnLine& line, int32_t loosePx);
 
 // Expects the line to read as the Unicode order shows it in its paragraph (the levels
 // of the whole paragraph, the line reordered from them): its units with ink, taken from

@@ -7,7 +7,8 @@
 // back by the independent Wolf reader, and no character may be missing from them. The
 // lines of small books, as their draw items draw them, read in the order the Unicode
 // bidirectional algorithm gives their characters (levels resolved over each paragraph,
-// each line reordered from them), in every alignment and scheme.
+// each line reordered from them), in every alignment and scheme, and each draw item
+// (a piece its line's order cuts off too) is drawn at the width its line measured.
 #include <functional>
 #include <string>
 #include <vector>
@@ -277,8 +278,11 @@ const std::vector<TUnicodeOrderCase> UnicodeOrderCases{
     {"a note after a Hebrew word", "English שלום<a l:href=\"#n1\" type=\"note\">1</a> עולם text.",
      "English עולם שלום1 text."},
     {"a character beyond the BMP among Hebrew words", "שלום \U0001F600 עולם טוב", "טוב עולם \U0001F600 שלום"},
+    // The space after the emoji is drawn in the emoji's face, a pixel or two wider than
+    // the style's: a justified line that shows the next word's blank in its place
+    // (blanks change places by count) stands that much off.
     {"a character beyond the BMP in an English line", "Smile \U0001F600 שלום עולם now",
-     "Smile \U0001F600 עולם שלום now"},
+     "Smile \U0001F600 עולם שלום now", 2},
     {"brackets among Hebrew words", "זה (עולם) [מאוד] {כאן} טוב", "טוב {כאן} [מאוד] (עולם) זה"},
     {"brackets after an Arabic word", "The word كتاب (book)", "The word كتاب (book)", 2},
     {"a full stop ending a Hebrew paragraph", "עוד קצת.", "קצת עוד."},
@@ -341,6 +345,7 @@ TEST_P(FB2WolConvertorUnicodeOrder, EveryLineReadsInTheUnicodeOrder) {
       for (size_t l = 0; l < lines.size(); ++l) {
         SCOPED_TRACE("line " + std::to_string(l + 1));
         ExpectUnicodeReading(lines[l], alignment == rpaJustify, c.LoosePx);
+        ExpectPiecesDrawnAtTheirWidths(lines[l], c.LoosePx);
       }
     }
   }
@@ -357,9 +362,8 @@ INSTANTIATE_TEST_SUITE_P(Books, FB2WolConvertorUnicodeOrder, testing::ValuesIn(U
 struct TWrappedParagraphCase {
   const char* Name;
   std::string Word;   // what the paragraph repeats, ending in its mark and a space
-  WideChar Mark = 0;  // what each wrapped line ends in (0: a letter)
+  WideChar Mark = 0;  // what each wrapped line ends in (0: not checked, as where it ends in a letter)
   int32_t LoosePx = 0;
-  bool Hyphenated = true;  // also laid out in the serif look with hyphenation
 };
 
 void PrintTo(const TWrappedParagraphCase& c, std::ostream* os) { *os << c.Name; }
@@ -373,10 +377,11 @@ const std::vector<TWrappedParagraphCase> WrappedParagraphCases{
     {"Hebrew years after commas", "{} 1948, ", 0},
     {"Arabic words after commas", "[], ", u',', 2},
     {"Arabic words after full stops", "[]. ", u'.', 2},
-    // A bracket cut off an Arabic word draws in the style's face, which the whole line
-    // measured in the Arabic face: a line of the serif look that its hyphen cuts at
-    // every bracket shows the brackets a few pixels off their words.
-    {"Arabic words in brackets", "([]) ", u')', 2, false},
+    {"Arabic words in brackets", "([]) ", u')', 2},
+    {"Arabic words in square brackets after commas", "[[]], ", u',', 2},
+    // A bold word between brackets of the text's style: its pieces take their faces
+    // across the style changes (where its lines wrap is left unchecked).
+    {"bold Arabic words in brackets", "(<strong>[]</strong>) ", 0, 2},
 };
 
 // The paragraph of a case: its word pattern with "{}" a Hebrew word and "[]" an Arabic
@@ -413,7 +418,6 @@ TEST_P(FB2WolConvertorParagraphOrder, WrappedLinesReadInTheOrderOfTheirParagraph
        }},
   };
   for (const auto& [schemeName, apply] : schemes) {
-    if (!c.Hyphenated && &apply != &schemes.front().second) continue;
     for (const TRPAlignment alignment : {rpaLeft, rpaRight, rpaCenter, rpaJustify}) {
       SCOPED_TRACE(std::string(schemeName) + ", alignment " + std::to_string(static_cast<int>(alignment)));
       const std::vector<TDrawnLine> lines = ConvertedLines(body, apply, alignment);
@@ -421,6 +425,7 @@ TEST_P(FB2WolConvertorParagraphOrder, WrappedLinesReadInTheOrderOfTheirParagraph
       for (size_t l = 0; l < lines.size(); ++l) {
         SCOPED_TRACE("line " + std::to_string(l + 1));
         ExpectUnicodeReading(lines[l], alignment == rpaJustify, c.LoosePx);
+        ExpectPiecesDrawnAtTheirWidths(lines[l], c.LoosePx);
         if (l + 1 == lines.size() || c.Mark == 0) continue;
         // The line's last character, or the soft hyphen of a word it breaks.
         const auto last =

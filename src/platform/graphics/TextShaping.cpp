@@ -25,6 +25,11 @@ int64_t PlainAdvances(HDC dc, WideStringView text, int32_t* advances) {
     if (c > 0xFFFF) advances[++i] = 0;
   }
   CountUnitsMeasured(text.size());
+  // Opening neutrals that keep the face of the text before are drawn in that face.
+  if (dc->Surroundings && !text.empty()) {
+    TFallbackNeighbours neighbours(face, dc->Surroundings, CharsetLanguage(dc->SelectedFont().LogFont().lfCharSet));
+    if (TSizedFont& before = neighbours.FaceBefore(text); &before != &face && before.Maps(CharAt(text, 0))) return -1;
+  }
   return total;
 }
 
@@ -52,8 +57,8 @@ TShapedText ShapeText(HDC dc, WideStringView text) {
 
   std::vector<hb_script_t> scripts(n, HB_SCRIPT_COMMON);
   std::vector<TSizedFont*> fallbacks(n);
-  TFaceWalk walk{&selected};
   TFallbackNeighbours neighbours(selected, dc->Surroundings, CharsetLanguage(dc->SelectedFont().LogFont().lfCharSet));
+  TFaceWalk walk{&neighbours.FaceBefore(text)};
   const size_t firstStrong = AssignFaces(
       selected, text, 0, n, walk, TFaceAssignment{out.Faces.data(), scripts.data(), fallbacks.data()}, neighbours);
   // Neutral characters that open the text take the script after them.

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 #include "platform/base/Surrogates.h"
 #include "platform/graphics/FontFace.h"
@@ -76,6 +77,9 @@ int32_t CharAdvance(TSizedFont& face, char32_t c, int32_t extra) {
 
 namespace {
 
+// Keeps no face from the character before it (TFaceWalk).
+constexpr char32_t SoftHyphenChar = 0x00AD;
+
 // True for a character whose face comes from fallback and that may lend it: one of a
 // script, not a neutral one, that the selected face lacks.
 bool LendsFallbackFace(TSizedFont& selected, char32_t c) { return !IsNeutralScript(ScriptOf(c)) && !selected.Maps(c); }
@@ -130,12 +134,93 @@ std::pair<size_t, TSizedFont*> NearestLender(TSizedFont& selected, WideStringVie
 
 }  // namespace
 
+WideStringView TFallbackNeighbours::BeforeText() {
+  if (!FBeforeTextRead && FAround) FBeforeText = FAround->Before(NeighbourReachUnits);
+  FBeforeTextRead = true;
+  return FBeforeText;
+}
+
 TSizedFont* TFallbackNeighbours::Before(size_t reach) {
   if (!FBefore.Read && FAround) {
-    std::tie(FBefore.Distance, FBefore.Face) = NearestLender<true>(FSelected, FAround->Before(NeighbourReachUnits));
+    std::tie(FBefore.Distance, FBefore.Face) = NearestLender<true>(FSelected, BeforeText());
     FBefore.Read = true;
   }
   return Within(FBefore, reach);
+}
+
+namespace {
+
+constexpr size_t NoUnit = static_cast<size_t>(-1);
+
+// The first unit of the last character of units whose script is not neutral, NoUnit when
+// none is.
+size_t LastStrongAt(WideStringView units) {
+  for (size_t at = units.size(); at-- > 0;) {
+    if (at > 0 && IsLowSurrogate(units[at]) && IsHighSurrogate(units[at - 1])) --at;
+    if (!IsNeutralScript(ScriptOf(CharAt(units, at)))) return at;
+  }
+  return NoUnit;
+}
+
+bool MapsEvery(TSizedFont& face, WideStringView units) {
+  for (size_t i = 0; i < units.size(); ++i) {
+    const char32_t c = CharAt(units, i);
+    if (!face.Maps(c)) return false;
+    if (c > 0xFFFF) ++i;
+  }
+  return true;
+}
+
+// What surrounds the stretch of the text before a text that the walk before the text
+// covers: before it, the rest of the text before; after it, the text and what follows.
+class TStretchSurroundings : public TTextSurroundings {
+public:
+  TStretchSurroundings(WideStringView before, WideStringView text, const TTextSurroundings& around)
+      : FBefore(before), FText(text), FAround(around) {}
+  WideString Before(size_t units) const override {
+    return WideString(FBefore.substr(FBefore.size() - std::min(units, FBefore.size())));
+  }
+  WideString After(size_t units) const override {
+    WideString after(FText.substr(0, units));
+    if (after.size() < units) after += FAround.After(units - after.size());
+    return after;
+  }
+
+private:
+  WideStringView FBefore;
+  WideStringView FText;
+  const TTextSurroundings& FAround;
+};
+
+}  // namespace
+
+TSizedFont& TFallbackNeighbours::FaceBefore(WideStringView text) {
+  if (!FAround || text.empty() || !IsNeutralScript(ScriptOf(CharAt(text, 0)))) return FSelected;
+  // The walk over the text before goes from its last character of a script (from where
+  // the text before starts, when it has none), as a text that starts there walks it; it
+  // stands in the selected face when that face maps every character it covers. Mostly
+  // the few units before show that.
+  constexpr size_t NearUnits = 16;
+  const WideString near = FAround->Before(NearUnits);
+  const size_t nearStrong = LastStrongAt(near);
+  if ((nearStrong != NoUnit || near.size() < NearUnits) &&
+      MapsEvery(FSelected, WideStringView(near).substr(nearStrong == NoUnit ? 0 : nearStrong)))
+    return FSelected;
+  const WideStringView before = BeforeText();
+  const size_t strong = LastStrongAt(before);
+  const size_t start = strong == NoUnit ? 0 : strong;
+  const WideStringView stretch = before.substr(start);
+  if (MapsEvery(FSelected, stretch)) return FSelected;
+  const TStretchSurroundings around(before.substr(0, start), text, *FAround);
+  TFallbackNeighbours neighbours(FSelected, &around, FLanguage);
+  std::vector<TSizedFont*> faces(stretch.size() + 1);
+  std::vector<hb_script_t> scripts(stretch.size() + 1);
+  std::vector<TSizedFont*> fallbacks(stretch.size() + 1);
+  TFaceWalk walk{&FSelected};
+  AssignFaces(FSelected, stretch, 0, stretch.size(), walk,
+              TFaceAssignment{faces.data(), scripts.data(), fallbacks.data()}, neighbours);
+  CountUnitsMeasured(stretch.size());
+  return *walk.Face;
 }
 
 TSizedFont* TFallbackNeighbours::After(size_t reach) {
@@ -193,7 +278,7 @@ size_t AssignFaces(TSizedFont& selected, WideStringView text, size_t begin, size
     TSizedFont* face = nullptr;
     if (IsNeutralScript(script)) {
       script = walk.Script;
-      if (walk.Face->Maps(c)) face = walk.Face;
+      if (walk.Face->Maps(c) && c != SoftHyphenChar) face = walk.Face;
     } else {
       firstStrong = std::min(firstStrong, i);
     }

@@ -30,13 +30,22 @@ inline constexpr size_t NeighbourReachUnits = 1024;
 // The neighbours outside a text that may lend their faces to its characters: the nearest
 // character before the text and the nearest after it whose script is not neutral and
 // that the selected face lacks, as the text's surroundings (TextSurroundings.h) give them
-// (read when first asked, NeighbourReachUnits at most), each with its face; and the
-// faces fallback gives in the language of the font's character set.
+// (read when first asked, NeighbourReachUnits at most), each with its face; the face the
+// walk (TFaceWalk) stands in after the text before; and the faces fallback gives in the
+// language of the font's character set.
 class TFallbackNeighbours {
 public:
   // around and language may be null: none.
   TFallbackNeighbours(TSizedFont& selected, const TTextSurroundings* around, const char* language)
       : FSelected(selected), FAround(around), FLanguage(language) {}
+  // The face the walk starts text in (the selected face when text opens with a character
+  // whose script is not neutral, or has no surroundings): the face the walk leaves after
+  // the text before, walked as a text that starts at its last character whose script is
+  // not neutral (at its first unit, when it has none within NeighbourReachUnits) and goes
+  // on into text. So neutrals that open a piece of a line (the brackets and the space
+  // between two Arabic words), a line or a word of a justified line keep the face of the
+  // letters before them, as they do in the whole paragraph.
+  TSizedFont& FaceBefore(WideStringView text);
   // The face of the neighbour before the text when it stands at most reach units before
   // the text's start (1: the unit just before it), else null.
   TSizedFont* Before(size_t reach);
@@ -59,15 +68,23 @@ private:
   TSizedFont* Within(const TNearest& nearest, size_t reach) const {
     return nearest.Face && nearest.Distance <= reach ? nearest.Face : nullptr;
   }
+  // The units before the text, NeighbourReachUnits at most (read when first asked).
+  WideStringView BeforeText();
   TSizedFont& FSelected;
   const TTextSurroundings* FAround;
   const char* FLanguage;
+  bool FBeforeTextRead = false;
+  WideString FBeforeText;
   TNearest FBefore;
   TNearest FAfter;
 };
 
 // Faces are assigned walking forward: a neutral character (space, digit, punctuation,
-// mark) stays in the face and script of the character before it when that face maps it.
+// mark) stays in the face and script of the character before it when that face maps it;
+// the walk starts in the face the text before leaves (TFallbackNeighbours::FaceBefore),
+// in no script. A soft hyphen, which drawn text holds only where a line ends in it,
+// keeps no face from the character before it: it is the hyphen the line was measured
+// with, in the selected face (the shaper of a fallback face's run would hide it).
 // Any other character the selected face maps takes the selected face. One it lacks takes
 // the face of a neighbour that the selected face lacks too, the first of these that maps
 // it: the face the walk chose for the nearest such character before it in the text, or,
@@ -83,7 +100,7 @@ private:
 // the face and script of the character before, and the face of the nearest character
 // before that the selected face lacks.
 struct TFaceWalk {
-  TSizedFont* Face = nullptr;  // the selected face at the start
+  TSizedFont* Face = nullptr;  // at the start: TFallbackNeighbours::FaceBefore
   hb_script_t Script = HB_SCRIPT_COMMON;
   TSizedFont* Fallback = nullptr;
   bool operator==(const TFaceWalk&) const = default;

@@ -86,10 +86,10 @@ public:
       : W(whole),
         From(from),
         Tail(whole.Text.substr(from)),
-        Walk{whole.Selected},
         Strong(whole.NextStrong.empty() ? Tail.size() : whole.NextStrong[from] - from),
         Around(whole.AroundBefore, whole.Text.substr(0, from), whole.AroundAfter),
-        Neighbours(*whole.Selected, &Around, whole.Language) {}
+        Neighbours(*whole.Selected, &Around, whole.Language),
+        Walk{&Neighbours.FaceBefore(Tail)} {}
 
   // Finds the join point and shapes the units before it (and some past it inside a
   // shaped run), or shapes the whole tail when it has none.
@@ -118,11 +118,11 @@ private:
   const TTextTails::TWhole& W;
   const size_t From;
   const WideStringView Tail;
-  TFaceWalk Walk;
   size_t Strong;  // the tail's first unit whose character's script is not neutral (its length: none)
   // The tail's surroundings: the whole text's, and the whole text before the tail.
   TKeptSurroundings Around;
   TFallbackNeighbours Neighbours;
+  TFaceWalk Walk;
   std::vector<TSizedFont*> Faces;
   std::vector<hb_script_t> Scripts;
   std::vector<TSizedFont*> Fallbacks;
@@ -289,9 +289,9 @@ TTextTails::TTextTails(HDC dc, WideStringView text) : FWhole(std::make_unique<TW
   w.Faces.resize(n + 1);
   w.Scripts.resize(n + 1);
   w.Fallbacks.resize(n + 1);
-  TFaceWalk walk{w.Selected};
   const TKeptSurroundings around(w.AroundBefore, WideStringView(), w.AroundAfter);
   TFallbackNeighbours neighbours(*w.Selected, &around, w.Language);
+  TFaceWalk walk{&neighbours.FaceBefore(text)};
   const size_t firstStrong = AssignFaces(
       *w.Selected, text, 0, n, walk, TFaceAssignment{w.Faces.data(), w.Scripts.data(), w.Fallbacks.data()}, neighbours);
   std::vector<hb_script_t> scripts(w.Scripts.begin(), w.Scripts.begin() + static_cast<ptrdiff_t>(n));

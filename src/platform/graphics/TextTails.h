@@ -10,10 +10,11 @@
 //
 // TTextTails shapes the whole text once and answers each tail from that, shaping anew
 // only the tail's first units:
-// - A tail walks its faces and scripts from the selected face, the whole text from its
-//   own start: the two walks meet once they stand alike after a unit, at the latest at
-//   the tail's first character of a script (before it the tail's opening neutrals take
-//   that script). After the meeting the runs are the same.
+// - A tail walks its faces and scripts from its own start (in the face the text before
+//   it leaves, TextShapingRuns.h), the whole text from the whole text's start: the two
+//   walks meet once they stand alike after a unit, at the latest at the tail's first
+//   character of a script (before it the tail's opening neutrals take that script).
+//   After the meeting the runs are the same.
 // - From the first join point at or after the meeting, and at least ten units into the
 //   tail (so that the shaper sees the same five characters of context around every run
 //   it shapes), the whole text's shaping holds for the tail. A join point is a run

@@ -250,6 +250,77 @@ TEST_F(TextShapingFallback, PunctuationTakesTheFaceOfTheCharactersBesideIt) {
   }
 }
 
+// The face each unit of a text is drawn in, with the surroundings the context has (a
+// shaped cluster's units: its first glyph's face; a unit with no glyph: none).
+std::vector<TSizedFont*> FacesOfUnits(HDC dc, WideStringView text) {
+  const TShapedText shaped = ShapeText(dc, text);
+  std::vector<int32_t> order(text.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int32_t>(i);
+  std::vector<TSizedFont*> faces(text.size(), nullptr);
+  for (const TPlacedGlyph& g : PlaceGlyphs(shaped, text, order, {}, shaped.Advances.data()))
+    if (!faces[g.Unit]) faces[g.Unit] = g.Font;
+  return faces;
+}
+
+struct TOpeningNeutralsCase {
+  const char* Name;
+  std::u16string Before;
+  std::u16string Text;
+  bool KeepsFaceBefore;  // false: drawn in the selected face
+};
+
+// Neutrals that open a text (a piece a line is cut into, a line, a word of a justified
+// line) are drawn in the face the text before leaves them in, as the whole paragraph
+// draws them: brackets and a space between Arabic words in the Arabic letters' face,
+// a space after Han characters in theirs however many CJK marks stand between, a space
+// after an emoji in the emoji's. After letters of the selected face (Latin, Hebrew), at
+// a paragraph's start and with the face's characters beyond reach, in the selected face.
+TEST_F(TextShapingFallback, NeutralsOpeningATextKeepTheFaceOfTheTextBefore) {
+  const TOpeningNeutralsCase cases[] = {
+      {"brackets between Arabic words", u"(\u0643\u062A\u0627\u0628", u") (", true},
+      {"brackets before an Arabic word", u"(\u0643\u062A\u0627\u0628", u") (\u0627\u0644\u0644\u0647", true},
+      {"digits after an Arabic word", u"\u0643\u062A\u0627\u0628 ", u"1948, ", true},
+      {"a space after Han characters and many marks", u"\u4E2D" + std::u16string(40, u'\u3001'), u" 12", true},
+      {"a space after an emoji", u"Smile \U0001F600", u" now", true},
+      {"brackets after a Hebrew word", u"(\u05E9\u05DC\u05D5\u05DD", u") (", false},
+      {"brackets after a Latin word", u"(book", u") (", false},
+      {"a paragraph's start", u"", u") (", false},
+      {"Han characters beyond reach", u"\u4E2D" + std::u16string(NeighbourReachUnits, u' '), u" 12", false},
+  };
+  TSizedFont& selected = Dc->SelectedFont().Sized();
+  for (const TOpeningNeutralsCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::vector<TSizedFont*> whole = FacesOfUnits(Dc, c.Before + c.Text);
+    const TTextAround around(c.Before, u"");
+    const TTextSurroundingsScope scope(Dc, around);
+    const std::vector<TSizedFont*> faces = FacesOfUnits(Dc, c.Text);
+    ASSERT_NE(faces.front(), nullptr);
+    for (size_t i = 0; i < c.Text.size(); ++i) {
+      TSizedFont* expected = c.KeepsFaceBefore ? whole[c.Before.size() + i] : &selected;
+      if (!faces[i] || !expected) continue;
+      EXPECT_EQ(faces[i], expected) << "unit " << i << " in " << faces[i]->Resolved().FamilyName << ", not "
+                                    << expected->Resolved().FamilyName;
+    }
+    EXPECT_EQ(faces.front() != &selected, c.KeepsFaceBefore) << "the first unit's face";
+  }
+}
+
+// A soft hyphen, which drawn text holds only where a line ends in it, is drawn as the
+// hyphen the line was measured with: in the selected face, also at the end of a run that
+// a fallback face shapes, whose shaper would hide it.
+TEST_F(TextShapingFallback, ASoftHyphenEndingALineIsDrawnInTheSelectedFace) {
+  TSizedFont& selected = Dc->SelectedFont().Sized();
+  ASSERT_GT(selected.Advance(0x00AD), 0);
+  for (const std::u16string word :
+       {u"\u0643\u062A\u0627\u0628", u"\u0928\u092E\u0938\u094D\u0924\u0947", u"\u4E2D\u6587", u"book"}) {
+    SCOPED_TRACE(WideToAnsi(word, CP_UTF8));
+    const std::u16string text = word + u"\u00AD";
+    const TShapedText shaped = ShapeText(Dc, text);
+    EXPECT_EQ(shaped.Advances.back(), selected.Advance(0x00AD));
+    EXPECT_EQ(FacesOfUnits(Dc, text).back(), &selected);
+  }
+}
+
 class TextShapingMirrors : public testing::Test, protected TArialCanvas {};
 
 // A line drawn in its reading order: its glyphs from left to right, each as the character

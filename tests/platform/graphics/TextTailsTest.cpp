@@ -62,8 +62,10 @@ const std::vector<TTailCase>& TailCases() {
       {"neutrals opening Arabic", RepeatedTailText(u"1234 5678, 90. ", 90) + u"مرحبا بالعالم", false},
       {"neutrals in a fallback face", u"中" + RepeatedTailText(u"。、「」", 90) + u"文", false},
       // The whole text's digits follow the Arabic letter into its face and script; a
-      // tail's are the selected face's: the two never meet.
+      // tail's keep its face but take no script: the two never meet.
       {"neutrals after one Arabic letter", u"م" + RepeatedTailText(u"1234 5678, ", 90), false},
+      // Tails that open with a bracket or a space keep the Arabic letters' face.
+      {"brackets between Arabic words", RepeatedTailText(u"(الله) (كتاب) ", 120), true},
   };
   return cases;
 }
