@@ -78,7 +78,7 @@ void TMetafilePlayer::SelectClipRegion(const std::vector<TRect>& targetRects, ui
   // with the pieces made before it; combining meets the region's pieces with the clip's.
   const auto count = static_cast<int64_t>(std::min(rects.size(), limit));
   const int64_t clipPieces = static_cast<int64_t>(std::max<size_t>(State.ClipPieces.Size(), 1));
-  const int64_t sorting = count * std::bit_width(static_cast<size_t>(count));
+  const int64_t sorting = count * static_cast<int64_t>(std::bit_width(static_cast<size_t>(count)));
   const int64_t meeting = count * ((BandedPieces(rects) ? 1 : count) + (mode == RGN_COPY ? 0 : clipPieces));
   if (!Afford((sorting + meeting) * work::ClipPiece)) return;
   std::vector<TRect> region;

@@ -191,7 +191,8 @@ void TMetafilePlayer::FillEdges(std::vector<TFillEdge> edges, double top, double
     }
     std::erase_if(rowPieces, [y](const TRect& r) { return r.Bottom <= y; });
     const auto crossing = static_cast<int64_t>(rowEdges.size());
-    const int64_t perEdge = work::CrossedEdge + work::SortedEdge * std::bit_width(rowEdges.size());
+    const int64_t perEdge =
+        work::CrossedEdge + work::SortedEdge * static_cast<int64_t>(std::bit_width(rowEdges.size()));
     if (!Afford(1 + crossing * perEdge + static_cast<int64_t>(rowPieces.size()))) return;
     if (rowEdges.empty() || rowPieces.empty()) continue;
     crossings.clear();

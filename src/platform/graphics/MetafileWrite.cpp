@@ -48,6 +48,7 @@ std::vector<uint8_t> Dib24(const TBitmap& bitmap, const TRect& part) {
 std::vector<uint8_t> PlaceableHeader(int32_t mmWidth, int32_t mmHeight, uint16_t inch) {
   auto units = [&](int32_t mm) { return std::clamp(MulDiv(mm, inch, 2540), 0, 32767); };
   std::vector<uint8_t> header;
+  header.reserve(wmf::PlaceableBytes);
   Put32(header, wmf::PlaceableKey);
   Put16(header, 0);  // handle
   Put16(header, 0);  // box: left, top, right, bottom

@@ -20,7 +20,7 @@ public:
   // Takes up to `runs` runs for the next row; returns the units merging them costs.
   int64_t Begin(size_t runs) {
     const auto count = static_cast<int64_t>(runs);
-    const int64_t sorting = count * work::SortedEdge * std::bit_width(runs);
+    const int64_t sorting = count * work::SortedEdge * static_cast<int64_t>(std::bit_width(runs));
     const int64_t counting = (int64_t{FClip.Width()} + 1) * work::CountedColumn + count * work::CountedRun;
     FCounted = counting < sorting;
     if (FCounted && FOpenings.empty()) FOpenings.assign(static_cast<size_t>(FClip.Width()) + 1, 0);
@@ -118,7 +118,7 @@ TPenStroke::TRun TPenStroke::RunOf(const TSegment& s, int64_t y) const noexcept 
 void TPenStroke::Paint(TRasterTarget& target, COLORREF color, int32_t rop2) {
   if (FSegments.empty() || target.Empty()) return;
   const auto segments = static_cast<int64_t>(FSegments.size());
-  if (!target.Pay(segments * work::SortedEdge * std::bit_width(FSegments.size()))) return;
+  if (!target.Pay(segments * work::SortedEdge * static_cast<int64_t>(std::bit_width(FSegments.size())))) return;
   std::sort(FSegments.begin(), FSegments.end(), [](const TSegment& a, const TSegment& b) { return a.Top < b.Top; });
   const TRect& clip = target.Clip();
   int64_t bottom = clip.Top;
