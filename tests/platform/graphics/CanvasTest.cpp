@@ -298,7 +298,9 @@ TEST(RasterOperationTest, EveryOperationCombinesEachBitOfEachPixel) {
           const uint32_t now =
               bits < 24 ? GetPixelIndex(row, x, bits) : (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
           EXPECT_EQ(now, expected) << "at " << x << "," << y;
-          if (bits == 32) EXPECT_EQ(p[3], 0xA5) << "at " << x << "," << y;
+          if (bits == 32) {
+            EXPECT_EQ(p[3], 0xA5) << "at " << x << "," << y;
+          }
         }
       }
     }

@@ -457,7 +457,9 @@ TEST(RPFReader, AStreamCutShortLoadsWholeRecordsOrNothing) {
       const int32_t count = target.Data().GetItemCount();
       ASSERT_EQ(count > 0 ? target.Save() : AnsiString(), prefix(count)) << "cut at " << length;
       ASSERT_EQ(DocumentFault(target.Data()), "") << "cut at " << length;
-      if (length == bytes.size()) EXPECT_EQ(Dump(target.Data()), Dump(whole.Data()));
+      if (length == bytes.size()) {
+        EXPECT_EQ(Dump(target.Data()), Dump(whole.Data()));
+      }
     }
   }
 }

@@ -116,7 +116,9 @@ TEST_P(RPTablePrintedCellsTest, CellsArePrintedInTheColourModeWithTheirEvents) {
       const int32_t r = GetRValue(color), g = GetGValue(color), b = GetBValue(color);
       SCOPED_TRACE(testing::Message() << x << "," << y);
       // Black and white: black ink on white (the glyphs' smoothed edges are gray).
-      if (c.Mode == rpcmGrayScale || c.Mode == rpcmBlackAndWhite) ASSERT_TRUE(r == g && g == b);
+      if (c.Mode == rpcmGrayScale || c.Mode == rpcmBlackAndWhite) {
+        ASSERT_TRUE(r == g && g == b);
+      }
       if (color != clWhite) ++inked;
     }
   EXPECT_GT(inked, 0);
@@ -138,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, RPTablePrintedCellsTest,
                          testing::Values(TModeCase{rpcmColor, "color"}, TModeCase{rpcmGrayScale, "gray"},
                                          TModeCase{rpcmBlackAndWhite, "black_and_white"},
                                          TModeCase{rpcmBlackOnWhite, "black_on_white"}),
-                         [](const testing::TestParamInfo<TModeCase>& info) { return std::string(info.param.Name); });
+                         [](const testing::TestParamInfo<TModeCase>& mode) { return std::string(mode.param.Name); });
 
 // The copies are laid out as the cells are for the page, and only where a cell shows
 // something: an empty cell of one row and column has none.
