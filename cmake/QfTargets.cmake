@@ -128,6 +128,11 @@ function(qf_add_test label)
   # test keep the build type's flags.
   target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O0>)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  # A fixture in a test file's anonymous namespace is private to that file; in a unity
+  # file the test file is an included one, and GCC would take it for a header's type.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
   # Screenshots and other cases that need an X display (named ...UnderX):
   # qf_add_screenshot_test runs them on one of their own.
   qf_add_suite_tests(${target} ${label} "*Screenshot*:*UnderX*")

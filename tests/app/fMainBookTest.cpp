@@ -234,7 +234,9 @@ TEST_F(MainWindowBooks, ALinkWhereAWolfFileGoesIsReplaced) {
     EXPECT_NE(Read("b.wol").Description.find("Book B"), std::string::npos);
     EXPECT_NE(Read("a.wol").Description.find("Book A"), std::string::npos);
     EXPECT_EQ(std::filesystem::exists(c.Target), !dangling);
-    if (!dangling) EXPECT_EQ(ReadBytes(c.Target), before);
+    if (!dangling) {
+      EXPECT_EQ(ReadBytes(c.Target), before);
+    }
   }
   EXPECT_EQ(ReadBytes(elsewhere / "notes.txt"), "a file outside the folder");
 }

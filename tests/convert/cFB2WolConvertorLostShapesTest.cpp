@@ -113,8 +113,8 @@ TEST_P(FB2WolConvertorLostShapes, TheTextStandsOnAPageInItsStyle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Books, FB2WolConvertorLostShapes, testing::ValuesIn(LostShapeCases),
-                         [](const testing::TestParamInfo<TLostShapeCase>& info) {
-                           return TestNameOf(info.param.Name);
+                         [](const testing::TestParamInfo<TLostShapeCase>& testCase) {
+                           return TestNameOf(testCase.param.Name);
                          });
 
 class FB2WolConvertorTables : public testing::Test {

@@ -180,7 +180,9 @@ void ExpectFlushLeftReading(const TBookBands& shown, const TBookBands& flush, bo
         else
           EXPECT_NEAR(s.Blanks[i], f.Blanks[i], loose.Px) << "blank after piece " << i + 1;
       }
-      if (justified) EXPECT_NEAR(s.Left, f.Left, loose.Px) << "where the line starts";
+      if (justified) {
+        EXPECT_NEAR(s.Left, f.Left, loose.Px) << "where the line starts";
+      }
     }
   }
 }

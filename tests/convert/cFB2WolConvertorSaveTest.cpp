@@ -498,7 +498,9 @@ TEST(FB2WolConvertorSave, ALinkWhereTheWolfFileGoesIsReplaced) {
     EXPECT_FALSE(std::filesystem::is_symlink(folder / "b.wol"));
     EXPECT_FALSE(ReadWolfFile(folder, "b.wol").Images.empty());
     EXPECT_EQ(std::filesystem::exists(pointed), !c.Dangling);
-    if (!c.Dangling) EXPECT_EQ(ReadBytes(pointed), before);
+    if (!c.Dangling) {
+      EXPECT_EQ(ReadBytes(pointed), before);
+    }
     EXPECT_EQ(FolderFiles(folder), (std::vector<std::string>{"a.fb2", "b.fb2", "b.wol"}));
   }
   EXPECT_EQ(ReadBytes(elsewhere / "settings.ini"), "[Main]\nKept=1\n");

@@ -75,7 +75,9 @@ protected:
   void ExpectSoundDocuments(const char* when) {
     SCOPED_TRACE(when);
     EXPECT_EQ(DocumentFault(Editor.EditData()), "");
-    if (GetParam().InCell && CellEditor()) EXPECT_EQ(DocumentFault(CellEditor()->EditData()), "");
+    if (GetParam().InCell && CellEditor()) {
+      EXPECT_EQ(DocumentFault(CellEditor()->EditData()), "");
+    }
   }
 };
 
@@ -121,8 +123,8 @@ INSTANTIATE_TEST_SUITE_P(Places, TypingOverASelectionAtATablesEdge,
                                          TSelectionAtTableEdge{"ToTheTablesStartInTheDocument", false, false},
                                          TSelectionAtTableEdge{"FromANestedTablesEndInACell", true, true},
                                          TSelectionAtTableEdge{"ToANestedTablesStartInACell", true, false}),
-                         [](const testing::TestParamInfo<TSelectionAtTableEdge>& info) {
-                           return std::string(info.param.Name);
+                         [](const testing::TestParamInfo<TSelectionAtTableEdge>& testCase) {
+                           return std::string(testCase.param.Name);
                          });
 
 }  // namespace

@@ -61,6 +61,8 @@ INSTANTIATE_TEST_SUITE_P(Drags, DraggingOverCells,
                                          TBlockDrag{"AfterAClick", false, true},
                                          TBlockDrag{"FromAClosedNestedCell", true, false},
                                          TBlockDrag{"AfterAClickOnTheNestedCell", true, true}),
-                         [](const testing::TestParamInfo<TBlockDrag>& info) { return std::string(info.param.Name); });
+                         [](const testing::TestParamInfo<TBlockDrag>& testCase) {
+                           return std::string(testCase.param.Name);
+                         });
 
 }  // namespace

@@ -261,7 +261,9 @@ TEST_P(TakingATableAway, TakesItsCellsMarkersOutOfTheNumbering) {
     Click(1, 1);
     PasteAtTheEndOfTheCell();
     ASSERT_NE(NestedTable(), nullptr);
-    if (!c.InCell) ASSERT_NO_FATAL_FAILURE(CloseTheCell());
+    if (!c.InCell) {
+      ASSERT_NO_FATAL_FAILURE(CloseTheCell());
+    }
   }
   const std::vector<std::string> withTable = Markers();
   ExpectMarkersInOrderAndNumbered();
@@ -309,8 +311,8 @@ INSTANTIATE_TEST_SUITE_P(Ways, TakingATableAway,
                                          TTableTakenAway{"CutWithANestedTable", true, true, false},
                                          TTableTakenAway{"NestedDeletedInACell", false, true, true},
                                          TTableTakenAway{"NestedCutInACell", true, true, true}),
-                         [](const testing::TestParamInfo<TTableTakenAway>& info) {
-                           return std::string(info.param.Name);
+                         [](const testing::TestParamInfo<TTableTakenAway>& testCase) {
+                           return std::string(testCase.param.Name);
                          });
 
 }  // namespace

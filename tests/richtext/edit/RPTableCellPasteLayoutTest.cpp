@@ -170,9 +170,9 @@ TEST_P(RPTableCellPasteLayoutTest, IntoACellOfANestedTableBothRowsGrowAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pasted, RPTableCellPasteLayoutTest, testing::ValuesIn(PastedIntoCells),
-                         [](const testing::TestParamInfo<TPastedIntoCell>& info) {
+                         [](const testing::TestParamInfo<TPastedIntoCell>& testCase) {
                            std::string name;
-                           for (const char* c = info.param.What; *c; ++c)
+                           for (const char* c = testCase.param.What; *c; ++c)
                              if (*c != ' ') name += *c;
                            return name;
                          });

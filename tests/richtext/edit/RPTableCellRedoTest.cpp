@@ -81,7 +81,9 @@ TEST_P(RedoInACellAfterANewEdit, RedoesNothingRecordedBeforeTheEditUnderX) {
   const std::string edited = TheCellsText(c.Nested);
   ASSERT_EQ(edited.find("ab"), std::string::npos) << edited;
   EXPECT_EQ(Editor.EditData().RedoList->Count(), 0);
-  if (c.Nested) EXPECT_EQ(CellEditor()->EditData().RedoList->Count(), 0);
+  if (c.Nested) {
+    EXPECT_EQ(CellEditor()->EditData().RedoList->Count(), 0);
+  }
   Key(Qt::Key_Y, Qt::ControlModifier);
   QApplication::processEvents();
   EXPECT_EQ(TheCellsText(c.Nested), edited);
@@ -96,8 +98,8 @@ INSTANTIATE_TEST_SUITE_P(Cells, RedoInACellAfterANewEdit,
                          testing::Values(TRedoAfterANewEdit{"Cell", false, true},
                                          TRedoAfterANewEdit{"NestedCellLeftForItsNeighbour", true, false},
                                          TRedoAfterANewEdit{"NestedCellLeftForAnotherOuterCell", true, true}),
-                         [](const testing::TestParamInfo<TRedoAfterANewEdit>& info) {
-                           return std::string(info.param.Name);
+                         [](const testing::TestParamInfo<TRedoAfterANewEdit>& testCase) {
+                           return std::string(testCase.param.Name);
                          });
 
 // A program empties a cell behind the steps recorded on it (no undo step of its own):

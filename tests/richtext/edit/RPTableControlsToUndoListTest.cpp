@@ -76,8 +76,8 @@ INSTANTIATE_TEST_SUITE_P(Ways, TakingATableWithAControlAway,
                                          TControlsTableTakenAway{"Cut", true, false},
                                          TControlsTableTakenAway{"DeletedWithANestedTable", false, true},
                                          TControlsTableTakenAway{"CutWithANestedTable", true, true}),
-                         [](const testing::TestParamInfo<TControlsTableTakenAway>& info) {
-                           return std::string(info.param.Name);
+                         [](const testing::TestParamInfo<TControlsTableTakenAway>& testCase) {
+                           return std::string(testCase.param.Name);
                          });
 
 }  // namespace

@@ -343,7 +343,9 @@ protected:
     Form.Widget()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Form.Widget()));
     Editor.Window().SetFocus();
-    if (listsAndPictures) ASSERT_NO_FATAL_FAILURE(AddListsAndPictures());
+    if (listsAndPictures) {
+      ASSERT_NO_FATAL_FAILURE(AddListsAndPictures());
+    }
     ASSERT_NO_FATAL_FAILURE(SaveStart());
     // An error raised by an event would stop the storm in a message box: it is the storm's
     // failure instead, except the table's refusal to close a cell's editor that holds the

@@ -85,8 +85,8 @@ TEST_P(LeavingTheCellByKeys, PutsTheCaretAtTheDocumentsEdgeWithEveryEditorClosed
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, LeavingTheCellByKeys, testing::Values(Qt::Key_End, Qt::Key_Home),
-                         [](const testing::TestParamInfo<int>& info) {
-                           return std::string(info.param == Qt::Key_End ? "EndEnd" : "HomeHome");
+                         [](const testing::TestParamInfo<int>& testCase) {
+                           return std::string(testCase.param == Qt::Key_End ? "EndEnd" : "HomeHome");
                          });
 
 // --- A press elsewhere after edits in a cell, then in a nested cell -------------------------
@@ -123,7 +123,9 @@ TEST_P(PressingElsewhereAfterEdits, KeepsTheEditsAsOneStepThatUndoes) {
     else
       Mouse().Click(OnHostText(Editor, 2, 2));
     QApplication::processEvents();
-    if (c.Row >= 0) EXPECT_TRUE(EditsCell(c.Row, c.Col));
+    if (c.Row >= 0) {
+      EXPECT_TRUE(EditsCell(c.Row, c.Col));
+    }
     const std::string after = SavedAndReadBack(Editor);
     EXPECT_NE(after.find(edited), std::string::npos) << after;
     // The steps of the closed editors are one step of the document.
@@ -138,8 +140,8 @@ TEST_P(PressingElsewhereAfterEdits, KeepsTheEditsAsOneStepThatUndoes) {
 INSTANTIATE_TEST_SUITE_P(Presses, PressingElsewhereAfterEdits,
                          testing::Values(TPressAfterEdits{"AnotherCell", 2, 2}, TPressAfterEdits{"TheDocument", -1, -1},
                                          TPressAfterEdits{"TheCellHoldingTheNestedTable", 1, 1}),
-                         [](const testing::TestParamInfo<TPressAfterEdits>& info) {
-                           return std::string(info.param.Name);
+                         [](const testing::TestParamInfo<TPressAfterEdits>& testCase) {
+                           return std::string(testCase.param.Name);
                          });
 
 // --- A drag out of an edited cell, then out of a nested cell ----------------------------------
@@ -227,6 +229,8 @@ INSTANTIATE_TEST_SUITE_P(Drops, DraggingAWordOutOfAnEditedCell,
                          testing::Values(TDragOut{"OntoTheDocument", -1, -1, 0}, TDragOut{"OntoAnotherCell", 2, 2, 30},
                                          TDragOut{"OntoTheDocumentItLiesIn", -2, -2, 0},
                                          TDragOut{"OntoAnotherCellAfterAClickOnTheDocumentsSelection", 2, 2, 30, true}),
-                         [](const testing::TestParamInfo<TDragOut>& info) { return std::string(info.param.Name); });
+                         [](const testing::TestParamInfo<TDragOut>& testCase) {
+                           return std::string(testCase.param.Name);
+                         });
 
 }  // namespace

@@ -187,9 +187,11 @@ TEST_F(RichPaneEditLargeTables, PastedRtfOfMergedColumnsComesInWhole) {
   QApplication::processEvents();
   TCustomRPData& data = Editor.EditData();
   EXPECT_EQ(ReportTableShapes(data), "1000x1 1000x1");
-  for (int32_t i = 0; i < data.GetItemCount(); ++i)
-    if (const auto* table = dynamic_cast<const TRPTableItemInfo*>(data.GetItem(i)))
+  for (int32_t i = 0; i < data.GetItemCount(); ++i) {
+    if (const auto* table = dynamic_cast<const TRPTableItemInfo*>(data.GetItem(i))) {
       EXPECT_EQ(table->GetCell(0, 0)->GetRowSpan(), 1000);
+    }
+  }
 }
 
 }  // namespace

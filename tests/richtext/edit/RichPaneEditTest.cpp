@@ -1310,7 +1310,7 @@ TEST_F(RichPaneEditTest, RandomKeyAndMouseScriptsInATable) {
       Editor.Reformat();
       ASSERT_EQ(Layout(), partial) << script;
     }
-    if (TRPTableItemInfo* table = tableOf()) table->DestroyInplaceEditor();
+    if (TRPTableItemInfo* placed = tableOf()) placed->DestroyInplaceEditor();
     QApplication::processEvents();
     for (int32_t guard = 0; Editor.CanUndo() && guard < 1000; ++guard) {
       Editor.Undo();

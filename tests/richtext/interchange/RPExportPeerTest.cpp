@@ -450,7 +450,9 @@ TEST_F(RPExportPeers, LibreOfficeReadsTheTextListsAndTables) {
     SCOPED_TRACE(Name(i));
     const TPeerDocument& d = Documents()[i];
     const TReaderView odt = ReaderViewOf(d.Answers.Odt);
-    if (PeerBuilders()[i].ReadersShowModelText) EXPECT_EQ(odt.Text, ModelText(d.Model)) << d.Answers.Odt;
+    if (PeerBuilders()[i].ReadersShowModelText) {
+      EXPECT_EQ(odt.Text, ModelText(d.Model)) << d.Answers.Odt;
+    }
     EXPECT_EQ(odt.Tables, d.Model.Tables);
     EXPECT_EQ(odt.Labels, d.Model.Labels);
   }
@@ -574,7 +576,9 @@ TEST_F(RPExportPeers, Html5libReadsTheTextAndTablesOfBothFlavours) {
     const TPeerDocument& d = Documents()[i];
     for (const std::string* answer : {&d.Answers.Html5Classic, &d.Answers.Html5Css}) {
       const TReaderView html = ReaderViewOf(*answer);
-      if (PeerBuilders()[i].ReadersShowModelText) EXPECT_EQ(html.Text, ModelText(d.Model)) << *answer;
+      if (PeerBuilders()[i].ReadersShowModelText) {
+        EXPECT_EQ(html.Text, ModelText(d.Model)) << *answer;
+      }
       EXPECT_EQ(html.Tables, d.Model.Tables);
     }
   }

@@ -180,7 +180,9 @@ TEST(RPRTFConvertedPictures, AnExportsBitmapsKeepToOneTotalAndThePicturesPastItS
     const std::string emf(cases[d].Emf.begin(), cases[d].Emf.end());
     for (size_t p = 0; p < kinds[d].size(); ++p) {
       EXPECT_EQ(office[d][p].Mime, kinds[d][p] ? "image/x-emf" : "image/x-wmf") << "picture " << p;
-      if (kinds[d][p]) EXPECT_EQ(office[d][p].Bytes, emf) << "picture " << p;
+      if (kinds[d][p]) {
+        EXPECT_EQ(office[d][p].Bytes, emf) << "picture " << p;
+      }
     }
   }
 }
