@@ -69,7 +69,8 @@ public:
   // own name without the folders it names, so that the default Wolf file lies beside the
   // archive, with its control characters and controls of text direction (a NUL, a newline,
   // U+202E) as "_" and cut (between characters, keeping its extension) to the longest name
-  // the folder's file system takes, in that file system's bytes.
+  // the folder's file system takes, in that file system's bytes and in UTF-16 units
+  // (BookNameBesideArchive).
   void LoadBook(const WideString& fileName);
   // Loads the book from a stream positioned at its start (FileName is left alone).
   void LoadBookFromStream(TStream& stream);

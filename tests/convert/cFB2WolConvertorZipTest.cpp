@@ -5,12 +5,14 @@
 
 #include <filesystem>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "archive/ArLimitCases.h"
 #include "convert/ConvertTestBooks.h"
 #include "convert/cFB2WolConvertor.h"
+#include "platform/base/CaseFoldingDisk.h"
 #include "platform/base/FileSystemNames.h"
 
 namespace {
@@ -326,5 +328,28 @@ TEST(FB2WolConvertorZip, TheDefaultNameIsOneTheDiskTakes) {
     }
     EXPECT_EQ(FilesBelow(root.Path()), files);
     EXPECT_EQ(ReadBytes(root / "victim.txt"), "kept");
+  }
+}
+
+// On a FAT card (an image formatted by Debian's mkfs.vfat, mounted through fusefat) an
+// entry named by 300 letters gives its book a name the card takes: cut to 255 units,
+// ".wol" kept, beside the archive.
+TEST(FB2WolConvertorZip, ALongEntryNameConvertsOntoAFatCard) {
+  const TCaseFoldingDisk disk;
+  ASSERT_EQ(disk.Error(), "");
+  // Python's zipfile seeks back over what it wrote, which fusefat refuses: the archive is
+  // made elsewhere and copied onto the card.
+  const TempFolder scratch;
+  ASSERT_TRUE(WriteZipNamed(scratch / "book.zip", Repeated("a", 300) + ".fb2", TNameWriting::PythonZip));
+  WriteBytes(disk / "book.zip", ReadBytes(scratch / "book.zip"));
+  TFB2WolConvertor driver;
+  driver.LoadBook(FileSystemNameToWide(disk / "book.zip"));
+  driver.ConvertBook();
+  driver.SaveWolf(u"");
+  const std::string wolf = Repeated("a", 251) + ".wol";
+  EXPECT_EQ(FilesBelow(disk.Path()), (std::set<std::string>{"book.zip", wolf}));
+  if (std::filesystem::exists(disk / wolf)) {
+    const std::string bytes = ReadBytes(disk / wolf);
+    EXPECT_FALSE(ReadWolfBook(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())).Images.empty());
   }
 }
