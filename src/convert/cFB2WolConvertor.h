@@ -70,7 +70,7 @@ public:
   // archive, with its control characters and controls of text direction (a NUL, a newline,
   // U+202E) as "_" and cut (between characters, keeping its extension) to the longest name
   // the folder's file system takes, in that file system's bytes and in UTF-16 units
-  // (BookNameBesideArchive).
+  // (BookNameBesideArchive). Messages show the names they hold as ShownName does.
   void LoadBook(const WideString& fileName);
   // Loads the book from a stream positioned at its start (FileName is left alone).
   void LoadBookFromStream(TStream& stream);

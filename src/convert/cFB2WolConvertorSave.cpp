@@ -5,6 +5,7 @@
 #include "convert/uUniWin1251.h"
 #include "imaging/uGrayBitmap.h"
 #include "imaging/uRotateBitmap.h"
+#include "platform/base/ShownNames.h"
 #include "unicode/UniClasses.h"
 #include "unicode/UniSysUtils.h"
 #include "unicode/UniSystem.h"
@@ -112,7 +113,7 @@ void TFB2WolConvertor::SaveWolf(const WideString& fileName) {
   const WideString name = fileName.empty() ? WideChangeFileExt(FileName, u".wol") : fileName;
   // The book was read whole, but its file is the user's: it is never written over.
   if (!FSourceFile.empty() && WideReplacesFile(name, FSourceFile, TLinkWrite::ReplaceLink))
-    throw WideException(LoadWideResString(&SErrWolfIsBook), {name});
+    throw WideException(LoadWideResString(&SErrWolfIsBook), {ShownName(name)});
   BeginSave();
   // Written beside the target and moved over it only when complete; destroyed
   // uncommitted (a break, an error), it removes its temporary file. The name is the

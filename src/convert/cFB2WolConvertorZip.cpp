@@ -16,6 +16,7 @@
 #include "platform/base/CodePages.h"
 #include "platform/base/DiskQueries.h"
 #include "platform/base/FileSystemNames.h"
+#include "platform/base/ShownNames.h"
 #include "unicode/UniClasses.h"
 #include "unicode/UniSysUtils.h"
 #include "unicode/UniSystem.h"
@@ -140,7 +141,7 @@ void TFB2WolConvertor::LoadBookFromZip(const WideString& fileName) {
   // LoadBook empties the driver on any failure.
   if (failure)
     throw WideException(LoadWideResString(*failure == EArZipBadCRC().ErrorCode() ? &SErrZipBadCRC : &SErrZipBadEntry),
-                        {entryName});
+                        {ShownName(entryName)});
   stream.SetPosition(0);
   LoadBookFromStream(stream);
   // The archive was opened by its name: its folder's name is one the disk has.

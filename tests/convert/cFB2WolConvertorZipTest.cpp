@@ -166,41 +166,19 @@ enum class TNameWriting {
   FlaggedBytes,  // Python's zipfile with the flag set over bytes that are no UTF-8
 };
 
-// Writes a zip (argv 1) of the book on standard input under the name's bytes (argv 2, in
-// hexadecimal, so no character of it is read by a shell or by Python), as argv 3 says:
-// "utf8" and "utf8-dos" leave the flag to zipfile (a DOS host for the latter), "flagged"
-// sets it over bytes that need not be UTF-8 (zipfile would take it back: the headers are
-// patched after).
-constexpr const char* ZipNamedScript = R"(import sys, zipfile
-path, raw, how = sys.argv[1], bytes.fromhex(sys.argv[2]), sys.argv[3]
-info = zipfile.ZipInfo('Q' * len(raw) if how == 'flagged' else raw.decode())
-info.create_system = 0 if how == 'utf8-dos' else 3
-with zipfile.ZipFile(path, 'w') as z:
-    z.writestr(info, sys.stdin.buffer.read(), zipfile.ZIP_DEFLATED)
-if how == 'flagged':
-    data = bytearray(open(path, 'rb').read())
-    assert data.count(b'Q' * len(raw)) == 2
-    data = bytearray(data.replace(b'Q' * len(raw), raw))
-    data[6 + 1] |= 0x08  # the local header's flags: bit 11
-    data[data.index(b'PK\x01\x02') + 8 + 1] |= 0x08  # the central header's
-    open(path, 'wb').write(data)
-)";
-
 // A zip at path with the book under the name's bytes, written as `writing` says.
 bool WriteZipNamed(const std::string& path, const std::string& name, TNameWriting writing) {
-  if (writing == TNameWriting::DebianZip) return WriteZipOfNames(path, {name}, true);
-  std::string hex;
-  for (const unsigned char c : name) {
-    hex += "0123456789abcdef"[c >> 4];
-    hex += "0123456789abcdef"[c & 15];
+  switch (writing) {
+    case TNameWriting::PythonZip:
+      return WritePythonZipNamed(path, name, TPythonZipName::Utf8, EntryBook);
+    case TNameWriting::PythonZipDos:
+      return WritePythonZipNamed(path, name, TPythonZipName::Utf8FromDos, EntryBook);
+    case TNameWriting::DebianZip:
+      return WriteZipOfNames(path, {name}, true);
+    case TNameWriting::FlaggedBytes:
+      return WritePythonZipNamed(path, name, TPythonZipName::FlaggedBytes, EntryBook);
   }
-  const char* how = writing == TNameWriting::FlaggedBytes   ? "flagged"
-                    : writing == TNameWriting::PythonZipDos ? "utf8-dos"
-                                                            : "utf8";
-  TempFolder scratch;
-  WriteBytes(scratch / "make.py", ZipNamedScript);
-  std::string output;
-  return RunPeer("/usr/bin/python3 " + (scratch / "make.py") + " " + path + " " + hex + " " + how, EntryBook, output);
+  return false;
 }
 
 // Whether the first central directory header of the zip flags its name UTF-8 (general
@@ -256,15 +234,6 @@ TEST(FB2WolConvertorZip, EntryNamesFlaggedUtf8AreReadAsUtf8) {
 
 namespace {
 
-// The zip's recorded checksum of its first entry, changed in both its headers (the local
-// header's CRC-32 at offset 14, the central one's at 16): the entry then fails its check.
-void DamageFirstEntryChecksum(const std::string& path) {
-  std::string zip = ReadBytes(path);
-  zip[14] = static_cast<char>(zip[14] ^ 0xFF);
-  zip[zip.find("PK\x01\x02", 0, 4) + 16] ^= static_cast<char>(0xFF);
-  WriteBytes(path, zip);
-}
-
 std::string Repeated(const std::string& text, int count) {
   std::string repeated;
   for (int i = 0; i < count; ++i) repeated += text;
@@ -277,13 +246,13 @@ std::string Repeated(const std::string& text, int count) {
 // (between characters, keeping ".wol") to the 255 bytes a name may have, with control
 // characters (a NUL too, which would end the name) and controls of text direction as "_".
 // It lies beside the archive and no other file is touched; a message about the entry
-// names it as the archive spells it.
+// names it as the archive spells it, its controls shown as their codes.
 TEST(FB2WolConvertorZip, TheDefaultNameIsOneTheDiskTakes) {
   struct TCase {
     const char* Name;
-    std::string Entry;  // the name's bytes, flagged UTF-8
-    std::string Wolf;   // the file expected beside the archive; empty: refused
-    bool Damaged = false;
+    std::string Entry;     // the name's bytes, flagged UTF-8
+    std::string Wolf;      // the file expected beside the archive; empty: refused
+    WideString Refusal{};  // the message that refuses a damaged entry
   };
   const std::string nul("victim.txt\0.fb2", 15);
   const std::vector<TCase> cases = {
@@ -300,14 +269,14 @@ TEST(FB2WolConvertorZip, TheDefaultNameIsOneTheDiskTakes) {
        "tab_esc_del_.wol"},
       {"a right-to-left override", "evil\u202Etxt.exe.fb2", "evil_txt.exe.wol"},
       {"an isolate and a mark", "a\u2067b\u200Fc.fb2", "a_b_c.wol"},
-      {"a NUL, damaged", nul, "", true},
+      {"a NUL, damaged", nul, "", u"The ZIP archive is damaged: \"victim.txt<U+0000>.fb2\" fails its checksum (CRC)."},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     TSchemeTestFolder root;
     WriteBytes(root / "victim.txt", "kept");
     ASSERT_TRUE(WriteZipNamed(root / "book.zip", c.Entry, TNameWriting::FlaggedBytes));
-    if (c.Damaged) DamageFirstEntryChecksum(root / "book.zip");
+    if (!c.Refusal.empty()) DamageFirstEntryChecksum(root / "book.zip");
     TFB2WolConvertor driver;
     try {
       driver.LoadBook(root.Wide("book.zip"));
@@ -315,8 +284,7 @@ TEST(FB2WolConvertorZip, TheDefaultNameIsOneTheDiskTakes) {
       driver.SaveWolf(u"");
       EXPECT_FALSE(c.Wolf.empty()) << "written";
     } catch (const WideException& e) {
-      const WideString entry = FileSystemNameToWide(c.Entry);
-      EXPECT_EQ(e.WideMessage(), u"The ZIP archive is damaged: \"" + entry + u"\" fails its checksum (CRC).");
+      EXPECT_EQ(e.WideMessage(), c.Refusal);
     }
     std::set<std::string> files{"book.zip", "victim.txt"};
     if (!c.Wolf.empty()) {
