@@ -489,6 +489,7 @@ void TfrmMain::EndBatch() {
 void TfrmMain::RunBatch() {
   lbxLog->Items()->Clear();
   FLogKinds.clear();
+  FBatchWolfFiles.Clear();
   if (rdoUseSpecialDir->Checked() && !PrepareDestination()) return;
   for (int32_t i = 0; i < lbxFiles->ItemCount(); ++i) {
     const WideString source = lbxFiles->Item(i).Text;
@@ -548,6 +549,11 @@ void TfrmMain::ConvertFile(const WideString& source) {
   if (rdoUseSourceDir->Checked() && !CanWriteToFolder(dir, reason))
     throw WideException(Res(&SMsgDirNotWritable), {ShownName(dir), reason});
   if (WideFileExists(out)) {
+    // The override choice is about files from before the batch, or from this book: one
+    // that another book of the batch wrote a moment ago holds that book, which stays.
+    const TBookSource* written = FBatchWolfFiles.BookIn(out);
+    if (written && written->File != source)
+      throw WideException(Res(&SMsgWolfOfOtherBook), {ShownName(out), ShownName(written->File), ShownName(source)});
     if (!ShouldOverride(out)) throw WideException(Res(&SMsgWolfExists), {ShownName(out)});
     // An existing output is not deleted first: the converter moves the new file over it
     // only when complete, so a failure or Break keeps the old one. A read-only one is
@@ -560,6 +566,7 @@ void TfrmMain::ConvertFile(const WideString& source) {
   FConvertor->LoadBook(source);
   FConvertor->ConvertBook();
   FConvertor->SaveWolf(out);
+  FBatchWolfFiles.Add(out, {source, {}});
   if (!FLastMessage.empty()) EndStage();
 }
 

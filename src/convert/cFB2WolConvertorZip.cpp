@@ -149,5 +149,5 @@ void TFB2WolConvertor::LoadBookFromZip(const WideString& fileName) {
   std::string folderName;
   WideToFileSystemName(folder, folderName);
   FileName = folder + BookNameBesideArchive(entryName, fullName, LongestNameBytes(folderName));
-  FSourceFile = fullName;
+  FSource = {fullName, entryName};
 }

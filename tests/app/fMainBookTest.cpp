@@ -370,6 +370,54 @@ TEST_F(MainWindowBooks, ADamagedEntryIsNamedWithEveryCharacterInItsPlace) {
   }
 }
 
+// Archives whose entries' names differ only in what a name on disk does not keep, and
+// archives of one name in two folders, converted into one folder whatever the override
+// choice: each book is written under its archive's name, and a book whose Wolf file
+// another book of the batch has just written is refused, naming both, without a
+// question. No book is written over.
+TEST_F(MainWindowBooks, NoBookOfTheBatchIsWrittenOverByAnother) {
+  const std::string body = "<section><p>A book of the batch.</p></section>";
+  for (const char* folder : {"a", "b"}) std::filesystem::create_directory(Books / folder);
+  ASSERT_TRUE(
+      WritePythonZipNamed(Books / "one.zip", "x\x01.fb2", TPythonZipName::FlaggedBytes, TestFB2("Book One", body)));
+  ASSERT_TRUE(
+      WritePythonZipNamed(Books / "two.zip", "x\x02.fb2", TPythonZipName::FlaggedBytes, TestFB2("Book Two", body)));
+  ASSERT_TRUE(WriteTestZip(Books / "a/same.zip", {{"inside.fb2", TestFB2("Book A", body), true}}));
+  ASSERT_TRUE(WriteTestZip(Books / "b/same.zip", {{"inside.fb2", TestFB2("Book B", body), true}}));
+  for (const TOverrideMode mode : {omAsk, omOverride, omDontConvert}) {
+    SCOPED_TRACE(mode);
+    const TempFolder out;
+    const WideString outDir = AnsiToWideWithCodePage(out.Path(), CP_UTF8);
+    Answer = mrYesToAll;
+    Asked = 0;
+    TfrmMain& w = Convert({"one.zip", "two.zip", "a/same.zip", "b/same.zip"}, [&] {
+      Window->cmbOverrideMode->SetItemIndex(mode);
+      Window->rdoUseSpecialDir->SetChecked(true);
+      Window->rdoUseSpecialDir->Click();
+      Window->edtDestinationDir->SetText(outDir);
+    });
+    EXPECT_EQ(Asked, 0);
+    std::vector<TfrmMain::TLogLine> ends;
+    for (const TfrmMain::TLogLine& line : w.LogLines())
+      if (line.Kind != lkInfo) ends.push_back(line);
+    EXPECT_EQ(ends, (std::vector<TfrmMain::TLogLine>{
+                        {u"File \"" + BooksDir() + u"one.zip\" converted.", lkSuccess},
+                        {u"File \"" + BooksDir() + u"two.zip\" converted.", lkSuccess},
+                        {u"File \"" + BooksDir() + u"a/same.zip\" converted.", lkSuccess},
+                        {u"Wol file \"" + outDir + u"/same.wol\" holds \"" + BooksDir() +
+                             u"a/same.zip\", converted in this batch. \"" + BooksDir() + u"b/same.zip\" skipped.",
+                         lkError},
+                    }));
+    const auto title = [&](const char* name) {
+      const std::string bytes = ReadBytes(out / name);
+      return ReadWolfBook(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())).Description;
+    };
+    EXPECT_NE(title("one.wol").find("Book One"), std::string::npos);
+    EXPECT_NE(title("two.wol").find("Book Two"), std::string::npos);
+    EXPECT_NE(title("same.wol").find("Book A"), std::string::npos);
+  }
+}
+
 // The buttons that a window's frame offers: a frame whose flags name no buttons of their
 // own gets every one from the window manager.
 WideString FrameButtons(const QWidget& window) {

@@ -321,3 +321,51 @@ TEST(FB2WolConvertorZip, ALongEntryNameConvertsOntoAFatCard) {
     EXPECT_FALSE(ReadWolfBook(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())).Images.empty());
   }
 }
+
+// Two archives whose entries' names come out as one default name (differing only in
+// control characters, or beyond the cut), converted one after the other by one driver: the
+// second is refused, naming both entries, and the first book stays whole. Each archive
+// converted again replaces its own book.
+TEST(FB2WolConvertorZip, EntriesWhoseNamesComeOutAsOneNeverReplaceEachOther) {
+  struct TCase {
+    const char* Name;
+    std::string First, Second;  // the entries' names, flagged UTF-8
+    std::string Wolf;
+    WideString ShownFirst, ShownSecond;
+  };
+  const std::string long130 = Repeated("é", 130);
+  const std::vector<TCase> cases = {
+      {"controls", "x\x01.fb2", "x\x02.fb2", "x_.wol", u"x<U+0001>.fb2", u"x<U+0002>.fb2"},
+      {"directions", "x\u202E.fb2", "x\u2067.fb2", "x_.wol", u"x<U+202E>.fb2", u"x<U+2067>.fb2"},
+      {"beyond the cut", long130 + "A.fb2", long130 + "B.fb2", Repeated("é", 125) + ".wol",
+       FileSystemNameToWide(long130) + u"A.fb2", FileSystemNameToWide(long130) + u"B.fb2"},
+      {"one name in two archives", "same.fb2", "same.fb2", "same.wol", u"same.fb2", u"same.fb2"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TSchemeTestFolder root;
+    ASSERT_TRUE(WriteZipNamed(root / "one.zip", c.First, TNameWriting::FlaggedBytes));
+    ASSERT_TRUE(WriteZipNamed(root / "two.zip", c.Second, TNameWriting::FlaggedBytes));
+    TFB2WolConvertor driver;
+    const auto convert = [&](const char* archive) {
+      driver.LoadBook(root.Wide(archive));
+      driver.ConvertBook();
+      driver.SaveWolf(u"");
+    };
+    convert("one.zip");
+    const std::string first = ReadBytes(root / c.Wolf);
+    try {
+      convert("two.zip");
+      ADD_FAILURE() << "written over the first book";
+    } catch (const WideException& e) {
+      EXPECT_EQ(e.WideMessage(), u"Can't write \"" + root.Wide(c.Wolf) + u"\" for \"" + c.ShownSecond + u"\" in \"" +
+                                     root.Wide("two.zip") + u"\": it holds the book of \"" + c.ShownFirst +
+                                     u"\" in \"" + root.Wide("one.zip") + u"\".");
+    }
+    EXPECT_EQ(FilesBelow(root.Path()), (std::set<std::string>{"one.zip", "two.zip", c.Wolf}));
+    EXPECT_EQ(ReadBytes(root / c.Wolf), first);
+    WriteBytes(root / c.Wolf, "older");
+    convert("one.zip");
+    EXPECT_EQ(ReadBytes(root / c.Wolf), first);
+  }
+}
