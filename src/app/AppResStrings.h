@@ -30,8 +30,14 @@ inline constexpr TResStringRec SMsgLanguageFailed{"SMsgLanguageFailed", "Languag
 // A book whose ".wol" file would be the book itself (a book named ".wol" converted into
 // its own folder): it is not converted, whatever the override choice.
 inline constexpr TResStringRec SMsgWolfIsBook{"SMsgWolfIsBook", "Wol file \"%s\" would be the book itself. Skipped."};
+// A book whose ".wol" file another book of the batch has just written (two books of one
+// name converted into one folder): by the file, the book it holds and this book, which
+// is not converted, whatever the override choice.
+inline constexpr TResStringRec SMsgWolfOfOtherBook{
+    "SMsgWolfOfOtherBook", "Wol file \"%s\" holds \"%s\", converted in this batch. \"%s\" skipped."};
 
-inline constexpr std::array<PResStringRec, 15> AppResStrings{
-    &SBtnStart,      &SBtnBreak,          &SLblDestinationDir, &SMsgOverrideAsk,    &SMsgWolfExists,
-    &SMsgBegConvert, &SMsgEndConvert,     &SMsgStopConvert,    &SMsgConfirmRemove,  &SMsgConfirmCreateDir,
-    &SMsgFileFailed, &SMsgDirNotWritable, &SMsgSaveToDir,      &SMsgLanguageFailed, &SMsgWolfIsBook};
+inline constexpr std::array<PResStringRec, 16> AppResStrings{
+    &SBtnStart,          &SBtnBreak,          &SLblDestinationDir, &SMsgOverrideAsk,    &SMsgWolfExists,
+    &SMsgBegConvert,     &SMsgEndConvert,     &SMsgStopConvert,    &SMsgConfirmRemove,  &SMsgConfirmCreateDir,
+    &SMsgFileFailed,     &SMsgDirNotWritable, &SMsgSaveToDir,      &SMsgLanguageFailed, &SMsgWolfIsBook,
+    &SMsgWolfOfOtherBook};

@@ -22,6 +22,7 @@
 #include "platform/base/FileSystemNames.h"
 #include "platform/base/LastError.h"
 #include "platform/base/Module.h"
+#include "platform/base/ShownNames.h"
 #include "unicode/UniClasses.h"
 #include "unicode/UniSysUtils.h"
 #include "unicode/UniSystem.h"
@@ -488,19 +489,20 @@ void TfrmMain::EndBatch() {
 void TfrmMain::RunBatch() {
   lbxLog->Items()->Clear();
   FLogKinds.clear();
+  FBatchWolfFiles.Clear();
   if (rdoUseSpecialDir->Checked() && !PrepareDestination()) return;
   for (int32_t i = 0; i < lbxFiles->ItemCount(); ++i) {
     const WideString source = lbxFiles->Item(i).Text;
     try {
-      AddLog(WideFormat(Res(&SMsgBegConvert), {source}), lkInfo);
+      AddLog(WideFormat(Res(&SMsgBegConvert), {ShownName(source)}), lkInfo);
       ConvertFile(source);
-      AddLog(WideFormat(Res(&SMsgEndConvert), {source}), lkSuccess);
+      AddLog(WideFormat(Res(&SMsgEndConvert), {ShownName(source)}), lkSuccess);
     } catch (const WideException& e) {
       AddLog(e.WideMessage(), lkError);
     } catch (const std::exception& e) {
       // Not a message meant for the user (an archive that cannot be opened says "File not
       // found"): it is said of this book, which fails alone.
-      AddLog(WideFormat(Res(&SMsgFileFailed), {source, ExceptionText(e)}), lkError);
+      AddLog(WideFormat(Res(&SMsgFileFailed), {ShownName(source), ExceptionText(e)}), lkError);
     }
   }
 }
@@ -520,13 +522,13 @@ bool TfrmMain::PrepareDestination() {
   WideString reason;
   if (!CanWriteToFolder(dir, reason)) return RefuseDestination(dir, reason);
   // A relative folder is taken from the working folder: the log says where that is.
-  AddLog(WideFormat(Res(&SMsgSaveToDir), {WideExpandFileName(dir)}), lkInfo);
+  AddLog(WideFormat(Res(&SMsgSaveToDir), {ShownName(WideExpandFileName(dir))}), lkInfo);
   return true;
 }
 
 bool TfrmMain::RefuseDestination(const WideString& dir, const WideString& reason) {
   // Nothing was converted: the batch's end is no success.
-  AddLog(WideFormat(Res(&SMsgDirNotWritable), {dir, reason}), lkError);
+  AddLog(WideFormat(Res(&SMsgDirNotWritable), {ShownName(dir), reason}), lkError);
   AddLog(Res(&SMsgStopConvert), lkError);
   return false;
 }
@@ -539,14 +541,20 @@ void TfrmMain::ConvertFile(const WideString& source) {
   // A book named ".wol" converted into its own folder would be replaced by its Wolf file
   // (also as "B.wol" on a disk that takes it for "B.WOL"): refused before any question,
   // so that no answer can lose it.
-  if (WideReplacesFile(out, source, TLinkWrite::ReplaceLink)) throw WideException(Res(&SMsgWolfIsBook), {out});
+  if (WideReplacesFile(out, source, TLinkWrite::ReplaceLink))
+    throw WideException(Res(&SMsgWolfIsBook), {ShownName(out)});
   // Beside its source, each book has a folder of its own, asked before it is converted.
   WideString reason;
   const WideString dir = WideExcludeTrailingBackslash(WideExtractFilePath(out));
   if (rdoUseSourceDir->Checked() && !CanWriteToFolder(dir, reason))
-    throw WideException(Res(&SMsgDirNotWritable), {dir, reason});
+    throw WideException(Res(&SMsgDirNotWritable), {ShownName(dir), reason});
   if (WideFileExists(out)) {
-    if (!ShouldOverride(out)) throw WideException(Res(&SMsgWolfExists), {out});
+    // The override choice is about files from before the batch, or from this book: one
+    // that another book of the batch wrote a moment ago holds that book, which stays.
+    const TBookSource* written = FBatchWolfFiles.BookIn(out);
+    if (written && written->File != source)
+      throw WideException(Res(&SMsgWolfOfOtherBook), {ShownName(out), ShownName(written->File), ShownName(source)});
+    if (!ShouldOverride(out)) throw WideException(Res(&SMsgWolfExists), {ShownName(out)});
     // An existing output is not deleted first: the converter moves the new file over it
     // only when complete, so a failure or Break keeps the old one. A read-only one is
     // made writable, so that it can be replaced at all. A link in its place is replaced
@@ -558,6 +566,7 @@ void TfrmMain::ConvertFile(const WideString& source) {
   FConvertor->LoadBook(source);
   FConvertor->ConvertBook();
   FConvertor->SaveWolf(out);
+  FBatchWolfFiles.Add(out, {source, {}});
   if (!FLastMessage.empty()) EndStage();
 }
 
@@ -571,7 +580,7 @@ bool TfrmMain::ShouldOverride(const WideString& out) {
   if (mode == omOverride) return true;
   if (mode == omDontConvert) return false;
   if (FOverrideAnswer == oaNone) {
-    const int32_t answer = FDialogs->MessageDlg(WideFormat(Res(&SMsgOverrideAsk), {out}), mtConfirmation,
+    const int32_t answer = FDialogs->MessageDlg(WideFormat(Res(&SMsgOverrideAsk), {ShownName(out)}), mtConfirmation,
                                                 MsgDlgButton(mbYes) | MsgDlgButton(mbNo) | MsgDlgButton(mbCancel) |
                                                     MsgDlgButton(mbNoToAll) | MsgDlgButton(mbYesToAll));
     if (answer == mrCancel) throw WideException(&SErrUserBreak);

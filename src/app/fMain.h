@@ -20,6 +20,7 @@
 
 #include "app/uBookConvertor.h"
 #include "app/uMainDialogs.h"
+#include "convert/cWrittenWolfFiles.h"
 #include "l10n/LangController.h"
 #include "unicode/controls/UniActnList.h"
 #include "unicode/controls/UniDialogs.h"
@@ -148,4 +149,6 @@ private:
   int32_t FLastPercent = 0;
   // The percent that the current stage's line shows; -1 while it shows none.
   int32_t FShownPercent = -1;
+  // The ".wol" files this batch has written, each with its book (by its name in the list).
+  TWrittenWolfFiles FBatchWolfFiles;
 };

@@ -42,9 +42,17 @@ inline constexpr TResStringRec SErrZipBadEntry{"SErrZipBadEntry", "\"%s\" can't 
 // A Wolf file asked for in the place of the book it is made from (a book named ".wol"),
 // by its name: writing it would destroy the book.
 inline constexpr TResStringRec SErrWolfIsBook{"SErrWolfIsBook", "Can't write \"%s\": it is the book being converted."};
+// A Wolf file under its default name that holds another book, written before from a book
+// whose name came out as this one's: by its name, this book and the book it holds, which
+// is kept.
+inline constexpr TResStringRec SErrWolfOfOtherBook{"SErrWolfOfOtherBook",
+                                                   "Can't write \"%s\" for %s: it holds the book of %s."};
+// A book read from an archive, as messages name it: its entry, then its archive.
+inline constexpr TResStringRec SMsgEntryInArchive{"SMsgEntryInArchive", "\"%s\" in \"%s\""};
 
-inline constexpr std::array<PResStringRec, 19> ConvertResStrings{
-    &SErrBadWin1251Char,  &SErrFB2ReadError,  &SErrNoFB2InZIP,   &SErrUserBreak, &SErrNoPages,
-    &STxtNoBookLoaded,    &STxtMissingAuthor, &STxtMissingTitle, &SMsgLoading,   &SMsgConverting,
-    &SMsgFormatting,      &SMsgSaveWolf,      &SErrZipEmpty,     &SErrNotZip,    &SErrZipCutShort,
-    &SErrZipBadDirectory, &SErrZipBadCRC,     &SErrZipBadEntry,  &SErrWolfIsBook};
+inline constexpr std::array<PResStringRec, 21> ConvertResStrings{
+    &SErrBadWin1251Char,  &SErrFB2ReadError,  &SErrNoFB2InZIP,   &SErrUserBreak,  &SErrNoPages,
+    &STxtNoBookLoaded,    &STxtMissingAuthor, &STxtMissingTitle, &SMsgLoading,    &SMsgConverting,
+    &SMsgFormatting,      &SMsgSaveWolf,      &SErrZipEmpty,     &SErrNotZip,     &SErrZipCutShort,
+    &SErrZipBadDirectory, &SErrZipBadCRC,     &SErrZipBadEntry,  &SErrWolfIsBook, &SErrWolfOfOtherBook,
+    &SMsgEntryInArchive};

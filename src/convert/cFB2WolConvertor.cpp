@@ -48,7 +48,7 @@ void TFB2WolConvertor::SelectScheme(const WideString& name) {
 
 void TFB2WolConvertor::Reset() {
   FileName.clear();
-  FSourceFile.clear();
+  FSource = {};
   Book.Clear();
   Description.Clear();
   Links.Clear();
@@ -123,7 +123,7 @@ void TFB2WolConvertor::LoadBookFromFile(const WideString& fileName) {
   TUniFileStream stream(fileName, fmOpenRead | fmShareDenyWrite);
   LoadBookFromStream(stream);
   FileName = fileName;
-  FSourceFile = fileName;
+  FSource = {WideExpandFileName(fileName), {}};
 }
 
 void TFB2WolConvertor::FillDescription() {

@@ -29,6 +29,7 @@
 #include "convert/cFB2RPConvertor.h"
 #include "convert/cInternalLinks.h"
 #include "convert/cVoDaziScheme.h"
+#include "convert/cWrittenWolfFiles.h"
 #include "fb2/cBookDescription.h"
 #include "fb2/cFictionBook2.h"
 #include "platform/base/Types.h"
@@ -69,7 +70,8 @@ public:
   // own name without the folders it names, so that the default Wolf file lies beside the
   // archive, with its control characters and controls of text direction (a NUL, a newline,
   // U+202E) as "_" and cut (between characters, keeping its extension) to the longest name
-  // the folder's file system takes, in that file system's bytes.
+  // the folder's file system takes, in that file system's bytes and in UTF-16 units
+  // (BookNameBesideArchive). Messages show the names they hold as ShownName does.
   void LoadBook(const WideString& fileName);
   // Loads the book from a stream positioned at its start (FileName is left alone).
   void LoadBookFromStream(TStream& stream);
@@ -98,7 +100,11 @@ public:
   // it points to (another book, a file elsewhere) is never written. Raises WideException
   // SErrWolfIsBook, before anything is written, when the file would replace the one the
   // book was loaded from (a book or an archive named ".wol", written into its own folder,
-  // also on a disk that takes "B.WOL" and "B.wol" for one name).
+  // also on a disk that takes "B.WOL" and "B.wol" for one name). Under the default name,
+  // a file that this driver wrote from another book is that book's (two entries whose
+  // names differ only in characters a name on disk does not keep, or beyond its cut): it
+  // is kept, and SErrWolfOfOtherBook, raised before anything is written, names both books.
+  // The same book converted again replaces its own file.
   void SaveWolf(const WideString& fileName);
   // Writes the book into `stream`, an empty stream (the writer places the file's parts
   // at the stream's own positions), with the stages and progress of SaveWolf: the bytes
@@ -197,8 +203,15 @@ private:
   void BeginSave();
   void WriteWolf(TStream& stream);
 
+  // Under the default name, refuses (SErrWolfOfOtherBook) a Wolf file that this driver
+  // wrote from another book.
+  void RefuseAnotherBooksWolf(const WideString& name) const;
+
   int32_t FLinkPasses = 0;
-  // The file LoadBook read the book from (the archive of a zipped book); empty for a book
-  // from a stream.
-  WideString FSourceFile;
+  // Where LoadBook read the book from (the archive and its entry for a zipped book); empty
+  // for a book from a stream.
+  TBookSource FSource;
+  // Every Wolf file this driver wrote from a book's file, with that book; kept for the
+  // driver's life, through every book it loads.
+  TWrittenWolfFiles FWritten;
 };

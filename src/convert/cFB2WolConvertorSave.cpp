@@ -5,6 +5,7 @@
 #include "convert/uUniWin1251.h"
 #include "imaging/uGrayBitmap.h"
 #include "imaging/uRotateBitmap.h"
+#include "platform/base/ShownNames.h"
 #include "unicode/UniClasses.h"
 #include "unicode/UniSysUtils.h"
 #include "unicode/UniSystem.h"
@@ -108,11 +109,22 @@ void TFB2WolConvertor::BeginSave() {
   SetStage(LoadWideResString(&SMsgSaveWolf));
 }
 
+void TFB2WolConvertor::RefuseAnotherBooksWolf(const WideString& name) const {
+  if (FSource.File.empty()) return;
+  const TBookSource* written = FWritten.BookIn(name);
+  if (written && *written != FSource)
+    throw WideException(LoadWideResString(&SErrWolfOfOtherBook),
+                        {ShownName(name), ShownBook(FSource), ShownBook(*written)});
+}
+
 void TFB2WolConvertor::SaveWolf(const WideString& fileName) {
   const WideString name = fileName.empty() ? WideChangeFileExt(FileName, u".wol") : fileName;
   // The book was read whole, but its file is the user's: it is never written over.
-  if (!FSourceFile.empty() && WideReplacesFile(name, FSourceFile, TLinkWrite::ReplaceLink))
-    throw WideException(LoadWideResString(&SErrWolfIsBook), {name});
+  if (!FSource.File.empty() && WideReplacesFile(name, FSource.File, TLinkWrite::ReplaceLink))
+    throw WideException(LoadWideResString(&SErrWolfIsBook), {ShownName(name)});
+  // A name given is the caller's choice; the default one is made from the book's name,
+  // and so may come out as another book's.
+  if (fileName.empty()) RefuseAnotherBooksWolf(name);
   BeginSave();
   // Written beside the target and moved over it only when complete; destroyed
   // uncommitted (a break, an error), it removes its temporary file. The name is the
@@ -120,6 +132,7 @@ void TFB2WolConvertor::SaveWolf(const WideString& fileName) {
   TUniFileReplaceStream stream(name, TLinkWrite::ReplaceLink);
   WriteWolf(stream);
   stream.Commit();
+  if (!FSource.File.empty()) FWritten.Add(name, FSource);
   Progress(PageCount);
 }
 

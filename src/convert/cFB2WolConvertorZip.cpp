@@ -11,10 +11,12 @@
 #include "archive/ArUnzper.h"
 #include "convert/ConvertResStrings.h"
 #include "convert/cFB2WolConvertor.h"
+#include "convert/uEntryBookNames.h"
 #include "convert/uUniWin1251.h"
 #include "platform/base/CodePages.h"
 #include "platform/base/DiskQueries.h"
 #include "platform/base/FileSystemNames.h"
+#include "platform/base/ShownNames.h"
 #include "unicode/UniClasses.h"
 #include "unicode/UniSysUtils.h"
 #include "unicode/UniSystem.h"
@@ -22,52 +24,9 @@
 
 namespace {
 
-constexpr WideStringView BookExtension = u".fb2";
-
 bool HasFB2Extension(WideStringView name) {
   return name.size() >= BookExtension.size() &&
          WideSameText(name.substr(name.size() - BookExtension.size()), BookExtension);
-}
-
-// The entry's name without the folders it names: what follows its last "/" or "\" (zip
-// writers use both). Beside its archive, an entry named "../../book.fb2", "/tmp/book.fb2"
-// or "C:\book.fb2" is "book.fb2": the default name of the Wolf file never leaves the
-// archive's folder. A name ending in ".fb2" keeps at least that, so it is never empty,
-// "." or "..".
-WideString EntryOwnName(WideStringView entryName) {
-  const size_t folderEnd = entryName.find_last_of(u"/\\");
-  return WideString(folderEnd == WideStringView::npos ? entryName : entryName.substr(folderEnd + 1));
-}
-
-// Characters that a name made from an entry does not keep: the C0 and C1 controls (a NUL
-// would end the name where the system reads it; a newline, a tab or an escape breaks
-// every listing that shows it) and the controls of text direction, which make a name
-// show as another (U+202E shows "book\u202Etxt.exe" as "bookexe.txt").
-bool IsUnwantedInName(WideChar c) {
-  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x061C || c == 0x200E || c == 0x200F ||
-         (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
-}
-
-// The Wolf file's extension takes the place of the book's: a name that fits the folder
-// with one fits with the other.
-static_assert(BookExtension.size() == WideStringView(u".wol").size());
-
-// The book's name beside its archive (a full name): the entry's own name, or, for an
-// entry named by the extension alone (which would give a hidden ".wol"), the archive's
-// name with the entry's extension. Unwanted characters become "_", and a name longer than
-// the archive's folder takes, counted in the disk's bytes, is cut between two characters
-// before its extension.
-WideString BookNameBesideArchive(WideStringView entryName, const WideString& archive) {
-  WideString own = EntryOwnName(entryName);
-  if (own.size() == BookExtension.size()) own = WideChangeFileExt(WideExtractFileName(archive), own);
-  std::replace_if(own.begin(), own.end(), IsUnwantedInName, u'_');
-  // The archive was opened by its name: its folder's name is one the disk has.
-  std::string folder;
-  WideToFileSystemName(WideExtractFilePath(archive), folder);
-  const size_t stemChars = own.size() - BookExtension.size();
-  const size_t keptChars = FileSystemNameCharsWithin(WideStringView(own).substr(0, stemChars),
-                                                     LongestNameBytes(folder) - BookExtension.size());
-  return own.erase(keptChars, stemChars - keptChars);
 }
 
 // An entry's name: UTF-8 where the archive says its bytes are (bit 11 of a zip entry), any
@@ -182,9 +141,13 @@ void TFB2WolConvertor::LoadBookFromZip(const WideString& fileName) {
   // LoadBook empties the driver on any failure.
   if (failure)
     throw WideException(LoadWideResString(*failure == EArZipBadCRC().ErrorCode() ? &SErrZipBadCRC : &SErrZipBadEntry),
-                        {entryName});
+                        {ShownName(entryName)});
   stream.SetPosition(0);
   LoadBookFromStream(stream);
-  FileName = WideExtractFilePath(fullName) + BookNameBesideArchive(entryName, fullName);
-  FSourceFile = fullName;
+  // The archive was opened by its name: its folder's name is one the disk has.
+  const WideString folder = WideExtractFilePath(fullName);
+  std::string folderName;
+  WideToFileSystemName(folder, folderName);
+  FileName = folder + BookNameBesideArchive(entryName, fullName, LongestNameBytes(folderName));
+  FSource = {fullName, entryName};
 }

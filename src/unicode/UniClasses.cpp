@@ -7,6 +7,7 @@
 #include "platform/base/Format.h"
 #include "platform/base/LastError.h"
 #include "platform/base/ResString.h"
+#include "platform/base/ShownNames.h"
 #include "unicode/UniSysUtils.h"
 #include "unicode/UniSystem.h"
 
@@ -23,7 +24,8 @@ template <typename Error>
   // so is one that holds a NUL, which expanding would end there: the message would name
   // another file.
   const WideString expanded = fileName.find(u'\0') == WideString::npos ? WideExpandFileName(fileName) : WideString();
-  throw Error(LoadWideResString(&message), {expanded.empty() ? fileName : expanded, WideSysErrorMessage(error)});
+  throw Error(LoadWideResString(&message),
+              {ShownName(expanded.empty() ? fileName : expanded), WideSysErrorMessage(error)});
 }
 
 // The file-system bytes of a name; false with ERROR_INVALID_NAME for a name no file can

@@ -5,11 +5,15 @@
 
 #include <unistd.h>
 
+#include <QGlyphRun>
 #include <QImage>
+#include <QListWidget>
+#include <QTextLayout>
 #include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -26,6 +30,7 @@
 #include "l10n/LangTestIds.h"
 #include "l10n/Localizer.h"
 #include "platform/base/CodePages.h"
+#include "platform/gui/QtText.h"
 #include "unicode/UniSysUtils.h"
 #include "unicode/UniSystem.h"
 #include "unicode/controls/ScreenGrab.h"
@@ -271,6 +276,146 @@ TEST_F(MainWindowBooks, AFolderWhereAWolfFileGoesIsNamedAsTheCause) {
       std::filesystem::remove(Books / "b.wol");
     }
   EXPECT_EQ(ReadBytes(Books / "sub/inside.txt"), "kept");
+}
+
+// Where the log list draws each character of its line: the left edge of the first glyph
+// that its layout gives the character, laid out as the list's style lays out an item's
+// text (in the list's font, left to right). The isolates around a name draw nothing (an
+// empty glyph where the next character stands) and have no place.
+std::vector<std::optional<qreal>> DrawnCharacters(const QListWidget& list, const QString& text) {
+  QTextLayout layout(text, list.font());
+  QTextOption option;
+  option.setTextDirection(Qt::LeftToRight);
+  option.setWrapMode(QTextOption::NoWrap);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  layout.createLine();
+  layout.endLayout();
+  std::vector<std::optional<qreal>> drawn;
+  for (int i = 0; i < text.size(); ++i) {
+    const QList<QGlyphRun> runs = layout.glyphRuns(i, 1);
+    if (text[i] == QChar(0x2068) || text[i] == QChar(0x2069) || runs.isEmpty() || runs.front().positions().isEmpty())
+      drawn.emplace_back();
+    else
+      drawn.emplace_back(runs.front().positions().front().x());
+  }
+  return drawn;
+}
+
+// A damaged entry's name reaches the log with every character in its place and the
+// sentence's words in theirs: its controls (an override, isolates, a NUL, a tab, an
+// escape) written as their codes, so that the list draws the whole line left to right in
+// its order; a Hebrew name draws its letters right to left between the sentence's words.
+TEST_F(MainWindowBooks, ADamagedEntryIsNamedWithEveryCharacterInItsPlace) {
+  struct TCase {
+    const char* Name;
+    std::string Entry;  // the name's bytes, flagged UTF-8
+    WideString Shown;
+    WideString Letters;  // right-to-left letters of the name, drawn right to left
+  };
+  const TCase cases[] = {
+      {"controls", "book\u202Etxt.exe\u202C \u2067open" + std::string(1, '\0') + "a\tb\x1B.fb2",
+       u"book<U+202E>txt.exe<U+202C> <U+2067>open<U+0000>a<U+0009>b<U+001B>.fb2", u""},
+      {"Hebrew and an override", "\u05E1\u05E4\u05E8\u202E.fb2", u"\u2068\u05E1\u05E4\u05E8<U+202E>.fb2\u2069",
+       u"\u05E1\u05E4\u05E8"},
+  };
+  const WideString before = u"The ZIP archive is damaged: \"";
+  const WideString after = u"\" fails its checksum (CRC).";
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ASSERT_TRUE(WritePythonZipNamed(Books / "damaged.zip", c.Entry, TPythonZipName::FlaggedBytes,
+                                    TestFB2("Damaged", "<section><p>Text</p></section>")));
+    DamageFirstEntryChecksum(Books / "damaged.zip");
+    TfrmMain& w = Convert({"damaged.zip"});
+    const std::vector<TfrmMain::TLogLine> lines = w.LogLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[2], (TfrmMain::TLogLine{before + c.Shown + after, lkError}));
+
+    // The line as the list holds and draws it.
+    const auto& list = *static_cast<QListWidget*>(w.lbxLog->Widget());
+    const WideString line = FromQString(list.item(2)->text());
+    ASSERT_TRUE(line.starts_with(before) && line.ends_with(after));
+    const std::vector<std::optional<qreal>> drawn = DrawnCharacters(list, list.item(2)->text());
+    const size_t nameEnd = line.size() - after.size();
+    std::optional<qreal> sentenceBefore, nameLeft, nameRight, sentenceAfter, previous, letter;
+    for (size_t i = 0; i < drawn.size(); ++i) {
+      SCOPED_TRACE(i);
+      if (!drawn[i]) continue;
+      const qreal x = *drawn[i];
+      if (c.Letters.empty()) {
+        // Left to right, in the line's order.
+        if (previous) {
+          EXPECT_GT(x, *previous);
+        }
+        previous = x;
+      }
+      if (i < before.size()) {
+        sentenceBefore = std::max(sentenceBefore.value_or(x), x);
+      } else if (i < nameEnd) {
+        nameLeft = std::min(nameLeft.value_or(x), x);
+        nameRight = std::max(nameRight.value_or(x), x);
+      } else {
+        sentenceAfter = std::min(sentenceAfter.value_or(x), x);
+      }
+      if (c.Letters.find(line[i]) != WideString::npos) {
+        if (letter) {
+          EXPECT_LT(x, *letter);
+        }
+        letter = x;
+      }
+    }
+    ASSERT_TRUE(sentenceBefore && nameLeft && nameRight && sentenceAfter);
+    EXPECT_LT(*sentenceBefore, *nameLeft);
+    EXPECT_LT(*nameRight, *sentenceAfter);
+  }
+}
+
+// Archives whose entries' names differ only in what a name on disk does not keep, and
+// archives of one name in two folders, converted into one folder whatever the override
+// choice: each book is written under its archive's name, and a book whose Wolf file
+// another book of the batch has just written is refused, naming both, without a
+// question. No book is written over.
+TEST_F(MainWindowBooks, NoBookOfTheBatchIsWrittenOverByAnother) {
+  const std::string body = "<section><p>A book of the batch.</p></section>";
+  for (const char* folder : {"a", "b"}) std::filesystem::create_directory(Books / folder);
+  ASSERT_TRUE(
+      WritePythonZipNamed(Books / "one.zip", "x\x01.fb2", TPythonZipName::FlaggedBytes, TestFB2("Book One", body)));
+  ASSERT_TRUE(
+      WritePythonZipNamed(Books / "two.zip", "x\x02.fb2", TPythonZipName::FlaggedBytes, TestFB2("Book Two", body)));
+  ASSERT_TRUE(WriteTestZip(Books / "a/same.zip", {{"inside.fb2", TestFB2("Book A", body), true}}));
+  ASSERT_TRUE(WriteTestZip(Books / "b/same.zip", {{"inside.fb2", TestFB2("Book B", body), true}}));
+  for (const TOverrideMode mode : {omAsk, omOverride, omDontConvert}) {
+    SCOPED_TRACE(mode);
+    const TempFolder out;
+    const WideString outDir = AnsiToWideWithCodePage(out.Path(), CP_UTF8);
+    Answer = mrYesToAll;
+    Asked = 0;
+    TfrmMain& w = Convert({"one.zip", "two.zip", "a/same.zip", "b/same.zip"}, [&] {
+      Window->cmbOverrideMode->SetItemIndex(mode);
+      Window->rdoUseSpecialDir->SetChecked(true);
+      Window->rdoUseSpecialDir->Click();
+      Window->edtDestinationDir->SetText(outDir);
+    });
+    EXPECT_EQ(Asked, 0);
+    std::vector<TfrmMain::TLogLine> ends;
+    for (const TfrmMain::TLogLine& line : w.LogLines())
+      if (line.Kind != lkInfo) ends.push_back(line);
+    EXPECT_EQ(ends, (std::vector<TfrmMain::TLogLine>{
+                        {u"File \"" + BooksDir() + u"one.zip\" converted.", lkSuccess},
+                        {u"File \"" + BooksDir() + u"two.zip\" converted.", lkSuccess},
+                        {u"File \"" + BooksDir() + u"a/same.zip\" converted.", lkSuccess},
+                        {u"Wol file \"" + outDir + u"/same.wol\" holds \"" + BooksDir() +
+                             u"a/same.zip\", converted in this batch. \"" + BooksDir() + u"b/same.zip\" skipped.",
+                         lkError},
+                    }));
+    const auto title = [&](const char* name) {
+      const std::string bytes = ReadBytes(out / name);
+      return ReadWolfBook(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())).Description;
+    };
+    EXPECT_NE(title("one.wol").find("Book One"), std::string::npos);
+    EXPECT_NE(title("two.wol").find("Book Two"), std::string::npos);
+    EXPECT_NE(title("same.wol").find("Book A"), std::string::npos);
+  }
 }
 
 // The buttons that a window's frame offers: a frame whose flags name no buttons of their

@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <array>
+#include <deque>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -183,7 +184,7 @@ TEST_F(MainWindow, BreakEndsTheRestOfTheBatch) {
 // rest of the batch only, Cancel ends that book with "User break!".
 TEST_F(MainWindow, TheOverrideQuestionKeepsOrReplacesAsAnswered) {
   struct TCase {
-    std::vector<int32_t> Answers;
+    std::deque<int32_t> Answers;
     size_t Questions;
     // Per book (a, b, broken renamed c): replaced or kept.
     std::vector<bool> Replaced;
@@ -342,8 +343,8 @@ TEST_F(MainWindow, RemovingSeveralBooksAsksFirst) {
 }
 
 // "This directory:" with a folder that does not exist: Cancel stops the batch before the
-// first book, OK creates it (with its parents) and the books go there; two books of one
-// name meet the override question.
+// first book, OK creates it (with its parents) and the books go there; of two books of one
+// name the second is not converted over the first.
 TEST_F(MainWindow, ThisDirectoryIsCreatedWhenTheUserAgrees) {
   TfrmMain& w = Create();
   std::filesystem::create_directory(Folder / "other");
@@ -362,12 +363,76 @@ TEST_F(MainWindow, ThisDirectoryIsCreatedWhenTheUserAgrees) {
   EXPECT_EQ(w.LogLines(), (std::vector<TLine>{{u"Conversion stopped.", lkSuccess}}));
   EXPECT_EQ(Dialogs->Questions, (std::vector<WideString>{u"Destination directory doesn't exists.\r\nCreate?"}));
 
-  Dialogs->MessageAnswers = {mrOk, mrNo};
+  Dialogs->MessageAnswers = {mrOk};
   Start();
   EXPECT_EQ(ReadBytes(Folder / "out/deep/a.wol"), "wol of a.fb2");
-  ASSERT_EQ(Dialogs->Questions.size(), 3u);
-  EXPECT_EQ(Dialogs->Questions[2], u"Wol file \"" + Folder.Dir() + u"out/deep/a.wol\" already exist. Override?");
+  EXPECT_EQ(Dialogs->Questions.size(), 2u);
+  EXPECT_EQ(w.LogLines().back(),
+            (TLine{u"Wol file \"" + Folder.Dir() + u"out/deep/a.wol\" holds \"" + Book("a.fb2") +
+                       u"\", converted in this batch. \"" + Folder.Dir() + u"other/a.fb2\" skipped.",
+                   lkError}));
   EXPECT_FALSE(std::filesystem::exists(Wol("a")));
+}
+
+// A ".wol" that a book of this batch has written holds that book: another book whose
+// ".wol" has the same name (a book of one name from another folder, or, on a disk that
+// folds case, of a name that differs in case) is refused naming both, without a question,
+// whatever the override choice. The same book listed again meets its own ".wol" as any
+// existing one: asked, replaced or skipped as the choice says.
+TEST_F(MainWindow, ABookOfTheBatchIsNeverWrittenOverByAnotherOfItsName) {
+  const TCaseFoldingDisk disk;
+  ASSERT_EQ(disk.Error(), "");
+  for (const char* folder : {"x", "y", "out"}) std::filesystem::create_directory(disk / folder);
+  WriteBytes(disk / "x/Book.fb2", "<x/>");
+  WriteBytes(disk / "y/book.fb2", "<x/>");
+  for (const char* folder : {"other", "out"}) std::filesystem::create_directory(Folder / folder);
+  WriteBytes(Folder / "other/a.fb2", "<x/>");
+  struct TCase {
+    const char* Name;
+    WideString First, Second, Out;
+  };
+  const TCase disks[] = {
+      {"one name in two folders", Book("a.fb2"), Folder.Dir() + u"other/a.fb2", Folder.Dir() + u"out"},
+      {"names that differ in case, on a disk that folds case", FileSystemNameToWide(disk / "x/Book.fb2"),
+       FileSystemNameToWide(disk / "y/book.fb2"), FileSystemNameToWide(disk / "out")},
+  };
+  const struct {
+    TOverrideMode Mode;
+    std::deque<int32_t> Answers;
+    size_t Questions;
+    bool Replaced;  // the first book, listed again, replaces its own ".wol"
+  } modes[] = {
+      {omAsk, {mrYes}, 1, true}, {omAsk, {mrNo}, 1, false}, {omOverride, {}, 0, true}, {omDontConvert, {}, 0, false}};
+  for (const TCase& c : disks)
+    for (const auto& m : modes) {
+      SCOPED_TRACE(testing::Message() << c.Name << ", mode " << m.Mode << ", " << m.Answers.size() << " answers");
+      TfrmMain& w = Create();
+      w.cmbOverrideMode->SetItemIndex(m.Mode);
+      w.rdoUseSpecialDir->SetChecked(true);
+      w.rdoUseSpecialDir->Click();
+      w.edtDestinationDir->SetText(c.Out);
+      Add({c.First, c.Second, c.First});
+      Dialogs->MessageAnswers = m.Answers;
+      Start();
+      const auto outOf = [&](const WideString& book) {
+        return c.Out + u"/" + WideChangeFileExt(WideExtractFileName(book), u".wol");
+      };
+      const WideString out = outOf(c.First);
+      const std::vector<TLine> lines = w.LogLines();
+      ASSERT_GE(lines.size(), 3u);
+      const TLine refused{u"Wol file \"" + outOf(c.Second) + u"\" holds \"" + c.First +
+                              u"\", converted in this batch. \"" + c.Second + u"\" skipped.",
+                          lkError};
+      EXPECT_NE(std::find(lines.begin(), lines.end(), refused), lines.end());
+      const TLine last = m.Replaced ? TLine{Ends(c.First), lkSuccess}
+                                    : TLine{u"Wol file \"" + out + u"\" already exist. Skipped.", lkError};
+      EXPECT_EQ(lines.back(), last);
+      EXPECT_EQ(Dialogs->Questions.size(), m.Questions);
+      std::string outName;
+      ASSERT_TRUE(WideToFileSystemName(out, outName));
+      EXPECT_EQ(ReadBytes(outName), "wol of " + WideToUtf8(WideExtractFileName(c.First)));
+      std::filesystem::remove(outName);
+    }
 }
 
 // A folder that takes no files is found before any book is converted: "This directory:"

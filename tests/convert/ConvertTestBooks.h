@@ -125,6 +125,60 @@ inline bool WriteTestZip(const std::string& path, const std::vector<TZipEntry>& 
   return RunPeer("/usr/bin/python3 " + (scratch / "make.py") + " " + path, input, output);
 }
 
+// How Python's zipfile writes the name of an entry.
+enum class TPythonZipName {
+  Utf8,          // a name outside ASCII stored as UTF-8 and flagged so
+  Utf8FromDos,   // the same, the entry said to come from an MS-DOS host
+  FlaggedBytes,  // the flag set over bytes that need not be UTF-8, a NUL included
+};
+
+// Writes a zip (argv 1) of the data on standard input, deflated, under the name's bytes
+// (argv 2, in hexadecimal, so no character of it is read by a shell or by Python), as argv
+// 3 says: "utf8" and "utf8-dos" leave the flag to zipfile (a DOS host for the latter),
+// "flagged" sets it over bytes that need not be UTF-8 (zipfile would take it back, and it
+// ends a name at a NUL: the headers are patched after).
+inline constexpr const char* ZipNamedScript = R"(import sys, zipfile
+path, raw, how = sys.argv[1], bytes.fromhex(sys.argv[2]), sys.argv[3]
+info = zipfile.ZipInfo('Q' * len(raw) if how == 'flagged' else raw.decode())
+info.create_system = 0 if how == 'utf8-dos' else 3
+with zipfile.ZipFile(path, 'w') as z:
+    z.writestr(info, sys.stdin.buffer.read(), zipfile.ZIP_DEFLATED)
+if how == 'flagged':
+    data = bytearray(open(path, 'rb').read())
+    assert data.count(b'Q' * len(raw)) == 2
+    data = bytearray(data.replace(b'Q' * len(raw), raw))
+    data[6 + 1] |= 0x08  # the local header's flags: bit 11
+    data[data.index(b'PK\x01\x02') + 8 + 1] |= 0x08  # the central header's
+    open(path, 'wb').write(data)
+)";
+
+// A zip at path of one entry holding data under the name's bytes, written by Python's
+// zipfile as `how` says; false when Python fails.
+inline bool WritePythonZipNamed(const std::string& path, const std::string& name, TPythonZipName how,
+                                const std::string& data) {
+  std::string hex;
+  for (const unsigned char c : name) {
+    hex += "0123456789abcdef"[c >> 4];
+    hex += "0123456789abcdef"[c & 15];
+  }
+  const char* mode = how == TPythonZipName::FlaggedBytes  ? "flagged"
+                     : how == TPythonZipName::Utf8FromDos ? "utf8-dos"
+                                                          : "utf8";
+  TempFolder scratch;
+  WriteBytes(scratch / "make.py", ZipNamedScript);
+  std::string output;
+  return RunPeer("/usr/bin/python3 " + (scratch / "make.py") + " " + path + " " + hex + " " + mode, data, output);
+}
+
+// The zip's recorded checksum of its first entry, changed in both its headers (the local
+// header's CRC-32 at offset 14, the central one's at 16): the entry then fails its check.
+inline void DamageFirstEntryChecksum(const std::string& path) {
+  std::string zip = ReadBytes(path);
+  zip[14] = static_cast<char>(zip[14] ^ 0xFF);
+  zip[zip.find("PK\x01\x02", 0, 4) + 16] ^= static_cast<char>(0xFF);
+  WriteBytes(path, zip);
+}
+
 // The Wolf file of that name in the folder, read back whole.
 inline TReadWolfBook ReadWolfFile(const TempFolder& folder, const std::string& name) {
   const std::string bytes = ReadBytes(folder / name);

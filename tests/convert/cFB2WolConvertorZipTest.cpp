@@ -5,12 +5,14 @@
 
 #include <filesystem>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "archive/ArLimitCases.h"
 #include "convert/ConvertTestBooks.h"
 #include "convert/cFB2WolConvertor.h"
+#include "platform/base/CaseFoldingDisk.h"
 #include "platform/base/FileSystemNames.h"
 
 namespace {
@@ -164,41 +166,19 @@ enum class TNameWriting {
   FlaggedBytes,  // Python's zipfile with the flag set over bytes that are no UTF-8
 };
 
-// Writes a zip (argv 1) of the book on standard input under the name's bytes (argv 2, in
-// hexadecimal, so no character of it is read by a shell or by Python), as argv 3 says:
-// "utf8" and "utf8-dos" leave the flag to zipfile (a DOS host for the latter), "flagged"
-// sets it over bytes that need not be UTF-8 (zipfile would take it back: the headers are
-// patched after).
-constexpr const char* ZipNamedScript = R"(import sys, zipfile
-path, raw, how = sys.argv[1], bytes.fromhex(sys.argv[2]), sys.argv[3]
-info = zipfile.ZipInfo('Q' * len(raw) if how == 'flagged' else raw.decode())
-info.create_system = 0 if how == 'utf8-dos' else 3
-with zipfile.ZipFile(path, 'w') as z:
-    z.writestr(info, sys.stdin.buffer.read(), zipfile.ZIP_DEFLATED)
-if how == 'flagged':
-    data = bytearray(open(path, 'rb').read())
-    assert data.count(b'Q' * len(raw)) == 2
-    data = bytearray(data.replace(b'Q' * len(raw), raw))
-    data[6 + 1] |= 0x08  # the local header's flags: bit 11
-    data[data.index(b'PK\x01\x02') + 8 + 1] |= 0x08  # the central header's
-    open(path, 'wb').write(data)
-)";
-
 // A zip at path with the book under the name's bytes, written as `writing` says.
 bool WriteZipNamed(const std::string& path, const std::string& name, TNameWriting writing) {
-  if (writing == TNameWriting::DebianZip) return WriteZipOfNames(path, {name}, true);
-  std::string hex;
-  for (const unsigned char c : name) {
-    hex += "0123456789abcdef"[c >> 4];
-    hex += "0123456789abcdef"[c & 15];
+  switch (writing) {
+    case TNameWriting::PythonZip:
+      return WritePythonZipNamed(path, name, TPythonZipName::Utf8, EntryBook);
+    case TNameWriting::PythonZipDos:
+      return WritePythonZipNamed(path, name, TPythonZipName::Utf8FromDos, EntryBook);
+    case TNameWriting::DebianZip:
+      return WriteZipOfNames(path, {name}, true);
+    case TNameWriting::FlaggedBytes:
+      return WritePythonZipNamed(path, name, TPythonZipName::FlaggedBytes, EntryBook);
   }
-  const char* how = writing == TNameWriting::FlaggedBytes   ? "flagged"
-                    : writing == TNameWriting::PythonZipDos ? "utf8-dos"
-                                                            : "utf8";
-  TempFolder scratch;
-  WriteBytes(scratch / "make.py", ZipNamedScript);
-  std::string output;
-  return RunPeer("/usr/bin/python3 " + (scratch / "make.py") + " " + path + " " + hex + " " + how, EntryBook, output);
+  return false;
 }
 
 // Whether the first central directory header of the zip flags its name UTF-8 (general
@@ -254,15 +234,6 @@ TEST(FB2WolConvertorZip, EntryNamesFlaggedUtf8AreReadAsUtf8) {
 
 namespace {
 
-// The zip's recorded checksum of its first entry, changed in both its headers (the local
-// header's CRC-32 at offset 14, the central one's at 16): the entry then fails its check.
-void DamageFirstEntryChecksum(const std::string& path) {
-  std::string zip = ReadBytes(path);
-  zip[14] = static_cast<char>(zip[14] ^ 0xFF);
-  zip[zip.find("PK\x01\x02", 0, 4) + 16] ^= static_cast<char>(0xFF);
-  WriteBytes(path, zip);
-}
-
 std::string Repeated(const std::string& text, int count) {
   std::string repeated;
   for (int i = 0; i < count; ++i) repeated += text;
@@ -275,13 +246,13 @@ std::string Repeated(const std::string& text, int count) {
 // (between characters, keeping ".wol") to the 255 bytes a name may have, with control
 // characters (a NUL too, which would end the name) and controls of text direction as "_".
 // It lies beside the archive and no other file is touched; a message about the entry
-// names it as the archive spells it.
+// names it as the archive spells it, its controls shown as their codes.
 TEST(FB2WolConvertorZip, TheDefaultNameIsOneTheDiskTakes) {
   struct TCase {
     const char* Name;
-    std::string Entry;  // the name's bytes, flagged UTF-8
-    std::string Wolf;   // the file expected beside the archive; empty: refused
-    bool Damaged = false;
+    std::string Entry;     // the name's bytes, flagged UTF-8
+    std::string Wolf;      // the file expected beside the archive; empty: refused
+    WideString Refusal{};  // the message that refuses a damaged entry
   };
   const std::string nul("victim.txt\0.fb2", 15);
   const std::vector<TCase> cases = {
@@ -298,14 +269,14 @@ TEST(FB2WolConvertorZip, TheDefaultNameIsOneTheDiskTakes) {
        "tab_esc_del_.wol"},
       {"a right-to-left override", "evil\u202Etxt.exe.fb2", "evil_txt.exe.wol"},
       {"an isolate and a mark", "a\u2067b\u200Fc.fb2", "a_b_c.wol"},
-      {"a NUL, damaged", nul, "", true},
+      {"a NUL, damaged", nul, "", u"The ZIP archive is damaged: \"victim.txt<U+0000>.fb2\" fails its checksum (CRC)."},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     TSchemeTestFolder root;
     WriteBytes(root / "victim.txt", "kept");
     ASSERT_TRUE(WriteZipNamed(root / "book.zip", c.Entry, TNameWriting::FlaggedBytes));
-    if (c.Damaged) DamageFirstEntryChecksum(root / "book.zip");
+    if (!c.Refusal.empty()) DamageFirstEntryChecksum(root / "book.zip");
     TFB2WolConvertor driver;
     try {
       driver.LoadBook(root.Wide("book.zip"));
@@ -313,8 +284,7 @@ TEST(FB2WolConvertorZip, TheDefaultNameIsOneTheDiskTakes) {
       driver.SaveWolf(u"");
       EXPECT_FALSE(c.Wolf.empty()) << "written";
     } catch (const WideException& e) {
-      const WideString entry = FileSystemNameToWide(c.Entry);
-      EXPECT_EQ(e.WideMessage(), u"The ZIP archive is damaged: \"" + entry + u"\" fails its checksum (CRC).");
+      EXPECT_EQ(e.WideMessage(), c.Refusal);
     }
     std::set<std::string> files{"book.zip", "victim.txt"};
     if (!c.Wolf.empty()) {
@@ -326,5 +296,76 @@ TEST(FB2WolConvertorZip, TheDefaultNameIsOneTheDiskTakes) {
     }
     EXPECT_EQ(FilesBelow(root.Path()), files);
     EXPECT_EQ(ReadBytes(root / "victim.txt"), "kept");
+  }
+}
+
+// On a FAT card (an image formatted by Debian's mkfs.vfat, mounted through fusefat) an
+// entry named by 300 letters gives its book a name the card takes: cut to 255 units,
+// ".wol" kept, beside the archive.
+TEST(FB2WolConvertorZip, ALongEntryNameConvertsOntoAFatCard) {
+  const TCaseFoldingDisk disk;
+  ASSERT_EQ(disk.Error(), "");
+  // Python's zipfile seeks back over what it wrote, which fusefat refuses: the archive is
+  // made elsewhere and copied onto the card.
+  const TempFolder scratch;
+  ASSERT_TRUE(WriteZipNamed(scratch / "book.zip", Repeated("a", 300) + ".fb2", TNameWriting::PythonZip));
+  WriteBytes(disk / "book.zip", ReadBytes(scratch / "book.zip"));
+  TFB2WolConvertor driver;
+  driver.LoadBook(FileSystemNameToWide(disk / "book.zip"));
+  driver.ConvertBook();
+  driver.SaveWolf(u"");
+  const std::string wolf = Repeated("a", 251) + ".wol";
+  EXPECT_EQ(FilesBelow(disk.Path()), (std::set<std::string>{"book.zip", wolf}));
+  if (std::filesystem::exists(disk / wolf)) {
+    const std::string bytes = ReadBytes(disk / wolf);
+    EXPECT_FALSE(ReadWolfBook(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())).Images.empty());
+  }
+}
+
+// Two archives whose entries' names come out as one default name (differing only in
+// control characters, or beyond the cut), converted one after the other by one driver: the
+// second is refused, naming both entries, and the first book stays whole. Each archive
+// converted again replaces its own book.
+TEST(FB2WolConvertorZip, EntriesWhoseNamesComeOutAsOneNeverReplaceEachOther) {
+  struct TCase {
+    const char* Name;
+    std::string First, Second;  // the entries' names, flagged UTF-8
+    std::string Wolf;
+    WideString ShownFirst, ShownSecond;
+  };
+  const std::string long130 = Repeated("é", 130);
+  const std::vector<TCase> cases = {
+      {"controls", "x\x01.fb2", "x\x02.fb2", "x_.wol", u"x<U+0001>.fb2", u"x<U+0002>.fb2"},
+      {"directions", "x\u202E.fb2", "x\u2067.fb2", "x_.wol", u"x<U+202E>.fb2", u"x<U+2067>.fb2"},
+      {"beyond the cut", long130 + "A.fb2", long130 + "B.fb2", Repeated("é", 125) + ".wol",
+       FileSystemNameToWide(long130) + u"A.fb2", FileSystemNameToWide(long130) + u"B.fb2"},
+      {"one name in two archives", "same.fb2", "same.fb2", "same.wol", u"same.fb2", u"same.fb2"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TSchemeTestFolder root;
+    ASSERT_TRUE(WriteZipNamed(root / "one.zip", c.First, TNameWriting::FlaggedBytes));
+    ASSERT_TRUE(WriteZipNamed(root / "two.zip", c.Second, TNameWriting::FlaggedBytes));
+    TFB2WolConvertor driver;
+    const auto convert = [&](const char* archive) {
+      driver.LoadBook(root.Wide(archive));
+      driver.ConvertBook();
+      driver.SaveWolf(u"");
+    };
+    convert("one.zip");
+    const std::string first = ReadBytes(root / c.Wolf);
+    try {
+      convert("two.zip");
+      ADD_FAILURE() << "written over the first book";
+    } catch (const WideException& e) {
+      EXPECT_EQ(e.WideMessage(), u"Can't write \"" + root.Wide(c.Wolf) + u"\" for \"" + c.ShownSecond + u"\" in \"" +
+                                     root.Wide("two.zip") + u"\": it holds the book of \"" + c.ShownFirst +
+                                     u"\" in \"" + root.Wide("one.zip") + u"\".");
+    }
+    EXPECT_EQ(FilesBelow(root.Path()), (std::set<std::string>{"one.zip", "two.zip", c.Wolf}));
+    EXPECT_EQ(ReadBytes(root / c.Wolf), first);
+    WriteBytes(root / c.Wolf, "older");
+    convert("one.zip");
+    EXPECT_EQ(ReadBytes(root / c.Wolf), first);
   }
 }

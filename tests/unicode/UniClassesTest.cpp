@@ -76,11 +76,13 @@ TEST_F(TUniFileStreamTest, CreatingInAMissingFolderRaisesCreateError) {
 }
 
 // A name that holds a NUL is no name on disk: creating or replacing it is refused, the
-// message names it whole (not the file its first part would name), and that file stays.
+// message names it whole (not the file its first part would name) with the NUL shown as
+// its code, and that file stays.
 TEST_F(TUniFileStreamTest, ANameWithANulIsRefusedUnderItsWholeName) {
   WriteBytes(Path("victim.txt"), "kept");
   const WideString name = WideName(Path("victim.txt")) + WideString(1, u'\0') + u".wol";
-  const WideString refusal = u"Cannot create file \"" + name + u"\". " + WideSysErrorMessage(ERROR_INVALID_NAME);
+  const WideString refusal = u"Cannot create file \"" + WideName(Path("victim.txt")) + u"<U+0000>.wol\". " +
+                             WideSysErrorMessage(ERROR_INVALID_NAME);
   const std::function<void()> writes[] = {
       [&] { TUniFileStream stream(name, fmCreate); },
       [&] { TUniFileReplaceStream stream(name, TLinkWrite::ReplaceLink); },

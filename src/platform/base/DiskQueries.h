@@ -30,3 +30,9 @@ bool GetDiskFreeSpaceExA(const char* path, uint64_t* freeBytesAvailable, uint64_
 // The most bytes one name may have in the folder (its file-system name), as its file
 // system counts them; NAME_MAX (255) when the file system cannot be asked.
 size_t LongestNameBytes(const std::string& folder);
+// The most UTF-16 units one name may have on a disk that keeps its names in UTF-16 (FAT's
+// long names, exFAT, NTFS: the cards and drives of e-readers). The kernel's FAT and exFAT
+// drivers report 1,530 bytes for them (255 units of up to 6 bytes each), so a name within
+// those bytes may still be refused; on any other disk a name within its bytes is within
+// these units too (no character takes fewer UTF-8 bytes than UTF-16 units).
+constexpr size_t LongestNameChars = 255;

@@ -52,15 +52,16 @@ WideString FileSystemNameToWide(std::string_view bytes) {
   return name;
 }
 
-size_t FileSystemNameCharsWithin(WideStringView name, size_t maxBytes) {
+size_t FileSystemNameCharsWithin(WideStringView name, size_t maxBytes, size_t maxChars) {
   size_t bytes = 0;
   for (size_t i = 0; i < name.size();) {
     const uint32_t pair = SurrogatePairAt(name, i);
     const uint32_t value = pair != 0 ? pair : name[i];
     const size_t length = value >= EscapeBase + 0x80 && value <= EscapeBase + 0xFF ? 1 : Utf8Length(value);
-    if (bytes + length > maxBytes) return i;
+    const size_t units = pair != 0 ? 2 : 1;
+    if (bytes + length > maxBytes || i + units > maxChars) return i;
     bytes += length;
-    i += pair != 0 ? 2 : 1;
+    i += units;
   }
   return name.size();
 }

@@ -18,8 +18,9 @@ bool WideToFileSystemName(WideStringView name, std::string& bytes);
 // The UTF-16 form of a name's bytes; never fails.
 WideString FileSystemNameToWide(std::string_view bytes);
 // How many UTF-16 units of the name begin it within `maxBytes` bytes of its file-system
-// form: as many as fit, ending between two characters (a surrogate pair stays whole).
-size_t FileSystemNameCharsWithin(WideStringView name, size_t maxBytes);
+// form and within `maxChars` UTF-16 units: as many as fit both, ending between two
+// characters (a surrogate pair stays whole).
+size_t FileSystemNameCharsWithin(WideStringView name, size_t maxBytes, size_t maxChars);
 
 // The UTF-16 form of an 8-bit name in the ANSI code page. A byte the code page does not
 // define fails (ERROR_NO_UNICODE_TRANSLATION) rather than naming another file.

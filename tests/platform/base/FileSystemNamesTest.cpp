@@ -29,35 +29,48 @@ TEST(FileSystemNames, BytesRoundTripThroughUtf16) {
   }
 }
 
-// How much of a name fits a count of the disk's bytes: whole characters only, a pair of
-// surrogates and an escaped byte as the bytes they stand for.
-TEST(FileSystemNames, ANameIsCutBetweenCharactersToFitItsBytes) {
+// How much of a name fits a count of the disk's bytes and of UTF-16 units: whole characters
+// only, a pair of surrogates and an escaped byte as the bytes they stand for, a pair as two
+// units.
+TEST(FileSystemNames, ANameIsCutBetweenCharactersToFitItsBytesAndUnits) {
+  constexpr size_t AnyUnits = 255;
   const struct {
     WideString Name;
     size_t MaxBytes;
+    size_t MaxChars;
     size_t Chars;
   } cases[] = {
-      {u"plain", 5, 5},
-      {u"plain", 3, 3},
-      {u"\x00E9\x00E9", 3, 1},  // "éé": two bytes each
-      {u"\x00E9\x00E9", 4, 2},
-      {u"a\x20AC", 3, 1},  // "€" takes three
+      {u"plain", 5, AnyUnits, 5},
+      {u"plain", 3, AnyUnits, 3},
+      {u"\x00E9\x00E9", 3, AnyUnits, 1},  // "éé": two bytes each
+      {u"\x00E9\x00E9", 4, AnyUnits, 2},
+      {u"a\x20AC", 3, AnyUnits, 1},  // "€" takes three
       {u"a\xD83D\xDE00"
        u"b",
-       4, 1},  // the emoji's pair stays whole: four bytes
+       4, AnyUnits, 1},  // the emoji's pair stays whole: four bytes
       {u"a\xD83D\xDE00"
        u"b",
-       5, 3},
-      {u"a\xDCFF\xDCFE", 2, 2},  // an escaped byte is one byte
-      {u"", 0, 0},
-      {u"abc", 0, 0},
+       5, AnyUnits, 3},
+      {u"a\xDCFF\xDCFE", 2, AnyUnits, 2},  // an escaped byte is one byte
+      {u"", 0, AnyUnits, 0},
+      {u"abc", 0, AnyUnits, 0},
+      {u"plain", 100, 3, 3},                // the units limit before the bytes'
+      {u"\x00E9\x00E9\x00E9", 1530, 2, 2},  // bytes to spare (a FAT driver reports 1,530): the units cut
+      {u"a\xD83D\xDE00"
+       u"b",
+       100, 2, 1},  // the pair stays whole: two units
+      {u"a\xD83D\xDE00"
+       u"b",
+       100, 3, 3},
+      {u"abc", 100, 0, 0},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.MaxBytes);
-    EXPECT_EQ(FileSystemNameCharsWithin(c.Name, c.MaxBytes), c.Chars);
+    SCOPED_TRACE(testing::Message() << c.MaxBytes << " bytes, " << c.MaxChars << " units");
+    EXPECT_EQ(FileSystemNameCharsWithin(c.Name, c.MaxBytes, c.MaxChars), c.Chars);
     std::string bytes;
     ASSERT_TRUE(WideToFileSystemName(WideStringView(c.Name).substr(0, c.Chars), bytes));
     EXPECT_LE(bytes.size(), c.MaxBytes);
+    EXPECT_LE(c.Chars, c.MaxChars);
   }
 }
 

@@ -1,0 +1,56 @@
+// The name a book from an archive entry gets beside its archive, for the counts of bytes a
+// file system reports for its names: the kernel's FAT and exFAT drivers report 1,530 (255
+// UTF-16 units of up to 6 bytes each), ext4 and most others 255.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "convert/uEntryBookNames.h"
+#include "platform/base/DiskQueries.h"
+#include "platform/base/FileSystemNames.h"
+
+namespace {
+
+WideString RepeatedText(WideStringView text, size_t count) {
+  WideString repeated;
+  for (size_t i = 0; i < count; ++i) repeated += text;
+  return repeated;
+}
+
+}  // namespace
+
+TEST(EntryBookNames, ALongNameIsCutToTheBytesAndTheUnitsOfItsDisk) {
+  const WideString archive = u"/cards/reader/books.zip";
+  const WideString emoji = u"\xD83D\xDE00";  // two units, four bytes
+  const struct {
+    const char* Name;
+    WideString Entry;
+    size_t LongestBytes;
+    WideString Book;
+  } cases[] = {
+      {"300 letters, FAT", RepeatedText(u"a", 300) + u".fb2", 1530, RepeatedText(u"a", 251) + u".fb2"},
+      {"300 letters of two bytes, FAT", RepeatedText(u"é", 300) + u".fb2", 1530, RepeatedText(u"é", 251) + u".fb2"},
+      {"300 letters of three bytes, FAT", RepeatedText(u"語", 300) + u".fb2", 1530, RepeatedText(u"語", 251) + u".fb2"},
+      // 251 units would end inside a pair.
+      {"300 emoji, FAT", RepeatedText(emoji, 300) + u".fb2", 1530, RepeatedText(emoji, 125) + u".fb2"},
+      {"a letter and 300 emoji, FAT", u"a" + RepeatedText(emoji, 300) + u".fb2", 1530,
+       u"a" + RepeatedText(emoji, 125) + u".fb2"},
+      {"251 letters, FAT", RepeatedText(u"a", 251) + u".fb2", 1530, RepeatedText(u"a", 251) + u".fb2"},
+      {"252 letters, FAT", RepeatedText(u"a", 252) + u".fb2", 1530, RepeatedText(u"a", 251) + u".fb2"},
+      {"300 letters, 255 bytes", RepeatedText(u"a", 300) + u".fb2", 255, RepeatedText(u"a", 251) + u".fb2"},
+      {"300 letters of two bytes, 255 bytes", RepeatedText(u"é", 300) + u".fb2", 255,
+       RepeatedText(u"é", 125) + u".fb2"},
+      {"a short name, FAT", u"sub/Book.FB2", 1530, u"Book.FB2"},
+      {"controls, FAT", u"x\u0001y\u202E.fb2", 1530, u"x_y_.fb2"},
+      {"the extension alone", u"sub/.fb2", 1530, u"books.fb2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const WideString book = BookNameBesideArchive(c.Entry, archive, c.LongestBytes);
+    EXPECT_EQ(book, c.Book);
+    EXPECT_LE(book.size(), LongestNameChars);
+    std::string bytes;
+    ASSERT_TRUE(WideToFileSystemName(book, bytes));
+    EXPECT_LE(bytes.size(), c.LongestBytes);
+  }
+}
