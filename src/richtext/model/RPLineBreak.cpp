@@ -179,6 +179,26 @@ TRPLineBreakPair GetLineBreakPair(TRPLineBreakClass before, TRPLineBreakClass af
   return static_cast<TRPLineBreakPair>(PairTable[before][after]);
 }
 
+bool IsLineBreakAllowedBetween(WideChar before, WideChar after) noexcept {
+  if (before == Space || after == Space) return true;
+  return GetLineBreakPair(GetLineBreakClass(before), GetLineBreakClass(after)) == lbpAllowed;
+}
+
+int32_t FindFirstLineBreak(const WideChar* text, int32_t length) noexcept {
+  if (length > 0 && text[0] == Space) return 0;
+  for (int32_t i = 0; i < length;) {
+    int32_t next = i + 1;
+    while (next < length && text[next] == Space) ++next;
+    const bool spaces = next > i + 1;
+    if (next == length) return spaces ? i + 1 : length;
+    TRPLineBreakPair pair = GetLineBreakPair(GetLineBreakClass(text[i]), GetLineBreakClass(text[next]));
+    if (pair == lbpAcrossSpaces && !spaces) pair = lbpProhibited;
+    if (pair != lbpProhibited) return i + 1;
+    i = next;
+  }
+  return length;
+}
+
 const WideChar* FindLineBreakBefore(const WideChar* text, int32_t index, bool skipTrailingSpace) noexcept {
   if (text[index] == Space && skipTrailingSpace) {
     --index;
