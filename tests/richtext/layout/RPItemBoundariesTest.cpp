@@ -60,6 +60,7 @@ const std::vector<TSplitCase>& SplitCases() {
         u" \u043A\u043E\u043D\u0435\u0447\u043D\u043E",
         u"\u00BB \u0438 \u0443\u0448\u0451\u043B \u0434\u043E\u043C\u043E\u0439."}},
       {"a word before an ellipsis", {u"Lorem ipsum dolor", u" sit", u"\u2026 amet consectetur."}},
+      {"a note reference before an ellipsis", {u"Lorem ipsum dolor sit amet", u"[60]", u"\u2026 consectetur."}},
       {"an opening bracket before a word", {u"Lorem ipsum dolor sit (", u"amet", u") consectetur adipiscing."}},
       {"an opening quote before a word",
        {u"\u041E\u043D \u0441\u043A\u0430\u0437\u0430\u043B \u00AB", u"\u041F\u0440\u0438\u0432\u0435\u0442",

@@ -66,7 +66,8 @@ TEST(RPLineBreakClassTest, PairTableAtTheRulesThatMatter) {
                         {lbHY, lbAL, lbpAllowed},      {lbHY, lbNU, lbpAllowed},      {lbAL, lbCM, lbpAcrossSpaces},
                         {lbB2, lbB2, lbpProhibited},   {lbAL, lbB2, lbpAllowed},      {lbBA, lbAL, lbpAllowed},
                         {lbAL, lbGL, lbpAcrossSpaces}, {lbGL, lbAL, lbpAcrossSpaces}, {lbAL, lbCL, lbpProhibited},
-                        {lbAL, lbEX, lbpProhibited}};
+                        {lbAL, lbEX, lbpProhibited},   {lbCL, lbIN, lbpAcrossSpaces}, {lbEX, lbIN, lbpAcrossSpaces},
+                        {lbHY, lbIN, lbpAcrossSpaces}, {lbZW, lbIN, lbpAllowed}};
   for (const Pair& p : pairs) EXPECT_EQ(GetLineBreakPair(p.Before, p.After), p.Expected) << p.Before << " " << p.After;
 }
 
@@ -102,6 +103,9 @@ TEST(RPLineBreakSearchTest, Cases) {
       {u"ab\u200Bcd", 4, false, 2, "after a zero-width space"},
       {u"сказал «да»", 8, false, 6, "before an opening quote across a space"},
       {u"конец.) Далее", 9, false, 7, "after closing punctuation and a space"},
+      {u"[60]\u2026 да", 4, false, -1, "no ellipsis starts a line after a bracket"},
+      {u"Да!\u2026 Нет", 3, false, -1, "nor after an exclamation mark"},
+      {u"Да! \u2026", 4, false, 3, "an ellipsis after a space may start a line"},
       {u"слово слово", 5, true, -1, "a space at the overflow point fits; one word before it"},
       {u"слово слово", 5, false, 4, "a space at the overflow point does not fit"},
       {u" слово", 0, true, -1, "a leading space that fits leaves nothing"},
@@ -227,16 +231,6 @@ const KnownDifference KnownDifferences[] = {
     {"CL", "PO", false, "today closing punctuation breaks before a postfix unless a number precedes it"},
     {"BA", "GL", false, "today glue allows a break after BA and HY"},
     {"HY", "GL", false, "today glue allows a break after BA and HY"},
-    {"B2", "IN", false, "today nothing breaks before an inseparable"},
-    {"BA", "IN", false, "today nothing breaks before an inseparable"},
-    {"CL", "IN", false, "today nothing breaks before an inseparable"},
-    {"EX", "IN", false, "today nothing breaks before an inseparable"},
-    {"HY", "IN", false, "today nothing breaks before an inseparable"},
-    {"IS", "IN", false, "today nothing breaks before an inseparable"},
-    {"NS", "IN", false, "today nothing breaks before an inseparable"},
-    {"PO", "IN", false, "today nothing breaks before an inseparable"},
-    {"PR", "IN", false, "today nothing breaks before an inseparable"},
-    {"SY", "IN", false, "today nothing breaks before an inseparable"},
 };
 
 int KnownDifferenceAt(const std::string& before, const std::string& after, bool acrossSpaces) {
