@@ -4,8 +4,9 @@
 //
 // Files: RPLineBreaker.cpp (the pass over the items, draw items and jump areas),
 // RPFormatText.cpp (word wrap of text items), RPItemBoundaries.cpp (breaks where two
-// text items meet), RPFormatLines.cpp (starting and finishing lines, non-text items), RPFormatBiDi.cpp (visual order of
-// a finished line), RPParagraphLevels.cpp (the bidirectional levels of a paragraph, for its lines).
+// text items meet), RPFormatLines.cpp (starting and finishing lines, non-text items),
+// RPFormatBiDi.cpp (visual order of a finished line), RPParagraphLevels.cpp (the
+// bidirectional levels of a paragraph, for its lines).
 #pragma once
 
 #include <cstdint>
