@@ -34,10 +34,8 @@ void TRPLineBreaker::StartNewLine(int32_t itemNo, bool soft) {
     if (itemNo > 0) FBelow += ScaleY(GetParaStyle(itemNo - 1).SpaceAfter);
     FBelow += ScaleY(GetParaStyle(itemNo).SpaceBefore);
   }
-  int32_t left = 0, right = 0;
-  FData.GetParaIndents(itemNo, FParaStart, firstLine, left, right);
-  const bool noWrap = GetParaStyle(itemNo).Options.Contains(rppaoNoWrap);
-  FLineWidth = (noWrap ? FData.DocumentWidth : FData.TextWidth) - ScaleX(right) - ScaleX(left);
+  int32_t left = 0;
+  GetLineExtent(itemNo, firstLine, left, FLineWidth);
   FLineLeft = ScaleX(FData.GetLeftMargin()) + ScaleX(left);
   FX = 0;
   FCharsOnLine = 0;
@@ -45,6 +43,13 @@ void TRPLineBreaker::StartNewLine(int32_t itemNo, bool soft) {
   FLineStart = FDrawCount;
   FLastTabOnLine = -1;
   FNewPara = false;
+}
+
+void TRPLineBreaker::GetLineExtent(int32_t itemNo, bool firstLine, int32_t& left, int32_t& width) const {
+  int32_t right = 0;
+  FData.GetParaIndents(itemNo, FParaStart, firstLine, left, right);
+  const bool noWrap = GetParaStyle(itemNo).Options.Contains(rppaoNoWrap);
+  width = (noWrap ? FData.DocumentWidth : FData.TextWidth) - ScaleX(right) - ScaleX(left);
 }
 
 void TRPLineBreaker::TrimLineEnd() {

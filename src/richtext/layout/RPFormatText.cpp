@@ -183,7 +183,9 @@ void TRPLineBreaker::FormatText(int32_t itemNo, int32_t offs, int32_t count, boo
   //   3. none fit: the next line, unless the line is empty or follows a list marker,
   //      which take one whole character; some fit: up to the last break opportunity
   //      among them (a space there is dropped with TrimSpaces), without one the next
-  //      line, or on an empty line all that fit (the word is cut); all fit: the rest;
+  //      line, or on an empty line all that fit (the word is cut); all fit: the rest,
+  //      unless what the next items glue to the item's end does not fit after it
+  //      (BreakForGlue): then up to the rest's last opportunity, or the next line;
   //   4. the piece becomes a draw item, and what remains goes on the next line.
   LoadItemText(itemNo);
   SwitchTextStyle(itemNo);
@@ -195,6 +197,7 @@ void TRPLineBreaker::FormatText(int32_t itemNo, int32_t offs, int32_t count, boo
   const bool afterMarker = itemNo > 0 && GetItem(itemNo - 1)->StyleNo == rpkindListMarker;
   const bool nextContinues = itemNo + 1 < FData.GetItemCount() && GetItem(itemNo + 1)->GetContinuesLine();
   const int32_t maxLength = FData.GetMaxLength();
+  const bool noWrap = GetParaStyle(itemNo).Options.Contains(rppaoNoWrap);
   bool lineDue = false;
   if (!continuation && (FData.StartsNewLine(itemNo) || FLineStart < 0)) {
     FNewPara = true;
@@ -222,11 +225,24 @@ void TRPLineBreaker::FormatText(int32_t itemNo, int32_t offs, int32_t count, boo
     const bool lineEmpty = !LineHasItems();
     const int32_t avail = std::max(FLineWidth - FX, 0);
     int32_t n = 0;
-    if (GetParaStyle(itemNo).Options.Contains(rppaoNoWrap))
+    if (noWrap)
       n = remaining;
     else if (maxLength <= 0 || FCharsOnLine < maxLength)
       n = MeasureFit(pos, maxLength > 0 ? std::min(remaining, maxLength - FCharsOnLine) : remaining, avail);
     int32_t take = 0, consumed = 0;  // consumed - take: a dropped space
+    // Up to the last character that stays, k: a space there is dropped with TrimSpaces.
+    const auto takeThrough = [&](int32_t k) {
+      if (trimSpaces && t.At(pos + k) == SpaceChar) {
+        if (k == 0) {
+          take = consumed = 1;
+        } else {
+          take = k;
+          consumed = k + 1;
+        }
+      } else {
+        take = consumed = k + 1;
+      }
+    };
     if (n == 0) {
       if (!(lineEmpty || (firstPiece && afterMarker))) {
         lineDue = true;
@@ -248,24 +264,25 @@ void TRPLineBreaker::FormatText(int32_t itemNo, int32_t offs, int32_t count, boo
       }
       if (k < 0 && trimSpaces && t.At(pos + n) == SpaceChar && (n + 1 < remaining || nextContinues)) k = n;
       if (k >= 0) {
-        if (trimSpaces && t.At(pos + k) == SpaceChar) {
-          if (k == 0) {
-            take = consumed = 1;
-          } else {
-            take = k;
-            consumed = k + 1;
-          }
-        } else {
-          take = consumed = k + 1;
-        }
+        takeThrough(k);
       } else if (!lineEmpty) {
         lineDue = true;
         continue;
       } else {
         take = consumed = n;
       }
-    } else {
+    } else if (noWrap) {
       take = consumed = remaining;
+    } else {
+      const int32_t k = BreakForGlue(itemNo, pos, remaining, avail, !(lineEmpty || (firstPiece && afterMarker)));
+      if (k == GlueMovesRest) {
+        lineDue = true;
+        continue;
+      }
+      if (k == GlueKeepsRest)
+        take = consumed = remaining;
+      else
+        takeThrough(k);
     }
     AddTextDrawItem(itemNo, pos, take, firstPiece);
     FSpaceSkipped = consumed > take;

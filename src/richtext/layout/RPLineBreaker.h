@@ -3,9 +3,10 @@
 // RPFormattedData.cpp) and makes one breaker per pass.
 //
 // Files: RPLineBreaker.cpp (the pass over the items, draw items and jump areas),
-// RPFormatText.cpp (word wrap of text items), RPFormatLines.cpp (starting and finishing
-// lines, non-text items), RPFormatBiDi.cpp (visual order of a finished line),
-// RPParagraphLevels.cpp (the bidirectional levels of a paragraph, for its lines).
+// RPFormatText.cpp (word wrap of text items), RPItemBoundaries.cpp (breaks where two
+// text items meet), RPFormatLines.cpp (starting and finishing lines, non-text items),
+// RPFormatBiDi.cpp (visual order of a finished line), RPParagraphLevels.cpp (the
+// bidirectional levels of a paragraph, for its lines).
 #pragma once
 
 #include <cstdint>
@@ -131,11 +132,41 @@ private:
   void MeasureFaceExtent(int32_t pos, int32_t count, int32_t& ascent, int32_t& descent) const;
   void SwitchTextStyle(int32_t itemNo);
   void AddTextDrawItem(int32_t itemNo, int32_t pos, int32_t take, bool firstPiece);
+  // Breaks where two text items meet (RPItemBoundaries.cpp). The rest of the current text
+  // item, its characters pos .. pos + remaining - 1 (0-based), fits in avail: where it must
+  // break so that what the next items glue to its end goes with it. GlueKeepsRest: the
+  // rest stays whole on the line (nothing is glued to it, the glued text fits after it, or
+  // the tail and the glued text would not fit on a line of their own either);
+  // GlueMovesRest: the line ends before the rest (lineOpen: the line holds more than a
+  // list marker, so it may); otherwise the index from pos of the last character that
+  // stays, as FindLineBreakBefore gives it.
+  static constexpr int32_t GlueKeepsRest = -1;
+  static constexpr int32_t GlueMovesRest = -2;
+  int32_t BreakForGlue(int32_t itemNo, int32_t pos, int32_t remaining, int32_t avail, bool lineOpen);
+  // The width of the text that the items after text item itemNo glue to its last
+  // character: up to their first break opportunity, item after item while one holds
+  // none; 0 when a line may break right after itemNo. Once the width passes limit the
+  // rest is not measured (a width above limit comes back).
+  int32_t MeasureGlueAfter(int32_t itemNo, int32_t limit);
+  // Whether a line may end right before character pos (0-based) of the current text
+  // item: inside the item, between it and the character before; at the item's start,
+  // after the last text on the line (after a non-text item always).
+  bool MayBreakBefore(int32_t pos) const;
+  // Whether a line may break between character `index` of text item `item` and
+  // character `nextIndex` of text item `next` (0-based): 8-bit text on both sides breaks
+  // beside a space only, as it does inside an item; other text where the pair rules
+  // allow it (IsLineBreakAllowedBetween).
+  bool MayBreakBetween(int32_t item, int32_t index, int32_t next, int32_t nextIndex) const;
+  // Character index (0-based) of a text item as UTF-16: 8-bit text in its style's code page.
+  WideChar ItemCharW(int32_t itemNo, int32_t index) const;
   // Lines and non-text items (RPFormatLines.cpp).
   void FormatNonTextItem(int32_t itemNo);
   void FormatFullLineItem(int32_t itemNo);
   void FormatRectItem(int32_t itemNo);
   void StartNewLine(int32_t itemNo, bool soft);
+  // A line of item itemNo's paragraph (its first line, or any other): its left indent
+  // (unscaled) and the width it may hold.
+  void GetLineExtent(int32_t itemNo, bool firstLine, int32_t& left, int32_t& width) const;
   void RaiseLine(int32_t ascent);
   // An item that sized itself may have changed the canvas's font: the next text style is
   // applied again.

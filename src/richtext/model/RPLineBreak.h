@@ -42,6 +42,17 @@ TRPLineBreakClass GetLineBreakClass(WideChar ch) noexcept;
 // The pair-table value for a character of class `before` followed by one of `after`.
 TRPLineBreakPair GetLineBreakPair(TRPLineBreakClass before, TRPLineBreakClass after) noexcept;
 
+// Whether a line may break where one text ends and another begins, between the last
+// character of the first and the first of the second: always where either is a space,
+// otherwise where the pair table allows a break between them directly.
+bool IsLineBreakAllowedBetween(WideChar before, WideChar after) noexcept;
+
+// The leading part of text that no break opportunity divides: the count of its characters
+// up to the first opportunity (the spaces there not counted), or length when no
+// opportunity lies inside the text; a break after trailing spaces counts as inside. Reads
+// text[0] .. text[length - 1].
+int32_t FindFirstLineBreak(const WideChar* text, int32_t length) noexcept;
+
 // The last character that stays on the line (a break is allowed right after it, and the
 // spaces that follow it stay on the line too), or nullptr when no break opportunity lies
 // before text[index], the first character that does not fit. With skipTrailingSpace a

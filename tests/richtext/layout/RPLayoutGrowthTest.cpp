@@ -73,6 +73,30 @@ TEST(RPLayoutGrowth, TenTimesTheWordsOfStylesOfTheirOwnCostAtMostFourteenTimesTh
   EXPECT_LE(atTenN, 14 * atN) << atN << " at n, " << atTenN << " at 10 n";
 }
 
+// The units measured in formatting one paragraph of count letters with no space, each
+// letter an item of its own, plain and bold in turn, into lines of 400 pixels: what the
+// items after each one glue to it is measured up to a line's width at most.
+uint64_t UnitsMeasuredForLettersOfStylesOfTheirOwn(size_t count) {
+  TTestFormattedData data;
+  data.Width = data.MaxTextWidth = 400;
+  const int32_t bold = data.AddTextStyleInFaceOf(0);
+  data.Font(bold).Style = TFontStyles{fsBold};
+  for (size_t i = 0; i < count; ++i)
+    data.AddW(std::u16string(1, static_cast<char16_t>(u'a' + i % 26)), i % 2 ? bold : 0, i == 0 ? 0 : -1);
+  const uint64_t before = TextUnitsMeasured();
+  data.FormatAll();
+  EXPECT_GT(data.DrawItems.Count(), 1);
+  return TextUnitsMeasured() - before;
+}
+
+TEST(RPLayoutGrowth, TenTimesTheLettersOfAWordOfStylesOfTheirOwnCostAtMostFourteenTimesTheMeasuring) {
+  constexpr size_t Letters = 300;
+  const uint64_t atN = UnitsMeasuredForLettersOfStylesOfTheirOwn(Letters);
+  const uint64_t atTenN = UnitsMeasuredForLettersOfStylesOfTheirOwn(10 * Letters);
+  ASSERT_GT(atN, 0u);
+  EXPECT_LE(atTenN, 14 * atN) << atN << " at n, " << atTenN << " at 10 n";
+}
+
 // The units whose bidirectional levels are resolved in formatting one paragraph of
 // Hebrew words after commas into lines of 400 pixels, in an alignment.
 uint64_t BiDiUnitsResolvedForParagraph(const std::u16string& text, TRPAlignment alignment) {

@@ -1,5 +1,6 @@
-// Line-breaking classes, the pair table, the backward search, and a cross-check
-// against the Unicode Character Database's LineBreakTest.txt.
+// Line-breaking classes, the pair table, the backward and the forward search, breaks
+// between two texts, and a cross-check against the Unicode Character Database's
+// LineBreakTest.txt.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -65,7 +66,8 @@ TEST(RPLineBreakClassTest, PairTableAtTheRulesThatMatter) {
                         {lbHY, lbAL, lbpAllowed},      {lbHY, lbNU, lbpAllowed},      {lbAL, lbCM, lbpAcrossSpaces},
                         {lbB2, lbB2, lbpProhibited},   {lbAL, lbB2, lbpAllowed},      {lbBA, lbAL, lbpAllowed},
                         {lbAL, lbGL, lbpAcrossSpaces}, {lbGL, lbAL, lbpAcrossSpaces}, {lbAL, lbCL, lbpProhibited},
-                        {lbAL, lbEX, lbpProhibited}};
+                        {lbAL, lbEX, lbpProhibited},   {lbCL, lbIN, lbpAcrossSpaces}, {lbEX, lbIN, lbpAcrossSpaces},
+                        {lbHY, lbIN, lbpAcrossSpaces}, {lbZW, lbIN, lbpAllowed}};
   for (const Pair& p : pairs) EXPECT_EQ(GetLineBreakPair(p.Before, p.After), p.Expected) << p.Before << " " << p.After;
 }
 
@@ -101,6 +103,9 @@ TEST(RPLineBreakSearchTest, Cases) {
       {u"ab\u200Bcd", 4, false, 2, "after a zero-width space"},
       {u"сказал «да»", 8, false, 6, "before an opening quote across a space"},
       {u"конец.) Далее", 9, false, 7, "after closing punctuation and a space"},
+      {u"[60]\u2026 да", 4, false, -1, "no ellipsis starts a line after a bracket"},
+      {u"Да!\u2026 Нет", 3, false, -1, "nor after an exclamation mark"},
+      {u"Да! \u2026", 4, false, 3, "an ellipsis after a space may start a line"},
       {u"слово слово", 5, true, -1, "a space at the overflow point fits; one word before it"},
       {u"слово слово", 5, false, 4, "a space at the overflow point does not fit"},
       {u" слово", 0, true, -1, "a leading space that fits leaves nothing"},
@@ -111,6 +116,71 @@ TEST(RPLineBreakSearchTest, Cases) {
       {u"100%", 3, false, -1, "number before a postfix"},
   };
   for (const SearchCase& c : cases) EXPECT_EQ(BreakIndex(c.Text, c.Index, c.SkipTrailingSpace), c.Expected) << c.What;
+}
+
+// Where one text ends and another begins: the pair table between the two characters, and
+// a space on either side always allows a break.
+TEST(RPLineBreakBoundaryTest, BreaksWhereThePairTableAllowsOrBesideASpace) {
+  const struct {
+    WideChar Before, After;
+    bool Allowed;
+    const char* What;
+  } cases[] = {
+      {u']', u',', false, "a comma after a note reference"},
+      {u'0', u'.', false, "a full stop after a number"},
+      {u'\u0438', u'?', false, "a question mark after a word"},
+      {u'6', u')', false, "a closing bracket after a number"},
+      {u'a', u'\u00BB', false, "a closing quote after a word"},
+      {u'a', u'\u2026', false, "an ellipsis after a word"},
+      {u'(', u'W', false, "a word after an opening bracket"},
+      {u'\u00AB', u'\u0421', false, "a word after an opening quote"},
+      {u'a', u'b', false, "a word divided by a change of style"},
+      {u'a', u' ', true, "before a space"},
+      {u' ', u',', true, "after a space"},
+      {u'(', u' ', true, "an opening bracket before a space"},
+      {u'a', u'(', true, "before an opening bracket"},
+      {u',', u'a', true, "after a comma"},
+      {u'-', u'a', true, "after a hyphen"},
+      {u'\u4E2D', u'\u6587', true, "between ideographs"},
+      {u'a', u'\u00A0', false, "before a non-breaking space"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsLineBreakAllowedBetween(c.Before, c.After), c.Allowed) << c.What;
+}
+
+// The leading part that no opportunity divides, and the backward search agreeing with it:
+// no opportunity before its last character, one right after it (with the spaces there).
+TEST(RPLineBreakForwardTest, TheLeadingPartEndsAtTheFirstOpportunity) {
+  const struct {
+    WideStringView Text;
+    int32_t Expected;
+    const char* What;
+  } cases[] = {
+      {u", - \u0437\u0430\u043C\u0435\u0442\u0438\u043B\u0430", 1, "a comma, then a space"},
+      {u"[60], \u0434\u0430\u043B\u0435\u0435", 5, "a note reference with its comma"},
+      {u"[60]", 4, "a note reference alone: no opportunity inside"},
+      {u"\u0441\u043B\u043E\u0432\u043E", 5, "one word"},
+      {u"( \u0441\u043B\u043E\u0432\u043E) \u0434\u0430", 8, "an opening bracket holds across a space"},
+      {u"word  ", 4, "trailing spaces allow a break after them"},
+      {u" word", 0, "a leading space"},
+      {u"\u65E5\u672C", 1, "between ideographs"},
+      {u"\u043F\u0435\u0440\u0435\u00AD\u043D\u043E\u0441", 5, "after a soft hyphen"},
+      {u"well-known", 5, "after a hyphen"},
+      {u"a ,b c", 3, "no break before a comma across a space"},
+      {u"", 0, "nothing"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    const WideString text(c.Text);
+    const int32_t length = static_cast<int32_t>(text.size());
+    const int32_t found = FindFirstLineBreak(text.data(), length);
+    EXPECT_EQ(found, c.Expected);
+    if (found <= 0 || found >= length) continue;
+    int32_t next = found;
+    while (next < length && text[static_cast<size_t>(next)] == u' ') ++next;
+    if (next == length) continue;
+    EXPECT_EQ(BreakIndex(text, found - 1, false), -1) << "an opportunity inside the leading part";
+    EXPECT_EQ(BreakIndex(text, next, false), next - 1) << "the opportunity after it";
+  }
 }
 
 // --- The Unicode Character Database's test cases ------------------------------------
@@ -161,16 +231,6 @@ const KnownDifference KnownDifferences[] = {
     {"CL", "PO", false, "today closing punctuation breaks before a postfix unless a number precedes it"},
     {"BA", "GL", false, "today glue allows a break after BA and HY"},
     {"HY", "GL", false, "today glue allows a break after BA and HY"},
-    {"B2", "IN", false, "today nothing breaks before an inseparable"},
-    {"BA", "IN", false, "today nothing breaks before an inseparable"},
-    {"CL", "IN", false, "today nothing breaks before an inseparable"},
-    {"EX", "IN", false, "today nothing breaks before an inseparable"},
-    {"HY", "IN", false, "today nothing breaks before an inseparable"},
-    {"IS", "IN", false, "today nothing breaks before an inseparable"},
-    {"NS", "IN", false, "today nothing breaks before an inseparable"},
-    {"PO", "IN", false, "today nothing breaks before an inseparable"},
-    {"PR", "IN", false, "today nothing breaks before an inseparable"},
-    {"SY", "IN", false, "today nothing breaks before an inseparable"},
 };
 
 int KnownDifferenceAt(const std::string& before, const std::string& after, bool acrossSpaces) {
