@@ -44,19 +44,21 @@ bool TCustomRichPaneEdit::InsertFrame(const std::function<void()>& insert) {
     return false;
   }
   if (!CanChangeDoc(false)) return false;
-  data.BeginUndoGroup(rpukInsert, true);
-  data.SetUndoGroupMode(true);
-  try {
-    const int32_t textStyle = data.CurTextStyleNo;
-    data.DeleteSelection();
-    data.Deselect(true);
-    SetCurTextStyleNo(textStyle);
-    insert();
-  } catch (...) {
+  AsCommand([&] {
+    data.BeginUndoGroup(rpukInsert, true);
+    data.SetUndoGroupMode(true);
+    try {
+      const int32_t textStyle = data.CurTextStyleNo;
+      data.DeleteSelection();
+      data.Deselect(true);
+      SetCurTextStyleNo(textStyle);
+      insert();
+    } catch (...) {
+      CloseInsertFrame();
+      throw;
+    }
     CloseInsertFrame();
-    throw;
-  }
-  CloseInsertFrame();
+  });
   return true;
 }
 
@@ -184,109 +186,126 @@ bool TCustomRichPaneEdit::InsertDocument(TStream& stream, bool rtf) {
 bool TCustomRichPaneEdit::InsertRTFFromFile(const WideString& fileName) {
   const std::unique_ptr<TFileStream> stream = OpenForReading(fileName);
   if (!stream) return false;
-  auto* props = dynamic_cast<TRPRTFReaderProperties*>(InnermostEditor().GetRTFReadProperties());
-  if (!props) return false;
-  const AnsiString oldBasePath = props->BasePath;
-  props->BasePath = WideToAnsi(FolderOf(fileName));
-  bool result = false;
-  try {
-    result = InsertRTFFromStream(*stream);
-  } catch (...) {
+  return AsCommand([&] {
+    auto* props = dynamic_cast<TRPRTFReaderProperties*>(InnermostEditor().GetRTFReadProperties());
+    if (!props) return false;
+    const AnsiString oldBasePath = props->BasePath;
+    props->BasePath = WideToAnsi(FolderOf(fileName));
+    bool result = false;
+    try {
+      result = InsertRTFFromStream(*stream);
+    } catch (...) {
+      props->BasePath = oldBasePath;
+      throw;
+    }
     props->BasePath = oldBasePath;
-    throw;
-  }
-  props->BasePath = oldBasePath;
-  return result && props->ErrorCode() == rtf_ec_OK;
+    return result && props->ErrorCode() == rtf_ec_OK;
+  });
 }
 
 void TCustomRichPaneEdit::DeleteSelection() {
-  TCustomRichPaneEdit& inner = InnermostEditor();
-  if (&inner != this) return inner.DeleteSelection();
-  TRPEditRPData& data = EditData();
-  if (!data.SelectionExists(false) || !CanChangeDoc(false)) return;
-  data.DeleteSelection();
-  data.InvalidateControl();
+  AsCommand([&] {
+    TCustomRichPaneEdit& inner = InnermostEditor();
+    if (&inner != this) return inner.DeleteSelection();
+    TRPEditRPData& data = EditData();
+    if (!data.SelectionExists(false) || !CanChangeDoc(false)) return;
+    data.DeleteSelection();
+    data.InvalidateControl();
+  });
 }
 
 // --- Style commands ---------------------------------------------------------------------------------
 
 void TCustomRichPaneEdit::ApplyParaStyle(int32_t paraNo) {
-  if (!CanChangeDoc(false)) return;
-  TCustomRichPaneEdit& inner = InnermostEditor();
-  TRPEditRPData& data = inner.EditData();
-  data.BeginUndoGroup(rpukParaStyle, true);
-  data.ApplyParaStyleConversion(paraNo, 0);
+  AsCommand([&] {
+    if (!CanChangeDoc(false)) return;
+    TCustomRichPaneEdit& inner = InnermostEditor();
+    TRPEditRPData& data = inner.EditData();
+    data.BeginUndoGroup(rpukParaStyle, true);
+    data.ApplyParaStyleConversion(paraNo, 0);
+  });
 }
 
 void TCustomRichPaneEdit::ApplyTextStyle(int32_t styleNo) {
-  if (!CanChangeDoc(false)) return;
-  TCustomRichPaneEdit& inner = InnermostEditor();
-  const TRPStyle* style = Style();
-  inner.FTextConversion = [style, styleNo](int32_t oldStyle, bool appliedToText, int32_t, int32_t, int32_t& newStyle) {
-    const bool isProtected = style && oldStyle >= 0 && oldStyle < style->TextStyles().Count() &&
-                             style->TextStyles()[oldStyle]->Protection.Contains(rpprStyleProtect);
-    newStyle = appliedToText && isProtected ? oldStyle : styleNo;
-    return true;
-  };
-  try {
-    inner.EditData().ApplyTextStyleConversion(styleNo, 0, false);
-  } catch (...) {
+  AsCommand([&] {
+    if (!CanChangeDoc(false)) return;
+    TCustomRichPaneEdit& inner = InnermostEditor();
+    const TRPStyle* style = Style();
+    inner.FTextConversion = [style, styleNo](int32_t oldStyle, bool appliedToText, int32_t, int32_t,
+                                             int32_t& newStyle) {
+      const bool isProtected = style && oldStyle >= 0 && oldStyle < style->TextStyles().Count() &&
+                               style->TextStyles()[oldStyle]->Protection.Contains(rpprStyleProtect);
+      newStyle = appliedToText && isProtected ? oldStyle : styleNo;
+      return true;
+    };
+    try {
+      inner.EditData().ApplyTextStyleConversion(styleNo, 0, false);
+    } catch (...) {
+      inner.FTextConversion = nullptr;
+      throw;
+    }
     inner.FTextConversion = nullptr;
-    throw;
-  }
-  inner.FTextConversion = nullptr;
+  });
 }
 
 void TCustomRichPaneEdit::ApplyStyleConversion(int32_t userData) {
-  if (!OnStyleConversion) return;
-  TCustomRichPaneEdit& inner = InnermostEditor();
-  if (inner.EditData().SelectionExists(false) && !CanChangeDoc(false)) return;
-  inner.EditData().ApplyTextStyleConversion(userData, 1, false);
+  AsCommand([&] {
+    if (!OnStyleConversion) return;
+    TCustomRichPaneEdit& inner = InnermostEditor();
+    if (inner.EditData().SelectionExists(false) && !CanChangeDoc(false)) return;
+    inner.EditData().ApplyTextStyleConversion(userData, 1, false);
+  });
 }
 
 void TCustomRichPaneEdit::ApplyParaStyleConversion(int32_t userData) {
-  if (!OnParaStyleConversion || !CanChangeDoc(false)) return;
-  TRPEditRPData& data = InnermostEditor().EditData();
-  data.BeginUndoGroup(rpukParaStyle, true);
-  data.ApplyParaStyleConversion(userData, 1);
+  AsCommand([&] {
+    if (!OnParaStyleConversion || !CanChangeDoc(false)) return;
+    TRPEditRPData& data = InnermostEditor().EditData();
+    data.BeginUndoGroup(rpukParaStyle, true);
+    data.ApplyParaStyleConversion(userData, 1);
+  });
 }
 
 void TCustomRichPaneEdit::ApplyParaStyleTemplate(int32_t templateNo) {
-  if (!Style() || !CanChangeDoc(false)) return;
-  TCustomRichPaneEdit& inner = InnermostEditor();
-  inner.FParaConversion = [this, templateNo](int32_t paraNo, int32_t, int32_t& newParaNo) {
-    newParaNo = ParaStyleFromTemplate(paraNo, templateNo);
-    return true;
-  };
-  try {
-    TRPEditRPData& data = inner.EditData();
-    data.BeginUndoGroup(rpukParaStyle, true);
-    data.ApplyParaStyleConversion(templateNo, 1);
-  } catch (...) {
+  AsCommand([&] {
+    if (!Style() || !CanChangeDoc(false)) return;
+    TCustomRichPaneEdit& inner = InnermostEditor();
+    inner.FParaConversion = [this, templateNo](int32_t paraNo, int32_t, int32_t& newParaNo) {
+      newParaNo = ParaStyleFromTemplate(paraNo, templateNo);
+      return true;
+    };
+    try {
+      TRPEditRPData& data = inner.EditData();
+      data.BeginUndoGroup(rpukParaStyle, true);
+      data.ApplyParaStyleConversion(templateNo, 1);
+    } catch (...) {
+      inner.FParaConversion = nullptr;
+      throw;
+    }
     inner.FParaConversion = nullptr;
-    throw;
-  }
-  inner.FParaConversion = nullptr;
+  });
 }
 
 void TCustomRichPaneEdit::ApplyTextStyleTemplate(int32_t templateNo, bool toWholeParagraphs) {
-  if (!Style() || !CanChangeDoc(false)) return;
-  TCustomRichPaneEdit& inner = InnermostEditor();
-  const TRPStyle* style = Style();
-  inner.FTextConversion = [this, style, templateNo](int32_t oldStyle, bool, int32_t, int32_t paraNo,
-                                                    int32_t& newStyle) {
-    const bool isProtected = oldStyle >= 0 && oldStyle < style->TextStyles().Count() &&
-                             style->TextStyles()[oldStyle]->Protection.Contains(rpprStyleProtect);
-    newStyle = isProtected ? oldStyle : TextStyleFromTemplate(oldStyle, templateNo, paraNo);
-    return true;
-  };
-  try {
-    inner.EditData().ApplyTextStyleConversion(templateNo, 1, toWholeParagraphs);
-  } catch (...) {
+  AsCommand([&] {
+    if (!Style() || !CanChangeDoc(false)) return;
+    TCustomRichPaneEdit& inner = InnermostEditor();
+    const TRPStyle* style = Style();
+    inner.FTextConversion = [this, style, templateNo](int32_t oldStyle, bool, int32_t, int32_t paraNo,
+                                                      int32_t& newStyle) {
+      const bool isProtected = oldStyle >= 0 && oldStyle < style->TextStyles().Count() &&
+                               style->TextStyles()[oldStyle]->Protection.Contains(rpprStyleProtect);
+      newStyle = isProtected ? oldStyle : TextStyleFromTemplate(oldStyle, templateNo, paraNo);
+      return true;
+    };
+    try {
+      inner.EditData().ApplyTextStyleConversion(templateNo, 1, toWholeParagraphs);
+    } catch (...) {
+      inner.FTextConversion = nullptr;
+      throw;
+    }
     inner.FTextConversion = nullptr;
-    throw;
-  }
-  inner.FTextConversion = nullptr;
+  });
 }
 
 int32_t TCustomRichPaneEdit::TextStyleFromTemplate(int32_t styleNo, int32_t templateNo, int32_t paraNo) {
