@@ -364,10 +364,13 @@ private:
   // The insertion frame: refused with a beep while the data edits inside an item or text
   // may not go in at the caret, silently when changes are not allowed; else one undo
   // group of kind rpukInsert in group mode around insert, the selection deleted first,
-  // Change afterwards (also when insert raises). The frame is one call on the editor: the
-  // program hears of the insertion once the frame is closed. False when refused.
-  bool InsertFrame(const std::function<void()>& insert);
-  void CloseInsertFrame();
+  // Change afterwards when the selection went or insert answered that it put something in
+  // (also when insert raises): an insertion that refused (a damaged stream) is no edit,
+  // the document stays unmodified, unannounced, its redo list whole. The frame is one call
+  // on the editor: the program hears of the insertion once the frame is closed. False when
+  // refused.
+  bool InsertFrame(const std::function<bool()>& insert);
+  void CloseInsertFrame(bool changed);
   // A native (or RTF) document from the stream at the caret of the innermost editor.
   bool InsertDocument(TStream& stream, bool rtf);
   // The style-changed notifications (the root editor is the sender).
@@ -432,8 +435,10 @@ private:
     int32_t StartItemNo = -1, StartOffs = 0;
     bool StartWasText = false;
   };
+  // A drop frame is one undo step; closed, it is a change only when something went in
+  // (inserted), not when every format was refused.
   void OpenDropFrame(TDropFrame& frame);
-  void CloseDropFrame(TDropFrame& frame);
+  void CloseDropFrame(TDropFrame& frame, bool inserted);
   std::unique_ptr<TRPDropTarget> FDropTarget;
   WideString FPreedit;
 

@@ -32,7 +32,7 @@ std::unique_ptr<TFileStream> OpenForReading(const WideString& fileName) {
 
 // --- The insertion frame ----------------------------------------------------------------------------
 
-bool TCustomRichPaneEdit::InsertFrame(const std::function<void()>& insert) {
+bool TCustomRichPaneEdit::InsertFrame(const std::function<bool()>& insert) {
   TRPEditRPData& data = EditData();
   if (data.InplaceEditedItem || GetInplaceEditor()) {
     data.Beep();
@@ -47,28 +47,29 @@ bool TCustomRichPaneEdit::InsertFrame(const std::function<void()>& insert) {
   AsCommand([&] {
     data.BeginUndoGroup(rpukInsert, true);
     data.SetUndoGroupMode(true);
+    bool changed = false;
     try {
       const int32_t textStyle = data.CurTextStyleNo;
-      data.DeleteSelection();
+      changed = data.SelectionExists(false) && data.DeleteSelection();
       data.Deselect(true);
       SetCurTextStyleNo(textStyle);
-      insert();
+      changed = insert() || changed;
     } catch (...) {
-      CloseInsertFrame();
+      CloseInsertFrame(true);
       throw;
     }
-    CloseInsertFrame();
+    CloseInsertFrame(changed);
   });
   return true;
 }
 
-void TCustomRichPaneEdit::CloseInsertFrame() {
+void TCustomRichPaneEdit::CloseInsertFrame(bool changed) {
   TRPEditRPData& data = EditData();
   data.SetUndoGroupMode(false);
   // An insertion that put nothing in leaves no empty undo step.
   data.UndoList->RemoveEmptyLastGroup();
   data.InvalidateControl();
-  ChangeDoc(true);
+  if (changed) ChangeDoc(true);
 }
 
 // --- Insertion commands -----------------------------------------------------------------------------
@@ -76,7 +77,10 @@ void TCustomRichPaneEdit::CloseInsertFrame() {
 void TCustomRichPaneEdit::InsertText(const AnsiString& text, bool caretBefore) {
   TCustomRichPaneEdit& inner = InnermostEditor();
   if (&inner != this) return inner.InsertText(text, caretBefore);
-  InsertFrame([&] { EditData().InsertAnsiText(text, caretBefore); });
+  InsertFrame([&] {
+    EditData().InsertAnsiText(text, caretBefore);
+    return true;
+  });
 }
 
 bool TCustomRichPaneEdit::EnsureUnicodeStyle() {
@@ -105,6 +109,7 @@ void TCustomRichPaneEdit::InsertTextW(const AnsiString& rawText) {
       data.InsertUnicodeText(rawText, false);
     else
       data.InsertAnsiText(RawUnicodeToAnsi(data.GetStyleCodePage(data.CurTextStyleNo), rawText), false);
+    return true;
   });
 }
 
@@ -114,7 +119,10 @@ bool TCustomRichPaneEdit::InsertTextFromFile(const WideString& fileName) {
   TCustomRichPaneEdit& inner = InnermostEditor();
   if (&inner != this) return inner.InsertTextFromFile(fileName);
   bool result = true;
-  InsertFrame([&] { result = EditData().InsertTextFromFile(fileName, false, false); });
+  InsertFrame([&] {
+    result = EditData().InsertTextFromFile(fileName, false, false);
+    return result;
+  });
   return result;
 }
 
@@ -134,6 +142,7 @@ bool TCustomRichPaneEdit::InsertStringTag(const AnsiString& text, const TRPTag& 
     item->Tag = tag;
     if (unicode) item->ItemOptions |= rpioUnicode;
     result = data.InsertItemAtCaret(std::move(item), stored, false);
+    return result;
   });
   return result;
 }
@@ -148,6 +157,7 @@ bool TCustomRichPaneEdit::InsertTab() {
     item->SetAssociatedTextStyleNo(data.CurTextStyleNo);
     AnsiString none;
     result = data.InsertItemAtCaret(std::move(item), none, false);
+    return result;
   });
   return result;
 }
@@ -162,6 +172,7 @@ bool TCustomRichPaneEdit::InsertPicture(const AnsiString& name, std::unique_ptr<
     item->UpdatePaletteInfo(DoInPaletteMode, false, data.GetRPPalette(), data.GetRPLogPalette());
     AnsiString text = name;
     result = data.InsertItemAtCaret(std::move(item), text, false);
+    return result;
   });
   return result;
 }
@@ -179,7 +190,10 @@ bool TCustomRichPaneEdit::InsertDocument(TStream& stream, bool rtf) {
   TCustomRichPaneEdit& inner = InnermostEditor();
   if (&inner != this) return inner.InsertDocument(stream, rtf);
   bool result = false;
-  InsertFrame([&] { result = rtf ? EditData().InsertRTFFromStream(stream) : EditData().InsertRPFFromStream(stream); });
+  InsertFrame([&] {
+    result = rtf ? EditData().InsertRTFFromStream(stream) : EditData().InsertRPFFromStream(stream);
+    return result;
+  });
   return result;
 }
 
