@@ -224,7 +224,7 @@ public:
   // picture already; in an editor the old picture goes to an undo step.
   void SetCellBackgroundImage(const TGraphic* graphic, int32_t row, int32_t col);
   // The cell at (row, col) takes source's attributes (with includeSize its preferred
-  // sizes divided by the divisors); in an editor each changed property is a step.
+  // sizes divided by the divisors); in an editor the changed properties are one undo step.
   void CopyCellAttributes(int32_t itemNo, int32_t row, int32_t col, const TRPTableCellData& source, bool includeSize,
                           int32_t colDivisor, int32_t rowDivisor);
 

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/ScopeExit.h"
 #include "richtext/table/RPTableItem.h"
 #include "richtext/table/RPTablePropInfo.h"
 
@@ -263,6 +264,9 @@ void TRPTableItemInfo::CopyCellAttributes(int32_t itemNo, int32_t row, int32_t c
       return;
     }
     if (itemNo < 0) itemNo = GetItemNo();
+    // The attributes change in one undo step, also when the caller opened none.
+    BeginUpdateGroup();
+    const TScopeExit leaveGroup([this] { EndUpdateGroup(); });
     const TRPBooleanRect& v = source.VisibleBorders;
     SetCellVisibleBorders(v.Left, v.Top, v.Right, v.Bottom, row, col);
     SetCellBackgroundImage(source.GetBackgroundImage(), row, col);

@@ -4,7 +4,7 @@
 // before), and one Ctrl+Z takes it back; also while a cell of the table is open in its
 // editor. The cases come from the published properties of the table and of its cells, so
 // that a property added later has its case, and from the setters that are not published:
-// the pictures, the sizes and texts by their own setters.
+// the pictures, the sizes and texts by their own setters, the copy of a cell's attributes.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -88,6 +88,9 @@ std::vector<TPropertyCase> PropertyCases() {
        [](TRPTableItemInfo& table) { table.SetCellBackgroundImageFileNameEx(-1, "tile.png", 0, 0); }},
       {"CellVisibleBordersOfTheItem",
        [](TRPTableItemInfo& table) { table.SetCellVisibleBordersEx(-1, true, false, true, false, 0, 0); }},
+      // Cell (2, 2) differs from (0, 0) in every attribute (see the fixture).
+      {"CellAttributesCopied",
+       [](TRPTableItemInfo& table) { table.CopyCellAttributes(-1, 0, 0, *table.GetCell(2, 2), true, 1, 1); }},
   };
   cases.insert(cases.end(), setters.begin(), setters.end());
   return cases;
@@ -112,6 +115,18 @@ class AProgramSettingATableProperty : public TNestedTableScreen,
                                       public testing::WithParamInterface<std::tuple<TPropertyCase, bool>> {
 protected:
   AProgramSettingATableProperty() {
+    TRPTableCellData& source = *Table->GetCell(2, 2);
+    source.SetCellColor(clYellow);
+    source.BorderColor = clGreen;
+    source.BorderLightColor = clBlue;
+    source.VAlign = rpcBottom;
+    source.BestWidth = 40;
+    source.BestHeight = 30;
+    source.Hint = "source";
+    source.BackgroundImageFileName = "source.png";
+    source.VisibleBorders.SetValues(false, false, false, true);
+    source.SetBackgroundStyle(rpbsTiled);
+    source.SetBackgroundImage(ColorTile(clGreen, 2).get());
     Editor.OnChange = [this](TObject*) { ++Changes; };
   }
 
