@@ -1,12 +1,13 @@
 // The root editor's OnChange fires once an edit is done with the objects it uses, once per
 // edit. A handler that replaces the document (a program's "revert" or "open the next
-// file": the document cleared and another one built) may run after an edit by the user (a
-// key typed in a cell or a nested cell, Ctrl+V and Ctrl+Z in a cell, a column border of a
-// nested table dragged, a word moved from a nested cell onto a cell of another table) or
-// by a program (a property of the open cell of a nested table, a command on that table):
-// the window then shows the handler's document, and the editor edits it. A handler that
-// counts hears one OnChange for each edit, at the root and inside cells. Driven through
-// the real windows' events under X.
+// file": the document cleared and another one built) may run after any edit by the user (a
+// key typed, Ctrl+V, Ctrl+Z and Ctrl+Y at the root, in a cell or a nested cell, a drop, a
+// column border of a table or of a nested table dragged, a word moved from a nested cell
+// onto a cell of another table) or by a program (a property or the picture of the open
+// cell of a nested table, a property of that table, a command on it): the window then
+// shows the handler's document, and the editor edits it. A handler that counts hears one
+// OnChange for each edit, at the root and inside cells. Driven through the real windows'
+// events under X.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -52,8 +53,17 @@ enum class TEdit {
   RedoingAtTheRoot,
   RedoingInACell,
   ProgramsCellPropertyOfANestedTable,
+  ProgramsCellPictureOfANestedTable,
+  ProgramsPropertyOfANestedTable,
   ProgramsCommandOnANestedTable,
 };
+
+// The edits that change no text (sizes, pictures, a table's look).
+bool ChangesNoText(TEdit edit) {
+  return edit == TEdit::DraggingAColumnBorder || edit == TEdit::DraggingANestedColumnBorder ||
+         edit == TEdit::ProgramsCellPropertyOfANestedTable || edit == TEdit::ProgramsCellPictureOfANestedTable ||
+         edit == TEdit::ProgramsPropertyOfANestedTable;
+}
 
 struct TEditCase {
   const char* Name;
@@ -61,6 +71,23 @@ struct TEditCase {
 };
 
 std::string CaseName(const testing::TestParamInfo<TEditCase>& edit) { return edit.param.Name; }
+
+auto EveryEdit() {
+  return testing::Values(
+      TEditCase{"TypingAtTheRoot", TEdit::TypingAtTheRoot}, TEditCase{"TypingInACell", TEdit::TypingInACell},
+      TEditCase{"TypingInANestedCell", TEdit::TypingInANestedCell},
+      TEditCase{"PastingAtTheRoot", TEdit::PastingAtTheRoot}, TEditCase{"PastingInACell", TEdit::PastingInACell},
+      TEditCase{"DroppingTextIntoACell", TEdit::DroppingTextIntoACell},
+      TEditCase{"MovingANestedCellsWordOntoAnotherTablesCell", TEdit::MovingANestedCellsWordOntoAnotherTablesCell},
+      TEditCase{"DraggingAColumnBorder", TEdit::DraggingAColumnBorder},
+      TEditCase{"DraggingANestedColumnBorder", TEdit::DraggingANestedColumnBorder},
+      TEditCase{"UndoingAtTheRoot", TEdit::UndoingAtTheRoot}, TEditCase{"UndoingInACell", TEdit::UndoingInACell},
+      TEditCase{"RedoingAtTheRoot", TEdit::RedoingAtTheRoot}, TEditCase{"RedoingInACell", TEdit::RedoingInACell},
+      TEditCase{"ProgramsCellPropertyOfANestedTable", TEdit::ProgramsCellPropertyOfANestedTable},
+      TEditCase{"ProgramsCellPictureOfANestedTable", TEdit::ProgramsCellPictureOfANestedTable},
+      TEditCase{"ProgramsPropertyOfANestedTable", TEdit::ProgramsPropertyOfANestedTable},
+      TEditCase{"ProgramsCommandOnANestedTable", TEdit::ProgramsCommandOnANestedTable});
+}
 
 class AnOnChangeHandler : public TNestedTableScreen, public testing::WithParamInterface<TEditCase> {
 protected:
@@ -126,6 +153,8 @@ protected:
       case TEdit::TypingInANestedCell:
       case TEdit::DraggingANestedColumnBorder:
       case TEdit::ProgramsCellPropertyOfANestedTable:
+      case TEdit::ProgramsCellPictureOfANestedTable:
+      case TEdit::ProgramsPropertyOfANestedTable:
       case TEdit::ProgramsCommandOnANestedTable:
         ASSERT_NO_FATAL_FAILURE(OpenCell(true, 0, 0));
         break;
@@ -177,6 +206,12 @@ protected:
         break;
       case TEdit::ProgramsCellPropertyOfANestedTable:
         Inner->SetCellBestWidth(Inner->FormattingInfo().ColWidths[0] + 20, 0, 0);
+        break;
+      case TEdit::ProgramsCellPictureOfANestedTable:
+        Inner->SetCellBackgroundImage(ColorTile(clRed).get(), 0, 0);
+        break;
+      case TEdit::ProgramsPropertyOfANestedTable:
+        Inner->SetCellPadding(Inner->GetCellPadding() + 3);
         break;
       case TEdit::ProgramsCommandOnANestedTable:
         Inner->InsertRows(1, 1, -1, true);
@@ -237,16 +272,7 @@ TEST_P(AnOnChangeHandlerReplacingTheDocument, RunsAfterTheEditUnderX) {
   EXPECT_TRUE(Editor.Modified);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Edits, AnOnChangeHandlerReplacingTheDocument,
-    testing::Values(
-        TEditCase{"TypingInACell", TEdit::TypingInACell}, TEditCase{"TypingInANestedCell", TEdit::TypingInANestedCell},
-        TEditCase{"PastingInACell", TEdit::PastingInACell}, TEditCase{"UndoingInACell", TEdit::UndoingInACell},
-        TEditCase{"DraggingANestedColumnBorder", TEdit::DraggingANestedColumnBorder},
-        TEditCase{"MovingANestedCellsWordOntoAnotherTablesCell", TEdit::MovingANestedCellsWordOntoAnotherTablesCell},
-        TEditCase{"ProgramsCellPropertyOfANestedTable", TEdit::ProgramsCellPropertyOfANestedTable},
-        TEditCase{"ProgramsCommandOnANestedTable", TEdit::ProgramsCommandOnANestedTable}),
-    CaseName);
+INSTANTIATE_TEST_SUITE_P(Edits, AnOnChangeHandlerReplacingTheDocument, EveryEdit(), CaseName);
 
 using AnOnChangeHandlerCounting = AnOnChangeHandler;
 
@@ -262,27 +288,12 @@ TEST_P(AnOnChangeHandlerCounting, HearsOfEachEditOnceUnderX) {
   ASSERT_NO_FATAL_FAILURE(Perform(edit));
   EXPECT_EQ(Changes, 1);
   EXPECT_TRUE(Editor.Modified);
-  if (edit != TEdit::DraggingAColumnBorder && edit != TEdit::DraggingANestedColumnBorder &&
-      edit != TEdit::ProgramsCellPropertyOfANestedTable) {
+  if (!ChangesNoText(edit)) {
     EXPECT_NE(DocumentTexts(Editor.EditData()), before) << "the edit was made";
   }
   EXPECT_EQ(DocumentFault(Editor.EditData()), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Edits, AnOnChangeHandlerCounting,
-    testing::Values(
-        TEditCase{"TypingAtTheRoot", TEdit::TypingAtTheRoot}, TEditCase{"TypingInACell", TEdit::TypingInACell},
-        TEditCase{"TypingInANestedCell", TEdit::TypingInANestedCell},
-        TEditCase{"PastingAtTheRoot", TEdit::PastingAtTheRoot}, TEditCase{"PastingInACell", TEdit::PastingInACell},
-        TEditCase{"DroppingTextIntoACell", TEdit::DroppingTextIntoACell},
-        TEditCase{"MovingANestedCellsWordOntoAnotherTablesCell", TEdit::MovingANestedCellsWordOntoAnotherTablesCell},
-        TEditCase{"DraggingAColumnBorder", TEdit::DraggingAColumnBorder},
-        TEditCase{"DraggingANestedColumnBorder", TEdit::DraggingANestedColumnBorder},
-        TEditCase{"UndoingAtTheRoot", TEdit::UndoingAtTheRoot}, TEditCase{"UndoingInACell", TEdit::UndoingInACell},
-        TEditCase{"RedoingAtTheRoot", TEdit::RedoingAtTheRoot}, TEditCase{"RedoingInACell", TEdit::RedoingInACell},
-        TEditCase{"ProgramsCellPropertyOfANestedTable", TEdit::ProgramsCellPropertyOfANestedTable},
-        TEditCase{"ProgramsCommandOnANestedTable", TEdit::ProgramsCommandOnANestedTable}),
-    CaseName);
+INSTANTIATE_TEST_SUITE_P(Edits, AnOnChangeHandlerCounting, EveryEdit(), CaseName);
 
 }  // namespace
