@@ -97,29 +97,31 @@ void TCustomRichPaneEdit::PasteBitmap(bool textAsName) {
 }
 
 bool TCustomRichPaneEdit::PasteMetafile(bool textAsName) {
-  TCustomRichPaneEdit& inner = InnermostEditor();
-  if (&inner != this) return inner.PasteMetafile(textAsName);
-  if (!CanChangeDoc(false)) return false;
-  const std::unique_ptr<IDataObject> contents = Clipboard().Contents();
-  std::unique_ptr<TMetafile> metafile = TRPDropTarget::GetMetafile(*contents);
-  if (!metafile) return false;
-  if (!metafile->Enhanced() && metafile->Inch() == 0) metafile->SetInch(1440);
-  const int32_t width = metafile->Width(), height = metafile->Height();
-  AnsiString name;
-  if (textAsName) TRPDropTarget::GetDataString(*contents, CF_TEXT, name);
-  if (!InsertPicture(name, std::move(metafile), rpvaBaseline)) return false;
-  // The inserted picture is shown at the metafile's size (properties 3 and 4), set in
-  // the insertion's undo group so that one undo takes the whole paste back.
-  constexpr int32_t kImageWidthProperty = 3, kImageHeightProperty = 4;
-  const int32_t itemNo = GetCaretItemNo();
-  if (const auto* item = dynamic_cast<const TRPGraphicItemInfo*>(EditData().GetItem(itemNo));
-      item && dynamic_cast<const TMetafile*>(item->Image.get())) {
-    EditData().SetUndoGroupMode(true);
-    const TScopeExit joined([this] { EditData().SetUndoGroupMode(false); });
-    SetItemExtraIntPropertyEd(itemNo, kImageWidthProperty, width, false);
-    SetItemExtraIntPropertyEd(itemNo, kImageHeightProperty, height, true);
-  }
-  return true;
+  return AsCommand([&] {
+    TCustomRichPaneEdit& inner = InnermostEditor();
+    if (&inner != this) return inner.PasteMetafile(textAsName);
+    if (!CanChangeDoc(false)) return false;
+    const std::unique_ptr<IDataObject> contents = Clipboard().Contents();
+    std::unique_ptr<TMetafile> metafile = TRPDropTarget::GetMetafile(*contents);
+    if (!metafile) return false;
+    if (!metafile->Enhanced() && metafile->Inch() == 0) metafile->SetInch(1440);
+    const int32_t width = metafile->Width(), height = metafile->Height();
+    AnsiString name;
+    if (textAsName) TRPDropTarget::GetDataString(*contents, CF_TEXT, name);
+    if (!InsertPicture(name, std::move(metafile), rpvaBaseline)) return false;
+    // The inserted picture is shown at the metafile's size (properties 3 and 4), set in
+    // the insertion's undo group so that one undo takes the whole paste back.
+    constexpr int32_t kImageWidthProperty = 3, kImageHeightProperty = 4;
+    const int32_t itemNo = GetCaretItemNo();
+    if (const auto* item = dynamic_cast<const TRPGraphicItemInfo*>(EditData().GetItem(itemNo));
+        item && dynamic_cast<const TMetafile*>(item->Image.get())) {
+      EditData().SetUndoGroupMode(true);
+      const TScopeExit joined([this] { EditData().SetUndoGroupMode(false); });
+      SetItemExtraIntPropertyEd(itemNo, kImageWidthProperty, width, false);
+      SetItemExtraIntPropertyEd(itemNo, kImageHeightProperty, height, true);
+    }
+    return true;
+  });
 }
 
 bool TCustomRichPaneEdit::PasteRPF() {
@@ -142,13 +144,15 @@ bool TCustomRichPaneEdit::PasteRTF() {
 }
 
 bool TCustomRichPaneEdit::InsertForeignRTF(TStream& stream, const WideString& basePath) {
-  // Inserted RTF reads no local files (InsertRTFFromStream): only the base path changes.
-  auto* props = dynamic_cast<TRPRTFReaderProperties*>(InnermostEditor().GetRTFReadProperties());
-  if (!props) return InsertRTFFromStream(stream);
-  const AnsiString oldBasePath = props->BasePath;
-  props->BasePath = WideToAnsi(basePath);
-  const TScopeExit restore([&] { props->BasePath = oldBasePath; });
-  return InsertRTFFromStream(stream);
+  return AsCommand([&] {
+    // Inserted RTF reads no local files (InsertRTFFromStream): only the base path changes.
+    auto* props = dynamic_cast<TRPRTFReaderProperties*>(InnermostEditor().GetRTFReadProperties());
+    if (!props) return InsertRTFFromStream(stream);
+    const AnsiString oldBasePath = props->BasePath;
+    props->BasePath = WideToAnsi(basePath);
+    const TScopeExit restore([&] { props->BasePath = oldBasePath; });
+    return InsertRTFFromStream(stream);
+  });
 }
 
 void TCustomRichPaneEdit::CutSelection() {

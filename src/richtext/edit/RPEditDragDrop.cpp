@@ -507,12 +507,12 @@ bool TCustomRichPaneEdit::InsertDrop(const IDataObject& data, uint32_t preferred
     try {
       inserted = format == CF_HDROP ? InsertDroppedFiles(data) : InsertDropFormat(data, format, plainBitmap);
     } catch (...) {
-      CloseDropFrame(frame);
+      CloseDropFrame(frame, true);
       throw;
     }
     if (inserted) break;
   }
-  CloseDropFrame(frame);
+  CloseDropFrame(frame, inserted);
   return inserted;
 }
 
@@ -605,13 +605,13 @@ void TCustomRichPaneEdit::OpenDropFrame(TDropFrame& frame) {
                        frame.StartOffs <= inner.GetItemStartOffset(frame.StartItemNo);
 }
 
-void TCustomRichPaneEdit::CloseDropFrame(TDropFrame& frame) {
+void TCustomRichPaneEdit::CloseDropFrame(TDropFrame& frame, bool inserted) {
   if (!frame.Open) return;
   frame.Open = false;
   TRPEditRPData& data = EditData();
   data.SetUndoGroupMode(false);
   data.UndoList->RemoveEmptyLastGroup();
-  ChangeDoc(true);
+  if (inserted) ChangeDoc(true);
   TRPEditRPData& inner = InnermostEditor().EditData();
   if (frame.StartItemNo < 0 || frame.StartItemNo >= inner.GetItemCount()) return;
   int32_t startOffs = frame.StartOffs;

@@ -482,20 +482,14 @@ bool TRPTableInplaceEdit::CanChange() {
   return host && host->CanChangeDoc(true);
 }
 
-void TRPTableInplaceEdit::ChangeDoc(bool clearRedo) {
-  TRichPaneEdit::ChangeDoc(clearRedo);
+void TRPTableInplaceEdit::DocChanged(bool clearRedo) {
+  TRichPaneEdit::DocChanged(clearRedo);
   for (const TRPTableInplaceEdit* cell = this; cell && cell->FHostData;
        cell = dynamic_cast<const TRPTableInplaceEdit*>(&cell->FHostData->Control())) {
     if (clearRedo) cell->FHostData->RedoList->Clear();
     if (auto* holder = dynamic_cast<TCustomRichPaneEdit*>(&cell->FHostData->Control())) holder->Modified = true;
   }
   if (OnChangeHook) OnChangeHook(clearRedo);
-  // The root editor's listeners hear the change last, as a call on this editor: a handler
-  // may close it, and its caller still runs on it.
-  TCustomRichPaneEdit& root = RootEditor();
-  if (&root == this || !root.OnChange) return;
-  const TRPCallScope call(*this);
-  root.OnChange(&root);
 }
 
 void TRPTableInplaceEdit::Undo() {

@@ -147,13 +147,6 @@ public:
   bool ReadOnly() const override;
   void SetReadOnly(bool value) override;
   bool CanChange() override;
-  // The change handling, then OnChangeHook with clearRedo: the table follows the cell's
-  // content (its row grows or shrinks at once). A new edit (clearRedo) clears the redo
-  // lists of the documents that hold the cell too, up to the root: what they could redo
-  // was recorded on the cell as it was before the edit. The cell is part of the root's
-  // document: every editor that holds it is modified, and the root editor's OnChange
-  // fires (with the root as the sender), as for an edit of the root's own text.
-  void ChangeDoc(bool clearRedo) override;
   // The editor's own steps first; without any, the host's.
   void Undo() override;
   void Redo() override;
@@ -179,6 +172,13 @@ public:
 protected:
   // A retired editor asks its holder to free it once the event being handled is over.
   void CallsEnded() override;
+  // The change handling, then OnChangeHook with clearRedo: the table follows the cell's
+  // content (its row grows or shrinks at once). A new edit (clearRedo) clears the redo
+  // lists of the documents that hold the cell too, up to the root: what they could redo
+  // was recorded on the cell as it was before the edit. The cell is part of the root's
+  // document: every editor that holds it is modified, and the root editor's OnChange is
+  // due (with the root as the sender), as for an edit of the root's own text.
+  void DocChanged(bool clearRedo) override;
 
 private:
   // The editor's window over the host's: placed, shown, hidden.

@@ -1,9 +1,13 @@
 #include "richtext/edit/RPTableEditHost.h"
 
+#include <cassert>
+
+#include "platform/base/ScopeExit.h"
 #include "platform/base/Sound.h"
 #include "richtext/edit/RPERPData.h"
 #include "richtext/edit/RPTableTemporalEditor.h"
 #include "richtext/edit/RPTableUndoRecords.h"
+#include "richtext/layout/view/RPCallScope.h"
 #include "richtext/table/RPTableItem.h"
 
 void RegisterTableEditing() {
@@ -18,9 +22,27 @@ void RegisterTableEditing() {
 
 // --- Properties ------------------------------------------------------------------------------
 
+void TRPTableEditHost::RunPropertyChange(const std::function<void()>& change) {
+  RunOperation([&] {
+    {
+      ++FPropertyChanges;
+      const TScopeExit done([this] { --FPropertyChanges; });
+      change();
+    }
+    FData.UndoList->RemoveEmptyLastGroup();
+    FData.InvalidateControl();
+    if (FUpdateGroups == 0) FData.NotifyChange();
+  });
+}
+
+void TRPTableEditHost::BeginPropertyStep() {
+  assert(FPropertyChanges > 0 && "a property of a table changes only through RunPropertyChange");
+  FData.BeginUndoGroup(rpukModifyItem, true);
+}
+
 void TRPTableEditHost::ModifyItemIntProperty(int32_t itemNo, TPersistent& object, const AnsiString& name, int32_t value,
                                              bool affectsSize, bool affectsWidth, int32_t row, int32_t col) {
-  FData.BeginUndoGroup(rpukModifyItem, true);
+  BeginPropertyStep();
   if (row < 0) {
     FData.ModifyItemIntProperty(itemNo, nullptr, name, value, affectsSize, affectsWidth,
                                 &TRPUndoModifyItemIntProperty::Create);
@@ -29,12 +51,11 @@ void TRPTableEditHost::ModifyItemIntProperty(int32_t itemNo, TPersistent& object
     record->Row = row;
     record->Col = col;
   }
-  PropertyChanged();
 }
 
 void TRPTableEditHost::ModifyItemStrProperty(int32_t itemNo, TPersistent& object, const AnsiString& name,
                                              const AnsiString& value, int32_t row, int32_t col) {
-  FData.BeginUndoGroup(rpukModifyItem, true);
+  BeginPropertyStep();
   if (row < 0) {
     FData.ModifyItemStrProperty(itemNo, nullptr, name, value, false, false, &TRPUndoModifyItemStrProperty::Create);
   } else if (auto* record = static_cast<TRPUndoModifyCellStrProperty*>(FData.ModifyItemStrProperty(
@@ -42,13 +63,12 @@ void TRPTableEditHost::ModifyItemStrProperty(int32_t itemNo, TPersistent& object
     record->Row = row;
     record->Col = col;
   }
-  PropertyChanged();
 }
 
 void TRPTableEditHost::ModifyItemIntProperties(int32_t itemNo, TPersistent& object, bool affectsSize, bool affectsWidth,
                                                const std::vector<std::pair<AnsiString, int32_t>>& values, int32_t row,
                                                int32_t col) {
-  FData.BeginUndoGroup(rpukModifyItem, true);
+  BeginPropertyStep();
   if (row < 0) {
     FData.ModifyItemIntProperties(itemNo, nullptr, affectsSize, affectsWidth, values,
                                   &TRPUndoModifyItemIntProperties::Create);
@@ -57,12 +77,11 @@ void TRPTableEditHost::ModifyItemIntProperties(int32_t itemNo, TPersistent& obje
     record->Row = row;
     record->Col = col;
   }
-  PropertyChanged();
 }
 
 void TRPTableEditHost::NoteVisibleBorders(int32_t itemNo, int32_t row, int32_t col, bool left, bool top, bool right,
                                           bool bottom) {
-  FData.BeginUndoGroup(rpukModifyItem, true);
+  BeginPropertyStep();
   if (auto* record = AddTableUndoRecord<TRPUndoModifyVisibleBorders>(FData, itemNo, false, false)) {
     record->Row = row;
     record->Col = col;
@@ -74,7 +93,7 @@ void TRPTableEditHost::NoteVisibleBorders(int32_t itemNo, int32_t row, int32_t c
 }
 
 void TRPTableEditHost::NoteBackgroundImage(int32_t itemNo, int32_t row, int32_t col, std::unique_ptr<TGraphic>& old) {
-  FData.BeginUndoGroup(rpukModifyItem, true);
+  BeginPropertyStep();
   if (auto* record = AddTableUndoRecord<TRPUndoModifyBackgroundImage>(FData, itemNo, false, false)) {
     record->Row = row;
     record->Col = col;
@@ -83,6 +102,8 @@ void TRPTableEditHost::NoteBackgroundImage(int32_t itemNo, int32_t row, int32_t 
 }
 
 // --- Around a table operation ------------------------------------------------------------------
+
+void TRPTableEditHost::RunOperation(const std::function<void()>& operation) { RunAsCall(FData.Control(), operation); }
 
 IRPTableGridNotes* TRPTableEditHost::GetGridNotes(int32_t itemNo) {
   if (itemNo < 0 || !FData.GetActiveUndoList()) return nullptr;
@@ -104,12 +125,6 @@ void TRPTableEditHost::EndUpdateGroup() {
   FData.SetUndoGroupMode(false);
   FData.UndoList->RemoveEmptyLastGroup();
   --FUpdateGroups;
-}
-
-void TRPTableEditHost::PropertyChanged() {
-  FData.UndoList->RemoveEmptyLastGroup();
-  FData.InvalidateControl();
-  if (FUpdateGroups == 0) FData.NotifyChange();
 }
 
 void TRPTableEditHost::NotifyChange() { FData.NotifyChange(); }

@@ -17,12 +17,16 @@ public:
   explicit TRPTableEditHost(TRPEditRPData& rpData) : FData(rpData) {}
 
   // --- The table's requests --------------------------------------------------------------
+  // An operation is a call on the editor of the document (RPCallScope.h): its changes are
+  // told when the outermost call is done.
+  void RunOperation(const std::function<void()>& operation) override;
   // Each property change is a step of an undo group of kind rpukModifyItem (joining the
   // open group in group mode); a cell's record takes the cell's row and column. It is a
   // new edit of the document, told as every edit is (NotifyChange: modified, the redo
-  // lists cleared, OnChange): at once, or inside an update group by the table's operation
-  // that opened it, once that operation is done (a border dragged sets the sizes of many
-  // cells).
+  // lists cleared, OnChange): after the change, or inside an update group by the table's
+  // operation that opened it, once that operation is done (a border dragged sets the sizes
+  // of many cells).
+  void RunPropertyChange(const std::function<void()>& change) override;
   void ModifyItemIntProperty(int32_t itemNo, TPersistent& object, const AnsiString& name, int32_t value,
                              bool affectsSize, bool affectsWidth, int32_t row, int32_t col) override;
   void ModifyItemStrProperty(int32_t itemNo, TPersistent& object, const AnsiString& name, const AnsiString& value,
@@ -63,10 +67,12 @@ public:
                              int32_t oldRowSpan, TRPHTMLLength oldBestWidth) override;
 
 private:
-  // After a property step: the list tidied, the control repainted, the change told.
-  void PropertyChanged();
+  // A property's record opens its undo group; only inside RunPropertyChange.
+  void BeginPropertyStep();
 
   TRPEditRPData& FData;
+  // Property changes running (RunPropertyChange).
+  int32_t FPropertyChanges = 0;
   // The table the notes are for.
   int32_t FItemNo = -1;
   // Update groups open: their operations tell their changes themselves.

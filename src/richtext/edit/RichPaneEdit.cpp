@@ -102,13 +102,17 @@ bool TCustomRichPaneEdit::CanChangeDoc(bool force) {
 }
 
 void TCustomRichPaneEdit::ChangeDoc(bool clearRedo) {
+  RunAsCall(*this, [this, clearRedo] { DocChanged(clearRedo); });
+}
+
+void TCustomRichPaneEdit::DocChanged(bool clearRedo) {
   TRPEditRPData& data = EditData();
   data.UpdateResizer();
   Modified = true;
   data.ClearSoftPageBreaks();
   data.ClearJumps();
   if (clearRedo) data.RedoList->Clear();
-  if (OnChange) OnChange(this);
+  RootEditor().FChangePending = true;
   TCustomRichPaneEdit& inner = InnermostEditor();
   if (data.UndoList->GroupModeCount == 0 && inner.EditData().UndoList->GroupModeCount == 0) {
     if (LiveSpellingThread()) {
@@ -119,6 +123,13 @@ void TCustomRichPaneEdit::ChangeDoc(bool clearRedo) {
     }
   }
   static_cast<TRichPaneRPData*>(data.GetAbsoluteRootData())->FreeSmartPopupButton();
+}
+
+void TCustomRichPaneEdit::OutermostCallDone() {
+  while (FChangePending && !FDestroying) {
+    FChangePending = false;
+    if (OnChange) OnChange(this);
+  }
 }
 
 // --- Current styles ---------------------------------------------------------------------------------
@@ -225,9 +236,13 @@ bool TCustomRichPaneEdit::CanRedo() {
   return EditData().RedoList->Count() > 0;
 }
 
-void TCustomRichPaneEdit::Undo() { PlayUndo(false); }
+void TCustomRichPaneEdit::Undo() {
+  AsCommand([this] { PlayUndo(false); });
+}
 
-void TCustomRichPaneEdit::Redo() { PlayUndo(true); }
+void TCustomRichPaneEdit::Redo() {
+  AsCommand([this] { PlayUndo(true); });
+}
 
 void TCustomRichPaneEdit::PlayUndo(bool redo) {
   TRPEditRPData& data = EditData();
@@ -360,15 +375,11 @@ void TCustomRichPaneEdit::FocusExit() {
 void TCustomRichPaneEdit::PostWhileAlive(std::function<void()> call) {
   IRPWindowHost* host = Host();
   if (!host) {
-    if (!FAlive) return;
-    const TRPCallScope scope(*this);
-    call();
+    if (FAlive) RunAsCall(*this, call);
     return;
   }
   host->PostCall([this, alive = std::weak_ptr<bool>(FAlive), call = std::move(call)] {
-    if (!alive.lock()) return;
-    const TRPCallScope scope(*this);
-    call();
+    if (alive.lock()) RunAsCall(*this, call);
   });
 }
 

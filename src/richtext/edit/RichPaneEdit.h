@@ -11,11 +11,22 @@
 // Keys arrive as the window hands them on: KeyDown for every key, KeyText for the text
 // a key typed when KeyDown left it (UTF-16, as the platform gives it), KeyUp for every
 // release. TRichPaneEdit is the editor with its window (RPWindow.h).
+//
+// The program hears of changes through the root editor's OnChange, once an operation is
+// done with the objects it uses: every event of an editor's window (keys, the mouse,
+// drops), every call queued for it, the commands of this class that change the document
+// (insertions, deletion, styles, undo and redo) and every change itself run as calls on
+// the editor (RPCallScope.h), and so do the edits of a table in the editor's document
+// (IRPTableEditHost::RunOperation). The changes such a call makes, in this editor or in
+// the editors of cells in place at any depth, fire OnChange once, when the outermost call
+// has done its work; a handler may then do anything the editor allows (clear the document
+// and build another, close the cells' editors).
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "platform/base/StringLists.h"
@@ -24,6 +35,7 @@
 #include "richtext/edit/RPERPData.h"
 #include "richtext/edit/RPEditorControl.h"
 #include "richtext/interchange/RPHTMLExport.h"
+#include "richtext/layout/view/RPCallScope.h"
 #include "richtext/layout/view/RichPane.h"
 #include "richtext/screen/RPWindow.h"
 
@@ -135,11 +147,13 @@ public:
   // the soft page breaks go.
   bool CanChangeDoc(bool force);
   // After a change: the item resizer follows the caret, the document is modified, soft
-  // page breaks and hyperlink mode end, the redo list is cleared (clearRedo), OnChange
-  // fires and live spelling goes on (or starts, rplspOnChange) outside group mode. Every
-  // change comes through here (typing, the insertion frame, drops, undo and redo): a
-  // cell's editor in place tells its table too.
-  virtual void ChangeDoc(bool clearRedo);
+  // page breaks and hyperlink mode end, the redo list is cleared (clearRedo), live
+  // spelling goes on (or starts, rplspOnChange) outside group mode, and the root editor's
+  // OnChange is due: it fires when the outermost call running on the root editor has done
+  // its work (this change is such a call of its own when none runs). Every change comes
+  // through here (typing, the insertion frame, drops, undo and redo): a cell's editor in
+  // place tells its table too (DocChanged).
+  void ChangeDoc(bool clearRedo);
 
   // --- Insertion commands (each through the insertion frame) ------------------------------
   void InsertText(const AnsiString& text, bool caretBefore = false);
@@ -330,6 +344,15 @@ public:
   void ReleaseDropTarget() override {}
 
 protected:
+  // What a change does at once (ChangeDoc); a cell's editor adds the documents that hold
+  // its cell.
+  virtual void DocChanged(bool clearRedo);
+  // The outermost call on the root editor is done: OnChange fires when a change is due,
+  // again after the handler when the handler's own edits made another one.
+  void OutermostCallDone() override;
+  // Runs a command as a call on this editor (RunAsCall); its result.
+  template <typename F>
+  auto AsCommand(F command);
   // From now on the editor fires no events (its destruction began).
   void MarkDestroying() { FDestroying = true; }
   // Nothing queued by PostWhileAlive runs any more.
@@ -341,9 +364,13 @@ private:
   // The insertion frame: refused with a beep while the data edits inside an item or text
   // may not go in at the caret, silently when changes are not allowed; else one undo
   // group of kind rpukInsert in group mode around insert, the selection deleted first,
-  // Change afterwards (also when insert raises). False when refused.
-  bool InsertFrame(const std::function<void()>& insert);
-  void CloseInsertFrame();
+  // Change afterwards when the selection went or insert answered that it put something in
+  // (also when insert raises): an insertion that refused (a damaged stream) is no edit,
+  // the document stays unmodified, unannounced, its redo list whole. The frame is one call
+  // on the editor: the program hears of the insertion once the frame is closed. False when
+  // refused.
+  bool InsertFrame(const std::function<bool()>& insert);
+  void CloseInsertFrame(bool changed);
   // A native (or RTF) document from the stream at the caret of the innermost editor.
   bool InsertDocument(TStream& stream, bool rtf);
   // The style-changed notifications (the root editor is the sender).
@@ -408,13 +435,17 @@ private:
     int32_t StartItemNo = -1, StartOffs = 0;
     bool StartWasText = false;
   };
+  // A drop frame is one undo step; closed, it is a change only when something went in
+  // (inserted), not when every format was refused.
   void OpenDropFrame(TDropFrame& frame);
-  void CloseDropFrame(TDropFrame& frame);
+  void CloseDropFrame(TDropFrame& frame, bool inserted);
   std::unique_ptr<TRPDropTarget> FDropTarget;
   WideString FPreedit;
 
   bool FReadOnly = false;
   bool FDestroying = false;
+  // A change was made that OnChange has not told yet (the root editor's).
+  bool FChangePending = false;
   // Expires with the editor (or when it is retired): a queued call runs only while the
   // editor lives and edits.
   std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
@@ -427,6 +458,18 @@ private:
       FTextConversion;
   std::function<bool(int32_t paraNo, int32_t userData, int32_t& newParaNo)> FParaConversion;
 };
+
+template <typename F>
+auto TCustomRichPaneEdit::AsCommand(F command) {
+  using TResult = std::invoke_result_t<F&>;
+  if constexpr (std::is_void_v<TResult>) {
+    RunAsCall(*this, command);
+  } else {
+    TResult result{};
+    RunAsCall(*this, [&] { result = command(); });
+    return result;
+  }
+}
 
 // The editor with its window: the window is the control to place on a form.
 class TRichPaneEdit : public TCustomRichPaneEdit {

@@ -32,7 +32,7 @@ std::unique_ptr<TFileStream> OpenForReading(const WideString& fileName) {
 
 // --- The insertion frame ----------------------------------------------------------------------------
 
-bool TCustomRichPaneEdit::InsertFrame(const std::function<void()>& insert) {
+bool TCustomRichPaneEdit::InsertFrame(const std::function<bool()>& insert) {
   TRPEditRPData& data = EditData();
   if (data.InplaceEditedItem || GetInplaceEditor()) {
     data.Beep();
@@ -44,29 +44,32 @@ bool TCustomRichPaneEdit::InsertFrame(const std::function<void()>& insert) {
     return false;
   }
   if (!CanChangeDoc(false)) return false;
-  data.BeginUndoGroup(rpukInsert, true);
-  data.SetUndoGroupMode(true);
-  try {
-    const int32_t textStyle = data.CurTextStyleNo;
-    data.DeleteSelection();
-    data.Deselect(true);
-    SetCurTextStyleNo(textStyle);
-    insert();
-  } catch (...) {
-    CloseInsertFrame();
-    throw;
-  }
-  CloseInsertFrame();
+  AsCommand([&] {
+    data.BeginUndoGroup(rpukInsert, true);
+    data.SetUndoGroupMode(true);
+    bool changed = false;
+    try {
+      const int32_t textStyle = data.CurTextStyleNo;
+      changed = data.SelectionExists(false) && data.DeleteSelection();
+      data.Deselect(true);
+      SetCurTextStyleNo(textStyle);
+      changed = insert() || changed;
+    } catch (...) {
+      CloseInsertFrame(true);
+      throw;
+    }
+    CloseInsertFrame(changed);
+  });
   return true;
 }
 
-void TCustomRichPaneEdit::CloseInsertFrame() {
+void TCustomRichPaneEdit::CloseInsertFrame(bool changed) {
   TRPEditRPData& data = EditData();
   data.SetUndoGroupMode(false);
   // An insertion that put nothing in leaves no empty undo step.
   data.UndoList->RemoveEmptyLastGroup();
   data.InvalidateControl();
-  ChangeDoc(true);
+  if (changed) ChangeDoc(true);
 }
 
 // --- Insertion commands -----------------------------------------------------------------------------
@@ -74,7 +77,10 @@ void TCustomRichPaneEdit::CloseInsertFrame() {
 void TCustomRichPaneEdit::InsertText(const AnsiString& text, bool caretBefore) {
   TCustomRichPaneEdit& inner = InnermostEditor();
   if (&inner != this) return inner.InsertText(text, caretBefore);
-  InsertFrame([&] { EditData().InsertAnsiText(text, caretBefore); });
+  InsertFrame([&] {
+    EditData().InsertAnsiText(text, caretBefore);
+    return true;
+  });
 }
 
 bool TCustomRichPaneEdit::EnsureUnicodeStyle() {
@@ -103,6 +109,7 @@ void TCustomRichPaneEdit::InsertTextW(const AnsiString& rawText) {
       data.InsertUnicodeText(rawText, false);
     else
       data.InsertAnsiText(RawUnicodeToAnsi(data.GetStyleCodePage(data.CurTextStyleNo), rawText), false);
+    return true;
   });
 }
 
@@ -112,7 +119,10 @@ bool TCustomRichPaneEdit::InsertTextFromFile(const WideString& fileName) {
   TCustomRichPaneEdit& inner = InnermostEditor();
   if (&inner != this) return inner.InsertTextFromFile(fileName);
   bool result = true;
-  InsertFrame([&] { result = EditData().InsertTextFromFile(fileName, false, false); });
+  InsertFrame([&] {
+    result = EditData().InsertTextFromFile(fileName, false, false);
+    return result;
+  });
   return result;
 }
 
@@ -132,6 +142,7 @@ bool TCustomRichPaneEdit::InsertStringTag(const AnsiString& text, const TRPTag& 
     item->Tag = tag;
     if (unicode) item->ItemOptions |= rpioUnicode;
     result = data.InsertItemAtCaret(std::move(item), stored, false);
+    return result;
   });
   return result;
 }
@@ -146,6 +157,7 @@ bool TCustomRichPaneEdit::InsertTab() {
     item->SetAssociatedTextStyleNo(data.CurTextStyleNo);
     AnsiString none;
     result = data.InsertItemAtCaret(std::move(item), none, false);
+    return result;
   });
   return result;
 }
@@ -160,6 +172,7 @@ bool TCustomRichPaneEdit::InsertPicture(const AnsiString& name, std::unique_ptr<
     item->UpdatePaletteInfo(DoInPaletteMode, false, data.GetRPPalette(), data.GetRPLogPalette());
     AnsiString text = name;
     result = data.InsertItemAtCaret(std::move(item), text, false);
+    return result;
   });
   return result;
 }
@@ -177,116 +190,136 @@ bool TCustomRichPaneEdit::InsertDocument(TStream& stream, bool rtf) {
   TCustomRichPaneEdit& inner = InnermostEditor();
   if (&inner != this) return inner.InsertDocument(stream, rtf);
   bool result = false;
-  InsertFrame([&] { result = rtf ? EditData().InsertRTFFromStream(stream) : EditData().InsertRPFFromStream(stream); });
+  InsertFrame([&] {
+    result = rtf ? EditData().InsertRTFFromStream(stream) : EditData().InsertRPFFromStream(stream);
+    return result;
+  });
   return result;
 }
 
 bool TCustomRichPaneEdit::InsertRTFFromFile(const WideString& fileName) {
   const std::unique_ptr<TFileStream> stream = OpenForReading(fileName);
   if (!stream) return false;
-  auto* props = dynamic_cast<TRPRTFReaderProperties*>(InnermostEditor().GetRTFReadProperties());
-  if (!props) return false;
-  const AnsiString oldBasePath = props->BasePath;
-  props->BasePath = WideToAnsi(FolderOf(fileName));
-  bool result = false;
-  try {
-    result = InsertRTFFromStream(*stream);
-  } catch (...) {
+  return AsCommand([&] {
+    auto* props = dynamic_cast<TRPRTFReaderProperties*>(InnermostEditor().GetRTFReadProperties());
+    if (!props) return false;
+    const AnsiString oldBasePath = props->BasePath;
+    props->BasePath = WideToAnsi(FolderOf(fileName));
+    bool result = false;
+    try {
+      result = InsertRTFFromStream(*stream);
+    } catch (...) {
+      props->BasePath = oldBasePath;
+      throw;
+    }
     props->BasePath = oldBasePath;
-    throw;
-  }
-  props->BasePath = oldBasePath;
-  return result && props->ErrorCode() == rtf_ec_OK;
+    return result && props->ErrorCode() == rtf_ec_OK;
+  });
 }
 
 void TCustomRichPaneEdit::DeleteSelection() {
-  TCustomRichPaneEdit& inner = InnermostEditor();
-  if (&inner != this) return inner.DeleteSelection();
-  TRPEditRPData& data = EditData();
-  if (!data.SelectionExists(false) || !CanChangeDoc(false)) return;
-  data.DeleteSelection();
-  data.InvalidateControl();
+  AsCommand([&] {
+    TCustomRichPaneEdit& inner = InnermostEditor();
+    if (&inner != this) return inner.DeleteSelection();
+    TRPEditRPData& data = EditData();
+    if (!data.SelectionExists(false) || !CanChangeDoc(false)) return;
+    data.DeleteSelection();
+    data.InvalidateControl();
+  });
 }
 
 // --- Style commands ---------------------------------------------------------------------------------
 
 void TCustomRichPaneEdit::ApplyParaStyle(int32_t paraNo) {
-  if (!CanChangeDoc(false)) return;
-  TCustomRichPaneEdit& inner = InnermostEditor();
-  TRPEditRPData& data = inner.EditData();
-  data.BeginUndoGroup(rpukParaStyle, true);
-  data.ApplyParaStyleConversion(paraNo, 0);
+  AsCommand([&] {
+    if (!CanChangeDoc(false)) return;
+    TCustomRichPaneEdit& inner = InnermostEditor();
+    TRPEditRPData& data = inner.EditData();
+    data.BeginUndoGroup(rpukParaStyle, true);
+    data.ApplyParaStyleConversion(paraNo, 0);
+  });
 }
 
 void TCustomRichPaneEdit::ApplyTextStyle(int32_t styleNo) {
-  if (!CanChangeDoc(false)) return;
-  TCustomRichPaneEdit& inner = InnermostEditor();
-  const TRPStyle* style = Style();
-  inner.FTextConversion = [style, styleNo](int32_t oldStyle, bool appliedToText, int32_t, int32_t, int32_t& newStyle) {
-    const bool isProtected = style && oldStyle >= 0 && oldStyle < style->TextStyles().Count() &&
-                             style->TextStyles()[oldStyle]->Protection.Contains(rpprStyleProtect);
-    newStyle = appliedToText && isProtected ? oldStyle : styleNo;
-    return true;
-  };
-  try {
-    inner.EditData().ApplyTextStyleConversion(styleNo, 0, false);
-  } catch (...) {
+  AsCommand([&] {
+    if (!CanChangeDoc(false)) return;
+    TCustomRichPaneEdit& inner = InnermostEditor();
+    const TRPStyle* style = Style();
+    inner.FTextConversion = [style, styleNo](int32_t oldStyle, bool appliedToText, int32_t, int32_t,
+                                             int32_t& newStyle) {
+      const bool isProtected = style && oldStyle >= 0 && oldStyle < style->TextStyles().Count() &&
+                               style->TextStyles()[oldStyle]->Protection.Contains(rpprStyleProtect);
+      newStyle = appliedToText && isProtected ? oldStyle : styleNo;
+      return true;
+    };
+    try {
+      inner.EditData().ApplyTextStyleConversion(styleNo, 0, false);
+    } catch (...) {
+      inner.FTextConversion = nullptr;
+      throw;
+    }
     inner.FTextConversion = nullptr;
-    throw;
-  }
-  inner.FTextConversion = nullptr;
+  });
 }
 
 void TCustomRichPaneEdit::ApplyStyleConversion(int32_t userData) {
-  if (!OnStyleConversion) return;
-  TCustomRichPaneEdit& inner = InnermostEditor();
-  if (inner.EditData().SelectionExists(false) && !CanChangeDoc(false)) return;
-  inner.EditData().ApplyTextStyleConversion(userData, 1, false);
+  AsCommand([&] {
+    if (!OnStyleConversion) return;
+    TCustomRichPaneEdit& inner = InnermostEditor();
+    if (inner.EditData().SelectionExists(false) && !CanChangeDoc(false)) return;
+    inner.EditData().ApplyTextStyleConversion(userData, 1, false);
+  });
 }
 
 void TCustomRichPaneEdit::ApplyParaStyleConversion(int32_t userData) {
-  if (!OnParaStyleConversion || !CanChangeDoc(false)) return;
-  TRPEditRPData& data = InnermostEditor().EditData();
-  data.BeginUndoGroup(rpukParaStyle, true);
-  data.ApplyParaStyleConversion(userData, 1);
+  AsCommand([&] {
+    if (!OnParaStyleConversion || !CanChangeDoc(false)) return;
+    TRPEditRPData& data = InnermostEditor().EditData();
+    data.BeginUndoGroup(rpukParaStyle, true);
+    data.ApplyParaStyleConversion(userData, 1);
+  });
 }
 
 void TCustomRichPaneEdit::ApplyParaStyleTemplate(int32_t templateNo) {
-  if (!Style() || !CanChangeDoc(false)) return;
-  TCustomRichPaneEdit& inner = InnermostEditor();
-  inner.FParaConversion = [this, templateNo](int32_t paraNo, int32_t, int32_t& newParaNo) {
-    newParaNo = ParaStyleFromTemplate(paraNo, templateNo);
-    return true;
-  };
-  try {
-    TRPEditRPData& data = inner.EditData();
-    data.BeginUndoGroup(rpukParaStyle, true);
-    data.ApplyParaStyleConversion(templateNo, 1);
-  } catch (...) {
+  AsCommand([&] {
+    if (!Style() || !CanChangeDoc(false)) return;
+    TCustomRichPaneEdit& inner = InnermostEditor();
+    inner.FParaConversion = [this, templateNo](int32_t paraNo, int32_t, int32_t& newParaNo) {
+      newParaNo = ParaStyleFromTemplate(paraNo, templateNo);
+      return true;
+    };
+    try {
+      TRPEditRPData& data = inner.EditData();
+      data.BeginUndoGroup(rpukParaStyle, true);
+      data.ApplyParaStyleConversion(templateNo, 1);
+    } catch (...) {
+      inner.FParaConversion = nullptr;
+      throw;
+    }
     inner.FParaConversion = nullptr;
-    throw;
-  }
-  inner.FParaConversion = nullptr;
+  });
 }
 
 void TCustomRichPaneEdit::ApplyTextStyleTemplate(int32_t templateNo, bool toWholeParagraphs) {
-  if (!Style() || !CanChangeDoc(false)) return;
-  TCustomRichPaneEdit& inner = InnermostEditor();
-  const TRPStyle* style = Style();
-  inner.FTextConversion = [this, style, templateNo](int32_t oldStyle, bool, int32_t, int32_t paraNo,
-                                                    int32_t& newStyle) {
-    const bool isProtected = oldStyle >= 0 && oldStyle < style->TextStyles().Count() &&
-                             style->TextStyles()[oldStyle]->Protection.Contains(rpprStyleProtect);
-    newStyle = isProtected ? oldStyle : TextStyleFromTemplate(oldStyle, templateNo, paraNo);
-    return true;
-  };
-  try {
-    inner.EditData().ApplyTextStyleConversion(templateNo, 1, toWholeParagraphs);
-  } catch (...) {
+  AsCommand([&] {
+    if (!Style() || !CanChangeDoc(false)) return;
+    TCustomRichPaneEdit& inner = InnermostEditor();
+    const TRPStyle* style = Style();
+    inner.FTextConversion = [this, style, templateNo](int32_t oldStyle, bool, int32_t, int32_t paraNo,
+                                                      int32_t& newStyle) {
+      const bool isProtected = oldStyle >= 0 && oldStyle < style->TextStyles().Count() &&
+                               style->TextStyles()[oldStyle]->Protection.Contains(rpprStyleProtect);
+      newStyle = isProtected ? oldStyle : TextStyleFromTemplate(oldStyle, templateNo, paraNo);
+      return true;
+    };
+    try {
+      inner.EditData().ApplyTextStyleConversion(templateNo, 1, toWholeParagraphs);
+    } catch (...) {
+      inner.FTextConversion = nullptr;
+      throw;
+    }
     inner.FTextConversion = nullptr;
-    throw;
-  }
-  inner.FTextConversion = nullptr;
+  });
 }
 
 int32_t TCustomRichPaneEdit::TextStyleFromTemplate(int32_t styleNo, int32_t templateNo, int32_t paraNo) {

@@ -62,8 +62,7 @@ void TRPWindow::SetScrollBar(TRPScrollBarKind bar, int32_t max, int32_t page, in
 }
 
 void TRPWindow::RunEvent(const std::function<void()>& handler) {
-  const TRPCallScope call(FPane);
-  TCustomControl::RunEvent(handler);
+  TCustomControl::RunEvent([&] { RunAsCall(FPane, handler); });
 }
 
 void TRPWindow::Paint(const TRect& clip) { FPane.Paint(Canvas(), clip); }

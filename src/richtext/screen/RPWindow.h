@@ -81,7 +81,8 @@ public:
   std::unique_ptr<IRPSmartPopupButton> CreateSmartPopupButton(TRPSmartPopupProperties& settings) override;
 
   // --- What the window hands on -------------------------------------------------------
-  // Each event runs as a call on the control (RPCallScope.h).
+  // Each event runs as a call on the control (RPCallScope.h), guarded as every event is: what
+  // the program is told at the end of the outermost call is part of the event.
   void RunEvent(const std::function<void()>& handler) override;
   void Paint(const TRect& clip) override;
   void Resize() override;

@@ -41,38 +41,44 @@ void TRPTableItemInfo::GridOperation(F operation) {
 }
 
 void TRPTableItemInfo::InsertRows(int32_t index, int32_t count, int32_t copyIndex, bool select) {
-  DestroyInplaceEditor();
-  GridOperation([&] { FRows->InsertRows(index, count, copyIndex, false); });
-  if (select) SelectRows(index, count);
+  RunEditorOperation([&] {
+    DestroyInplaceEditor();
+    GridOperation([&] { FRows->InsertRows(index, count, copyIndex, false); });
+    if (select) SelectRows(index, count);
+  });
 }
 
 void TRPTableItemInfo::InsertCols(int32_t index, int32_t count, int32_t copyIndex, bool select) {
-  DestroyInplaceEditor();
-  GridOperation([&] { FRows->InsertCols(index, count, copyIndex, false); });
-  if (select) SelectCols(index, count);
+  RunEditorOperation([&] {
+    DestroyInplaceEditor();
+    GridOperation([&] { FRows->InsertCols(index, count, copyIndex, false); });
+    if (select) SelectCols(index, count);
+  });
 }
 
 void TRPTableItemInfo::DeleteAlong(bool rows, int32_t index, int32_t count, bool divideSize) {
-  if (FRows->IsEmpty()) return;
-  // The cell edited in place, as it will be numbered once the block is gone.
-  const bool edited = FInplaceEditor != nullptr && FEditedRow >= 0;
-  int32_t row = FEditedRow, col = FEditedCol;
-  int32_t& along = rows ? row : col;
-  if (edited && along >= index + count) along -= count;
-  DestroyInplaceEditor();
-  if ((FStates & rptsCellSelected) != 0 || FSelAnchorRow >= 0) RemoveCellSelection();
-  GridOperation([&] {
-    if (rows)
-      FRows->DeleteRows(index, count, divideSize);
-    else
-      FRows->DeleteCols(index, count, divideSize);
+  RunEditorOperation([&] {
+    if (FRows->IsEmpty()) return;
+    // The cell edited in place, as it will be numbered once the block is gone.
+    const bool edited = FInplaceEditor != nullptr && FEditedRow >= 0;
+    int32_t row = FEditedRow, col = FEditedCol;
+    int32_t& along = rows ? row : col;
+    if (edited && along >= index + count) along -= count;
+    DestroyInplaceEditor();
+    if ((FStates & rptsCellSelected) != 0 || FSelAnchorRow >= 0) RemoveCellSelection();
+    GridOperation([&] {
+      if (rows)
+        FRows->DeleteRows(index, count, divideSize);
+      else
+        FRows->DeleteCols(index, count, divideSize);
+    });
+    if (!edited || FRows->IsEmpty() || (Options & rptoEditing) == 0) return;
+    row = std::min(row, FRows->GetRowCount() - 1);
+    col = std::min(col, FRows->GetColCount() - 1);
+    int32_t mainRow = 0, mainCol = 0;
+    if (FRows->GetMainCell(row, col, mainRow, mainCol))
+      CreateInplaceEditor(-1, mainRow, mainCol, true, false, false, true);
   });
-  if (!edited || FRows->IsEmpty() || (Options & rptoEditing) == 0) return;
-  row = std::min(row, FRows->GetRowCount() - 1);
-  col = std::min(col, FRows->GetColCount() - 1);
-  int32_t mainRow = 0, mainCol = 0;
-  if (FRows->GetMainCell(row, col, mainRow, mainCol))
-    CreateInplaceEditor(-1, mainRow, mainCol, true, false, false, true);
 }
 
 void TRPTableItemInfo::DeleteRows(int32_t index, int32_t count, bool divideSize) {
@@ -86,24 +92,28 @@ void TRPTableItemInfo::DeleteCols(int32_t index, int32_t count, bool divideSize)
 bool TRPTableItemInfo::MergeCells(int32_t topRow, int32_t leftCol, int32_t colSpan, int32_t rowSpan,
                                   bool allowCoveredLines) {
   bool merged = false;
-  // The edited cell's content goes back to it first; editing goes on in the cell that
-  // covers it afterwards.
-  SaveAndDestroyInplaceEditor();
-  GridOperation([&] { merged = FRows->MergeCells(topRow, leftCol, colSpan, rowSpan, allowCoveredLines, true); });
-  ReopenInplaceEditor();
+  RunEditorOperation([&] {
+    // The edited cell's content goes back to it first; editing goes on in the cell that
+    // covers it afterwards.
+    SaveAndDestroyInplaceEditor();
+    GridOperation([&] { merged = FRows->MergeCells(topRow, leftCol, colSpan, rowSpan, allowCoveredLines, true); });
+    ReopenInplaceEditor();
+  });
   return merged;
 }
 
 void TRPTableItemInfo::DeleteEmptyRows() {
-  // One undo step for all the rows.
-  BeginUpdateGroup();
-  const TScopeExit leaveGroup([this] { EndUpdateGroup(); });
-  for (int32_t r = FRows->GetRowCount() - 1; r >= 0; --r) {
-    const TRPTableRow& row = *FRows->GetRow(r);
-    bool ownCell = false;
-    for (int32_t c = 0; c < row.Count() && !ownCell; ++c) ownCell = row.GetItem(c) != nullptr;
-    if (!ownCell) DeleteRows(r, 1, false);
-  }
+  RunEditorOperation([&] {
+    // One undo step for all the rows.
+    BeginUpdateGroup();
+    const TScopeExit leaveGroup([this] { EndUpdateGroup(); });
+    for (int32_t r = FRows->GetRowCount() - 1; r >= 0; --r) {
+      const TRPTableRow& row = *FRows->GetRow(r);
+      bool ownCell = false;
+      for (int32_t c = 0; c < row.Count() && !ownCell; ++c) ownCell = row.GetItem(c) != nullptr;
+      if (!ownCell) DeleteRows(r, 1, false);
+    }
+  });
 }
 
 IRPTableGridNotes* TRPTableItemInfo::GetGridNotes() const {

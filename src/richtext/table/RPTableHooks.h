@@ -91,11 +91,25 @@ public:
   virtual bool PassMouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) = 0;
 };
 
-// The editor's side of a by-name property change of a table or a cell: one undoable
-// step in the editor's undo list, written between the item's change hooks.
+// The editor's side of a table lying in its document: the operations that edit the table
+// (a program's call or the user's), and the property changes, each one undoable step in
+// the editor's undo list.
 class IRPTableEditHost {
 public:
   virtual ~IRPTableEditHost() = default;
+
+  // --- Operations (the defaults: an editor that tells nothing) -------------------------
+  // Runs an edit of the table as one operation of the editor: whatever it changes, the
+  // editor's program hears of it once the outermost operation running is done with the
+  // table, never in its middle (a handler may replace the document).
+  virtual void RunOperation(const std::function<void()>& operation) { operation(); }
+  // Runs the change of a property of the table or of a cell (the recording methods below)
+  // as one such operation, after which the editor is modified, its redo lists are cleared
+  // and its program is told, as after every edit. The recording methods are called only
+  // inside it: every property change, by a program or by the user, comes through here.
+  virtual void RunPropertyChange(const std::function<void()>& change) { change(); }
+
+  // --- Recording a property change (inside RunPropertyChange) --------------------------
   // Writes value into the ordinal property name of object (the table item at itemNo, or
   // one of its cells at row, col: -1, -1 for the table), recording the old value.
   virtual void ModifyItemIntProperty(int32_t itemNo, TPersistent& object, const AnsiString& name, int32_t value,

@@ -224,7 +224,7 @@ public:
   // picture already; in an editor the old picture goes to an undo step.
   void SetCellBackgroundImage(const TGraphic* graphic, int32_t row, int32_t col);
   // The cell at (row, col) takes source's attributes (with includeSize its preferred
-  // sizes divided by the divisors); in an editor each changed property is a step.
+  // sizes divided by the divisors); in an editor the changed properties are one undo step.
   void CopyCellAttributes(int32_t itemNo, int32_t row, int32_t col, const TRPTableCellData& source, bool includeSize,
                           int32_t colDivisor, int32_t rowDivisor);
 
@@ -624,6 +624,16 @@ private:
   void Init(int32_t rowCount, int32_t colCount, TCustomRPData* rpData);
   // The editor host while the table lies in an editor's document; nullptr otherwise.
   IRPTableEditHost* FindEditHost() const;
+  // Runs an edit of the table as one operation of the editor whose document holds it
+  // (IRPTableEditHost::RunOperation): the editor tells its program once the edit is done
+  // with the table. Plainly outside an editor.
+  void RunEditorOperation(const std::function<void()>& edit);
+  // Every change of a property of the table or of a cell, by a program or by the user:
+  // change writes it, in an editor through the host's recording methods (host), else
+  // plainly (host nullptr). In an editor it is one property change of the editor
+  // (IRPTableEditHost::RunPropertyChange: modified, redo cleared, told), its steps after
+  // those of the cell's editor in place. The table is flagged changed.
+  void ChangeProperty(const std::function<void(IRPTableEditHost* host)>& change);
   enum TBorderSide : uint8_t { bsdLeft, bsdTop, bsdRight, bsdBottom };
   bool NeighbourBorderCovers(int32_t row, int32_t col, TBorderSide side) const;
   void DrawRowPageBreak(TCanvas& canvas, int32_t y) const;

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/ScopeExit.h"
 #include "richtext/table/RPTableItem.h"
 #include "richtext/table/RPTablePropInfo.h"
 
@@ -197,40 +198,53 @@ IRPTableEditHost* TRPTableItemInfo::FindEditHost() const {
   return RPTableHooks().FindEditHost(*FRows->MainRPData);
 }
 
+void TRPTableItemInfo::ChangeProperty(const std::function<void(IRPTableEditHost* host)>& change) {
+  IRPTableEditHost* host = FindEditHost();
+  if (!host) {
+    change(nullptr);
+    Changed();
+    return;
+  }
+  host->RunPropertyChange([&] {
+    HandOverInplaceUndo();
+    change(host);
+    Changed();
+  });
+}
+
 void TRPTableItemInfo::SetIntPropertyByName(const AnsiString& name, int32_t value, bool affectsSize,
                                             bool affectsWidth) {
-  {
-    TStateBitScope notInDocument(FStates, rptsInDocument);
-    if (IRPTableEditHost* host = FindEditHost()) {
-      HandOverInplaceUndo();
+  ChangeProperty([&](IRPTableEditHost* host) {
+    // The setter that the name reaches stores plainly meanwhile.
+    const TStateBitScope notInDocument(FStates, rptsInDocument);
+    if (host)
       host->ModifyItemIntProperty(GetItemNo(), *this, name, value, affectsSize, affectsWidth, -1, -1);
-    } else
+    else
       WriteOrdProp(*this, name, value);
-  }
-  Changed();
+  });
 }
 
 void TRPTableItemInfo::SetCellIntPropertyByName(int32_t itemNo, const AnsiString& name, int32_t value, int32_t row,
                                                 int32_t col, bool affectsSize, bool affectsWidth) {
   TRPTableCellData& cell = *GetCell(row, col);
-  if (IRPTableEditHost* host = FindEditHost()) {
-    HandOverInplaceUndo();
-    host->ModifyItemIntProperty(itemNo < 0 ? GetItemNo() : itemNo, cell, name, value, affectsSize, affectsWidth, row,
-                                col);
-  } else
-    WriteOrdProp(cell, name, value);
-  Changed();
+  ChangeProperty([&](IRPTableEditHost* host) {
+    if (host)
+      host->ModifyItemIntProperty(itemNo < 0 ? GetItemNo() : itemNo, cell, name, value, affectsSize, affectsWidth, row,
+                                  col);
+    else
+      WriteOrdProp(cell, name, value);
+  });
 }
 
 void TRPTableItemInfo::SetCellStrPropertyByName(int32_t itemNo, const AnsiString& name, const AnsiString& value,
                                                 int32_t row, int32_t col) {
   TRPTableCellData& cell = *GetCell(row, col);
-  if (IRPTableEditHost* host = FindEditHost()) {
-    HandOverInplaceUndo();
-    host->ModifyItemStrProperty(itemNo < 0 ? GetItemNo() : itemNo, cell, name, value, row, col);
-  } else
-    WriteStrProp(cell, name, value);
-  Changed();
+  ChangeProperty([&](IRPTableEditHost* host) {
+    if (host)
+      host->ModifyItemStrProperty(itemNo < 0 ? GetItemNo() : itemNo, cell, name, value, row, col);
+    else
+      WriteStrProp(cell, name, value);
+  });
 }
 
 void TRPTableItemInfo::SetCellBestWidth(TRPHTMLLength value, int32_t row, int32_t col) {
@@ -244,31 +258,33 @@ void TRPTableItemInfo::SetCellBestHeight(int32_t value, int32_t row, int32_t col
 void TRPTableItemInfo::CopyCellAttributes(int32_t itemNo, int32_t row, int32_t col, const TRPTableCellData& source,
                                           bool includeSize, int32_t colDivisor, int32_t rowDivisor) {
   TRPTableCellData& cell = *GetCell(row, col);
-  IRPTableEditHost* host = FindEditHost();
-  if (!host) {
-    cell.AssignAttributes(source, includeSize, colDivisor, rowDivisor);
-    Changed();
-    return;
-  }
-  if (itemNo < 0) itemNo = GetItemNo();
-  const TRPBooleanRect& v = source.VisibleBorders;
-  SetCellVisibleBorders(v.Left, v.Top, v.Right, v.Bottom, row, col);
-  SetCellBackgroundImage(source.GetBackgroundImage(), row, col);
-  host->ModifyItemStrProperty(itemNo, cell, "BackgroundImageFileName", source.BackgroundImageFileName, row, col);
-  host->ModifyItemStrProperty(itemNo, cell, "Hint", source.Hint, row, col);
-  std::vector<std::pair<AnsiString, int32_t>> values = {
-      {"Color", source.GetCellColor()},
-      {"BorderColor", source.BorderColor},
-      {"BorderLightColor", source.BorderLightColor},
-      {"VAlign", source.VAlign},
-      {"BackgroundStyle", source.GetBackgroundStyle()},
-  };
-  if (includeSize) {
-    values.emplace_back("BestWidth", source.BestWidth / colDivisor);
-    values.emplace_back("BestHeight", source.BestHeight / rowDivisor);
-  }
-  host->ModifyItemIntProperties(itemNo, cell, includeSize, includeSize, values, row, col);
-  Changed();
+  ChangeProperty([&](IRPTableEditHost* host) {
+    if (!host) {
+      cell.AssignAttributes(source, includeSize, colDivisor, rowDivisor);
+      return;
+    }
+    if (itemNo < 0) itemNo = GetItemNo();
+    // The attributes change in one undo step, also when the caller opened none.
+    BeginUpdateGroup();
+    const TScopeExit leaveGroup([this] { EndUpdateGroup(); });
+    const TRPBooleanRect& v = source.VisibleBorders;
+    SetCellVisibleBorders(v.Left, v.Top, v.Right, v.Bottom, row, col);
+    SetCellBackgroundImage(source.GetBackgroundImage(), row, col);
+    host->ModifyItemStrProperty(itemNo, cell, "BackgroundImageFileName", source.BackgroundImageFileName, row, col);
+    host->ModifyItemStrProperty(itemNo, cell, "Hint", source.Hint, row, col);
+    std::vector<std::pair<AnsiString, int32_t>> values = {
+        {"Color", source.GetCellColor()},
+        {"BorderColor", source.BorderColor},
+        {"BorderLightColor", source.BorderLightColor},
+        {"VAlign", source.VAlign},
+        {"BackgroundStyle", source.GetBackgroundStyle()},
+    };
+    if (includeSize) {
+      values.emplace_back("BestWidth", source.BestWidth / colDivisor);
+      values.emplace_back("BestHeight", source.BestHeight / rowDivisor);
+    }
+    host->ModifyItemIntProperties(itemNo, cell, includeSize, includeSize, values, row, col);
+  });
 }
 
 const TClassProps& TRPTableItemInfo::Props() {

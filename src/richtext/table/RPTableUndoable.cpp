@@ -30,6 +30,13 @@ void TRPTableItemInfo::NotifyChange() const {
   if (IRPTableEditHost* host = FindEditHost()) host->NotifyChange();
 }
 
+void TRPTableItemInfo::RunEditorOperation(const std::function<void()>& edit) {
+  if (IRPTableEditHost* host = FindEditHost())
+    host->RunOperation(edit);
+  else
+    edit();
+}
+
 int32_t TRPTableItemInfo::PrepareChange(int32_t itemNo) const {
   IRPTableEditHost* host = FindEditHost();
   return host && itemNo >= 0 ? host->PrepareChange(itemNo) : 0;
@@ -94,37 +101,38 @@ void TRPTableItemInfo::SetCellVisibleBordersEx(int32_t itemNo, bool left, bool t
                                                int32_t row, int32_t col) {
   TRPBooleanRect& borders = GetCell(row, col)->VisibleBorders;
   if (borders.IsEqualToValues(left, top, right, bottom)) return;
-  if (IRPTableEditHost* host = FindEditHost())
-    host->NoteVisibleBorders(itemNo < 0 ? GetItemNo() : itemNo, row, col, borders.Left, borders.Top, borders.Right,
-                             borders.Bottom);
-  borders.SetValues(left, top, right, bottom);
-  Changed();
+  ChangeProperty([&](IRPTableEditHost* host) {
+    if (host)
+      host->NoteVisibleBorders(itemNo < 0 ? GetItemNo() : itemNo, row, col, borders.Left, borders.Top, borders.Right,
+                               borders.Bottom);
+    borders.SetValues(left, top, right, bottom);
+  });
 }
 
 void TRPTableItemInfo::SetCellBackgroundImage(const TGraphic* graphic, int32_t row, int32_t col) {
   TRPTableCellData& cell = *GetCell(row, col);
   if (graphic == cell.GetBackgroundImage()) return;
-  if (IRPTableEditHost* host = FindEditHost()) {
-    HandOverInplaceUndo();
-    std::unique_ptr<TGraphic> old = cell.TakeBackgroundImage();
-    host->NoteBackgroundImage(GetItemNo(), row, col, old);
-    // Without a record the old picture is simply replaced.
-    if (old) cell.PutBackgroundImage(std::move(old));
-  }
-  cell.SetBackgroundImage(graphic);
-  Changed();
+  ChangeProperty([&](IRPTableEditHost* host) {
+    if (host) {
+      std::unique_ptr<TGraphic> old = cell.TakeBackgroundImage();
+      host->NoteBackgroundImage(GetItemNo(), row, col, old);
+      // Without a record the old picture is simply replaced.
+      if (old) cell.PutBackgroundImage(std::move(old));
+    }
+    cell.SetBackgroundImage(graphic);
+  });
 }
 
 void TRPTableItemInfo::SetBackgroundImage(const TGraphic* graphic) {
   if (graphic == GetBackgroundImage()) return;
-  if (IRPTableEditHost* host = FindEditHost()) {
-    HandOverInplaceUndo();
-    std::unique_ptr<TGraphic> old = TakeBackgroundImage();
-    host->NoteBackgroundImage(GetItemNo(), -1, -1, old);
-    if (old) PutBackgroundImage(std::move(old));
-  }
-  FBackground.SetImage(graphic);
-  Changed();
+  ChangeProperty([&](IRPTableEditHost* host) {
+    if (host) {
+      std::unique_ptr<TGraphic> old = TakeBackgroundImage();
+      host->NoteBackgroundImage(GetItemNo(), -1, -1, old);
+      if (old) PutBackgroundImage(std::move(old));
+    }
+    FBackground.SetImage(graphic);
+  });
 }
 
 // --- Commands on cells ------------------------------------------------------------------------
@@ -137,32 +145,34 @@ bool TRPTableItemInfo::HasSelectedCells() const {
 }
 
 void TRPTableItemInfo::ApplyToCells(int32_t command, int32_t parameter, bool selectedOnly) {
-  if ((Options & rptoEditing) == 0) return;
-  if (selectedOnly && (!HasSelectedCells() || !CanEditorChange())) return;
-  // The cell edited in place gets its content back for the command, and is edited again after.
-  SaveAndDestroyInplaceEditor();
-  const TScopeExit reopen([this] { ReopenInplaceEditor(); });
-  const int32_t itemNo = GetItemNo();
-  const int32_t saved = selectedOnly ? PrepareChange(itemNo) : 0;
-  // The cells' steps form one undo step of their own also when the caller opened none
-  // (joining the caller's group when it has one open).
-  BeginUpdateGroup();
-  bool changed = false;
-  {
-    const TScopeExit leaveGroup([this] { EndUpdateGroup(); });
-    if (std::unique_ptr<IRPTableTemporalEditor> editor = CreateTemporalEditor())
-      for (int32_t r = 0; r < FRows->GetRowCount(); ++r)
-        for (int32_t c = 0; c < FRows->GetColCount(); ++c) {
-          TRPTableCellData* cell = GetCell(r, c);
-          if (!cell || (selectedOnly && !cell->Selected) || !CanEditCell(r, c, true)) continue;
-          if (editor->ApplyToCell(*cell, r, c, command, parameter)) changed = true;
-        }
-  }
-  if (changed) Changed();
-  if (command == 1 || command == 3 || command == 5) RestartSpelling();
-  if (!selectedOnly) return;
-  if (changed) CompleteChange(itemNo, saved);
-  NotifyChange();
+  RunEditorOperation([&] {
+    if ((Options & rptoEditing) == 0) return;
+    if (selectedOnly && (!HasSelectedCells() || !CanEditorChange())) return;
+    // The cell edited in place gets its content back for the command, and is edited again after.
+    SaveAndDestroyInplaceEditor();
+    const TScopeExit reopen([this] { ReopenInplaceEditor(); });
+    const int32_t itemNo = GetItemNo();
+    const int32_t saved = selectedOnly ? PrepareChange(itemNo) : 0;
+    // The cells' steps form one undo step of their own also when the caller opened none
+    // (joining the caller's group when it has one open).
+    BeginUpdateGroup();
+    bool changed = false;
+    {
+      const TScopeExit leaveGroup([this] { EndUpdateGroup(); });
+      if (std::unique_ptr<IRPTableTemporalEditor> editor = CreateTemporalEditor())
+        for (int32_t r = 0; r < FRows->GetRowCount(); ++r)
+          for (int32_t c = 0; c < FRows->GetColCount(); ++c) {
+            TRPTableCellData* cell = GetCell(r, c);
+            if (!cell || (selectedOnly && !cell->Selected) || !CanEditCell(r, c, true)) continue;
+            if (editor->ApplyToCell(*cell, r, c, command, parameter)) changed = true;
+          }
+    }
+    if (changed) Changed();
+    if (command == 1 || command == 3 || command == 5) RestartSpelling();
+    if (!selectedOnly) return;
+    if (changed) CompleteChange(itemNo, saved);
+    NotifyChange();
+  });
 }
 
 bool TRPTableItemInfo::CanClearSelectedCells() const {
@@ -176,29 +186,31 @@ bool TRPTableItemInfo::CanClearSelectedCells() const {
 }
 
 void TRPTableItemInfo::ClearSelectedCells() {
-  if (!HasSelectedCells() || !CanEditorChange()) return;
-  TRPIntegerList rows, cols;
-  for (int32_t r = 0; r < FRows->GetRowCount(); ++r)
-    for (int32_t c = 0; c < FRows->GetColCount(); ++c)
-      if (const TRPTableCellData* cell = GetCell(r, c); cell && cell->Selected && CanEditCell(r, c, true)) {
-        rows.Add(r);
-        cols.Add(c);
-      }
-  if (rows.Count() == 0) return;
-  SaveAndDestroyInplaceEditor();
-  const int32_t itemNo = GetItemNo();
-  const int32_t saved = PrepareChange(itemNo);
-  BeginUpdateGroup();
-  {
-    const TScopeExit leaveGroup([this] { EndUpdateGroup(); });
-    const TSpellingBracket spelling(*this);
-    IRPTableGridNotes* notes = GetGridNotes();
-    const TRPTableNotesBracket bracket(notes);
-    FRows->ClearCells(notes ? notes->CellsClear(rows, cols) : nullptr, rows, cols);
-    Changed();
-  }
-  CompleteChange(itemNo, saved);
-  RestartSpelling();
-  NotifyChange();
-  ReopenInplaceEditor();
+  RunEditorOperation([&] {
+    if (!HasSelectedCells() || !CanEditorChange()) return;
+    TRPIntegerList rows, cols;
+    for (int32_t r = 0; r < FRows->GetRowCount(); ++r)
+      for (int32_t c = 0; c < FRows->GetColCount(); ++c)
+        if (const TRPTableCellData* cell = GetCell(r, c); cell && cell->Selected && CanEditCell(r, c, true)) {
+          rows.Add(r);
+          cols.Add(c);
+        }
+    if (rows.Count() == 0) return;
+    SaveAndDestroyInplaceEditor();
+    const int32_t itemNo = GetItemNo();
+    const int32_t saved = PrepareChange(itemNo);
+    BeginUpdateGroup();
+    {
+      const TScopeExit leaveGroup([this] { EndUpdateGroup(); });
+      const TSpellingBracket spelling(*this);
+      IRPTableGridNotes* notes = GetGridNotes();
+      const TRPTableNotesBracket bracket(notes);
+      FRows->ClearCells(notes ? notes->CellsClear(rows, cols) : nullptr, rows, cols);
+      Changed();
+    }
+    CompleteChange(itemNo, saved);
+    RestartSpelling();
+    NotifyChange();
+    ReopenInplaceEditor();
+  });
 }

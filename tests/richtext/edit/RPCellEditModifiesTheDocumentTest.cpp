@@ -172,27 +172,12 @@ struct TResizeCase {
 class ResizingAColumn : public ACellEdit, public testing::WithParamInterface<TResizeCase> {
 protected:
   // The middle of the inner border before column 1 of the table, in the host's client area.
-  QPoint BorderOf(bool nested) {
-    if (!nested) return ColumnBorder(1);
-    Inner->UpdatePosition();
-    const TRPTableItemFormattingInfo& info = Inner->FormattingInfo();
-    TRPEditRPData& middle = CellEditor()->EditData();
-    return EditorAt() + QPoint(Inner->GetPosition().X + info.ColStarts[1] - 1 - middle.GetHOffs(),
-                               Inner->GetPosition().Y + info.RowStarts[0] + 5 - middle.GetVOffs());
-  }
+  QPoint BorderOf(bool nested) { return nested ? NestedColumnBorder(1) : ColumnBorder(1); }
   static std::vector<TRPHTMLLength> BestWidths(const TRPTableItemInfo& table) {
     std::vector<TRPHTMLLength> widths;
     for (int32_t r = 0; r < table.Rows().GetRowCount(); ++r)
       for (int32_t c = 0; c < table.Rows().GetColCount(); ++c) widths.push_back(table.GetCell(r, c)->BestWidth);
     return widths;
-  }
-  // The steps to redo in the root's list and in the lists of the cells' editors open.
-  int32_t RedoSteps() {
-    int32_t steps = 0;
-    for (TCustomRichPaneEdit* editor = &Editor; editor;
-         editor = dynamic_cast<TCustomRichPaneEdit*>(editor->GetInplaceEditor()))
-      steps += editor->EditData().RedoList->Count();
-    return steps;
   }
 };
 

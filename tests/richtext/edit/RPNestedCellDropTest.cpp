@@ -57,21 +57,6 @@ protected:
     Editor.Window().SetBounds(10, 10, 400, 440);
   }
 
-  // The point of the host's client area on character offset (from 0) of item itemNo of the
-  // editor's document.
-  QPoint OnCharacterOf(TRichPaneEdit& editor, int32_t itemNo, int32_t offset) {
-    TRPEditRPData& data = editor.EditData();
-    for (int32_t d = 0; d < data.DrawItems.Count(); ++d) {
-      const TRPDrawLineInfo& line = *data.DrawItems[d];
-      const int32_t index = offset + 1 - line.Offs;
-      if (line.ItemNo != itemNo || index < 0 || index >= line.Length) continue;
-      const QPoint in(line.TextLeft() + data.GetCaretXs(d)[static_cast<size_t>(index)] + 1 - data.GetHOffs(),
-                      line.Top + line.Height / 2 - data.GetVOffs());
-      return Host().mapFromGlobal(ViewportOf(editor.Window()).mapToGlobal(in));
-    }
-    ADD_FAILURE() << "item " << itemNo << " is not drawn";
-    return QPoint();
-  }
   // A point inside the cell (row, col) of the second table, in the host's client area.
   QPoint InOtherCell(int32_t row, int32_t col, int32_t dx = 6) {
     Other->UpdatePosition();

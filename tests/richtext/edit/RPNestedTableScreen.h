@@ -181,6 +181,30 @@ struct TNestedTableScreen : TTableEditorScreen {
     Click(row, col);
     ASSERT_TRUE(EditsCell(row, col));
   }
+  // The middle of the inner border before column col of the nested table, in the host's
+  // client area, the middle cell's editor open.
+  QPoint NestedColumnBorder(int32_t col) {
+    Inner->UpdatePosition();
+    const TRPTableItemFormattingInfo& info = Inner->FormattingInfo();
+    TRPEditRPData& middle = CellEditor()->EditData();
+    return EditorAt() + QPoint(Inner->GetPosition().X + info.ColStarts[col] - 1 - middle.GetHOffs(),
+                               Inner->GetPosition().Y + info.RowStarts[0] + 5 - middle.GetVOffs());
+  }
+  // The point of the host's client area on character offset (from 0) of item itemNo of the
+  // editor's document (the root's or a cell editor's).
+  QPoint OnCharacterOf(TRichPaneEdit& editor, int32_t itemNo, int32_t offset) {
+    TRPEditRPData& data = editor.EditData();
+    for (int32_t d = 0; d < data.DrawItems.Count(); ++d) {
+      const TRPDrawLineInfo& line = *data.DrawItems[d];
+      const int32_t index = offset + 1 - line.Offs;
+      if (line.ItemNo != itemNo || index < 0 || index >= line.Length) continue;
+      const QPoint in(line.TextLeft() + data.GetCaretXs(d)[static_cast<size_t>(index)] + 1 - data.GetHOffs(),
+                      line.Top + line.Height / 2 - data.GetVOffs());
+      return Host().mapFromGlobal(ViewportOf(editor.Window()).mapToGlobal(in));
+    }
+    ADD_FAILURE() << "item " << itemNo << " is not drawn";
+    return QPoint();
+  }
   // The text of the nested cell's content (the editor's while it edits the cell).
   std::string NestedText(int32_t row, int32_t col) {
     TCustomRPData& content = *Inner->GetCell(row, col)->GetRPData();

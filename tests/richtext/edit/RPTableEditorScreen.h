@@ -190,6 +190,26 @@ struct TTableEditorScreen : testing::Test {
     data.DoneDragging();
     return action;
   }
+  // A letter ("Q") typed and taken back at the caret of the root editor, or of the editor
+  // of cell (0, 0) that a click opens: one step to redo.
+  void LeaveAStepToRedo(bool inCell) {
+    if (inCell) {
+      Click(0, 0);
+      ASSERT_TRUE(EditsCell(0, 0));
+      Key(Qt::Key_End);
+    }
+    Key(Qt::Key_Q, Qt::ShiftModifier, "Q");
+    Undo();
+    ASSERT_EQ(RedoSteps(), 1);
+  }
+  // The steps to redo in the root's list and in the lists of the cells' editors open.
+  int32_t RedoSteps() {
+    int32_t steps = 0;
+    for (TCustomRichPaneEdit* editor = &Editor; editor;
+         editor = dynamic_cast<TCustomRichPaneEdit*>(editor->GetInplaceEditor()))
+      steps += editor->EditData().RedoList->Count();
+    return steps;
+  }
   bool EditsCell(int32_t row, int32_t col) {
     return CellEditor() && Table->GetEditedRow() == row && Table->GetEditedCol() == col;
   }

@@ -266,8 +266,11 @@ TEST_F(RPTableUndoTest, TheTablePictureGoesToItsRecordAndComesBack) {
 }
 
 TEST_F(RPTableUndoTest, TheTablesOwnBordersAreRecordedWithRowMinusOne) {
-  Data().TableEditHost().NoteVisibleBorders(Table->GetItemNo(), -1, -1, true, true, true, true);
-  Table->VisibleBorders.SetValues(false, false, true, false);
+  TRPTableEditHost& host = Data().TableEditHost();
+  host.RunPropertyChange([&] {
+    host.NoteVisibleBorders(Table->GetItemNo(), -1, -1, true, true, true, true);
+    Table->VisibleBorders.SetValues(false, false, true, false);
+  });
   ASSERT_EQ(Groups(), 1);
   Undo();
   EXPECT_TRUE(Table->VisibleBorders.IsAllEqual(true));

@@ -23,6 +23,7 @@
 
 #include "../interchange/RPFDocumentDump.h"
 #include "QtUtf8.h"
+#include "RPNativeDocument.h"
 #include "platform/base/CodePages.h"
 #include "platform/base/Sound.h"
 #include "platform/base/Streams.h"
@@ -523,17 +524,6 @@ TEST_F(RichPaneEditTest, DeleteSelectionAndItsRefusals) {
   EXPECT_EQ(Items(), "N0:c|");
   Editor.Undo();
   EXPECT_EQ(Items(), "N0:abc|");
-}
-
-// A native document from a viewer of the same style sheet.
-std::unique_ptr<TMemoryStream> NativeDocument(TRPStyle& style, const std::function<void(TCustomRPData&)>& fill) {
-  TCustomRichPane source(nullptr);
-  source.SetStyle(&style);
-  fill(source.RPData());
-  auto stream = std::make_unique<TMemoryStream>();
-  EXPECT_TRUE(source.SaveRPFToStream(*stream, rpfsmDocument));
-  stream->SetPosition(0);
-  return stream;
 }
 
 TEST_F(RichPaneEditTest, NativeDocumentGoesInAtTheCaretAndJoinsItsEdges) {

@@ -13,3 +13,19 @@ TRPCallScope::~TRPCallScope() {
   for (TRPScroller* c : FCounted)
     if (--c->FCallsInProgress == 0) c->CallsEnded();
 }
+
+void TRPCallScope::WorkDone() const {
+  TRPScroller& root = *FCounted.back();
+  if (root.FCallsInProgress == 1) root.OutermostCallDone();
+}
+
+void RunAsCall(TRPScroller& control, const std::function<void()>& work) {
+  const TRPCallScope call(control);
+  try {
+    work();
+  } catch (...) {
+    call.WorkDone();
+    throw;
+  }
+  call.WorkDone();
+}

@@ -1,14 +1,19 @@
 // A call on a rich view control from outside it, while it runs: an event of the control's
-// window, a call queued for it, an event its host hands on to it. The control and each
-// control it edits in place for (TRPScroller::InplaceHostControl, up to the root) count
-// the call (TRPScroller::CallsInProgress) from the scope's start to its end.
+// window, a call queued for it, an event its host hands on to it, a program's command. The
+// control and each control it edits in place for (TRPScroller::InplaceHostControl, up to the
+// root) count the call (TRPScroller::CallsInProgress) from the scope's start to its end.
 //
-// The rule it serves: an editor in place (a table cell's editor: its window, its drag, its
-// document, its own editors in place and the undo records that name them) is never freed
-// while a call on it or inside it runs. Whoever closes such an editor then only detaches
-// it, and frees it once its count is back at 0 (TRPScroller::CallsEnded says when).
+// The rules it serves:
+// - An editor in place (a table cell's editor: its window, its drag, its document, its own
+//   editors in place and the undo records that name them) is never freed while a call on it
+//   or inside it runs. Whoever closes such an editor then only detaches it, and frees it
+//   once its count is back at 0 (TRPScroller::CallsEnded says when).
+// - What a call did is told to the program once, when the outermost call on the root
+//   control has done its work (RunAsCall, TRPScroller::OutermostCallDone), never in the
+//   middle of the work: a handler may replace the document the work was using.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 class TRPScroller;
@@ -22,8 +27,17 @@ public:
   TRPCallScope(const TRPCallScope&) = delete;
   TRPCallScope& operator=(const TRPCallScope&) = delete;
 
+  // The call's work is done. When no other call on its root control runs, the root hears
+  // OutermostCallDone while the call still counts (so that what that closes only retires);
+  // what it raises goes to the caller.
+  void WorkDone() const;
+
 private:
   // The control and its hosts as they were when the call began, innermost first: a
   // control that stops being a host meanwhile (closed, not freed) still counts the call.
   std::vector<TRPScroller*> FCounted;
 };
+
+// Runs work as a call on control; its root then hears that the work is done (WorkDone), also
+// when work raises, before work's exception goes on.
+void RunAsCall(TRPScroller& control, const std::function<void()>& work);

@@ -187,6 +187,9 @@ protected:
   // The last call in progress on the control or inside it returned (nothing in this
   // class).
   virtual void CallsEnded() {}
+  // The outermost call on the control has done its work and still counts (RPCallScope.h):
+  // the place to tell the program what the call changed (nothing in this class).
+  virtual void OutermostCallDone() {}
 
 private:
   friend class TRPCallScope;
