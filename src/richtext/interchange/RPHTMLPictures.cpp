@@ -39,8 +39,9 @@ std::unique_ptr<TGraphic> DrawnPicture(const TMetafile& metafile, TSize size, TC
 }  // namespace
 
 TRPHTMLPictures::TRPHTMLPictures(const TRPSaveLimits& limits)
-    : FPixelsLeft(limits.HtmlDrawnPixelAllowance, limits.HtmlDrawnPixelsPerMetafileByte),
-      FLocationBytesLeft(limits.HtmlPictureLocationAllowance, limits.HtmlPictureLocationBytesPerMetafileByte) {}
+    : FPixelsLeft(limits.HtmlDrawnPixelAllowance, limits.HtmlDrawnPixelsPerMetafileByte, limits.MaxHtmlDrawnPixels),
+      FLocationBytesLeft(limits.HtmlPictureLocationAllowance, limits.HtmlPictureLocationBytesPerMetafileByte,
+                         limits.MaxHtmlPictureLocationBytes) {}
 
 AnsiString TRPHTMLPictures::Save(const TGraphic& graphic, TColor background, TSize wantedPx,
                                  const TPageSaving& saving) {
@@ -52,12 +53,14 @@ AnsiString TRPHTMLPictures::Save(const TGraphic& graphic, TColor background, TSi
   auto saved = FSaved.find(key);
   if (saved == FSaved.end()) {
     const int64_t pixels = int64_t{size.cx} * size.cy;
-    if (!FPixelsLeft.Take(metafileBytes, pixels)) return PlaceholderLocation(background, saving);
+    FPixelsLeft.Meet(metafileBytes);
+    if (!FPixelsLeft.Take(pixels)) return PlaceholderLocation(background, saving);
     FDrawnPixels += pixels;
     const std::unique_ptr<TGraphic> picture = DrawnPicture(*metafile, size, background);
     saved = FSaved.emplace(std::move(key), saving.Save(*picture)).first;
   }
-  if (!FLocationBytesLeft.Take(metafileBytes, static_cast<int64_t>(saved->second.size())))
+  FLocationBytesLeft.Meet(metafileBytes);
+  if (!FLocationBytesLeft.Take(static_cast<int64_t>(saved->second.size())))
     return PlaceholderLocation(background, saving);
   return saved->second;
 }

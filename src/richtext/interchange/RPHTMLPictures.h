@@ -11,9 +11,9 @@
 // - within one total for the export (TRPSaveLimits): the pixels it draws, an allowance and
 //   a share for every byte of every metafile it draws; the bytes of the locations it puts
 //   into the page, an allowance and a share for every byte of every metafile it puts
-//   there, copies too. A picture past either goes out as the placeholder (the style
-//   sheet's invalid picture, saved once for each background), with the text around it
-//   whole.
+//   there, copies too; each never above its ceiling, however many metafiles the document
+//   holds. A picture past either goes out as the placeholder (the style sheet's invalid
+//   picture, saved once for each background), with the text around it whole.
 // One object may serve several exports that write one page together (its head, bodies
 // and end written by separate calls): then they share what was saved and the total.
 #pragma once

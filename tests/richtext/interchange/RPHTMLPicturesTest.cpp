@@ -20,7 +20,6 @@
 #include "richtext/interchange/RPGrowthCases.h"
 #include "richtext/interchange/RPOfficePictures.h"
 #include "richtext/interchange/RPPictureSamples.h"
-#include "richtext/layout/RPClipboard.h"
 #include "richtext/model/RPClipboardFormats.h"
 #include "unicode/UniSystem.h"
 #include "xml/XmlAllocationMeter.h"
@@ -53,17 +52,6 @@ int64_t Occurrences(const std::string& text, const std::string& part) {
 // a copy).
 enum class TPageKind { Files, DataUris, Clipboard };
 
-class TClipboardHtml : public IRPClipboard {
-public:
-  void SetText(const AnsiString&) override {}
-  void SetUnicodeText(const WideString&) override {}
-  void SetGraphic(const TGraphic&) override {}
-  void SetData(uint32_t format, const AnsiString& bytes) override {
-    if (format == RPClipboardFormats().HTML) Html = bytes;
-  }
-  std::string Html;
-};
-
 // What one export of a document made: its page and picture files, and the work.
 struct TExported {
   std::string Page;
@@ -84,9 +72,9 @@ TExported Export(TImportedView& view, TPageKind kind, const std::string& folderN
     if (kind == TPageKind::Clipboard) {
       view.Pane.Format();
       view.Pane.SelectAll();
-      TClipboardHtml clipboard;
+      TRecordingClipboard clipboard;
       EXPECT_TRUE(CopyHTML(view.Data(), clNone, nullptr, clipboard));
-      out.Page = clipboard.Html;
+      out.Page = clipboard.Data[RPClipboardFormats().HTML];
     } else {
       TRPHTMLExportParams params;
       params.Pictures = &pictures;
