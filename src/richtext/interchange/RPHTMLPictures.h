@@ -2,7 +2,8 @@
 // own pixels or bytes and goes to the saver as it is; a metafile of a few bytes may state
 // any size and be drawn at any number of places, so the export draws each one
 // - at the size the page shows it, times RPHTMLPictureSharpness where the page says that
-//   size, within what its bytes admit (TMetafile::RasterSizeAt), on the background (white
+//   size, with no side longer than a screen shows (TRPSaveLimits::HtmlDrawnLongestSidePx)
+//   and within what its bytes admit (TMetafile::RasterSizeAt), on the background (white
 //   for none), into a PNG picture (lossless, and small for drawings), which the saver
 //   gets instead of the metafile;
 // - once for each set of bytes, size and background: the location the first one got is
@@ -57,6 +58,7 @@ private:
   // The placeholder's location over background (saved on first use); empty for none.
   AnsiString PlaceholderLocation(TColor background, const TPageSaving& saving);
 
+  int64_t FLongestSidePx;
   TRPExportTotal FPixelsLeft;
   TRPExportTotal FLocationBytesLeft;
   // Locations by what was drawn: the size, the background and the metafile's bytes.

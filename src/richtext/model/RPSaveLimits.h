@@ -18,16 +18,19 @@ struct TRPSaveLimits {
   int64_t ConvertedPixelsPerMetafileByte = 4;
   int64_t MaxConvertedPixels = int64_t{64} << 20;
   // What one HTML export (its files, its data: URIs, the clipboard's HTML) makes of the
-  // metafiles it draws as pictures (RPHTMLPictures.h). The pixels it draws them into:
-  // four A4 pages at 180 pixels per inch, and for every byte of each metafile a square of
-  // 181 x 181 pixels, so that a drawing of a hundred bytes shown a page wide is drawn
-  // twice as sharp; never more than 16 such pages, however many
+  // metafiles it draws as pictures (RPHTMLPictures.h). No side of a picture is drawn
+  // longer than a screen shows across (no screen in common use is wider; UHD is 3,840): a
+  // picture shown larger is drawn at that size and stretched by the reader. The pixels it
+  // draws them into: four A4 pages at 180 pixels per inch, and for every byte of each
+  // metafile a square of 181 x 181 pixels, so that a drawing of a hundred bytes shown a
+  // page wide is drawn twice as sharp; never more than 16 such pages, however many
   // drawings a document holds (25 drawings shown a page wide): drawing and encoding them
-  // costs about half the CPU a word processor spends on its HTML export of a hundred
+  // costs less than half the CPU a word processor spends on its HTML export of a hundred
   // drawings (bench_richtext_interchange). The bytes of their locations in the page (a
   // data: URI holds its picture, which the page cannot name twice): 8 MB, and 256 for
   // every byte of each metafile, never more than 256 MB. A picture past either goes out
   // as the style sheet's invalid picture.
+  int64_t HtmlDrawnLongestSidePx = 4096;
   int64_t HtmlDrawnPixelAllowance = int64_t{16} << 20;
   int64_t HtmlDrawnPixelsPerMetafileByte = 32768;
   int64_t MaxHtmlDrawnPixels = int64_t{64} << 20;
