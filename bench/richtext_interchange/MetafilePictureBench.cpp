@@ -4,10 +4,14 @@
 // out as a Windows one), and as HTML (each picture drawn into a PNG file beside the page,
 // or into the page); and documents of many small pictures, which an export once multiplied
 // (RTF) or waited on the disk for (HTML). Counters: the RTF read and the bytes written.
+// Beside the HTML export of many drawings stands LibreOffice's of the same RTF (headless,
+// its start-up included, as a user runs it), with the CPU it took.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -59,24 +63,70 @@ void SaveRtf(benchmark::State& state, TPictureDocument& document) {
   state.counters["written"] = static_cast<double>(written);
 }
 
+// A new scratch folder; empty when none could be made.
+std::string ScratchFolder() {
+  std::string folder = (std::filesystem::temp_directory_path() / "qf-bench-XXXXXX").string();
+  return mkdtemp(folder.data()) ? folder : std::string();
+}
+
 // The document saved as HTML with its pictures beside the page, in a scratch folder, or
 // (beside false) as a page of its own that holds them as data: URIs. Counters: the bytes
-// of the page and of the picture files.
+// of the page and of the picture files, and the megapixels the metafiles were drawn into.
 void SaveHtml(benchmark::State& state, TCustomRPData& data, bool beside = true) {
-  std::string folder = (std::filesystem::temp_directory_path() / "qf-bench-XXXXXX").string();
-  if (!mkdtemp(folder.data())) return state.SkipWithError("no scratch folder");
-  int64_t written = 0, files = 0;
+  const std::string folder = ScratchFolder();
+  if (folder.empty()) return state.SkipWithError("no scratch folder");
+  int64_t written = 0, files = 0, drawn = 0;
   for (auto _ : state) {
     TMemoryStream stream;
+    TRPHTMLPictures pictures;
     TRPHTMLExportParams params;
+    params.Pictures = &pictures;
     if (beside) params.Path = AnsiToWide(folder + "/page.html");
     if (!SaveHTMLToStream(data, stream, params)) state.SkipWithError("the export failed");
     written = stream.Size();
+    drawn = pictures.DrawnPixels();
   }
   for (const auto& entry : std::filesystem::directory_iterator(folder))
     files += static_cast<int64_t>(entry.file_size());
   std::filesystem::remove_all(folder);
   state.counters["written"] = static_cast<double>(written);
+  state.counters["files"] = static_cast<double>(files);
+  state.counters["drawn_Mpx"] = static_cast<double>(drawn) / 1e6;
+}
+
+// The RTF made into an HTML page by LibreOffice, headless with a profile of its own (made
+// once before the timing), in state's iterations, each a start of the program as a user
+// runs it. Counters: its CPU (user and system, of every process it ran) and the bytes of
+// the picture files it wrote.
+void OfficeHtml(benchmark::State& state, const std::string& rtf) {
+  if (std::system("command -v soffice >/dev/null 2>&1") != 0)
+    return state.SkipWithError("soffice is missing: install libreoffice-writer-nogui (scripts/setup.sh)");
+  const std::string folder = ScratchFolder();
+  if (folder.empty()) return state.SkipWithError("no scratch folder");
+  std::ofstream(folder + "/drawings.rtf", std::ios::binary) << rtf;
+  std::ofstream(folder + "/start.rtf", std::ios::binary) << "{\\rtf1 start\\par}";
+  const std::string office =
+      "soffice --headless -env:UserInstallation=file://" + folder + "/profile --convert-to html ";
+  const std::string quiet = " >/dev/null 2>&1";
+  if (std::system((office + "--outdir " + folder + "/start " + folder + "/start.rtf" + quiet).c_str()) != 0)
+    return state.SkipWithError("soffice could not start");
+  const auto childCpu = [] {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  };
+  const double before = childCpu();
+  for (auto _ : state) {
+    std::filesystem::remove_all(folder + "/out");
+    if (std::system((office + "--outdir " + folder + "/out " + folder + "/drawings.rtf" + quiet).c_str()) != 0)
+      state.SkipWithError("soffice failed");
+  }
+  int64_t files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder + "/out"))
+    if (entry.path().extension() != ".html") files += static_cast<int64_t>(entry.file_size());
+  std::filesystem::remove_all(folder);
+  state.counters["cpu_s"] = (childCpu() - before) / static_cast<double>(state.iterations());
   state.counters["files"] = static_cast<double>(files);
 }
 
@@ -151,6 +201,38 @@ void BM_HtmlOfMetreDrawings(benchmark::State& state) {
   state.counters["rtf"] = static_cast<double>(document.RtfBytes);
 }
 BENCHMARK(BM_HtmlOfMetreDrawings)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same document of 200 drawings as HTML by LibreOffice.
+void BM_OfficeHtmlOfMetreDrawings(benchmark::State& state) {
+  OfficeHtml(state, DrawingsRtf(200, 100000, 100000, 11906, 11906));
+}
+BENCHMARK(BM_OfficeHtmlOfMetreDrawings)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// Drawings of their own (StatedLargeDrawing's variants, 400 bytes each) shown 2,900 pixels
+// square, a paragraph each.
+std::string DifferentDrawingsRtf(int64_t count) {
+  std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 ";
+  for (int64_t i = 0; i < count; ++i)
+    rtf += "drawing " + std::to_string(i) + " {\\pict\\emfblip\\picwgoal43500\\pichgoal43500 " +
+           PictureHexDigits(StatedLargeDrawing(5800, static_cast<int32_t>(i))) + "}\\par\n";
+  return rtf + "}";
+}
+
+// The document of count drawings as HTML, its pictures beside the page: drawn until the
+// export's ceiling.
+void BM_HtmlOfDifferentDrawings(benchmark::State& state) {
+  TPictureDocument document(DifferentDrawingsRtf(state.range(0)));
+  if (!document.Read) return state.SkipWithError("the import failed");
+  SaveHtml(state, document.Pane.RPData());
+  state.counters["rtf"] = static_cast<double>(document.RtfBytes);
+}
+BENCHMARK(BM_HtmlOfDifferentDrawings)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same document of 100 drawings as HTML by LibreOffice.
+void BM_OfficeHtmlOfDifferentDrawings(benchmark::State& state) {
+  OfficeHtml(state, DifferentDrawingsRtf(state.range(0)));
+}
+BENCHMARK(BM_OfficeHtmlOfDifferentDrawings)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // One-pixel bitmaps, as HTML: each picture a file beside the page.
 void BM_HtmlOfOnePixelPictures(benchmark::State& state) {

@@ -87,7 +87,6 @@ void SetOptions(TRPRTFReaderProperties& props, TRPTableLimits& tableLimits, uint
     props.Limits.MaxTableNesting = 3;
     props.Limits.MaxTableColumns = 5;
     tableLimits.MaxCellPositions = 12;
-    props.Limits.MaxTableSpan = 2;
     props.Limits.MaxAddedTextStyles = 3;
   }
   if ((flags & 0x0F) >= 9) {

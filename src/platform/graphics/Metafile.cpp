@@ -377,20 +377,27 @@ TSize PaintedSize(const TMetafile& source, int64_t pixelBudget) {
 // one bitmap of the picture. Past that the boxes written are too many (Overflowed): the
 // picture is recorded again without them, and the union of every box goes in as one
 // bitmap at the end, over everything (the painted bitmap holds what every record drew
-// there).
+// there). The bitmaps never hold more than the caller's pixels avail: past them the
+// conversion has failed (PastAvail), and with none avail it fails at the first refusal,
+// before the bitmap is painted.
 class TRefusedPixels {
 public:
-  TRefusedPixels(const TMetafile& source, TSize units)
+  TRefusedPixels(const TMetafile& source, TSize units, int64_t pixelsAvail)
       : FSource(source),
         FUnits(units),
         FPixelsLeft(BudgetForBytes(source.Limits.ConvertedPixelAllowance, source.Limits.ConvertedPixelsPerByte,
-                                   static_cast<int64_t>(source.Records().size()), source.Limits.MaxBitmapPixels)) {}
+                                   static_cast<int64_t>(source.Records().size()), source.Limits.MaxBitmapPixels)),
+        FAvail(pixelsAvail) {}
 
   // After the recorder's player played the record of this index.
   template <typename TPlay>
   void Follow(TMetafileRecorder& recorder, int64_t index, std::span<const uint8_t> record, uint32_t type,
               TPlay&& play) {
-    if (!FPainter && !recorder.Refused) return;
+    if (FPastAvail || (!FPainter && !recorder.Refused)) return;
+    if (!FPainter && FAvail <= 0) {
+      FPastAvail = true;
+      return;
+    }
     if (!FPainter) Start(index, play);
     TRect touched{};
     FPaintedDc->Touched = recorder.Refused ? &touched : nullptr;
@@ -401,6 +408,11 @@ public:
     const int64_t area = int64_t{touched.Width()} * touched.Height();
     if (FOverflowed || area > FPixelsLeft) {
       FOverflowed = true;
+      FPastAvail = int64_t{FAllTouched.Width()} * FAllTouched.Height() > FAvail;
+      return;
+    }
+    if (area > FAvail - FWrittenPixels) {
+      FPastAvail = true;
       return;
     }
     FPixelsLeft -= area;
@@ -408,6 +420,7 @@ public:
     Record(recorder, touched);
   }
   bool Overflowed() const noexcept { return FOverflowed; }
+  bool PastAvail() const noexcept { return FPastAvail; }
   // Into a recording that holds none of the boxes: the union of them all, as one bitmap.
   void RecordAsOne(TMetafileRecorder& recorder) {
     FWrittenPixels = int64_t{FAllTouched.Width()} * FAllTouched.Height();
@@ -444,22 +457,25 @@ private:
   const TMetafile& FSource;
   TSize FUnits;
   int64_t FPixelsLeft;
+  int64_t FAvail;
   int64_t FWrittenPixels = 0;
   bool FOverflowed = false;
+  bool FPastAvail = false;
   TBitmap FPainted;
   std::unique_ptr<TDeviceContext> FPaintedDc;
   std::unique_ptr<TMetafilePlayer> FPainter;
   TRect FAllTouched{};
 };
 
-std::unique_ptr<TMetafile> ConvertedMetafile(const TMetafile& source, int64_t* bitmapPixels) {
+std::unique_ptr<TMetafile> ConvertedMetafile(const TMetafile& source, int64_t* bitmapPixels, int64_t pixelsAvail) {
+  ++ThisThreadMetafileWork().Conversions;
   auto converted = std::make_unique<TMetafile>();
   converted->Limits = source.Limits;
   const bool enhanced = !source.Enhanced();
   const int32_t mmWidth = source.MMWidth(), mmHeight = source.MMHeight();
   const uint16_t inch = ConversionInch(enhanced, mmWidth, mmHeight);
   const TSize units{MulDiv(mmWidth, inch, kHundredthsMmPerInch), MulDiv(mmHeight, inch, kHundredthsMmPerInch)};
-  TRefusedPixels refused(source, units);
+  TRefusedPixels refused(source, units, pixelsAvail);
   auto play = [&](TMetafilePlayer& p, std::span<const uint8_t> record, uint32_t type) {
     source.PlayRecord(p, record, type);
   };
@@ -476,7 +492,7 @@ std::unique_ptr<TMetafile> ConvertedMetafile(const TMetafile& source, int64_t* b
         recorder->Refused = false;
         play(*player, record, type);
         follow(*recorder, index++, record, type);
-        return true;
+        return !refused.PastAvail();
       });
     return recorder;
   };
@@ -484,6 +500,7 @@ std::unique_ptr<TMetafile> ConvertedMetafile(const TMetafile& source, int64_t* b
       recorded([&](TMetafileRecorder& into, int64_t index, std::span<const uint8_t> record, uint32_t type) {
         refused.Follow(into, index, record, type, play);
       });
+  if (refused.PastAvail()) return nullptr;
   if (refused.Overflowed()) {
     recorder = recorded([](TMetafileRecorder&, int64_t, std::span<const uint8_t>, uint32_t) {});
     refused.RecordAsOne(*recorder);

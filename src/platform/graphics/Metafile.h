@@ -157,7 +157,8 @@ public:
 
 private:
   friend class TMetafileCanvas;
-  friend std::unique_ptr<TMetafile> ConvertedMetafile(const TMetafile& source, int64_t* bitmapPixels);
+  friend std::unique_ptr<TMetafile> ConvertedMetafile(const TMetafile& source, int64_t* bitmapPixels,
+                                                      int64_t pixelsAvail);
   friend class TRefusedPixels;  // of a conversion (Metafile.cpp)
   // A player of the records onto a rectangle of a context (null for an empty one), and
   // the records played one by one: visit(record, type) for each up to the end record,
@@ -190,8 +191,20 @@ private:
 // picture's size in pixels: the box each such record touched, while the boxes fit the
 // conversion's pixels (TMetafileLimits) and one bitmap of the picture; else the union
 // of them all as one bitmap over the rest. bitmapPixels, when given, receives how many
-// pixels those bitmaps hold.
-std::unique_ptr<TMetafile> ConvertedMetafile(const TMetafile& source, int64_t* bitmapPixels = nullptr);
+// pixels those bitmaps hold. A conversion whose bitmaps would hold more than pixelsAvail
+// (what a caller's total has left) stops as soon as it knows, before it paints anything
+// when none are left, and answers nullptr.
+std::unique_ptr<TMetafile> ConvertedMetafile(const TMetafile& source, int64_t* bitmapPixels = nullptr,
+                                             int64_t pixelsAvail = INT64_MAX);
+
+// What the metafiles of this thread have cost so far, for tests that count work instead
+// of timing it: the units of every play (a draw, the plays of a conversion; WorkMeter.h)
+// and the conversions made.
+struct TMetafileWorkTally {
+  int64_t PlayedWork = 0;
+  int64_t Conversions = 0;
+};
+TMetafileWorkTally MetafileWorkOnThisThread() noexcept;
 
 // The pixels a metafile canvas draws on and the recorder its context writes into (a
 // base, so they are made before the canvas).

@@ -4,6 +4,13 @@
 #include "platform/graphics/MetafileRecorder.h"
 #include "platform/graphics/TextDraw.h"
 
+TMetafileWorkTally& ThisThreadMetafileWork() noexcept {
+  thread_local TMetafileWorkTally tally;
+  return tally;
+}
+
+TMetafileWorkTally MetafileWorkOnThisThread() noexcept { return ThisThreadMetafileWork(); }
+
 TMetafilePlayer::TMetafilePlayer(TDeviceContext& dc, const TXForm& output, double unitsPerMm,
                                  const TMetafileLimits& limits, int64_t metafileBytes)
     : FDc(dc),
@@ -22,6 +29,7 @@ TMetafilePlayer::TMetafilePlayer(TDeviceContext& dc, const TXForm& output, doubl
 TMetafilePlayer::~TMetafilePlayer() {
   ::RestoreDC(&FDc, FSavedDc);
   FDc.Meter = FOuterMeter;
+  ThisThreadMetafileWork().PlayedWork += FWork.Done();
 }
 
 void TMetafilePlayer::SaveState() {

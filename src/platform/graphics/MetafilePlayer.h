@@ -209,6 +209,10 @@ struct TFillEdge {
   int Dir;
 };
 
+// The tally of this thread's metafile work (MetafileWorkOnThisThread): every player adds
+// its work when it ends, every conversion itself.
+TMetafileWorkTally& ThisThreadMetafileWork() noexcept;
+
 class TMetafilePlayer {
 public:
   // output: metafile page-device units onto the target's logical space. unitsPerMm:

@@ -1,5 +1,6 @@
 #include "richtext/interchange/RPHTMLPictures.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "imaging/png/PngCodec.h"
@@ -36,28 +37,44 @@ std::unique_ptr<TGraphic> DrawnPicture(const TMetafile& metafile, TSize size, TC
   return png;
 }
 
+// wantedPx, or, when a side is longer than longestSidePx, as large as that side admits
+// with the same proportions (no side below a pixel).
+TSize WithinLongestSide(TSize wantedPx, int64_t longestSidePx) {
+  const int64_t width = std::max(wantedPx.cx, 0), height = std::max(wantedPx.cy, 0);
+  const int64_t longest = std::max(width, height);
+  if (longest <= longestSidePx) return wantedPx;
+  const auto side = [&](int64_t px) {
+    return static_cast<int32_t>(std::max<int64_t>(1, px * std::max<int64_t>(longestSidePx, 0) / longest));
+  };
+  return TSize{side(width), side(height)};
+}
+
 }  // namespace
 
 TRPHTMLPictures::TRPHTMLPictures(const TRPSaveLimits& limits)
-    : FPixelsLeft(limits.HtmlDrawnPixelAllowance, limits.HtmlDrawnPixelsPerMetafileByte),
-      FLocationBytesLeft(limits.HtmlPictureLocationAllowance, limits.HtmlPictureLocationBytesPerMetafileByte) {}
+    : FLongestSidePx(limits.HtmlDrawnLongestSidePx),
+      FPixelsLeft(limits.HtmlDrawnPixelAllowance, limits.HtmlDrawnPixelsPerMetafileByte, limits.MaxHtmlDrawnPixels),
+      FLocationBytesLeft(limits.HtmlPictureLocationAllowance, limits.HtmlPictureLocationBytesPerMetafileByte,
+                         limits.MaxHtmlPictureLocationBytes) {}
 
 AnsiString TRPHTMLPictures::Save(const TGraphic& graphic, TColor background, TSize wantedPx,
                                  const TPageSaving& saving) {
   const auto* metafile = dynamic_cast<const TMetafile*>(&graphic);
   if (!metafile || IsSavedAsItIsForHTML(graphic)) return saving.Save(graphic);
   const auto metafileBytes = static_cast<int64_t>(metafile->Records().size());
-  const TSize size = metafile->RasterSizeAt(wantedPx);
+  const TSize size = metafile->RasterSizeAt(WithinLongestSide(wantedPx, FLongestSidePx));
   std::string key = DrawingKey(*metafile, size, background);
   auto saved = FSaved.find(key);
   if (saved == FSaved.end()) {
     const int64_t pixels = int64_t{size.cx} * size.cy;
-    if (!FPixelsLeft.Take(metafileBytes, pixels)) return PlaceholderLocation(background, saving);
+    FPixelsLeft.Meet(metafileBytes);
+    if (!FPixelsLeft.Take(pixels)) return PlaceholderLocation(background, saving);
     FDrawnPixels += pixels;
     const std::unique_ptr<TGraphic> picture = DrawnPicture(*metafile, size, background);
     saved = FSaved.emplace(std::move(key), saving.Save(*picture)).first;
   }
-  if (!FLocationBytesLeft.Take(metafileBytes, static_cast<int64_t>(saved->second.size())))
+  FLocationBytesLeft.Meet(metafileBytes);
+  if (!FLocationBytesLeft.Take(static_cast<int64_t>(saved->second.size())))
     return PlaceholderLocation(background, saving);
   return saved->second;
 }

@@ -2,7 +2,8 @@
 // own pixels or bytes and goes to the saver as it is; a metafile of a few bytes may state
 // any size and be drawn at any number of places, so the export draws each one
 // - at the size the page shows it, times RPHTMLPictureSharpness where the page says that
-//   size, within what its bytes admit (TMetafile::RasterSizeAt), on the background (white
+//   size, with no side longer than a screen shows (TRPSaveLimits::HtmlDrawnLongestSidePx)
+//   and within what its bytes admit (TMetafile::RasterSizeAt), on the background (white
 //   for none), into a PNG picture (lossless, and small for drawings), which the saver
 //   gets instead of the metafile;
 // - once for each set of bytes, size and background: the location the first one got is
@@ -11,9 +12,9 @@
 // - within one total for the export (TRPSaveLimits): the pixels it draws, an allowance and
 //   a share for every byte of every metafile it draws; the bytes of the locations it puts
 //   into the page, an allowance and a share for every byte of every metafile it puts
-//   there, copies too. A picture past either goes out as the placeholder (the style
-//   sheet's invalid picture, saved once for each background), with the text around it
-//   whole.
+//   there, copies too; each never above its ceiling, however many metafiles the document
+//   holds. A picture past either goes out as the placeholder (the style sheet's invalid
+//   picture, saved once for each background), with the text around it whole.
 // One object may serve several exports that write one page together (its head, bodies
 // and end written by separate calls): then they share what was saved and the total.
 #pragma once
@@ -57,6 +58,7 @@ private:
   // The placeholder's location over background (saved on first use); empty for none.
   AnsiString PlaceholderLocation(TColor background, const TPageSaving& saving);
 
+  int64_t FLongestSidePx;
   TRPExportTotal FPixelsLeft;
   TRPExportTotal FLocationBytesLeft;
   // Locations by what was drawn: the size, the background and the metafile's bytes.

@@ -6,7 +6,8 @@
 // level deeper, with the tables of the whole export (IRPRTFDocumentWriter,
 // RPExportContexts.h). Lengths are the document's pixels times the twips factor, rounded.
 // The pictures that convert to another format (enhanced metafiles written as Windows
-// ones) share one total of bitmap pixels for the whole export (TRPRTFConvertedPixels).
+// ones) are converted once for identical data and share one total of bitmap pixels for
+// the whole export (TRPRTFConversions).
 //
 // Text that reaches the file from names (fonts, styles, bookmarks, hyperlink targets) is
 // escaped for the place it stands in, so no name can end a group or a table entry early.
@@ -20,7 +21,7 @@
 #include "platform/graphics/Colors.h"
 #include "richtext/model/RPData.h"
 #include "richtext/model/RPExportContexts.h"
-#include "richtext/model/RPRTFConvertedPixels.h"
+#include "richtext/model/RPRTFConversions.h"
 
 class TCustomRichPane;
 class TCustomRPFormattedData;
@@ -63,8 +64,8 @@ struct TRPRTFTables {
   TRPIntegerList ListOverrideCounters;  // per list style, the last "\ls" number taken
   TRPColorList Colors;
   int32_t BookmarkCount = 0;  // bookmarks written so far, named or not
-  // What the export's picture conversions may still write as bitmaps.
-  TRPRTFConvertedPixels ConvertedPixels;
+  // The export's picture conversions.
+  TRPRTFConversions Conversions;
 };
 
 // 1440 divided by the screen's pixels per inch (the engine's override when it is set).

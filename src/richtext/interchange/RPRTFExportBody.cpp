@@ -145,7 +145,7 @@ void TRPRTFWriter::WriteNonText(TCustomRPData& data, int32_t itemNo, int32_t lev
     context.ListOverrideCounters = &FTables.ListOverrideCounters;
     context.FontTable = &FTables.FontTable;
     context.Writer = this;
-    context.ConvertedPixels = &FTables.ConvertedPixels;
+    context.Conversions = &FTables.Conversions;
     item.SaveRTF(FStream, context, data.GetItemTextRaw(itemNo), itemNo);
   }
   if (leftToRightInside) Write("\\rtlpar");

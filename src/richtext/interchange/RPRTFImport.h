@@ -133,6 +133,8 @@ public:
   int32_t Finish(bool failed);
   bool Aborted() const { return FAborted; }
   int64_t TextStylesCompared() const { return FTextStyleIndex.Compared(); }
+  // The grid positions that building the tables looked at to place merged cells.
+  int64_t GridPositionsLookedAt() const { return FGridPositionsLookedAt; }
 
   // --- Styles (RPRTFImportStyles.cpp) ------------------------------------------------
   // The text style of a run: Unicode for UTF-16 text, hypertext inside a hyperlink.
@@ -251,6 +253,7 @@ private:
   bool FFirstTime = true;
   int32_t FFirstInserted = -1;
   bool FAborted = false;
+  int64_t FGridPositionsLookedAt = 0;
   // A \page waits for the next item of this document.
   TCustomRPData* FPageBreakData = nullptr;
 

@@ -10,8 +10,10 @@
 // reads back) ends the table before it, and starts the next one. When the table ends, the
 // sorted boundaries are its columns, and each cell claims an area of the grid (row by
 // row, cell by cell, tracked in an occupancy grid of area numbers): its own columns; a
-// cell merged into its left neighbour widens the neighbour's area to its own right edge;
-// a cell merged into the cell above lengthens the area above by its row. A cell whose
+// cell merged into its left neighbour widens the neighbour's area to its own right edge,
+// column by column while every row of the area is free there (where one is not, the
+// area stops for good); a cell merged into the cell above lengthens the area above by
+// its row. A merged cell spans as many positions as it merges, up to the whole table. A cell whose
 // columns are all taken gives its items to the cell that took them; each run of
 // positions in a row that no cell claimed gets one empty cell, so the grid stays whole.
 // Only the areas become cells: rows whose boundaries shift make a grid of many positions,
@@ -74,13 +76,22 @@ struct TArea {
   int32_t Row = 0, Col = 0, Rows = 1, Cols = 1;
   // The read cell whose attributes and document the area takes (-1 row: an empty cell).
   int32_t ReadRow = -1, ReadCell = -1;
+  // The column where widening the area met a taken position (-1: none yet). Positions
+  // stay taken, so it is never looked at again: widening an area of many rows looks at
+  // each of its rows once for every column it takes, and once where it stops.
+  int32_t BlockedAt = -1;
 };
 
-// The grid being claimed: an area number per position, -1 where none claimed yet.
+// The grid being claimed: an area number per position, -1 where none claimed yet; the
+// positions looked at are counted into lookedAt.
 class TGridClaims {
 public:
-  TGridClaims(int32_t rows, int32_t cols) : FCols(cols), FOwner(static_cast<size_t>(rows) * cols, -1) {}
-  int32_t At(int32_t row, int32_t col) const { return FOwner[Index(row, col)]; }
+  TGridClaims(int32_t rows, int32_t cols, int64_t& lookedAt)
+      : FCols(cols), FOwner(static_cast<size_t>(rows) * cols, -1), FLookedAt(lookedAt) {}
+  int32_t At(int32_t row, int32_t col) const {
+    ++FLookedAt;
+    return FOwner[Index(row, col)];
+  }
   bool Free(int32_t row, int32_t col) const { return At(row, col) < 0; }
   bool FreeRange(int32_t row, int32_t col0, int32_t col1) const {
     for (int32_t c = col0; c < col1; ++c)
@@ -95,6 +106,7 @@ private:
   size_t Index(int32_t row, int32_t col) const { return static_cast<size_t>(row) * FCols + col; }
   int32_t FCols;
   std::vector<int32_t> FOwner;
+  int64_t& FLookedAt;
 };
 
 // The markers of the row's cells and of the tables in them leave the list (as when it is
@@ -453,8 +465,7 @@ std::unique_ptr<TRPTableItemInfo> TRPRTFImport::BuildTable(TTableInfo& info) {
   };
 
   // Areas.
-  const int32_t maxSpan = std::max(FProps.Limits.MaxTableSpan, 1);
-  TGridClaims claims(rowCount, colCount);
+  TGridClaims claims(rowCount, colCount, FGridPositionsLookedAt);
   std::vector<TArea> areas;
   // Documents whose items join another cell's: (from read row, cell) -> area.
   std::vector<std::pair<std::pair<int32_t, int32_t>, int32_t>> joins;
@@ -475,10 +486,13 @@ std::unique_ptr<TRPTableItemInfo> TRPRTFImport::BuildTable(TTableInfo& info) {
       if (cell.HMerge == 2 && leftArea >= 0) {
         TArea& a = areas[static_cast<size_t>(leftArea)];
         int32_t right = a.Col + a.Cols;
-        while (right < c1 && right - a.Col < maxSpan) {
+        while (right < c1 && right != a.BlockedAt) {
           bool free = true;
-          for (int32_t rr = a.Row; rr < a.Row + a.Rows; ++rr) free = free && claims.Free(rr, right);
-          if (!free) break;
+          for (int32_t rr = a.Row; rr < a.Row + a.Rows && free; ++rr) free = claims.Free(rr, right);
+          if (!free) {
+            a.BlockedAt = right;
+            break;
+          }
           for (int32_t rr = a.Row; rr < a.Row + a.Rows; ++rr) claims.Claim(rr, right, right + 1, leftArea);
           ++right;
         }
@@ -490,7 +504,7 @@ std::unique_ptr<TRPTableItemInfo> TRPRTFImport::BuildTable(TTableInfo& info) {
         const int32_t above = claims.At(r - 1, c0);
         if (above >= 0) {
           TArea& a = areas[static_cast<size_t>(above)];
-          if (a.Row + a.Rows == r && a.Rows < maxSpan && claims.FreeRange(r, a.Col, a.Col + a.Cols)) {
+          if (a.Row + a.Rows == r && claims.FreeRange(r, a.Col, a.Col + a.Cols)) {
             claims.Claim(r, a.Col, a.Col + a.Cols, above);
             ++a.Rows;
             joins.push_back({{r, k}, above});
@@ -507,7 +521,7 @@ std::unique_ptr<TRPTableItemInfo> TRPRTFImport::BuildTable(TTableInfo& info) {
         continue;
       }
       int32_t q = p;
-      while (q < c1 && claims.Free(r, q) && q - p < maxSpan) ++q;
+      while (q < c1 && claims.Free(r, q)) ++q;
       TArea area;
       area.Row = r;
       area.Col = p;
@@ -528,7 +542,7 @@ std::unique_ptr<TRPTableItemInfo> TRPRTFImport::BuildTable(TTableInfo& info) {
       TArea area;
       area.Row = r;
       area.Col = c;
-      while (c + area.Cols < colCount && claims.Free(r, c + area.Cols) && area.Cols < maxSpan) ++area.Cols;
+      while (c + area.Cols < colCount && claims.Free(r, c + area.Cols)) ++area.Cols;
       claims.Claim(r, c, c + area.Cols, static_cast<int32_t>(areas.size()));
       areas.push_back(area);
       c += area.Cols;

@@ -66,10 +66,9 @@ struct TRPRTFLimits {
   // The positions (rows times columns) of one imported table are the table's own limit
   // (TRPTableLimits::MaxCellPositions, RPTableLimits.h), the one the native format writes
   // and reads back: the row that would pass it starts a new table, so a long run of rows
-  // cannot make one grid of millions of cells.
-  // A cell merged over more rows or columns than this stays that large; the positions
-  // past it hold cells of their own.
-  int32_t MaxTableSpan = 1000;
+  // cannot make one grid of millions of cells. A merged cell spans as many of them as
+  // it merges: what it costs to lay out, draw and write is in proportion to the
+  // positions, not to its span.
 
   // --- The budget of one parse (RPRTFBudget.h) ---------------------------------------
   // Table cells and grid positions: every cell read, and the grid that the rows'

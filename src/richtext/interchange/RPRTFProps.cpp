@@ -190,6 +190,7 @@ TRPRTFErrorCode TRPRTFReaderProperties::ReadRTFFromStream(TStream& stream, TCust
     position = import.Finish(FErrorCode != rtf_ec_OK);
     FFolds = reader.Folds();
     FTextStylesCompared = import.TextStylesCompared();
+    FGridPositionsLookedAt = import.GridPositionsLookedAt();
   } catch (const std::exception&) {
     // Only building the import's own objects can get here; nothing was added yet.
     position = -1;

@@ -131,6 +131,9 @@ public:
   // The text styles the last import compared its runs with to find an equal one
   // (rprsAddIfNeeded): the work of matching, which tests bound.
   int64_t TextStylesCompared() const { return FTextStylesCompared; }
+  // The grid positions the last import looked at to place the merged cells of its tables:
+  // the work of merging, which tests bound.
+  int64_t GridPositionsLookedAt() const { return FGridPositionsLookedAt; }
 
 protected:
   // Lets a descendant put text in place of a control word (the reader's
@@ -148,6 +151,7 @@ private:
   TCustomRPData* FFooter = nullptr;
   int32_t FHeaderY = 0;
   int64_t FTextStylesCompared = 0;
+  int64_t FGridPositionsLookedAt = 0;
   int32_t FFooterY = 0;
   TRPRTFErrorCode FErrorCode = rtf_ec_OK;
   bool FAborted = false;

@@ -13,7 +13,7 @@
 #include "richtext/model/RPStyleSheetQueries.h"
 
 class TCustomRPData;
-class TRPRTFConvertedPixels;
+class TRPRTFConversions;
 
 // What an RTF export offers the items that hold documents of their own (table cells).
 class IRPRTFDocumentWriter {
@@ -73,9 +73,9 @@ struct TRPRTFSaveContext {
   const IRPRTFFontTable* FontTable = nullptr;
   // Writes the documents that items hold (none: such items write no content).
   IRPRTFDocumentWriter* Writer = nullptr;
-  // The bitmap pixels the export's picture conversions may still write (none: each
-  // picture is bounded by itself only).
-  TRPRTFConvertedPixels* ConvertedPixels = nullptr;
+  // The export's picture conversions, made once for identical data within one total of
+  // bitmap pixels (none: each picture is converted for itself, bounded by itself only).
+  TRPRTFConversions* Conversions = nullptr;
 };
 
 struct TRPHTMLSaveContext {

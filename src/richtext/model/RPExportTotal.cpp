@@ -3,15 +3,24 @@
 #include <algorithm>
 #include <limits>
 
-TRPExportTotal::TRPExportTotal(int64_t allowance, int64_t sharePerByte)
-    : FLeft(std::max<int64_t>(allowance, 0)), FPerByte(std::max<int64_t>(sharePerByte, 0)) {}
+#include "platform/graphics/MetafileBudget.h"
 
-bool TRPExportTotal::Take(int64_t bytes, int64_t amount) {
-  // The share saturates: the total only has to stay above what any picture makes.
-  constexpr int64_t kMost = std::numeric_limits<int64_t>::max() / 2;
-  const int64_t share = bytes <= 0 ? 0 : bytes > kMost / std::max<int64_t>(FPerByte, 1) ? kMost : bytes * FPerByte;
-  FLeft = std::min(kMost, FLeft + share);
-  if (amount > FLeft) return false;
-  FLeft -= std::max<int64_t>(amount, 0);
+TRPExportTotal::TRPExportTotal(int64_t allowance, int64_t sharePerByte, int64_t ceiling)
+    : FAllowance(allowance), FPerByte(sharePerByte), FCeiling(ceiling) {}
+
+void TRPExportTotal::Meet(int64_t bytes) {
+  // The bytes met saturate: past the ceiling's share more of them change nothing.
+  FMetBytes = bytes > std::numeric_limits<int64_t>::max() - FMetBytes ? std::numeric_limits<int64_t>::max()
+                                                                      : FMetBytes + std::max<int64_t>(bytes, 0);
+}
+
+bool TRPExportTotal::Take(int64_t amount) {
+  amount = std::max<int64_t>(amount, 0);
+  if (amount > Left()) return false;
+  FTaken += amount;
   return true;
+}
+
+int64_t TRPExportTotal::Left() const noexcept {
+  return BudgetForBytes(FAllowance, FPerByte, FMetBytes, FCeiling) - FTaken;
 }

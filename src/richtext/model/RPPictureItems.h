@@ -63,10 +63,11 @@ AnsiString RtfBitmapPicture(const TBitmap& bitmap, const AnsiString& scaling);
 // as the bitmap it shows; a metafile as a metafile; anything else as a bitmap with
 // rprtfSaveBitmapDefault (drawn on white when it cannot become one), else drawn into a
 // metafile. scaling is put after "\pict". An enhanced metafile goes out converted with
-// rprtfSaveEMFAsWMF, unless the bitmaps of its conversion do not fit what is left of
-// convertedPixels (none: no bound beyond the picture's own): then as it is.
+// rprtfSaveEMFAsWMF, by the export's conversions (none: converted for itself, with no
+// bound beyond the picture's own), unless they answer that its bitmaps do not fit: then
+// as it is.
 AnsiString RtfGraphicPicture(const TGraphic& graphic, const AnsiString& scaling, uint32_t rtfOptions,
-                             TRPRTFConvertedPixels* convertedPixels);
+                             TRPRTFConversions* conversions);
 // Image index of imageList as an RTF picture: with rprtfSaveBitmapDefault a bitmap of
 // the list's image size with the image drawn on white, else the image drawn into a
 // Windows metafile of that size (\wmetafile1, sizes in pixels).

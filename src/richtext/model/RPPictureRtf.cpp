@@ -11,7 +11,7 @@
 #include "richtext/model/RPBulletItems.h"
 #include "richtext/model/RPFStreamHelpers.h"
 #include "richtext/model/RPPictureItems.h"
-#include "richtext/model/RPRTFConvertedPixels.h"
+#include "richtext/model/RPRTFConversions.h"
 
 namespace {
 // The bitmap file header that RTF's \dibitmap leaves out, in hex digits.
@@ -72,18 +72,22 @@ void TRPGraphicItemInfo::SaveRTF(TStream& stream, TRPRTFSaveContext& context, co
 namespace {
 // A metafile as it is when enhanced (unless the options ask for Windows metafiles), else
 // a Windows metafile (a converted copy of an enhanced one) without its placeable header;
-// both with the sizes in 0.01 mm. An enhanced metafile whose conversion writes more
-// pixels than are left of convertedPixels stays as it is, which current readers take,
-// so that the export stays in proportion to the document.
+// both with the sizes in 0.01 mm. The export's conversions (none: each picture converted
+// for itself) convert identical data once and keep an enhanced metafile whose conversion
+// does not fit their total as it is, so that the export stays in proportion to the
+// document.
 AnsiString RtfMetafilePicture(const TMetafile& metafile, const AnsiString& scaling, uint32_t rtfOptions,
-                              TRPRTFConvertedPixels* convertedPixels) {
+                              TRPRTFConversions* conversions) {
   const AnsiString sizes = Format("\\picw%d\\pich%d ", {metafile.MMWidth(), metafile.MMHeight()});
-  std::unique_ptr<TMetafile> converted;
+  std::unique_ptr<TMetafile> ownConversion;
+  const TMetafile* converted = nullptr;
   if (metafile.Enhanced() && (rtfOptions & rprtfSaveEMFAsWMF)) {
-    int64_t pixels = 0;
-    converted = ConvertedMetafile(metafile, &pixels);
-    if (convertedPixels && !convertedPixels->Take(static_cast<int64_t>(metafile.Records().size()), pixels))
-      converted.reset();
+    if (conversions) {
+      converted = conversions->Converted(metafile);
+    } else {
+      ownConversion = ConvertedMetafile(metafile);
+      converted = ownConversion.get();
+    }
   }
   if (metafile.Enhanced() && !converted)
     return "{\\pict" + scaling + "\\emfblip" + sizes + RPFSavePictureToHex(metafile) + "}";
@@ -116,7 +120,7 @@ AnsiString RtfDrawnMetafilePicture(int32_t widthPx, int32_t heightPx, const std:
 }  // namespace
 
 AnsiString RtfGraphicPicture(const TGraphic& graphic, const AnsiString& scaling, uint32_t rtfOptions,
-                             TRPRTFConvertedPixels* convertedPixels) {
+                             TRPRTFConversions* conversions) {
   const int32_t width = graphic.Width(), height = graphic.Height();
   const bool jpeg = dynamic_cast<const TJPEGImage*>(&graphic) != nullptr;
   const bool png = PngGraphicClass() && graphic.ClassType() == PngGraphicClass();
@@ -128,7 +132,7 @@ AnsiString RtfGraphicPicture(const TGraphic& graphic, const AnsiString& scaling,
   // A picture stored as a bitmap goes out as the bitmap it shows.
   if (graphic.StoredClass() == &TBitmap::ClassInfo) return RtfBitmapPicture(*AsBitmap(graphic), scaling);
   if (const auto* metafile = dynamic_cast<const TMetafile*>(&graphic))
-    return RtfMetafilePicture(*metafile, scaling, rtfOptions, convertedPixels);
+    return RtfMetafilePicture(*metafile, scaling, rtfOptions, conversions);
   if (rtfOptions & rprtfSaveBitmapDefault) return RtfBitmapPicture(*AsBitmap(graphic), scaling);
   return RtfDrawnMetafilePicture(
       width, height, [&](TCanvas& canvas) { canvas.Draw(0, 0, &graphic); }, scaling,
@@ -152,7 +156,7 @@ AnsiString RtfImageListPicture(const TCustomImageList& imageList, int32_t index,
 AnsiString TRPGraphicItemInfo::RtfPicture(const TRPRTFSaveContext& context) const {
   const AnsiString scaling =
       ScaleWord("\\picscalex", ImageWidth, Image->Width()) + ScaleWord("\\picscaley", ImageHeight, Image->Height());
-  return RtfGraphicPicture(*Image, scaling, context.Options, context.ConvertedPixels);
+  return RtfGraphicPicture(*Image, scaling, context.Options, context.Conversions);
 }
 
 void TRPBulletItemInfo::SaveRTF(TStream& stream, TRPRTFSaveContext& context, const AnsiString&, int32_t) const {

@@ -34,7 +34,7 @@ inline constexpr char errRPTableTooLarge[] =
 // Raised by the reader (EReadError) and the writer (ERichPaneError) for the tables of one
 // stream past their total: with the stream's bytes, the positions and the total.
 inline constexpr char errRPTablesPastReadTotal[] =
-    "Tables too large together for a RichPane stream of %d bytes (%d cells, more than %d)";
+    "Tables too large together for a RichPane stream of %d bytes (%d grid positions, more than %d)";
 
 namespace RPTableLimitsDetail {
 inline const TRPTableLimits* CurrentDefault = nullptr;

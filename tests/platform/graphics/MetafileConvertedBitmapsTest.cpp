@@ -4,7 +4,9 @@
 // records the format holds.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "MetafileHostile.h"
 #include "MetafileInspect.h"
@@ -88,4 +90,52 @@ TEST(MetafileConvertedBitmaps, RefusedRecordsGoInAsAtMostOneBitmapOfThePicture) 
     EXPECT_EQ(reported, dibs.Pixels);
     ExpectSamePicture(*source, *converted);
   }
+}
+
+// A conversion handed fewer pixels than its bitmaps hold answers nullptr, having played
+// no more of its picture than it had to: with none at all it stops at the first record
+// the format cannot hold, before it paints the picture. Records the format holds need
+// no pixels. Each call counts as one conversion.
+TEST(MetafileConvertedBitmaps, AConversionPastThePixelsAvailStopsAndAnswersNone) {
+  const auto gradients = Loaded([] {
+    TEmfBuilder emf;
+    for (int i = 0; i < 20; ++i) GradientOver(emf, 0, 0, 500, 400);
+    return emf.Bytes(hostile::FrameOf(500), hostile::FrameOf(400));
+  }());
+  const auto squares = Loaded([] {
+    TEmfBuilder emf;
+    for (int i = 0; i < 8; ++i) GradientOver(emf, 25 * i, 25 * i, 25 * i + 20, 25 * i + 20);
+    return emf.Bytes(hostile::FrameOf(200), hostile::FrameOf(200));
+  }());
+  const auto rectangles = Loaded(hostile::WholeRectangles(3, 100));
+  struct TRun {
+    bool Converted;
+    int64_t Pixels;
+    int64_t Work;
+  };
+  const auto run = [](const TMetafile& source, int64_t avail) {
+    const TMetafileWorkTally before = MetafileWorkOnThisThread();
+    int64_t pixels = -1;
+    const std::unique_ptr<TMetafile> converted = ConvertedMetafile(source, &pixels, avail);
+    const TMetafileWorkTally after = MetafileWorkOnThisThread();
+    EXPECT_EQ(after.Conversions - before.Conversions, 1);
+    return TRun{converted != nullptr, pixels, after.PlayedWork - before.PlayedWork};
+  };
+  for (const TMetafile* source : {gradients.get(), squares.get()}) {
+    SCOPED_TRACE(source == gradients.get() ? "20 gradients over the picture" : "8 gradients over squares");
+    const TRun whole = run(*source, INT64_MAX);
+    ASSERT_TRUE(whole.Converted);
+    ASSERT_GT(whole.Pixels, 0);
+    const TRun exact = run(*source, whole.Pixels);
+    EXPECT_TRUE(exact.Converted);
+    EXPECT_EQ(exact.Pixels, whole.Pixels);
+    EXPECT_FALSE(run(*source, whole.Pixels - 1).Converted);
+    EXPECT_FALSE(run(*source, 0).Converted);
+  }
+  // Without the painting, the first gradient's play into the recorder is all it did.
+  const TRun whole = run(*gradients, INT64_MAX), none = run(*gradients, 0);
+  EXPECT_LT(none.Work * 100, whole.Work) << none.Work << " units beside " << whole.Work;
+  const TRun held = run(*rectangles, 0);
+  EXPECT_TRUE(held.Converted);
+  EXPECT_EQ(held.Pixels, 0);
 }

@@ -26,6 +26,7 @@
 #include "richtext/edit/RichPaneEdit.h"
 #include "richtext/interchange/RPHTMLExport.h"
 #include "richtext/model/RPPictureItems.h"
+#include "richtext/model/RPSaveLimits.h"
 #include "richtext/model/RPStyle.h"
 #include "unicode/UniSystem.h"
 
@@ -238,6 +239,58 @@ TEST(RichPaneEditPicturesTest, CopiesOfAStatedDrawingGoToTheClipboardInProportio
   EXPECT_GT(drawn, 1);
   EXPECT_EQ(drawn + count("src=\"data:image/jpeg;base64,"), 100);
   EXPECT_EQ(count("copy 99 "), 1);
+}
+
+// 1,000 copies of that drawing (880 KB of RTF) and then 100 drawings of their own shown
+// 2,900 pixels square, each selected and copied with Ctrl+C: the RTF converts the copies'
+// metafile once into a Windows one, and the HTML draws the drawings of their own until
+// the export's ceiling, the rest as the placeholder; both hold every paragraph's text.
+TEST(RichPaneEditPicturesTest, ManyDrawingsCopiedWithCtrlCCostWhatTheExportsAdmit) {
+  const struct {
+    const char* Name;
+    int Count;
+    bool OwnDrawings;
+  } cases[] = {{"copies of one drawing", 1000, false}, {"drawings of their own", 100, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TEditorWindow window;
+    window.Show();
+    std::string rtf = "{\\rtf1\\ansi ";
+    for (int i = 0; i < c.Count; ++i) {
+      const std::string drawing = PictureHexDigits(c.OwnDrawings ? StatedLargeDrawing(5800, i) : StatedLargeDrawing());
+      rtf += "copy " + std::to_string(i) + " {\\pict\\emfblip" +
+             (c.OwnDrawings ? "\\picwgoal43500\\pichgoal43500 " : " ") + drawing + "}\\par\n";
+    }
+    TStringStream stream(rtf + "}");
+    ASSERT_TRUE(window.Editor.InsertRTFFromStream(stream));
+    window.Key(Qt::Key_Home, Qt::ControlModifier);
+    window.Key(Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+    const TMetafileWorkTally before = MetafileWorkOnThisThread();
+    window.Key(Qt::Key_C, Qt::ControlModifier);
+    const TMetafileWorkTally after = MetafileWorkOnThisThread();
+    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(copied, nullptr);
+    const std::string copiedRtf = copied->data(QStringLiteral("text/rtf")).toStdString();
+    const std::string html = copied->data(QStringLiteral("text/html")).toStdString();
+    const auto count = [](const std::string& text, const std::string& part) {
+      int64_t found = 0;
+      for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++found;
+      return found;
+    };
+    const std::string last = "copy " + std::to_string(c.Count - 1) + " ";
+    EXPECT_EQ(count(copiedRtf, "{\\pict"), c.Count);
+    EXPECT_EQ(count(copiedRtf, last), 1);
+    EXPECT_EQ(count(html, "<img"), c.Count);
+    EXPECT_EQ(count(html, last), 1);
+    const int64_t drawn = count(html, "src=\"data:image/png;base64,");
+    EXPECT_EQ(drawn + count(html, "src=\"data:image/jpeg;base64,"), c.Count);
+    if (c.OwnDrawings) {
+      // Each drawn at 2,145 pixels square, as its 400 bytes admit, until the ceiling.
+      EXPECT_EQ(drawn, TRPSaveLimits().MaxHtmlDrawnPixels / (2145 * 2145));
+    } else {
+      EXPECT_EQ(after.Conversions - before.Conversions, 1);
+    }
+  }
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 // which write each metafile's own bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,7 +22,6 @@
 #include "richtext/interchange/RPGrowthCases.h"
 #include "richtext/interchange/RPOfficePictures.h"
 #include "richtext/interchange/RPPictureSamples.h"
-#include "richtext/layout/RPClipboard.h"
 #include "richtext/model/RPClipboardFormats.h"
 #include "unicode/UniSystem.h"
 #include "xml/XmlAllocationMeter.h"
@@ -32,12 +33,16 @@ namespace fs = std::filesystem;
 // What a page of 100 copies of a stated drawing may take, with its files.
 constexpr int64_t kCopiesPageBytes = int64_t{30} << 20;
 
-// count paragraphs "copy i" each followed by the picture of drawing(i).
-std::string CopiesRtf(int count, const std::function<std::vector<uint8_t>(int)>& drawing) {
+// count paragraphs "copy i" each followed by the picture of drawing(i), shown at its
+// stated size or at shownPx.
+std::string CopiesRtf(int count, const std::function<std::vector<uint8_t>(int)>& drawing, TSize shownPx = {}) {
+  const std::string goal =
+      shownPx.cx > 0 ? "\\picwgoal" + std::to_string(shownPx.cx * 15) + "\\pichgoal" + std::to_string(shownPx.cy * 15)
+                     : "";
   std::string rtf = "{\\rtf1\\ansi ";
   for (int i = 0; i < count; ++i) {
     const std::vector<uint8_t> bytes = drawing(i);
-    rtf += "copy " + std::to_string(i) + " {\\pict\\emfblip " + PictureHexDigits(bytes) + "}\\par\n";
+    rtf += "copy " + std::to_string(i) + " {\\pict\\emfblip" + goal + " " + PictureHexDigits(bytes) + "}\\par\n";
   }
   return rtf + "}";
 }
@@ -53,17 +58,6 @@ int64_t Occurrences(const std::string& text, const std::string& part) {
 // a copy).
 enum class TPageKind { Files, DataUris, Clipboard };
 
-class TClipboardHtml : public IRPClipboard {
-public:
-  void SetText(const AnsiString&) override {}
-  void SetUnicodeText(const WideString&) override {}
-  void SetGraphic(const TGraphic&) override {}
-  void SetData(uint32_t format, const AnsiString& bytes) override {
-    if (format == RPClipboardFormats().HTML) Html = bytes;
-  }
-  std::string Html;
-};
-
 // What one export of a document made: its page and picture files, and the work.
 struct TExported {
   std::string Page;
@@ -71,22 +65,24 @@ struct TExported {
   int64_t OutputBytes = 0;      // the page and its files
   int64_t AllocatedBytes = 0;   // everything the export allocated
   int64_t DrawnPixels = 0;      // of metafiles (none counted through the clipboard)
+  int64_t PlayedWork = 0;       // of the metafiles drawn (MetafileWorkOnThisThread)
 };
 
-TExported Export(TImportedView& view, TPageKind kind, const std::string& folderName) {
+TExported Export(TExportView& view, TPageKind kind, const std::string& folderName, uint32_t options = 0) {
   TExported out;
   const fs::path folder = BesideTestProgram(folderName);
   fs::remove_all(folder);
   fs::create_directories(folder);
   TRPHTMLPictures pictures;
+  const int64_t workBefore = MetafileWorkOnThisThread().PlayedWork;
   {
     const TAllocationMeter meter;
     if (kind == TPageKind::Clipboard) {
       view.Pane.Format();
       view.Pane.SelectAll();
-      TClipboardHtml clipboard;
+      TRecordingClipboard clipboard;
       EXPECT_TRUE(CopyHTML(view.Data(), clNone, nullptr, clipboard));
-      out.Page = clipboard.Html;
+      out.Page = clipboard.Data[RPClipboardFormats().HTML];
     } else {
       TRPHTMLExportParams params;
       params.Pictures = &pictures;
@@ -94,10 +90,11 @@ TExported Export(TImportedView& view, TPageKind kind, const std::string& folderN
         params.Path = Utf8ToWide((folder / "page.html").string());
         params.ImagesPrefix = u"img";
       }
-      out.Page = view.Html(0, false, params);
+      out.Page = view.Html(options, false, params);
     }
     out.AllocatedBytes = meter.AllocatedBytes();
   }
+  out.PlayedWork = MetafileWorkOnThisThread().PlayedWork - workBefore;
   out.DrawnPixels = pictures.DrawnPixels();
   out.OutputBytes = static_cast<int64_t>(out.Page.size());
   for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
@@ -300,4 +297,149 @@ TEST(RPHTMLPictures, DrawingsOfAFewBytesGoOutNearLibreOfficesBytes) {
   }
   EXPECT_EQ(pngs, 20);
   EXPECT_LE(bytes, 3 * office.Bytes) << bytes << " bytes beside LibreOffice's " << office.Bytes;
+}
+
+namespace {
+
+// Where the drawings of a document stand: pictures in its text (read from RTF, shown
+// 2,900 pixels square), or, at their stated size, the backgrounds of a table's cells,
+// of tables, or the pictures of list bullets (written as pictures of their own before
+// their paragraphs' text); and how its HTML leaves.
+struct TDrawingsCase {
+  const char* Name;
+  enum { Pictures, CellBackgrounds, TableBackgrounds, Bullets } Place;
+  TPageKind Kind = TPageKind::Files;
+  uint32_t Options = 0;
+};
+
+// The view of a document of n drawings of their own (StatedLargeDrawing's variants), each
+// beside the text "copy i".
+std::unique_ptr<TExportView> DrawingsDocument(const TDrawingsCase& c, int n) {
+  if (c.Place == TDrawingsCase::Pictures) {
+    auto view = std::make_unique<TImportedView>(CopiesRtf(
+        n, [](int i) { return StatedLargeDrawing(5800, i); }, TSize{2900, 2900}));
+    EXPECT_EQ(view->Result, rtf_ec_OK);
+    return view;
+  }
+  auto view = std::make_unique<TExportView>();
+  const auto drawing = [](int i) {
+    auto metafile = std::make_unique<TMetafile>();
+    metafile->LoadFromBytes(StatedLargeDrawing(5800, i));
+    return metafile;
+  };
+  if (c.Place == TDrawingsCase::CellBackgrounds) {
+    TRPTableItemInfo& table = view->AddTable(n, 1);
+    for (int i = 0; i < n; ++i) {
+      TExportView::SetCell(table, i, 0, "copy " + std::to_string(i) + " ");
+      table.GetCell(i, 0)->SetBackgroundImage(drawing(i).get());
+    }
+  }
+  for (int i = 0; c.Place == TDrawingsCase::TableBackgrounds && i < n; ++i) {
+    TRPTableItemInfo& table = view->AddTable(1, 1);
+    TExportView::SetCell(table, 0, 0, "copy " + std::to_string(i) + " ");
+    table.SetBackgroundImage(drawing(i).get());
+  }
+  for (int i = 0; c.Place == TDrawingsCase::Bullets && i < n; ++i) {
+    view->AddList({rplstPicture}).Levels()[0]->SetPicture(drawing(i).get());
+    view->AddMarker(i, 0, u"copy " + Utf8ToWide(std::to_string(i)) + u" ");
+  }
+  return view;
+}
+
+// Narrowed as the defaults are made (RPSaveLimits.h), to stay quick: every drawing's
+// bytes bring the total more than a drawing takes, no side is drawn longer than 160
+// pixels (a drawing takes 25,600), and the ceiling is a megapixel.
+TRPSaveLimits NarrowedDrawingLimits() {
+  TRPSaveLimits limits;
+  limits.HtmlDrawnLongestSidePx = 160;
+  limits.HtmlDrawnPixelAllowance = 64 << 10;
+  limits.MaxHtmlDrawnPixels = 1 << 20;
+  return limits;
+}
+
+}  // namespace
+
+// Drawings of their own, each brings the total more than it takes: from 10 to 100 and
+// 1,000 of them an export, wherever they stand, draws them at the bound of their side
+// until the ceiling and the rest as the placeholder, with all the text; from 100 on the
+// pixels and the metafile work stay what the ceiling admits.
+TEST(RPHTMLPictures, DifferentDrawingsShownLargeKeepToTheCeiling) {
+  const TRPSaveLimits limits = NarrowedDrawingLimits();
+  const TRPSaveLimitsOverride narrowed(limits);
+  const int64_t drawingPixels = 160 * 160;
+  const int64_t drawnAtCeiling = limits.MaxHtmlDrawnPixels / drawingPixels;
+  const TDrawingsCase cases[] = {
+      {"files", TDrawingsCase::Pictures},
+      {"data: URIs", TDrawingsCase::Pictures, TPageKind::DataUris},
+      {"the copy's HTML", TDrawingsCase::Pictures, TPageKind::Clipboard},
+      {"cell backgrounds", TDrawingsCase::CellBackgrounds},
+      {"table backgrounds", TDrawingsCase::TableBackgrounds},
+      {"bullets", TDrawingsCase::Bullets, TPageKind::Files, rphtmlListMarkersInline},
+  };
+  for (const TDrawingsCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::map<int, TExported> made;
+    const auto exported = [&](int n) -> const TExported& {
+      auto found = made.find(n);
+      if (found == made.end()) {
+        const std::unique_ptr<TExportView> view = DrawingsDocument(c, n);
+        found = made.emplace(n, Export(*view, c.Kind, "html-drawings-" + std::to_string(n), c.Options)).first;
+      }
+      return found->second;
+    };
+    ExpectWorkAtMostLinear({{"played work", 10, [&](int n) { return exported(n).PlayedWork; }},
+                            {"allocated", 10, [&](int n) { return exported(n).AllocatedBytes; }}});
+    EXPECT_EQ(exported(1000).PlayedWork, exported(100).PlayedWork);
+    if (c.Kind != TPageKind::Clipboard) {
+      EXPECT_EQ(exported(10).DrawnPixels, 10 * drawingPixels);
+      EXPECT_EQ(exported(100).DrawnPixels, drawnAtCeiling * drawingPixels);
+      EXPECT_EQ(exported(1000).DrawnPixels, drawnAtCeiling * drawingPixels);
+    }
+    const TExported& page = exported(1000);
+    const int64_t drawn = Occurrences(page.Page, "data:image/png;base64,") +
+                          static_cast<int64_t>(std::count_if(page.Files.begin(), page.Files.end(), [](const auto& f) {
+                            return f.extension() == ".png" && PngSize(f) == TSize{160, 160};
+                          }));
+    EXPECT_EQ(drawn, drawnAtCeiling);
+    for (int i = 0; i < 1000; ++i) ASSERT_EQ(Occurrences(page.Page, "copy " + std::to_string(i) + " "), 1) << i;
+  }
+}
+
+// Within the bound of its side a drawing is drawn at twice the size it shows, past it at
+// the bound with the proportions it shows: pixel for pixel the metafile played at that
+// size, so that it stays as legible as the reader's screen shows it.
+TEST(RPHTMLPictures, ADrawingIsDrawnAtItsShownSizeWithinTheBoundOfItsSide) {
+  const int32_t bound = TRPSaveLimits().HtmlDrawnLongestSidePx;
+  const struct {
+    TSize Shown;
+    TSize Drawn;
+  } cases[] = {
+      {{300, 150}, {600, 300}},
+      {{bound / 2, 100}, {bound, 200}},
+      {{2900, 290}, {bound, bound / 10}},
+      {{100, 2900}, {bound * 100 / 2900, bound}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Shown.cx) + " x " + std::to_string(c.Shown.cy));
+    TImportedView view(CopiesRtf(
+        1, [](int) { return StatedLargeDrawing(); }, c.Shown));
+    ASSERT_EQ(view.Result, rtf_ec_OK);
+    const TExported page = Export(view, TPageKind::Files, "html-shown-drawing");
+    ASSERT_EQ(page.Files.size(), 1u);
+    EXPECT_NE(page.Page.find(" width=" + std::to_string(c.Shown.cx) + " height=" + std::to_string(c.Shown.cy) + " "),
+              std::string::npos);
+    TPNGObject png;
+    TFileStream stream(Utf8ToWide(page.Files[0].string()), fmOpenRead);
+    png.LoadFromStream(stream);
+    ASSERT_EQ(TSize(png.Width(), png.Height()), c.Drawn);
+    TBitmap drawn;
+    drawn.Assign(&png);
+    TMetafile metafile;
+    metafile.LoadFromBytes(StatedLargeDrawing());
+    const std::unique_ptr<TBitmap> expected = OnWhite(metafile, c.Drawn.cx, c.Drawn.cy);
+    int64_t different = 0;
+    for (int32_t y = 0; y < c.Drawn.cy; ++y)
+      for (int32_t x = 0; x < c.Drawn.cx; ++x) different += drawn.PixelColor(x, y) != expected->PixelColor(x, y);
+    EXPECT_EQ(different, 0);
+  }
 }

@@ -1,10 +1,8 @@
-// The pictures LibreOffice reads from RTF files: every file converted to flat ODT in one
-// call, cached in the build folder under a key of the files' names and bytes, and its
-// pictures counted; and the picture files it writes beside an HTML page made of one. A
-// missing LibreOffice is an error that the test reports.
+// The pictures LibreOffice reads from RTF files (converted to flat ODT, RPOfficeFlatOdt.h)
+// counted; and the picture files it writes beside an HTML page made of one. A missing
+// LibreOffice is an error that the test reports.
 #pragma once
 
-#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
@@ -15,6 +13,7 @@
 #include <vector>
 
 #include "richtext/interchange/PeerCacheFiles.h"
+#include "richtext/interchange/RPOfficeFlatOdt.h"
 
 // The pictures of a flat ODT document: its images, less the replacement image that
 // LibreOffice writes right after a metafile in the same frame.
@@ -31,12 +30,6 @@ inline int64_t OfficeImagesOf(const std::string& fodt) {
   return images;
 }
 
-// The error of a machine without LibreOffice; empty when it is there.
-inline std::string OfficeMissing() {
-  if (std::system("command -v soffice >/dev/null 2>&1") == 0) return {};
-  return "soffice is missing: install the Debian package libreoffice-writer-nogui (scripts/setup.sh)";
-}
-
 // The pictures LibreOffice reads from each file (by file name), or an error.
 struct TOfficePictureCounts {
   std::map<std::string, int64_t> Count;
@@ -47,42 +40,10 @@ struct TOfficePictureCounts {
 // holds them already.
 inline TOfficePictureCounts OfficePictureCounts(std::vector<std::filesystem::path> files,
                                                 const std::string& cacheName) {
-  namespace fs = std::filesystem;
+  const TOfficeFlatOdts converted = OfficeFlatOdts(std::move(files), cacheName);
   TOfficePictureCounts result;
-  result.Error = OfficeMissing();
-  if (!result.Error.empty()) return result;
-  const fs::path dir = BesideTestProgram(cacheName);
-  fs::create_directories(dir / "out");
-  const TPeerCacheLock lock(dir);
-  std::sort(files.begin(), files.end());
-  std::string key;
-  for (const fs::path& file : files) key += file.filename().string() + "\n" + ReadPeerFile(file) + "\n";
-  const std::string keyText = std::to_string(std::hash<std::string>()(key));
-  const auto converted = [&](const fs::path& file) { return dir / "out" / (file.stem().string() + ".fodt"); };
-  bool cached = ReadPeerFile(dir / "key") == keyText;
-  for (const fs::path& file : files) cached = cached && fs::exists(converted(file));
-  if (!cached) {
-    const fs::path made = PeerScratchName(dir / "made");
-    fs::remove_all(made);
-    fs::create_directories(made);
-    std::string command = "soffice --headless -env:UserInstallation=file://" + (dir / "profile").string() +
-                          " --convert-to fodt --outdir '" + made.string() + "'";
-    for (const fs::path& file : files) command += " '" + file.string() + "'";
-    command += " >'" + (dir / "soffice.log").string() + "' 2>&1";
-    if (std::system(command.c_str()) != 0) result.Error = "soffice failed: " + command;
-    for (const fs::path& file : files) {
-      const fs::path out = made / converted(file).filename();
-      if (!fs::exists(out))
-        result.Error += " " + file.filename().string() + " was not converted (see soffice.log)";
-      else
-        MovePeerFileIntoPlace(out, converted(file));
-    }
-    fs::remove_all(made);
-    if (!result.Error.empty()) return result;
-    WritePeerFile(dir / "key", keyText);
-  }
-  for (const fs::path& file : files)
-    result.Count[file.filename().string()] = OfficeImagesOf(ReadPeerFile(converted(file)));
+  result.Error = converted.Error;
+  for (const auto& [name, fodt] : converted.Text) result.Count[name] = OfficeImagesOf(fodt);
   return result;
 }
 

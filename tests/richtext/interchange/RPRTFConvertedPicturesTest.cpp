@@ -15,7 +15,9 @@
 #include "platform/graphics/MetafileHostile.h"
 #include "platform/graphics/MetafileInspect.h"
 #include "richtext/interchange/PeerCacheFiles.h"
+#include "richtext/interchange/RPExportClipboard.h"
 #include "richtext/interchange/RPExportTestData.h"
+#include "richtext/model/RPClipboardFormats.h"
 #include "richtext/model/RPSaveLimits.h"
 
 namespace {
@@ -185,4 +187,91 @@ TEST(RPRTFConvertedPictures, AnExportsBitmapsKeepToOneTotalAndThePicturesPastItS
       }
     }
   }
+}
+
+namespace {
+
+// What writing a document's RTF (saved, or copied whole) cost in metafile work.
+struct TConvertingSave {
+  std::string Rtf;
+  int64_t Conversions = 0;
+  int64_t PlayedWork = 0;
+};
+
+TConvertingSave SavedOrCopied(TImportedView& view, bool copy) {
+  if (copy) {
+    view.Pane.Format();
+    view.Pane.SelectAll();
+  }
+  const TMetafileWorkTally before = MetafileWorkOnThisThread();
+  TConvertingSave save;
+  if (copy) {
+    TRecordingClipboard clipboard;
+    EXPECT_TRUE(CopyRTF(view.Pane.RPData(), clNone, clipboard));
+    save.Rtf = clipboard.Data[RPClipboardFormats().RTF];
+  } else {
+    save.Rtf = view.Rtf();
+  }
+  const TMetafileWorkTally after = MetafileWorkOnThisThread();
+  save.Conversions = after.Conversions - before.Conversions;
+  save.PlayedWork = after.PlayedWork - before.PlayedWork;
+  return save;
+}
+
+}  // namespace
+
+// 1,000 copies of an enhanced metafile of two gradients (300 bytes) are converted once,
+// saved and copied alike: the copies write that conversion while the total has room for
+// its pixels, the others the metafile as it is; from 100 to 1,000 copies the metafile
+// work stays that of one conversion, the same work. Two drawings of their own, three
+// copies each, are converted once each.
+TEST(RPRTFConvertedPictures, IdenticalCopiesAreConvertedOnce) {
+  const Bytes emf = hostile::GradientTriangles(2, 100);
+  for (const bool copy : {false, true}) {
+    SCOPED_TRACE(copy ? "copied" : "saved");
+    const auto saved = [&](int copies) {
+      TImportedView view(RtfOfEnhancedPictures(emf, copies));
+      EXPECT_EQ(view.Result, rtf_ec_OK);
+      return SavedOrCopied(view, copy);
+    };
+    const TConvertingSave thousand = saved(1000);
+    EXPECT_EQ(thousand.Conversions, 1);
+    const std::vector<bool> enhanced = EnhancedPictureGroups(thousand.Rtf);
+    ASSERT_EQ(enhanced.size(), 1000u);
+    const auto kept = std::count(enhanced.begin(), enhanced.end(), true);
+    EXPECT_GT(kept, 0);
+    EXPECT_LT(kept, 1000);
+    EXPECT_FALSE(enhanced[0]);
+    EXPECT_EQ(saved(100).PlayedWork, thousand.PlayedWork);
+
+    std::string both = RtfOfEnhancedPictures(emf, 3);
+    const std::string other = RtfOfEnhancedPictures(hostile::GradientTriangles(3, 100), 3);
+    both.pop_back();
+    both += other.substr(other.find("{\\pict"));
+    TImportedView two(both);
+    ASSERT_EQ(two.Result, rtf_ec_OK);
+    EXPECT_EQ(SavedOrCopied(two, copy).Conversions, 2);
+  }
+}
+
+// With no pixels left for bitmaps, a picture whose conversion needs them is not painted
+// at all: the export's metafile work is a small part of one conversion's, and every
+// picture goes out as the enhanced metafile it is.
+TEST(RPRTFConvertedPictures, AConversionAsksTheTotalBeforeItPaints) {
+  const Bytes emf = hostile::GradientTriangles(2, 1000);
+  const auto save = [&] {
+    TImportedView view(RtfOfEnhancedPictures(emf, 1));
+    EXPECT_EQ(view.Result, rtf_ec_OK);
+    return SavedOrCopied(view, false);
+  };
+  const TConvertingSave converted = save();
+  ASSERT_EQ(EnhancedPictureGroups(converted.Rtf), std::vector<bool>{false});
+  TRPSaveLimits limits;
+  limits.ConvertedPixelAllowance = 0;
+  limits.ConvertedPixelsPerMetafileByte = 0;
+  const TRPSaveLimitsOverride none(limits);
+  const TConvertingSave kept = save();
+  EXPECT_EQ(EnhancedPictureGroups(kept.Rtf), std::vector<bool>{true});
+  EXPECT_EQ(kept.Conversions, 1);
+  EXPECT_LT(kept.PlayedWork * 100, converted.PlayedWork) << kept.PlayedWork << " units beside " << converted.PlayedWork;
 }

@@ -331,16 +331,37 @@ TEST_F(RPRTFImportTables, ATableOfTheMostCellsEndsAndTheNextRowsStartAnother) {
   EXPECT_EQ(TImportFixture::PlainText(*Table(2).GetCell(0, 1)), "5");
 }
 
-TEST_F(RPRTFImportTables, SpansStopAtTheLimit) {
-  F.Props.Limits.MaxTableSpan = 2;
-  std::string rows = Row({1000}, {"a"}, "", "\\clvmgf");
-  for (int i = 0; i < 3; ++i) rows += Row({1000}, {""}, "", "\\clvmrg");
+// A merge spans what it merges, as far as the table goes: a vertical merge of 10,000 rows
+// beside a column of text is one cell, and a horizontal merge beside it one cell as wide.
+// Under a table limit of 20 positions a merge of 31 rows of one column is one cell in
+// each of the two tables its rows make.
+TEST_F(RPRTFImportTables, MergesSpanAsFarAsTheTable) {
+  std::string rows = Row({1000, 2000}, {"merged", "0"}, "", "\\clvmgf");
+  for (int i = 1; i < 10000; ++i)
+    rows += "\\trowd\\clvmrg\\cellx1000\\cellx2000\\pard\\intbl \\cell " + std::to_string(i) + "\\cell\\row ";
+  rows += "\\trowd\\clmgf\\cellx1000\\clmrg\\cellx2000\\pard\\intbl wide\\cell\\cell\\row ";
   ASSERT_EQ(F.Import(TableDoc(rows)), rtf_ec_OK);
+  ASSERT_EQ(F.Data().GetItemCount(), 1);
   TRPTableItemInfo& table = Table();
-  ASSERT_EQ(table.Rows().GetRowCount(), 4);
-  EXPECT_EQ(table.GetCell(0, 0)->GetRowSpan(), 2);
-  ASSERT_NE(table.GetCell(2, 0), nullptr);
-  EXPECT_EQ(table.GetCell(2, 0)->GetRowSpan(), 2);
+  ASSERT_EQ(table.Rows().GetRowCount(), 10001);
+  EXPECT_EQ(table.GetCell(0, 0)->GetRowSpan(), 10000);
+  EXPECT_EQ(TImportFixture::PlainText(*table.GetCell(0, 0)), "merged");
+  EXPECT_EQ(TImportFixture::PlainText(*table.GetCell(9999, 1)), "9999");
+  EXPECT_EQ(table.GetCell(10000, 0)->GetColSpan(), 2);
+
+  TRPTableLimits limits;
+  limits.MaxCellPositions = 20;
+  const TRPTableLimitsOverride narrow(limits);
+  TImportFixture f;
+  std::string column = Row({1000}, {"a"}, "", "\\clvmgf");
+  for (int i = 1; i < 31; ++i) column += Row({1000}, {""}, "", "\\clvmrg");
+  ASSERT_EQ(f.Import(TableDoc(column)), rtf_ec_OK);
+  ASSERT_EQ(f.Data().GetItemCount(), 2);
+  for (const auto& [item, rowCount] : {std::pair{0, 20}, std::pair{1, 11}}) {
+    auto& part = dynamic_cast<TRPTableItemInfo&>(*f.Data().GetItem(item));
+    ASSERT_EQ(part.Rows().GetRowCount(), rowCount);
+    EXPECT_EQ(part.GetCell(0, 0)->GetRowSpan(), rowCount);
+  }
 }
 
 TEST_F(RPRTFImportTables, ALongSeriesOfShiftedBoundariesStaysWithinTheLimits) {

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
+#include "platform/base/BesideTestProgram.h"
 #include "platform/graphics/Bitmap.h"
 #include "richtext/interchange/RPExportTestData.h"
+#include "richtext/interchange/RPOfficeFlatOdt.h"
 
 namespace {
 
@@ -39,6 +42,57 @@ TEST(RPTableExportTest, AVerticallyMergedFirstColumn) {
   // The covered position repeats the covering cell's borders but holds no text.
   EXPECT_NE(rows[0].find("merged\\cell}"), std::string::npos);
   EXPECT_NE(rows[1].find("{{\\cell}{"), std::string::npos);
+}
+
+// A column merged over 10,000 rows beside a column of text goes out as one \\clvmgf and
+// 9,999 \\clvmrg, and comes back as one cell from our RTF, and through the native format,
+// in the binary and the text form; LibreOffice reads our RTF as one cell of 10,000 rows.
+TEST(RPTableExportTest, AColumnMergedOverTenThousandRowsStaysOneCell) {
+  constexpr int32_t kRows = 10000;
+  TExportView view;
+  TRPTableItemInfo& table = view.AddTable(kRows, 2);
+  for (int32_t r = 0; r < kRows; ++r) TExportView::SetCell(table, r, 1, "row " + std::to_string(r));
+  ASSERT_TRUE(table.MergeCells(0, 0, 1, kRows, true));
+  TExportView::SetCell(table, 0, 0, "merged");
+  const std::string rtf = view.Rtf();
+  EXPECT_EQ(CountOf(rtf, "\\clvmgf"), 1);
+  EXPECT_EQ(CountOf(rtf, "\\clvmrg"), kRows - 1);
+  const auto expectOneCell = [&](TCustomRPData& data) {
+    ASSERT_EQ(data.GetItemCount(), 1);
+    auto* back = dynamic_cast<TRPTableItemInfo*>(data.GetItem(0));
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->Rows().GetRowCount(), kRows);
+    EXPECT_EQ(back->GetCell(0, 0)->GetRowSpan(), kRows);
+    EXPECT_EQ(back->GetCell(0, 0)->GetItemTextA(0), "merged");
+    EXPECT_EQ(back->GetCell(kRows - 1, 1)->GetItemTextA(0), "row " + std::to_string(kRows - 1));
+  };
+  {
+    SCOPED_TRACE("RTF");
+    TImportedView imported(rtf);
+    ASSERT_EQ(imported.Result, rtf_ec_OK);
+    expectOneCell(imported.Data());
+  }
+  for (const uint32_t form : {uint32_t{rpfoSaveBinary}, uint32_t{0}}) {
+    SCOPED_TRACE(form ? "native, binary" : "native, text");
+    view.Pane.RPFOptions = form;
+    TStringStream saved;
+    ASSERT_TRUE(view.Data().SaveRPFToStream(saved, rpfsmDocument, nullptr, nullptr, clNone));
+    TExportView loaded;
+    loaded.Pane.RPFOptions = form;
+    TStringStream stream(saved.DataString());
+    ASSERT_TRUE(loaded.Pane.LoadRPFFromStream(stream));
+    expectOneCell(loaded.Data());
+  }
+
+  const std::filesystem::path folder = BesideTestProgram("merge-peer");
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path file = folder / "merged-column.rtf";
+  WritePeerFile(file, rtf);
+  const TOfficeFlatOdts office = OfficeFlatOdts({file}, "merge-peer-cache");
+  ASSERT_EQ(office.Error, "");
+  const std::string& fodt = office.Text.at("merged-column.rtf");
+  EXPECT_EQ(CountOf(fodt, "table:number-rows-spanned=\"10000\""), 1);
+  EXPECT_EQ(CountOf(fodt, "table:number-rows-spanned="), 1);
 }
 
 TEST(RPTableExportTest, ANestedTable) {

@@ -2,7 +2,8 @@
 // loaded and laid out, merged with its neighbours, and written as RTF, looks up
 // the cells that cover positions (TRPTableRows::MainCellSteps) in proportion to
 // the positions; a row of n cells read from RTF writes list slots
-// (ListSlotWrites) in proportion to the cells.
+// (ListSlotWrites) in proportion to the cells; cells merged into a cell of many
+// rows look at grid positions (GridPositionsLookedAt) in proportion to them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -107,6 +108,26 @@ int64_t ImportedRowOfCells(TRowSpelling spelling, int32_t n) {
   return static_cast<int64_t>(ListSlotWrites() - before);
 }
 
+// The grid positions looked at by the import of a cell merged over the first column of
+// 2 n + 2 rows: the first n + 1 rows reach no further, the next one holds a cell beside
+// it, and each row after it a cell merged into it from the right, which the cell beside
+// blocks.
+int64_t ImportedMergesIntoATallCell(int32_t n) {
+  std::string rtf = "{\\rtf1\\trowd\\clvmgf\\cellx1000\\intbl tall\\cell\\row ";
+  for (int32_t i = 0; i < n; ++i) rtf += "\\trowd\\clvmrg\\cellx1000\\intbl\\cell\\row ";
+  rtf += "\\trowd\\clvmrg\\cellx1000\\cellx2000\\intbl\\cell beside\\cell\\row ";
+  for (int32_t i = 0; i < n; ++i) rtf += "\\trowd\\clvmrg\\cellx1000\\clmrg\\cellx2000\\intbl\\cell\\cell\\row ";
+  TImportFixture fixture;
+  EXPECT_EQ(fixture.Import(rtf + "}"), rtf_ec_OK);
+  const auto* table = dynamic_cast<TRPTableItemInfo*>(fixture.Data().GetItem(0));
+  EXPECT_NE(table, nullptr);
+  if (table) {
+    EXPECT_EQ(table->GetCell(0, 0)->GetRowSpan(), 2 * n + 2);
+    EXPECT_EQ(table->GetCell(0, 0)->GetColSpan(), 1);
+  }
+  return fixture.Props.GridPositionsLookedAt();
+}
+
 TEST(RPTableGrowth, TenTimesTheRowsOrCellsCostAtMostFourteenTimesTheWork) {
   ExpectWorkAtMostLinear({
       {"a column merged over n rows, loaded and laid out", 4000,
@@ -136,6 +157,7 @@ TEST(RPTableGrowth, TenTimesTheRowsOrCellsCostAtMostFourteenTimesTheWork) {
        [](int n) { return ImportedRowOfCells(rsOneBoundary, n); }},
       {"a row of n cells defined after them, imported", 8000,
        [](int n) { return ImportedRowOfCells(rsDefinitionLast, n); }},
+      {"cells merged into a cell over n rows, blocked beside it, imported", 2000, ImportedMergesIntoATallCell},
   });
 }
 

@@ -1,6 +1,7 @@
 // A rich view control with a style sheet, for the tests of the control and its document.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -30,6 +31,7 @@ public:
   AnsiString Text;
   WideString UnicodeText;
   const TGraphic* Graphic = nullptr;
+  std::map<uint32_t, AnsiString> Data;  // by format
   void Open() override {
     ++Opened;
     Formats.clear();
@@ -47,7 +49,10 @@ public:
     Formats.push_back("graphic");
     Graphic = &graphic;
   }
-  void SetData(uint32_t format, const AnsiString&) override { Formats.push_back(std::to_string(format)); }
+  void SetData(uint32_t format, const AnsiString& bytes) override {
+    Formats.push_back(std::to_string(format));
+    Data[format] = bytes;
+  }
 };
 
 // A window host that records what it is asked.
