@@ -5,6 +5,7 @@
 
 #include "platform/base/Surrogates.h"
 #include "platform/graphics/FontFace.h"
+#include "platform/graphics/TextFacesBefore.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/graphics/TextScripts.h"
 #include "platform/graphics/TextShapingRuns.h"
@@ -70,6 +71,10 @@ struct TTextTails::TWhole {
   std::vector<size_t> RunEnd;          // the end of the unit's run
   std::vector<size_t> NextStrong;      // the first unit from here whose character's script is not neutral (or the end)
   std::vector<size_t> NextShaping;     // the first unit from here whose character needs shaping (or the end)
+  // The face the walk before a text starting here stands in; before plain text, which
+  // the selected face maps from its first unit on, the selected face.
+  std::vector<TSizedFont*> FacesBefore;
+  TSizedFont& FaceBefore(size_t u) const { return FacesBefore.empty() ? *Selected : *FacesBefore[u]; }
 };
 
 namespace {
@@ -89,7 +94,7 @@ public:
         Strong(whole.NextStrong.empty() ? Tail.size() : whole.NextStrong[from] - from),
         Around(whole.AroundBefore, whole.Text.substr(0, from), whole.AroundAfter),
         Neighbours(*whole.Selected, &Around, whole.Language),
-        Walk{&Neighbours.FaceBefore(Tail)} {}
+        Walk{&OpeningFace(whole.FaceBefore(from), *whole.Selected, Tail)} {}
 
   // Finds the join point and shapes the units before it (and some past it inside a
   // shaped run), or shapes the whole tail when it has none.
@@ -290,8 +295,13 @@ TTextTails::TTextTails(HDC dc, WideStringView text) : FWhole(std::make_unique<TW
   w.Scripts.resize(n + 1);
   w.Fallbacks.resize(n + 1);
   const TKeptSurroundings around(w.AroundBefore, WideStringView(), w.AroundAfter);
+  // The walk before each tail, carried over the text from the walk before it.
+  TWalkBefore before = WalkBeforeText(dc, text);
+  TFaceWalk walk{&OpeningFace(*before.Walk.Face, *w.Selected, text)};
+  w.FacesBefore.resize(n);
+  TFallbackNeighbours carried(*w.Selected, &around, w.Language);
+  CarryWalkBefore(before, *w.Selected, text, carried, w.FacesBefore.data());
   TFallbackNeighbours neighbours(*w.Selected, &around, w.Language);
-  TFaceWalk walk{&neighbours.FaceBefore(text)};
   const size_t firstStrong = AssignFaces(
       *w.Selected, text, 0, n, walk, TFaceAssignment{w.Faces.data(), w.Scripts.data(), w.Fallbacks.data()}, neighbours);
   std::vector<hb_script_t> scripts(w.Scripts.begin(), w.Scripts.begin() + static_cast<ptrdiff_t>(n));
