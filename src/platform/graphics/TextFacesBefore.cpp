@@ -14,9 +14,6 @@ constexpr size_t NoUnit = static_cast<size_t>(-1);
 
 bool IsLetter(char32_t c) { return !IsNeutralScript(ScriptOf(c)); }
 
-// The units of the character that starts at unit i.
-size_t CharUnits(WideStringView text, size_t i) { return CharAt(text, i) > 0xFFFF ? 2 : 1; }
-
 // The first unit of the last letter of units, NoUnit when none is.
 size_t LastLetterAt(WideStringView units) {
   for (size_t at = units.size(); at-- > 0;) {
@@ -27,8 +24,11 @@ size_t LastLetterAt(WideStringView units) {
 }
 
 bool MapsEvery(TSizedFont& face, WideStringView units) {
-  for (size_t i = 0; i < units.size(); i += CharUnits(units, i))
-    if (!face.Maps(CharAt(units, i))) return false;
+  for (size_t i = 0; i < units.size(); ++i) {
+    const char32_t c = CharAt(units, i);
+    if (!face.Maps(c)) return false;
+    if (c > 0xFFFF) ++i;
+  }
   return true;
 }
 
@@ -78,7 +78,7 @@ TWalkBefore FreshWalkBefore(TSizedFont& selected, const char* language, const TT
   walk.Walk = TFaceWalk{&selected};
   walk.BeforeStart = walk.Last = NearestLenderBefore(selected, stretchAround);
   TFallbackNeighbours neighbours(selected, &stretchAround, language);
-  CarryWalkBefore(walk, selected, stretch, neighbours, nullptr);
+  CarryWalkBefore(walk, selected, stretch, neighbours);
   return walk;
 }
 
@@ -106,42 +106,27 @@ TSizedFont& FaceBeforeText(HDC dc, WideStringView text) {
   return *WalkBeforeText(dc, text).Walk.Face;
 }
 
-void CarryWalkBefore(TWalkBefore& walk, TSizedFont& selected, WideStringView text, TFallbackNeighbours& neighbours,
-                     TSizedFont** facesBefore) {
-  const size_t count = text.size();
-  // Only the walk from the last letter counts at the end: without faces to write, the
-  // walk starts there.
-  size_t u = 0;
-  if (!facesBefore) {
-    if (const size_t letter = LastLetterAt(text); letter != NoUnit) {
-      TLender before = NearestLenderFromBack(selected, text.substr(0, letter));
-      if (!before.Face) before = walk.Last.Farther(letter);
-      walk = TWalkBefore{TFaceWalk{&selected}, 0, before, before};
-      u = letter;
-    }
+void CarryWalkBefore(TWalkBefore& walk, TSizedFont& selected, WideStringView text, TFallbackNeighbours& neighbours) {
+  // A letter starts the walk anew: only the walk from the last one counts at the end.
+  size_t from = 0;
+  const size_t letter = LastLetterAt(text);
+  if (letter != NoUnit) {
+    TLender before = NearestLenderFromBack(selected, text.substr(0, letter));
+    if (!before.Face) before = walk.Last.Farther(letter);
+    walk = TWalkBefore{TFaceWalk{&selected}, 0, before, before};
+    from = letter;
   }
-  const size_t first = u;
-  // Indexed as text, and one more (AssignFaces).
-  std::vector<TSizedFont*> faces(count + 1);
-  std::vector<hb_script_t> scripts(count + 1);
-  std::vector<TSizedFont*> fallbacks(count + 1);
-  while (u < count) {
-    // A letter starts the walk anew, and the walk goes on over the neutrals after it.
-    const char32_t c = CharAt(text, u);
-    if (IsLetter(c) && walk.Walked > 0) walk = TWalkBefore{TFaceWalk{&selected}, 0, walk.Last, walk.Last};
-    size_t end = u + CharUnits(text, u);
-    while (end < count && !IsLetter(CharAt(text, end))) end += CharUnits(text, end);
-    if (facesBefore) facesBefore[u] = walk.Walk.Face;
-    neighbours.RestartAt(static_cast<int64_t>(u) - static_cast<int64_t>(walk.Walked), walk.BeforeStart);
-    AssignFaces(selected, text, u, end, walk.Walk, TFaceAssignment{faces.data(), scripts.data(), fallbacks.data()},
-                neighbours);
-    if (facesBefore)
-      for (size_t k = u + 1; k < end; ++k) facesBefore[k] = faces[k - 1] ? faces[k - 1] : faces[k - 2];
-    const size_t walked = end - u;
-    walk.Last =
-        LendsFallbackFace(selected, c) ? TLender{&selected.FaceFor(c), walked}.Farther(0) : walk.Last.Farther(walked);
-    walk.Walked += walked;
-    u = end;
-  }
-  CountUnitsMeasured(count - first);
+  const WideStringView walked = text.substr(from);
+  // A unit each, and one more (AssignFaces).
+  std::vector<TSizedFont*> faces(walked.size() + 1);
+  std::vector<hb_script_t> scripts(walked.size() + 1);
+  std::vector<TSizedFont*> fallbacks(walked.size() + 1);
+  neighbours.RestartAt(-static_cast<int64_t>(walk.Walked), walk.BeforeStart);
+  AssignFaces(selected, walked, 0, walked.size(), walk.Walk,
+              TFaceAssignment{faces.data(), scripts.data(), fallbacks.data()}, neighbours);
+  const bool lends = letter != NoUnit && LendsFallbackFace(selected, CharAt(text, letter));
+  walk.Last = lends ? TLender{&selected.FaceFor(CharAt(text, letter)), walked.size()}.Farther(0)
+                    : walk.Last.Farther(walked.size());
+  walk.Walked += walked.size();
+  CountUnitsMeasured(walked.size());
 }

@@ -51,11 +51,8 @@ TWalkBefore FreshWalkBefore(TSizedFont& selected, const char* language, const TT
 TSizedFont& OpeningFace(TSizedFont& walkFace, TSizedFont& selected, WideStringView text);
 
 // Carries walk on over text, which starts at its point (a letter in it starts the walk
-// anew); neighbours answer for what follows text. When facesBefore is given,
-// facesBefore[u] gets the face the walk stands in before unit u of text, for each of its
-// units.
-void CarryWalkBefore(TWalkBefore& walk, TSizedFont& selected, WideStringView text, TFallbackNeighbours& neighbours,
-                     TSizedFont** facesBefore);
+// anew); neighbours answer for what follows text.
+void CarryWalkBefore(TWalkBefore& walk, TSizedFont& selected, WideStringView text, TFallbackNeighbours& neighbours);
 
 // What surrounds a stretch of the text before a call's text, the `stretch` units just
 // before it: before the stretch, the call's surroundings from that far back; after it,

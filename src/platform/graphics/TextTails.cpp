@@ -71,10 +71,15 @@ struct TTextTails::TWhole {
   std::vector<size_t> RunEnd;          // the end of the unit's run
   std::vector<size_t> NextStrong;      // the first unit from here whose character's script is not neutral (or the end)
   std::vector<size_t> NextShaping;     // the first unit from here whose character needs shaping (or the end)
-  // The face the walk before a text starting here stands in; before plain text, which
+  // The walk before the text, and that walk carried on to the unit of the last tail that
+  // asked for it (tails ask line after line, further on each time; one that asks for an
+  // earlier unit carries it on from the text's start again).
+  TWalkBefore Before;
+  mutable TWalkBefore Carried;
+  mutable size_t CarriedTo = 0;
+  // The face the walk before a tail starting at unit u stands in; before plain text, which
   // the selected face maps from its first unit on, the selected face.
-  std::vector<TSizedFont*> FacesBefore;
-  TSizedFont& FaceBefore(size_t u) const { return FacesBefore.empty() ? *Selected : *FacesBefore[u]; }
+  TSizedFont& FaceBefore(size_t u) const;
 };
 
 namespace {
@@ -295,12 +300,8 @@ TTextTails::TTextTails(HDC dc, WideStringView text) : FWhole(std::make_unique<TW
   w.Scripts.resize(n + 1);
   w.Fallbacks.resize(n + 1);
   const TKeptSurroundings around(w.AroundBefore, WideStringView(), w.AroundAfter);
-  // The walk before each tail, carried over the text from the walk before it.
-  TWalkBefore before = WalkBeforeText(dc, text);
-  TFaceWalk walk{&OpeningFace(*before.Walk.Face, *w.Selected, text)};
-  w.FacesBefore.resize(n);
-  TFallbackNeighbours carried(*w.Selected, &around, w.Language);
-  CarryWalkBefore(before, *w.Selected, text, carried, w.FacesBefore.data());
+  w.Before = w.Carried = WalkBeforeText(dc, text);
+  TFaceWalk walk{&OpeningFace(*w.Before.Walk.Face, *w.Selected, text)};
   TFallbackNeighbours neighbours(*w.Selected, &around, w.Language);
   const size_t firstStrong = AssignFaces(
       *w.Selected, text, 0, n, walk, TFaceAssignment{w.Faces.data(), w.Scripts.data(), w.Fallbacks.data()}, neighbours);
@@ -326,6 +327,20 @@ TTextTails::TTextTails(HDC dc, WideStringView text) : FWhole(std::make_unique<TW
     if (!IsNeutralScript(ScriptOf(c))) w.NextStrong[u] = u;
     if (NeedsShaping(c)) w.NextShaping[u] = u;
   }
+}
+
+TSizedFont& TTextTails::TWhole::FaceBefore(size_t u) const {
+  if (Plain) return *Selected;
+  if (u < CarriedTo) {
+    Carried = Before;
+    CarriedTo = 0;
+  }
+  const TKeptSurroundings around(AroundBefore, WideStringView(), AroundAfter);
+  const TStretchSurroundings unitsAround(around, u - CarriedTo, Text.substr(u));
+  TFallbackNeighbours neighbours(*Selected, &unitsAround, Language);
+  CarryWalkBefore(Carried, *Selected, Text.substr(CarriedTo, u - CarriedTo), neighbours);
+  CarriedTo = u;
+  return *Carried.Walk.Face;
 }
 
 TTextTails::~TTextTails() = default;

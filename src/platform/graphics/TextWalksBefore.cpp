@@ -44,7 +44,7 @@ TWalkBefore TKeepWalksBefore::TKept::WalkBefore(TSizedFont& selected, const char
       walk = from->Walk;
       const TStretchSurroundings unitsAround(around, between, text);
       TFallbackNeighbours neighbours(selected, &unitsAround, language);
-      CarryWalkBefore(walk, selected, units, neighbours, nullptr);
+      CarryWalkBefore(walk, selected, units, neighbours);
     } else {
       from = nullptr;
     }
