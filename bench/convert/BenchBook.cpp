@@ -64,6 +64,20 @@ std::string ToCjkBook(const std::string& fb2) {
   return out;
 }
 
+namespace {
+
+// A FictionBook of the body (raw XML inside <body>), with a title, an author and the
+// extra title information given (raw XML).
+std::string BookOf(const std::string& title, const std::string& titleInfo, const std::string& body) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<FictionBook "
+         "xmlns=\"http://www.gribuser.ru/xml/fictionbook/2.0\" "
+         "xmlns:l=\"http://www.w3.org/1999/xlink\"><description><title-info><genre>prose</genre><author><first-name>"
+         "Ann</first-name><last-name>Writer</last-name></author><book-title>" +
+         title + "</book-title>" + titleInfo + "</title-info></description><body>" + body + "</body></FictionBook>\n";
+}
+
+}  // namespace
+
 std::string MakeMixedDirectionBook(int32_t paragraphs) {
   const std::vector<std::string> hebrew = {"בראשית", "ברא", "אלהים", "את",   "השמים", "הארץ",  "היתה", "תהו",   "ובהו",
                                            "וחשך",   "על",  "פני",   "תהום", "ורוח",  "מרחפת", "המים", "ויאמר", "יהי"};
@@ -102,10 +116,11 @@ std::string MakeMixedDirectionBook(int32_t paragraphs) {
     body += "</p>";
   }
   body += "</section>";
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<FictionBook "
-         "xmlns=\"http://www.gribuser.ru/xml/fictionbook/2.0\" "
-         "xmlns:l=\"http://www.w3.org/1999/xlink\"><description><title-info><genre>prose</genre><author><first-name>"
-         "Ann</first-name><last-name>Writer</last-name></author><book-title>Both directions</book-title>"
-         "<lang>he</lang></title-info></description><body>" +
-         body + "</body></FictionBook>\n";
+  return BookOf("Both directions", "<lang>he</lang>", body);
+}
+
+std::string MakeCjkMarksBook(int32_t words) {
+  std::string paragraph;
+  for (int32_t w = 0; w < words; ++w) paragraph += "\xE3\x80\x81\xE3\x80\x82\xE3\x80\x81 ";  // U+3001 U+3002 U+3001
+  return BookOf("Marks", "", "<section><p>" + paragraph + "</p></section>");
 }

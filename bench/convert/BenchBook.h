@@ -1,6 +1,7 @@
 // The benchmarks' books: mkbook.py's 100,000 Russian and English words (seed 1), made by
 // the system Python, which has the Debian packages mkbook.py needs for a cover
-// (python3-pil); and a book of paragraphs in both directions, made here.
+// (python3-pil); and a book of paragraphs in both directions and one of CJK marks, made
+// here.
 #pragma once
 
 #include <string>
@@ -19,3 +20,7 @@ std::string ToCjkBook(const std::string& fb2);
 // an English one with Hebrew words; their words separated by spaces, commas, full stops
 // and brackets, so that many lines wrap after a neutral inside a right-to-left run.
 std::string MakeMixedDirectionBook(int32_t paragraphs);
+
+// A book of one paragraph of the given number of words of CJK marks ("、。、" and a
+// space each), without a letter of any script: the style's face lacks them all.
+std::string MakeCjkMarksBook(int32_t words);

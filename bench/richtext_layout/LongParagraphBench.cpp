@@ -8,6 +8,11 @@
 // And one paragraph of 10,000 and 100,000 Latin words whose text style changes with every
 // word (plain and bold Arial in turn, each word an item of its own), laid out the same
 // way: ten times the words should take about ten times as long.
+//
+// And one paragraph of 30,000 words of CJK marks ("、。、" and a space each) that the
+// selected face lacks, without a letter of any script, left-aligned and justified: each
+// piece of a line, and each word of a justified line, opens with neutrals whose face the
+// text before it gives.
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -35,13 +40,15 @@ WideString LongParagraph(const std::vector<WideString>& pieces, const WideString
 
 // Lays out and paginates, state's iterations times, the document that fill makes in the
 // report helper's view, whose first two text styles (plain text and a bold heading) are
-// Unicode Arial. The count of pages goes to the counters.
-void LayOutPages(benchmark::State& state, const std::function<void(TCustomRPData&)>& fill) {
+// Unicode Arial, in the alignment given. The count of pages goes to the counters.
+void LayOutPages(benchmark::State& state, const std::function<void(TCustomRPData&)>& fill,
+                 TRPAlignment alignment = rpaLeft) {
   TRPStyle style(nullptr);
   for (int32_t s = 0; s < 2; ++s) {
     style.TextStyles()[s]->FontName = "Arial";
     style.TextStyles()[s]->Unicode = true;
   }
+  style.ParaStyles()[0]->Alignment = alignment;
   TRPReportHelper helper(nullptr);
   TReportRichPane& pane = helper.RichPane();
   pane.SetStyle(&style);
@@ -59,8 +66,9 @@ void LayOutPages(benchmark::State& state, const std::function<void(TCustomRPData
   state.counters["pages"] = helper.GetPagesCount();
 }
 
-void LayOutParagraph(benchmark::State& state, const WideString& text) {
-  LayOutPages(state, [&](TCustomRPData& data) { data.AddTextW(text, 0, TRPTag(), 0); });
+void LayOutParagraph(benchmark::State& state, const WideString& text, TRPAlignment alignment = rpaLeft) {
+  LayOutPages(
+      state, [&](TCustomRPData& data) { data.AddTextW(text, 0, TRPTag(), 0); }, alignment);
   const double pagesOfText = static_cast<double>(text.size()) / CharsPerPageOfText;
   state.counters["text pages/s"] =
       benchmark::Counter(pagesOfText * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -84,6 +92,16 @@ void LayOutLatinParagraph(benchmark::State& state) {
       LongParagraph({u"lorem", u"ipsum", u"dolor", u"sit", u"amet,", u"consectetur", u"adipiscing", u"elit."}, u" "));
 }
 
+void LayOutCjkMarksParagraph(benchmark::State& state, TRPAlignment alignment) {
+  constexpr size_t Words = 30000;
+  WideString text;
+  for (size_t i = 0; i < Words; ++i) text += u"\u3001\u3002\u3001 ";
+  LayOutParagraph(state, text, alignment);
+}
+
+void LayOutCjkMarksParagraphFlushLeft(benchmark::State& state) { LayOutCjkMarksParagraph(state, rpaLeft); }
+void LayOutCjkMarksParagraphJustified(benchmark::State& state) { LayOutCjkMarksParagraph(state, rpaJustify); }
+
 void LayOutWordStyledParagraph(benchmark::State& state) {
   static const char16_t* const Words[] = {u"lorem ", u"ipsum ", u"dolor ", u"sit ", u"amet, ", u"consectetur "};
   // The first word opens the paragraph; the others continue it.
@@ -98,6 +116,8 @@ void LayOutWordStyledParagraph(benchmark::State& state) {
 BENCHMARK(LayOutCjkParagraph)->Unit(benchmark::kMillisecond);
 BENCHMARK(LayOutMixedScriptParagraph)->Unit(benchmark::kMillisecond);
 BENCHMARK(LayOutLatinParagraph)->Unit(benchmark::kMillisecond);
+BENCHMARK(LayOutCjkMarksParagraphFlushLeft)->Unit(benchmark::kMillisecond);
+BENCHMARK(LayOutCjkMarksParagraphJustified)->Unit(benchmark::kMillisecond);
 BENCHMARK(LayOutWordStyledParagraph)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -76,6 +76,8 @@ std::vector<TDrawnLine> DrawnLines(TCustomRPFormattedData& data, TCanvas& canvas
       line.RightToLeft = data.GetEffectiveParaBiDiMode(d.ItemNo) == rpbdRightToLeft;
     }
     if (!data.IsTextItem(d.ItemNo) || d.Length == 0) continue;
+    line.Top = line.Pieces.empty() ? d.Top : std::min(line.Top, d.Top);
+    line.Bottom = line.Pieces.empty() ? d.Top + d.Height : std::max(line.Bottom, d.Top + d.Height);
     const WideString text = ShownText(data, i);
     data.GetStyleSheet()->ApplyStyle(canvas, data.GetItemStyle(d.ItemNo), data.GetDrawItemBiDiMode(i),
                                      stylePixelsPerInch);

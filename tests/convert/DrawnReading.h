@@ -28,11 +28,14 @@ struct TDrawnPiece {
 };
 // A line of a paragraph: the paragraph's text (its items' characters, a tab as a tab,
 // any other item as an object character, and a hyphen for the soft hyphen that ends the
-// line, which shows as one) and direction, the line's text units in logical order, and
-// its text draw items in their order.
+// line, which shows as one) and direction, the rows its text draw items take (from Top
+// to before Bottom, in the document), the line's text units in logical order, and its
+// text draw items in their order.
 struct TDrawnLine {
   WideString Paragraph;
   bool RightToLeft = false;
+  int32_t Top = 0;
+  int32_t Bottom = 0;
   std::vector<TDrawnUnit> Units;
   std::vector<TDrawnPiece> Pieces;
 };

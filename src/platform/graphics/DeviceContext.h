@@ -25,6 +25,7 @@
 class TBitmap;
 class TMetafileRecorder;
 class TWorkMeter;
+class TKeepWalksBefore;
 class TTextSurroundings;
 
 constexpr int32_t TRANSPARENT = 1;
@@ -101,6 +102,9 @@ public:
   TWorkMeter* Meter = nullptr;
   // When set, the text around what the text calls get (TextSurroundings.h).
   const TTextSurroundings* Surroundings = nullptr;
+  // When set, the walks of faces before the text calls' texts are kept between calls
+  // (TextWalksBefore.h).
+  TKeepWalksBefore* KeptWalks = nullptr;
   std::vector<TDeviceState> Saved;
 
   TFontObject& SelectedFont() const;

@@ -6,6 +6,7 @@
 
 #include "platform/base/Surrogates.h"
 #include "platform/graphics/FontFace.h"
+#include "platform/graphics/TextFacesBefore.h"
 #include "platform/graphics/TextShapingRuns.h"
 
 int64_t PlainAdvances(HDC dc, WideStringView text, int32_t* advances) {
@@ -26,10 +27,7 @@ int64_t PlainAdvances(HDC dc, WideStringView text, int32_t* advances) {
   }
   CountUnitsMeasured(text.size());
   // Opening neutrals that keep the face of the text before are drawn in that face.
-  if (dc->Surroundings && !text.empty()) {
-    TFallbackNeighbours neighbours(face, dc->Surroundings, CharsetLanguage(dc->SelectedFont().LogFont().lfCharSet));
-    if (TSizedFont& before = neighbours.FaceBefore(text); &before != &face && before.Maps(CharAt(text, 0))) return -1;
-  }
+  if (TSizedFont& before = FaceBeforeText(dc, text); &before != &face && before.Maps(CharAt(text, 0))) return -1;
   return total;
 }
 
@@ -58,7 +56,7 @@ TShapedText ShapeText(HDC dc, WideStringView text) {
   std::vector<hb_script_t> scripts(n, HB_SCRIPT_COMMON);
   std::vector<TSizedFont*> fallbacks(n);
   TFallbackNeighbours neighbours(selected, dc->Surroundings, CharsetLanguage(dc->SelectedFont().LogFont().lfCharSet));
-  TFaceWalk walk{&neighbours.FaceBefore(text)};
+  TFaceWalk walk{&FaceBeforeText(dc, text)};
   const size_t firstStrong = AssignFaces(
       selected, text, 0, n, walk, TFaceAssignment{out.Faces.data(), scripts.data(), fallbacks.data()}, neighbours);
   // Neutral characters that open the text take the script after them.

@@ -46,7 +46,7 @@ TShapedText ShapeText(HDC dc, WideStringView text);
 // The quick road for the text that the selected face draws glyph by glyph (all Latin,
 // Cyrillic and Greek text): the advances into advances[0..size) and their sum; -1 when
 // some character needs another face or shaping (neutrals that open the text in the face
-// of the text around before it, TextShapingRuns.h, too).
+// of the text around before it, TextFacesBefore.h, too).
 int64_t PlainAdvances(HDC dc, WideStringView text, int32_t* advances);
 
 // The UTF-16 units whose advances measuring has worked out, glyph by glyph or shaped,

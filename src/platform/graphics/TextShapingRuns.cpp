@@ -75,14 +75,12 @@ int32_t CharAdvance(TSizedFont& face, char32_t c, int32_t extra) {
   return IsZeroWidthChar(c) ? 0 : face.Advance(c) + extra;
 }
 
+bool LendsFallbackFace(TSizedFont& selected, char32_t c) { return !IsNeutralScript(ScriptOf(c)) && !selected.Maps(c); }
+
 namespace {
 
 // Keeps no face from the character before it (TFaceWalk).
 constexpr char32_t SoftHyphenChar = 0x00AD;
-
-// True for a character whose face comes from fallback and that may lend it: one of a
-// script, not a neutral one, that the selected face lacks.
-bool LendsFallbackFace(TSizedFont& selected, char32_t c) { return !IsNeutralScript(ScriptOf(c)) && !selected.Maps(c); }
 
 // The face of the character that starts at unit i of the text when the selected face
 // lacks it (TFaceWalk says which).
@@ -92,8 +90,8 @@ TSizedFont* FaceBesideFallbacks(TSizedFont& selected, WideStringView text, size_
   const auto lends = [&](TSizedFont* face) { return face && face != &selected && face->Maps(c); };
   if (before) {
     if (before->Maps(c)) return before;
-  } else if (i < NeighbourReachUnits) {
-    if (TSizedFont* face = neighbours.Before(NeighbourReachUnits - i); lends(face)) return face;
+  } else if (TSizedFont* face = neighbours.BeforeFor(i); lends(face)) {
+    return face;
   }
   const size_t limit = i + NeighbourReachUnits + 1;  // one past the units within reach
   size_t j = i + (c > 0xFFFF ? 2 : 1);
@@ -132,103 +130,49 @@ std::pair<size_t, TSizedFont*> NearestLender(TSizedFont& selected, WideStringVie
   return {0, nullptr};
 }
 
-}  // namespace
-
-WideStringView TFallbackNeighbours::BeforeText() {
-  if (!FBeforeTextRead && FAround) FBeforeText = FAround->Before(NeighbourReachUnits);
-  FBeforeTextRead = true;
-  return FBeforeText;
+// The nearest lender before (FromBack) or after the text that around surrounds, within
+// NeighbourReachUnits: read a little first, and more until one is found. A pair that a
+// shorter read cuts in two is left to the longer one.
+template <bool FromBack>
+TLender NearestLenderAround(TSizedFont& selected, const TTextSurroundings& around) {
+  constexpr size_t FirstReadUnits = 16;
+  for (size_t units = FirstReadUnits;; units = std::min(4 * units, NeighbourReachUnits)) {
+    const WideString text = FromBack ? around.Before(units) : around.After(units);
+    WideStringView read = text;
+    const bool more = read.size() == units && units < NeighbourReachUnits;
+    if (more && !read.empty()) {
+      if (FromBack && IsLowSurrogate(read.front())) read.remove_prefix(1);
+      if (!FromBack && IsHighSurrogate(read.back())) read.remove_suffix(1);
+    }
+    const auto [distance, face] = NearestLender<FromBack>(selected, read);
+    if (face) return TLender{face, distance}.Farther(0);
+    if (!more) return {};
+  }
 }
-
-TSizedFont* TFallbackNeighbours::Before(size_t reach) {
-  if (!FBefore.Read && FAround) {
-    std::tie(FBefore.Distance, FBefore.Face) = NearestLender<true>(FSelected, BeforeText());
-    FBefore.Read = true;
-  }
-  return Within(FBefore, reach);
-}
-
-namespace {
-
-constexpr size_t NoUnit = static_cast<size_t>(-1);
-
-// The first unit of the last character of units whose script is not neutral, NoUnit when
-// none is.
-size_t LastStrongAt(WideStringView units) {
-  for (size_t at = units.size(); at-- > 0;) {
-    if (at > 0 && IsLowSurrogate(units[at]) && IsHighSurrogate(units[at - 1])) --at;
-    if (!IsNeutralScript(ScriptOf(CharAt(units, at)))) return at;
-  }
-  return NoUnit;
-}
-
-bool MapsEvery(TSizedFont& face, WideStringView units) {
-  for (size_t i = 0; i < units.size(); ++i) {
-    const char32_t c = CharAt(units, i);
-    if (!face.Maps(c)) return false;
-    if (c > 0xFFFF) ++i;
-  }
-  return true;
-}
-
-// What surrounds the stretch of the text before a text that the walk before the text
-// covers: before it, the rest of the text before; after it, the text and what follows.
-class TStretchSurroundings : public TTextSurroundings {
-public:
-  TStretchSurroundings(WideStringView before, WideStringView text, const TTextSurroundings& around)
-      : FBefore(before), FText(text), FAround(around) {}
-  WideString Before(size_t units) const override {
-    return WideString(FBefore.substr(FBefore.size() - std::min(units, FBefore.size())));
-  }
-  WideString After(size_t units) const override {
-    WideString after(FText.substr(0, units));
-    if (after.size() < units) after += FAround.After(units - after.size());
-    return after;
-  }
-
-private:
-  WideStringView FBefore;
-  WideStringView FText;
-  const TTextSurroundings& FAround;
-};
 
 }  // namespace
 
-TSizedFont& TFallbackNeighbours::FaceBefore(WideStringView text) {
-  if (!FAround || text.empty() || !IsNeutralScript(ScriptOf(CharAt(text, 0)))) return FSelected;
-  // The walk over the text before goes from its last character of a script (from where
-  // the text before starts, when it has none), as a text that starts there walks it; it
-  // stands in the selected face when that face maps every character it covers. Mostly
-  // the few units before show that.
-  constexpr size_t NearUnits = 16;
-  const WideString near = FAround->Before(NearUnits);
-  const size_t nearStrong = LastStrongAt(near);
-  if ((nearStrong != NoUnit || near.size() < NearUnits) &&
-      MapsEvery(FSelected, WideStringView(near).substr(nearStrong == NoUnit ? 0 : nearStrong)))
-    return FSelected;
-  const WideStringView before = BeforeText();
-  const size_t strong = LastStrongAt(before);
-  const size_t start = strong == NoUnit ? 0 : strong;
-  const WideStringView stretch = before.substr(start);
-  if (MapsEvery(FSelected, stretch)) return FSelected;
-  const TStretchSurroundings around(before.substr(0, start), text, *FAround);
-  TFallbackNeighbours neighbours(FSelected, &around, FLanguage);
-  std::vector<TSizedFont*> faces(stretch.size() + 1);
-  std::vector<hb_script_t> scripts(stretch.size() + 1);
-  std::vector<TSizedFont*> fallbacks(stretch.size() + 1);
-  TFaceWalk walk{&FSelected};
-  AssignFaces(FSelected, stretch, 0, stretch.size(), walk,
-              TFaceAssignment{faces.data(), scripts.data(), fallbacks.data()}, neighbours);
-  CountUnitsMeasured(stretch.size());
-  return *walk.Face;
+TLender NearestLenderFromBack(TSizedFont& selected, WideStringView units) {
+  const auto [distance, face] = NearestLender<true>(selected, units);
+  return TLender{face, distance}.Farther(0);
+}
+
+TLender NearestLenderBefore(TSizedFont& selected, const TTextSurroundings& around) {
+  return NearestLenderAround<true>(selected, around);
+}
+
+TSizedFont* TFallbackNeighbours::BeforeFor(size_t unit) {
+  const int64_t walked = static_cast<int64_t>(unit) - FWalkStart;
+  if (walked >= static_cast<int64_t>(NeighbourReachUnits)) return nullptr;
+  if (!FBefore.Read && FAround) FBefore.Lender = NearestLenderBefore(FSelected, *FAround);
+  FBefore.Read = true;
+  return FBefore.Lender.Farther(static_cast<size_t>(walked)).Face;
 }
 
 TSizedFont* TFallbackNeighbours::After(size_t reach) {
-  if (!FAfter.Read && FAround) {
-    std::tie(FAfter.Distance, FAfter.Face) = NearestLender<false>(FSelected, FAround->After(NeighbourReachUnits));
-    FAfter.Read = true;
-  }
-  return Within(FAfter, reach);
+  if (!FAfter.Read && FAround) FAfter.Lender = NearestLenderAround<false>(FSelected, *FAround);
+  FAfter.Read = true;
+  return FAfter.Lender.Face && FAfter.Lender.Distance <= reach ? FAfter.Lender.Face : nullptr;
 }
 
 namespace {

@@ -27,28 +27,50 @@ int32_t CharAdvance(TSizedFont& face, char32_t c, int32_t extra);
 // takes, in units: more than a line, and a bound on what each such character costs.
 inline constexpr size_t NeighbourReachUnits = 1024;
 
-// The neighbours outside a text that may lend their faces to its characters: the nearest
-// character before the text and the nearest after it whose script is not neutral and
-// that the selected face lacks, as the text's surroundings (TextSurroundings.h) give them
-// (read when first asked, NeighbourReachUnits at most), each with its face; the face the
-// walk (TFaceWalk) stands in after the text before; and the faces fallback gives in the
-// language of the font's character set.
+// True for a character whose face comes from fallback and that may lend it: one of a
+// script, not a neutral one, that the selected face lacks.
+bool LendsFallbackFace(TSizedFont& selected, char32_t c);
+
+// The nearest character that lends its fallback face before a point of a text, with the
+// face fallback gives it and its distance from the point (1: the unit just before; a
+// pair counts to its first unit); Face null: none within NeighbourReachUnits.
+struct TLender {
+  TSizedFont* Face = nullptr;
+  size_t Distance = 0;
+  // The same character seen from units further on.
+  TLender Farther(size_t units) const {
+    return Face && Distance + units <= NeighbourReachUnits ? TLender{Face, Distance + units} : TLender{};
+  }
+  bool operator==(const TLender&) const = default;
+};
+
+// The nearest character of units that lends its fallback face, as seen from their end.
+TLender NearestLenderFromBack(TSizedFont& selected, WideStringView units);
+// The nearest one before the text that around surrounds (read as far as it, and
+// NeighbourReachUnits at most).
+TLender NearestLenderBefore(TSizedFont& selected, const TTextSurroundings& around);
+
+// The neighbours outside a walked text that may lend their faces to its characters: the
+// nearest character before the walk's start and the nearest after the text whose script
+// is not neutral and that the selected face lacks, as the text's surroundings
+// (TextSurroundings.h) give them (read when first asked, as far as the nearest one and
+// NeighbourReachUnits at most), each with its face; and the faces fallback gives in the
+// language of the font's character set. A walk starts at the text's start unless
+// RestartAt says otherwise.
 class TFallbackNeighbours {
 public:
   // around and language may be null: none.
   TFallbackNeighbours(TSizedFont& selected, const TTextSurroundings* around, const char* language)
       : FSelected(selected), FAround(around), FLanguage(language) {}
-  // The face the walk starts text in (the selected face when text opens with a character
-  // whose script is not neutral, or has no surroundings): the face the walk leaves after
-  // the text before, walked as a text that starts at its last character whose script is
-  // not neutral (at its first unit, when it has none within NeighbourReachUnits) and goes
-  // on into text. So neutrals that open a piece of a line (the brackets and the space
-  // between two Arabic words), a line or a word of a justified line keep the face of the
-  // letters before them, as they do in the whole paragraph.
-  TSizedFont& FaceBefore(WideStringView text);
-  // The face of the neighbour before the text when it stands at most reach units before
-  // the text's start (1: the unit just before it), else null.
-  TSizedFont* Before(size_t reach);
+  // The walk starts at unit `unit` of the walked text (negative: that many units before
+  // it), and the nearest lender before its start is `before`.
+  void RestartAt(int64_t unit, const TLender& before) {
+    FWalkStart = unit;
+    FBefore = {true, before};
+  }
+  // The face of the nearest lender before the walk's start when it stands within
+  // NeighbourReachUnits of the character at unit `unit` of the walked text, else null.
+  TSizedFont* BeforeFor(size_t unit);
   // The face of the neighbour after the text when it stands at most reach units after the
   // text's end (1: the unit just after it), else null.
   TSizedFont* After(size_t reach);
@@ -62,45 +84,38 @@ public:
 private:
   struct TNearest {
     bool Read = false;
-    size_t Distance = 0;
-    TSizedFont* Face = nullptr;
+    TLender Lender;
   };
-  TSizedFont* Within(const TNearest& nearest, size_t reach) const {
-    return nearest.Face && nearest.Distance <= reach ? nearest.Face : nullptr;
-  }
-  // The units before the text, NeighbourReachUnits at most (read when first asked).
-  WideStringView BeforeText();
   TSizedFont& FSelected;
   const TTextSurroundings* FAround;
   const char* FLanguage;
-  bool FBeforeTextRead = false;
-  WideString FBeforeText;
+  int64_t FWalkStart = 0;
   TNearest FBefore;
   TNearest FAfter;
 };
 
 // Faces are assigned walking forward: a neutral character (space, digit, punctuation,
 // mark) stays in the face and script of the character before it when that face maps it;
-// the walk starts in the face the text before leaves (TFallbackNeighbours::FaceBefore),
-// in no script. A soft hyphen, which drawn text holds only where a line ends in it,
-// keeps no face from the character before it: it is the hyphen the line was measured
-// with, in the selected face (the shaper of a fallback face's run would hide it).
-// Any other character the selected face maps takes the selected face. One it lacks takes
-// the face of a neighbour that the selected face lacks too, the first of these that maps
-// it: the face the walk chose for the nearest such character before it in the text, or,
-// when the text has none, the face of the nearest one before the text; the face fallback
-// gives the nearest character after it in the text whose script is not neutral, or, when
-// the text has none, the one after the text (neighbours at most NeighbourReachUnits
-// away); then the face fallback gives it in the font's language (a CJK mark, in a
-// language not written with Han characters, the face of Han characters); only then a
-// face of its own (TSizedFont::FaceFor of the selected face). So punctuation between Latin letters
-// and Han characters comes from the Han characters' face, not from whatever face fallback
-// ranks first for it, also when the Han characters stand in another word of a justified
-// line, and a text measured in pieces takes the faces it takes whole. The walk carries
-// the face and script of the character before, and the face of the nearest character
-// before that the selected face lacks.
+// the walk starts in the face the text before leaves (TextFacesBefore.h), in no script.
+// A soft hyphen, which drawn text holds only where a line ends in it, keeps no face from
+// the character before it: it is the hyphen the line was measured with, in the selected
+// face (the shaper of a fallback face's run would hide it). Any other character the
+// selected face maps takes the selected face. One it lacks takes the face of a neighbour
+// that the selected face lacks too, the first of these that maps it: the face the walk
+// chose for the nearest such character before it in the walk, or, when the walk has met
+// none, the face of the nearest one before the walk's start (TFallbackNeighbours); the
+// face fallback gives the nearest character after it in the text whose script is not
+// neutral, or, when the text has none, the one after the text (neighbours at most
+// NeighbourReachUnits away); then the face fallback gives it in the font's language (a
+// CJK mark, in a language not written with Han characters, the face of Han characters);
+// only then a face of its own (TSizedFont::FaceFor of the selected face). So punctuation
+// between Latin letters and Han characters comes from the Han characters' face, not from
+// whatever face fallback ranks first for it, also when the Han characters stand in
+// another word of a justified line, and a text measured in pieces takes the faces it
+// takes whole. The walk carries the face and script of the character before, and the
+// face of the nearest character before that the selected face lacks.
 struct TFaceWalk {
-  TSizedFont* Face = nullptr;  // at the start: TFallbackNeighbours::FaceBefore
+  TSizedFont* Face = nullptr;  // at the start: the face the text before leaves (TextFacesBefore.h)
   hb_script_t Script = HB_SCRIPT_COMMON;
   TSizedFont* Fallback = nullptr;
   bool operator==(const TFaceWalk&) const = default;

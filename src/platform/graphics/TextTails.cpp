@@ -5,6 +5,7 @@
 
 #include "platform/base/Surrogates.h"
 #include "platform/graphics/FontFace.h"
+#include "platform/graphics/TextFacesBefore.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/graphics/TextScripts.h"
 #include "platform/graphics/TextShapingRuns.h"
@@ -70,6 +71,15 @@ struct TTextTails::TWhole {
   std::vector<size_t> RunEnd;          // the end of the unit's run
   std::vector<size_t> NextStrong;      // the first unit from here whose character's script is not neutral (or the end)
   std::vector<size_t> NextShaping;     // the first unit from here whose character needs shaping (or the end)
+  // The walk before the text, and that walk carried on to the unit of the last tail that
+  // asked for it (tails ask line after line, further on each time; one that asks for an
+  // earlier unit carries it on from the text's start again).
+  TWalkBefore Before;
+  mutable TWalkBefore Carried;
+  mutable size_t CarriedTo = 0;
+  // The face the walk before a tail starting at unit u stands in; before plain text, which
+  // the selected face maps from its first unit on, the selected face.
+  TSizedFont& FaceBefore(size_t u) const;
 };
 
 namespace {
@@ -89,7 +99,7 @@ public:
         Strong(whole.NextStrong.empty() ? Tail.size() : whole.NextStrong[from] - from),
         Around(whole.AroundBefore, whole.Text.substr(0, from), whole.AroundAfter),
         Neighbours(*whole.Selected, &Around, whole.Language),
-        Walk{&Neighbours.FaceBefore(Tail)} {}
+        Walk{&OpeningFace(whole.FaceBefore(from), *whole.Selected, Tail)} {}
 
   // Finds the join point and shapes the units before it (and some past it inside a
   // shaped run), or shapes the whole tail when it has none.
@@ -290,8 +300,9 @@ TTextTails::TTextTails(HDC dc, WideStringView text) : FWhole(std::make_unique<TW
   w.Scripts.resize(n + 1);
   w.Fallbacks.resize(n + 1);
   const TKeptSurroundings around(w.AroundBefore, WideStringView(), w.AroundAfter);
+  w.Before = w.Carried = WalkBeforeText(dc, text);
+  TFaceWalk walk{&OpeningFace(*w.Before.Walk.Face, *w.Selected, text)};
   TFallbackNeighbours neighbours(*w.Selected, &around, w.Language);
-  TFaceWalk walk{&neighbours.FaceBefore(text)};
   const size_t firstStrong = AssignFaces(
       *w.Selected, text, 0, n, walk, TFaceAssignment{w.Faces.data(), w.Scripts.data(), w.Fallbacks.data()}, neighbours);
   std::vector<hb_script_t> scripts(w.Scripts.begin(), w.Scripts.begin() + static_cast<ptrdiff_t>(n));
@@ -316,6 +327,20 @@ TTextTails::TTextTails(HDC dc, WideStringView text) : FWhole(std::make_unique<TW
     if (!IsNeutralScript(ScriptOf(c))) w.NextStrong[u] = u;
     if (NeedsShaping(c)) w.NextShaping[u] = u;
   }
+}
+
+TSizedFont& TTextTails::TWhole::FaceBefore(size_t u) const {
+  if (Plain) return *Selected;
+  if (u < CarriedTo) {
+    Carried = Before;
+    CarriedTo = 0;
+  }
+  const TKeptSurroundings around(AroundBefore, WideStringView(), AroundAfter);
+  const TStretchSurroundings unitsAround(around, u - CarriedTo, Text.substr(u));
+  TFallbackNeighbours neighbours(*Selected, &unitsAround, Language);
+  CarryWalkBefore(Carried, *Selected, Text.substr(CarriedTo, u - CarriedTo), neighbours);
+  CarriedTo = u;
+  return *Carried.Walk.Face;
 }
 
 TTextTails::~TTextTails() = default;

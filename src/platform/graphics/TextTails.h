@@ -11,7 +11,8 @@
 // TTextTails shapes the whole text once and answers each tail from that, shaping anew
 // only the tail's first units:
 // - A tail walks its faces and scripts from its own start (in the face the text before
-//   it leaves, TextShapingRuns.h), the whole text from the whole text's start: the two
+//   it leaves, TextFacesBefore.h: the walk before the text, carried on from one tail's
+//   start to the next), the whole text from the whole text's start: the two
 //   walks meet once they stand alike after a unit, at the latest at the tail's first
 //   character of a script (before it the tail's opening neutrals take that script).
 //   After the meeting the runs are the same.

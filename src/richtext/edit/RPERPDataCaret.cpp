@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/base/StringTypes.h"
+#include "platform/graphics/TextWalksBefore.h"
 #include "richtext/edit/RPERPData.h"
 #include "richtext/model/RPException.h"
 #include "richtext/model/RPStyle.h"
@@ -182,6 +183,7 @@ void TRPEditRPData::BuildCaretLine(int32_t hint) {
     }
     ++first;
   }
+  const TKeepWalksBefore keptWalks(GetCanvas() ? GetCanvas()->Handle() : nullptr);  // the line, piece after piece
   for (int32_t drawNo = first; drawNo <= last; ++drawNo) {
     const int32_t itemNo = DrawItems[drawNo]->ItemNo;
     const bool biDi = IsTextItem(itemNo) && GetItemBiDiMode(itemNo) != rpbdUnspecified;

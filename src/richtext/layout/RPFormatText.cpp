@@ -33,6 +33,7 @@ void TRPLineBreaker::LoadItemText(int32_t itemNo) {
   const bool special = (FData.GetOptions() & rpoShowSpecialCharacters) != 0;
   t.Display = PrepareDisplayText(t.Raw, item.ItemOptions, font.StyleEx.Contains(rpfsAllCaps), false, false,
                                  special && GetRPVisibleSpecialCharacters().Contains(rpscSoftHyphen));
+  t.DisplayWide = t.Unicode ? RawUnicodeToWide(t.Display) : WideString();
 }
 
 void TRPLineBreaker::SwitchTextStyle(int32_t itemNo) {
@@ -137,7 +138,7 @@ int32_t TRPLineBreaker::MeasureFit(int32_t pos, int32_t remaining, int32_t avail
 
 void TRPLineBreaker::MeasureWideFit(int32_t pos, int32_t remaining, int32_t avail, std::vector<int32_t>& extents,
                                     int32_t& fit) {
-  const WideChar* units = FText.Wide.data();
+  const WideChar* units = FText.DisplayWide.data();
   // A rest cut short of the text's end (by the document's maximum line length) has tails
   // of its own.
   if (remaining <= TRPWholeRestUnits::Current() || pos + remaining != FTextEnd) {

@@ -2,6 +2,7 @@
 // makes.
 #include "richtext/layout/RPLineBreaker.h"
 
+#include "platform/graphics/TextWalksBefore.h"
 #include "richtext/model/RPStyle.h"
 
 TRPLineBreaker::TRPLineBreaker(TCustomRPFormattedData& data, TCanvas& canvas, TRPFontInfoCache& cache, bool itemFlag1,
@@ -17,6 +18,9 @@ TRPLineBreaker::TRPLineBreaker(TCustomRPFormattedData& data, TCanvas& canvas, TR
       FY(y) {}
 
 void TRPLineBreaker::Run(int32_t first, int32_t last) {
+  // The pass measures its paragraphs piece after piece: the walks of faces before the
+  // pieces are carried from one to the next.
+  const TKeepWalksBefore keptWalks(FCanvas->Handle());
   FormatItems(first, last);
   ResolveTab();
   FinishLine(true);

@@ -26,7 +26,10 @@ class TCanvas;
 class TRPStyle;
 
 // The text of the item being placed: stored, as UTF-16 units (Unicode items) and as
-// displayed (PrepareDisplayText; the same length).
+// displayed (PrepareDisplayText; the same length). Breaks are looked for in the stored
+// text, whose soft hyphens are break opportunities; widths are measured on the displayed
+// text, where a soft hyphen is a zero-width space (its hyphen counts only where a line
+// breaks after it).
 struct TRPItemText {
   int32_t ItemNo = -1;
   bool Unicode = false;
@@ -34,6 +37,7 @@ struct TRPItemText {
   AnsiStringView Raw;
   WideString Wide;  // Unicode items only
   AnsiString Display;
+  WideString DisplayWide;  // Unicode items only: Display as UTF-16 units
   // The widths of Display's leading parts (MeasureSeparableWidths), looked for when a long
   // rest of the item is first measured; empty when its runs do not measure by themselves.
   bool WidthsLookedFor = false;
@@ -119,7 +123,7 @@ private:
   void FormatText(int32_t itemNo, int32_t offs, int32_t count, bool continuation);
   int32_t MeasureFit(int32_t pos, int32_t remaining, int32_t avail);
   // The fit of the UTF-16 characters pos .. pos + remaining - 1 within avail, and their
-  // extents up to the first that does not fit.
+  // extents up to the first that does not fit, as they are displayed.
   void MeasureWideFit(int32_t pos, int32_t remaining, int32_t avail, std::vector<int32_t>& extents, int32_t& fit);
   // The displayed characters pos .. pos + count - 1 (0-based), measured.
   AnsiStringView DisplayText(int32_t pos, int32_t count) const;

@@ -2,6 +2,7 @@
 // never lays a document out narrower, and tables ask it for their cells.
 #include <algorithm>
 
+#include "platform/graphics/TextWalksBefore.h"
 #include "richtext/layout/RPFormattedData.h"
 #include "richtext/layout/RPLayoutItems.h"
 #include "richtext/model/RPStyle.h"
@@ -63,6 +64,7 @@ int32_t TCustomRPFormattedData::ParaMinWidth(int32_t first, int32_t last, const 
   const int32_t indentPx =
       resolution && !SameResolutions(*resolution) ? ScreenToDeviceX(indents, *resolution) : indents;
   int32_t best = 0, line = 0, markerWidth = 0;
+  const TKeepWalksBefore keptWalks(canvas.Handle());  // the paragraph is measured word after word
   for (int32_t i = first; i <= last; ++i) {
     if (i > first && GetItem(i)->GetLineBreakBefore()) line = 0;
     const int32_t w = ItemMinWidth(i, noWrap, resolution, canvas);

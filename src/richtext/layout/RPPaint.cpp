@@ -2,6 +2,7 @@
 // styles, non-text items through their own painting, page-break and checkpoint marks.
 #include <algorithm>
 
+#include "platform/graphics/TextWalksBefore.h"
 #include "richtext/layout/RPBackground.h"
 #include "richtext/layout/RPFormattedData.h"
 #include "richtext/layout/RPLayoutItems.h"
@@ -311,6 +312,7 @@ void TCustomRPFormattedData::DrawRect(TCanvas& canvas, const TRect& rect) {
   }
   int32_t appliedStyle = -1;
   TRPLineBand band;
+  const TKeepWalksBefore keptWalks(canvas.Handle());  // the text is drawn piece after piece
   for (int32_t i = first; i <= last; ++i) {
     const TRPDrawLineInfo& d = *DrawItems[i];
     TCustomRPItemInfo& item = *GetItem(d.ItemNo);

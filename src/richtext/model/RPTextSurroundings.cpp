@@ -61,3 +61,23 @@ WideString TRPTextSurroundings::After(size_t units) const {
   }
   return after.size() > units ? after.substr(0, units) : after;
 }
+
+TTextPlace TRPTextSurroundings::Place() const {
+  if (!FData.IsTextItem(FItemNo) || !FData.GetItem(FItemNo)->IsUnicode()) return {};
+  return TTextPlace{&FData, FItemNo, FFirst};
+}
+
+size_t TRPTextSurroundings::UnitsSince(const TTextPlace& earlier, size_t most) const {
+  const TTextPlace here = Place();
+  if (!here.Text || earlier.Text != here.Text || earlier.Item > here.Item) return NoUnits;
+  // Over the items from the earlier place's to this one's, each counted one unit at least
+  // against `most`.
+  int64_t units = here.Unit - earlier.Unit;
+  for (int64_t itemNo = earlier.Item; itemNo < here.Item; ++itemNo) {
+    const auto next = static_cast<int32_t>(itemNo + 1);
+    if (units + (itemNo - earlier.Item) > static_cast<int64_t>(most) || FData.StartsParagraph(next)) return NoUnits;
+    if (FData.IsTextItem(next) && !FData.GetItem(next)->IsUnicode()) return NoUnits;
+    units += ItemLength(FData, static_cast<int32_t>(itemNo));
+  }
+  return units >= 0 && units <= static_cast<int64_t>(most) ? static_cast<size_t>(units) : NoUnits;
+}

@@ -13,7 +13,9 @@ class TCustomRPData;
 
 // The units of the item before and after the piece, and of the paragraph's other items
 // before and after the item: a text item's characters (an 8-bit item's decoded in its
-// style's code page), any other item an object character.
+// style's code page), any other item an object character. A piece of a UTF-16 item has
+// a place: the document, the item and the piece's first character; the units since an
+// earlier place are counted over UTF-16 items and items that are not text.
 class TRPTextSurroundings : public TTextSurroundings {
 public:
   // Characters first .. first + count - 1 (0-based) of text item itemNo of data (which
@@ -22,6 +24,8 @@ public:
       : FData(data), FItemNo(itemNo), FFirst(first), FEnd(first + count) {}
   WideString Before(size_t units) const override;
   WideString After(size_t units) const override;
+  TTextPlace Place() const override;
+  size_t UnitsSince(const TTextPlace& earlier, size_t most) const override;
 
 private:
   const TCustomRPData& FData;

@@ -272,9 +272,9 @@ struct TOpeningNeutralsCase {
 // Neutrals that open a text (a piece a line is cut into, a line, a word of a justified
 // line) are drawn in the face the text before leaves them in, as the whole paragraph
 // draws them: brackets and a space between Arabic words in the Arabic letters' face,
-// a space after Han characters in theirs however many CJK marks stand between, a space
-// after an emoji in the emoji's. After letters of the selected face (Latin, Hebrew), at
-// a paragraph's start and with the face's characters beyond reach, in the selected face.
+// a space after Han characters in theirs however many CJK marks or spaces stand between,
+// a space after an emoji in the emoji's. After letters of the selected face (Latin,
+// Hebrew) and at a paragraph's start, in the selected face.
 TEST_F(TextShapingFallback, NeutralsOpeningATextKeepTheFaceOfTheTextBefore) {
   const TOpeningNeutralsCase cases[] = {
       {"brackets between Arabic words", u"(\u0643\u062A\u0627\u0628", u") (", true},
@@ -285,7 +285,7 @@ TEST_F(TextShapingFallback, NeutralsOpeningATextKeepTheFaceOfTheTextBefore) {
       {"brackets after a Hebrew word", u"(\u05E9\u05DC\u05D5\u05DD", u") (", false},
       {"brackets after a Latin word", u"(book", u") (", false},
       {"a paragraph's start", u"", u") (", false},
-      {"Han characters beyond reach", u"\u4E2D" + std::u16string(NeighbourReachUnits, u' '), u" 12", false},
+      {"Han characters far back", u"\u4E2D" + std::u16string(3 * NeighbourReachUnits, u' '), u" 12", true},
   };
   TSizedFont& selected = Dc->SelectedFont().Sized();
   for (const TOpeningNeutralsCase& c : cases) {

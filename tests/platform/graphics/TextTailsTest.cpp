@@ -107,7 +107,9 @@ TEST(TextTails, EveryTailAdvancesAsItShapesAlone) {
       const WideStringView text(c.Text);
       const TTextTails tails(canvas.Dc, text);
       ASSERT_TRUE(tails.MeasuresWith(canvas.Dc));
-      for (size_t from = 0; from < text.size(); ++from) {
+      // Line after line, and from the end back to the start.
+      for (size_t k = 0; k < 2 * text.size(); ++k) {
+        const size_t from = k < text.size() ? k : 2 * text.size() - 1 - k;
         const TTextBefore before(text, from);
         const TTextSurroundingsScope around(canvas.Dc, before);
         const std::vector<int32_t> expected = ShapeText(canvas.Dc, text.substr(from)).Advances;

@@ -76,12 +76,16 @@ const TGoldenCase GoldenCases[] = {
        d.AddAnsiText("aaa bbb ccc", 0, TRPTag(), 0);
        d.AddAnsiText("ddd eee fff", 0, TRPTag(), tight);
      }},
-    // Cyrillic UTF-16 with soft hyphens: the lines break after a soft hyphen, whose
-    // draw item then grows by a hyphen's width (4); a soft hyphen inside a line takes
-    // none. "при-мер-ный" (67) would fit in 70, but the break search starts at the space
-    // after it, which is no opportunity in the pair table, so the line ends at the last
-    // soft hyphen.
+    // Cyrillic UTF-16 with soft hyphens, which take no room inside a line: "примерный"
+    // (67) fits in 70 whole, and the line breaks at the space after it (dropped);
+    // "перенос" (49) makes the second line.
     {"cyrillic_soft_hyphens", 70, 0,
+     [](TTestFormattedData& d) { d.AddW(u"при\u00ADмер\u00ADный пе\u00ADре\u00ADнос", 0, 0); }},
+    // The same text 60 pixels wide (MaxTextWidth; the document is as wide as its widest
+    // word, 67): the lines break after a soft hyphen, whose draw item then grows by a
+    // hyphen's width (4): "при-мер-" (44 + 4), "ный пе-ре-" (23 + 4 + 28 + 4; "ный
+    // перенос" would be 76), "нос" (21).
+    {"cyrillic_soft_hyphen_breaks", 60, 60,
      [](TTestFormattedData& d) { d.AddW(u"при\u00ADмер\u00ADный пе\u00ADре\u00ADнос", 0, 0); }},
     // A break between two paragraphs: SpaceAfter of the first and SpaceBefore of style
     // 0 (twice: its own paragraph is style 0 too) above it, 11 pixels high and as wide

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "RPLayoutTestData.h"
@@ -17,11 +18,12 @@ namespace {
 
 // The units measured in formatting one paragraph of text into lines of 400 pixels (as
 // the report control does, by MaxTextWidth: text without spaces makes the document as
-// wide as the whole paragraph).
-uint64_t UnitsMeasuredForParagraph(const std::u16string& text) {
+// wide as the whole paragraph), in an alignment.
+uint64_t UnitsMeasuredForParagraph(const std::u16string& text, TRPAlignment alignment = rpaLeft) {
   TTestFormattedData data;
   data.Width = 400;
   data.MaxTextWidth = 400;
+  data.Para(0).Alignment = alignment;
   data.AddW(text, 0, 0);
   const uint64_t before = TextUnitsMeasured();
   data.FormatAll();
@@ -45,6 +47,51 @@ TEST(RPLayoutGrowth, TenTimesTheTextCostsAtMostFourteenTimesTheMeasuring) {
     const uint64_t atTenN = UnitsMeasuredForParagraph(c.Paragraph(10 * Units));
     ASSERT_GT(atN, 0u);
     EXPECT_LE(atTenN, 14 * atN) << atN << " at n, " << atTenN << " at 10 n";
+  }
+}
+
+// Whether Arial, the test documents' text style, draws none of the characters of the
+// words itself (fallback finds their faces).
+bool ArialLacksAll(const std::vector<std::u16string>& words) {
+  TCanvas canvas;
+  canvas.Font().SetName("Arial");
+  const HDC dc = canvas.Handle();
+  for (const std::u16string& word : words)
+    for (size_t i = 0; i < word.size(); ++i) {
+      const TShapedText shaped = ShapeText(dc, WideStringView(word).substr(i, 1));
+      const TSizedFont* face = shaped.Faces[0] ? shaped.Faces[0] : shaped.Glyphs.at(0).Font;
+      if (face == &dc->SelectedFont().Sized()) return false;
+    }
+  return true;
+}
+
+// Paragraphs of words without a letter, in characters the style's face lacks (CJK marks,
+// fullwidth digits and punctuation, symbols), ragged and justified: each piece of a line
+// and each word of a justified line opens with neutrals whose face the text before it
+// gives, however far back the paragraph's last letter stands (before its start here).
+// Ten times the words cost at most fourteen times the measuring, and a paragraph costs
+// at most five times what a Latin paragraph of its length costs.
+TEST(RPLayoutGrowth, ParagraphsOfNeutralsTheFaceLacksCostAboutWhatLatinTextCosts) {
+  const struct {
+    const char* Name;
+    std::vector<std::u16string> Words;
+  } cases[] = {
+      {"CJK marks", {u"\u3001\u3002\u3001"}},
+      {"fullwidth digits and punctuation", {u"\uFF08\uFF11\uFF12\uFF13\uFF09", u"\uFF14\uFF15\uFF0C", u"\uFF16\uFF01"}},
+      {"symbols", {u"\u2605\u2606", u"\u2713\u2714", u"\u260E"}},
+  };
+  constexpr size_t Units = 400;
+  for (const TRPAlignment alignment : {rpaLeft, rpaJustify}) {
+    const uint64_t latin = UnitsMeasuredForParagraph(RepeatedText(LatinWords(), u" ", 10 * Units), alignment);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.Name) + (alignment == rpaLeft ? ", flush left" : ", justified"));
+      ASSERT_TRUE(ArialLacksAll(c.Words));
+      const uint64_t atN = UnitsMeasuredForParagraph(RepeatedText(c.Words, u" ", Units), alignment);
+      const uint64_t atTenN = UnitsMeasuredForParagraph(RepeatedText(c.Words, u" ", 10 * Units), alignment);
+      ASSERT_GT(atN, 0u);
+      EXPECT_LE(atTenN, 14 * atN) << atN << " at n, " << atTenN << " at 10 n";
+      EXPECT_LE(atTenN, 5 * latin) << atTenN << " for the paragraph, " << latin << " for Latin text";
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/base/ScopeExit.h"
+#include "platform/graphics/TextWalksBefore.h"
 #include "richtext/layout/RPBackground.h"
 #include "richtext/layout/RPMultiDrawItemInfo.h"
 #include "richtext/layout/print/RPModelItemPrinting.h"
@@ -211,6 +212,7 @@ void TCustomPrintableRPData::DrawPage(int32_t pageNo, TCanvas& canvas, bool prev
   const int32_t areaLeft = GetAreaLeft(pageNo);
   canvas.Brush().SetStyle(bsClear);
   PaintPageBackground(canvas, pageNo, resolution, preview, correction);
+  const TKeepWalksBefore keptWalks(canvas.Handle());  // the page's text is drawn piece after piece
   for (int32_t i = firstDrawNo; i <= lastDrawNo; ++i) {
     TRPDrawLineInfo& d = *DrawItems[i];
     CurrentDrawItem = &d;
