@@ -5,8 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
-#include <QListWidget>
+#include <QBrush>
 #include <QScrollBar>
 #include <QTimer>
 #include <array>
@@ -93,11 +94,13 @@ TEST_F(MainWindow, ABatchConvertsEveryBookWithAColouredLog) {
   EXPECT_FALSE(std::filesystem::exists(Folder / "books/broken.wol"));
 
   // The colours the log shows: black, pure red, dark green; the last line is selected.
-  auto* list = static_cast<QListWidget*>(w.lbxLog->Widget());
-  ASSERT_EQ(list->count(), static_cast<int>(expected.size()));
+  auto* list = static_cast<QAbstractItemView*>(w.lbxLog->Widget());
+  ASSERT_EQ(list->model()->rowCount(), static_cast<int>(expected.size()));
   const QColor colours[] = {QColor(0, 0, 0), QColor(255, 0, 0), QColor(0, 128, 0)};
   for (size_t i = 0; i < expected.size(); ++i)
-    EXPECT_EQ(list->item(static_cast<int>(i))->foreground().color(), colours[expected[i].Kind]) << i;
+    EXPECT_EQ(list->model()->index(static_cast<int>(i), 0).data(Qt::ForegroundRole).value<QBrush>().color(),
+              colours[expected[i].Kind])
+        << i;
   EXPECT_EQ(w.lbxLog->ItemIndex(), static_cast<int32_t>(expected.size()) - 1);
   EXPECT_FALSE(w.Converting());
   EXPECT_EQ(w.btnStartStop->Caption(), u"Start");
@@ -518,7 +521,7 @@ TEST_F(MainWindow, TheLogScrollsSideways) {
   WriteBytes(Folder / ("books/" + longName), "<x/>");
   TfrmMain& w = Create();
   Add({Book(longName.c_str())});
-  auto* list = static_cast<QListWidget*>(w.lbxLog->Widget());
+  auto* list = static_cast<QAbstractItemView*>(w.lbxLog->Widget());
   QScrollBar* sideways = list->horizontalScrollBar();
   int scrolled = -1;
   Convertor->OnReport = [&](int32_t report) {
@@ -534,7 +537,7 @@ TEST_F(MainWindow, TheLogScrollsSideways) {
   Start();
   EXPECT_GT(scrolled, 0);
   QApplication::processEvents();
-  EXPECT_GE(sideways->maximum() + list->viewport()->width(), list->visualItemRect(list->item(0)).width());
+  EXPECT_GE(sideways->maximum() + list->viewport()->width(), list->visualRect(list->model()->index(0, 0)).width());
 }
 
 // A language file that cannot be loaded: choosing it says why and stores nothing, and a
