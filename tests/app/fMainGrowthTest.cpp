@@ -100,7 +100,7 @@ TEST_F(MainWindowGrowth, TheListsWorkGrowsWithTheirLinesUnderX) {
          return MeasuredBy(meter);
        }},
       {"removing every selected file", 200, removing(TSelection::All)},
-      {"removing every other file", 200, removing(TSelection::EveryOther)},
+      {"removing every other file", 2000, removing(TSelection::EveryOther)},
       {"logging a batch of books", 200,
        [this](int32_t books) {
          // Each book fails after its stages: its start, "Loading...", "Converting..." and

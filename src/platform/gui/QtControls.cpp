@@ -418,7 +418,9 @@ void TCustomListBox::ShowInsertedItem(int32_t index) {
   const QSignalBlocker blocker(list);
   list.Lines().Insert(index, ShownLine(index));
   // A line inserted inside a selected run stays out of it, as the items say.
-  if (FMultiSelect && list.selectionModel()->isSelected(list.Lines().index(index))) ShowItemSelected(index);
+  const QModelIndex line = list.Lines().index(index);
+  if (FMultiSelect && list.selectionModel()->isSelected(line))
+    list.selectionModel()->select(line, QItemSelectionModel::Deselect);
   ShowItemIndex();
 }
 
@@ -445,14 +447,6 @@ void TCustomListBox::ShowSelection() {
     i = last;
   }
   list.selectionModel()->select(runs, QItemSelectionModel::ClearAndSelect);
-}
-
-void TCustomListBox::ShowItemSelected(int32_t index) {
-  TListBoxWidget& list = ListWidget();
-  const QSignalBlocker blocker(list);
-  list.selectionModel()->select(list.Lines().index(index), FItems[static_cast<size_t>(index)].Selected
-                                                               ? QItemSelectionModel::Select
-                                                               : QItemSelectionModel::Deselect);
 }
 
 // The selection goes first, so that Qt need not carry it past the removed runs.
@@ -487,7 +481,7 @@ void TCustomListBox::SetSelected(int32_t index, bool value) {
     return;
   }
   FItems[static_cast<size_t>(index)].Selected = value;
-  if (HandleAllocated()) ShowItemSelected(index);
+  if (HandleAllocated()) ListWidget().SelectLineLater(index, value);
 }
 
 int32_t TCustomListBox::SelCount() const {

@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "platform/gui/StdCtrls.h"
@@ -51,6 +52,49 @@ TListBoxWidget::TListBoxWidget(const TCustomListBox& listBox, QWidget* parent)
   setEditTriggers(NoEditTriggers);
   connect(FLines, &QAbstractItemModel::rowsRemoved, this,
           [this](const QModelIndex&, int first, int) { ShowLineChanges(first); });
+  // The pending selection goes to the rows it was made on, before they move; a reset
+  // selects nothing.
+  for (const auto signal : {&QAbstractItemModel::rowsAboutToBeInserted, &QAbstractItemModel::rowsAboutToBeRemoved})
+    connect(FLines, signal, this, [this] { ApplyPendingSelection(); });
+  connect(FLines, &QAbstractItemModel::modelAboutToBeReset, this, [this] { FPendingSelection.clear(); });
+}
+
+// The first line pending asks for the next turn of the event loop, however the view is
+// shown; an event or a change of the lines that comes first takes the lines along.
+void TListBoxWidget::SelectLineLater(int row, bool selected) {
+  if (FPendingSelection.empty())
+    QMetaObject::invokeMethod(
+        this, [this] { ApplyPendingSelection(); }, Qt::QueuedConnection);
+  FPendingSelection[row] = selected;
+}
+
+// Consecutive rows of one state make one run: the selection costs Qt a step a run.
+void TListBoxWidget::ApplyPendingSelection() {
+  if (FPendingSelection.empty()) return;
+  QItemSelection selected;
+  QItemSelection deselected;
+  for (auto run = FPendingSelection.begin(); run != FPendingSelection.end();) {
+    auto last = run;
+    auto next = std::next(run);
+    while (next != FPendingSelection.end() && next->first == last->first + 1 && next->second == run->second)
+      last = next++;
+    (run->second ? selected : deselected).select(FLines->index(run->first), FLines->index(last->first));
+    run = next;
+  }
+  FPendingSelection.clear();
+  const QSignalBlocker blocker(this);
+  if (!selected.isEmpty()) selectionModel()->select(selected, QItemSelectionModel::Select);
+  if (!deselected.isEmpty()) selectionModel()->select(deselected, QItemSelectionModel::Deselect);
+}
+
+bool TListBoxWidget::event(QEvent* event) {
+  ApplyPendingSelection();
+  return QAbstractItemView::event(event);
+}
+
+bool TListBoxWidget::viewportEvent(QEvent* event) {
+  ApplyPendingSelection();
+  return QAbstractItemView::viewportEvent(event);
 }
 
 QSize TListBoxWidget::LineSize() const {

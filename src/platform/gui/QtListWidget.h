@@ -16,6 +16,7 @@
 
 #include <QAbstractItemView>
 #include <functional>
+#include <map>
 
 #include "platform/gui/QtListLines.h"
 
@@ -34,6 +35,12 @@ public:
   // The line shown at the top.
   int TopRow() const;
 
+  // Selects or deselects a line with the others selected so, at the next turn of the event
+  // loop or before the view takes an event or has lines inserted or removed. Qt's selection costs a step for every
+  // run already selected: selecting scattered lines one by one at once would cost the
+  // square of their number, together it costs their number.
+  void SelectLineLater(int row, bool selected);
+
   // Told of the user's changes; not while the widget's signals are blocked.
   std::function<void(int row)> OnCurrentRowChanged;
   std::function<void()> OnSelectionChanged;
@@ -44,6 +51,8 @@ public:
   void reset() override;
 
 protected:
+  bool event(QEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
   QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
   int horizontalOffset() const override;
   int verticalOffset() const override;
@@ -69,8 +78,12 @@ private:
   // Lines came or went from `first` on: a new line size lays every line out again,
   // otherwise the lines from `first` down are drawn again.
   void ShowLineChanges(int first);
+  void ApplyPendingSelection();
 
   TListWork FWork;
+  // Lines to select (true) or deselect, by row. Before the children the constructor
+  // makes: their coming is an event.
+  std::map<int, bool> FPendingSelection;
   TListItemDelegate* FDelegate;
   TListBoxLines* FLines;
   // The line size the lines were last laid out at.

@@ -160,7 +160,6 @@ private:
     int32_t Count;
   };
   void ShowSelection();
-  void ShowItemSelected(int32_t index);
   // The runs of items that DeleteSelected deleted, first run first.
   void ShowDeletedRuns(const std::vector<TItemRun>& runs);
   // The line that shows item index.

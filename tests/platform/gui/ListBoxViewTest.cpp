@@ -110,6 +110,28 @@ TEST_F(ListBoxViewTest, MultiSelectTakesCtrlAndShiftClicks) {
   EXPECT_EQ(List->SelCount(), 4);
 }
 
+// Lines the program selects one by one reach the view together, at the next turn of the
+// event loop or before the view takes a click or has lines inserted: it then shows the
+// items' selection line for line.
+TEST_F(ListBoxViewTest, LinesSelectedByTheProgramReachTheViewTogether) {
+  List->SetMultiSelect(true);
+  ShowLines(10);
+  const auto expectViewShowsItems = [&] {
+    for (int32_t row = 0; row < List->ItemCount(); ++row)
+      EXPECT_EQ(View().selectionModel()->isRowSelected(row), List->Selected(row)) << row;
+  };
+  for (int32_t row = 0; row < 10; row += 2) List->SetSelected(row, true);
+  QApplication::processEvents();
+  expectViewShowsItems();
+  QTest::mouseClick(View().viewport(), Qt::LeftButton, Qt::ControlModifier, PointOfLine(1));
+  List->SetSelected(2, false);
+  List->InsertItem(0, u"new", nullptr);
+  expectViewShowsItems();
+  EXPECT_EQ(List->SelCount(), 5);
+  EXPECT_TRUE(List->Selected(2));
+  EXPECT_FALSE(List->Selected(3));
+}
+
 // Lines logged one by one, each made the item index: the view follows the last line.
 TEST_F(ListBoxViewTest, TheViewFollowsTheLastLoggedLine) {
   ShowLines(1);
