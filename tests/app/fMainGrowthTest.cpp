@@ -1,12 +1,14 @@
 // A batch of thousands stays quick in the main window: adding books to the list, removing
-// the selected ones and logging a batch cost work in proportion to the lines concerned.
-// The work is counted on the list widgets (lines measured, selections made, runs of lines
-// added or removed, layout passes, reads of the lines' data, lines moved), never timed,
-// while the window is driven on a virtual X display with the keys and clicks of its user.
+// the selected ones, logging a batch and breaking it cost work in proportion to the lines
+// concerned. The work is counted on the list widgets (lines measured, selections made,
+// runs of lines added or removed, layout passes, reads of the lines' data, lines moved),
+// never timed, while the window is driven on a virtual X display with the keys and clicks
+// of its user.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QTest>
+#include <QTimer>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -113,6 +115,23 @@ TEST_F(MainWindowGrowth, TheListsWorkGrowsWithTheirLinesUnderX) {
          QApplication::processEvents();
          EXPECT_EQ(w.lbxLog->ItemCount(), 4 * books);
          EXPECT_EQ(w.lbxLog->ItemIndex(), 4 * books - 1);
+         return MeasuredBy(meter);
+       }},
+      {"breaking a batch with books left", 500,
+       [this](int32_t booksLeft) {
+         // Break is clicked while the first book loads.
+         TfrmMain& w = Create();
+         AddByClick(ManyBooks(booksLeft + 1));
+         Convertor->OnReport = [&](int32_t report) {
+           if (report == 1) QTimer::singleShot(0, [&] { ClickOn(*w.btnStartStop); });
+         };
+         const TListWorkMeter meter(ListOf(*w.lbxLog));
+         ClickOn(*w.btnStartStop);
+         QApplication::processEvents();
+         EXPECT_FALSE(w.Converting());
+         EXPECT_TRUE(w.btnStartStop->Enabled());
+         EXPECT_EQ(w.LogLines().back(), (TLine{u"Conversion stopped.", lkSuccess}));
+         EXPECT_EQ(w.lbxLog->ItemIndex(), w.lbxLog->ItemCount() - 1);
          return MeasuredBy(meter);
        }},
   };

@@ -149,11 +149,14 @@ TEST_F(MainWindow, ABookThatFailsWithoutAMessageForTheUserFailsAloneAndIsNamed) 
   EXPECT_TRUE(w.btnAddFiles->Enabled());
 }
 
-// A second press during the batch is Break: the book being converted and every later one
-// end with "User break!"; while the batch runs, the controls are disabled and the button
-// reads "Break".
+// A second press during the batch is Break: the book being converted ends with "User
+// break!" and the batch with "Conversion stopped.", the later books neither opened nor
+// logged (a later book whose ".wol" exists asks nothing); while the batch runs, the
+// controls are disabled and the button reads "Break".
 TEST_F(MainWindow, BreakEndsTheRestOfTheBatch) {
   TfrmMain& w = Create();
+  ASSERT_EQ(w.cmbOverrideMode->ItemIndex(), omAsk);
+  WriteBytes(Wol("b"), "old wol of b.zip");
   Add({Book("a.fb2"), Book("b.zip")});
   Convertor->OnReport = [&](int32_t report) {
     if (report != 2) return;
@@ -169,16 +172,18 @@ TEST_F(MainWindow, BreakEndsTheRestOfTheBatch) {
   EXPECT_EQ(w.LogLines(), (std::vector<TLine>{{Begins(Book("a.fb2")), lkInfo},
                                               {u"Loading... 100%", lkInfo},
                                               {u"User break!", lkError},
-                                              {Begins(Book("b.zip")), lkInfo},
-                                              {u"Loading...", lkInfo},
-                                              {u"User break!", lkError}}));
+                                              {u"Conversion stopped.", lkSuccess}}));
   EXPECT_FALSE(std::filesystem::exists(Wol("a")));
+  EXPECT_EQ(ReadBytes(Wol("b")), "old wol of b.zip");
+  EXPECT_TRUE(Dialogs->Questions.empty());
   EXPECT_TRUE(w.btnStartStop->Enabled());
   EXPECT_EQ(w.btnStartStop->Caption(), u"Start");
 
-  // The next batch runs to its end.
+  // The next batch runs to its end, and asks about the existing ".wol".
   Convertor->OnReport = nullptr;
+  Dialogs->MessageAnswers = {mrYes};
   Start();
+  EXPECT_EQ(Dialogs->Questions.size(), 1u);
   EXPECT_EQ(ReadBytes(Wol("b")), "wol of b.zip");
 }
 
@@ -594,7 +599,7 @@ TEST_F(MainWindow, ClosingDuringABatchBreaksThenSavesTheSettings) {
   EXPECT_FALSE(w.Visible());
   EXPECT_EQ(w.LogLines().at(0), (TLine{u"Saving WOL files to \"" + Folder.Dir() + u"books\".", lkInfo}));
   EXPECT_EQ(w.LogLines().at(3), (TLine{u"User break!", lkError}));
-  EXPECT_EQ(w.LogLines().back(), (TLine{u"User break!", lkError}));
+  EXPECT_EQ(w.LogLines().back(), (TLine{u"Conversion stopped.", lkSuccess}));
   EXPECT_EQ(FromUtf16LEWithBom(ReadBytes(WideToUtf8(SettingsFileName()))),
             u"[QuirefoldBatch]\r\n"
             u"FormXPos=20\r\nFormYPos=30\r\nFormXLen=500\r\nFormYLen=600\r\n"
