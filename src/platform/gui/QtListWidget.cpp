@@ -262,10 +262,9 @@ void TListBoxWidget::paintEvent(QPaintEvent* event) {
   }
 }
 
-// The vertical scroll bar counts lines.
-void TListBoxWidget::scrollContentsBy(int dx, int dy) {
-  QAbstractItemView::scrollContentsBy(dx, dy * LineSize().height());
-}
+// The vertical scroll bar counts lines. The pixels move with the lines, as Qt's views
+// move them (the scroll area itself would only draw everything again).
+void TListBoxWidget::scrollContentsBy(int dx, int dy) { viewport()->scroll(dx, dy * LineSize().height()); }
 
 void TListBoxWidget::changeEvent(QEvent* event) {
   QAbstractItemView::changeEvent(event);
