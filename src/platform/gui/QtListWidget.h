@@ -35,10 +35,10 @@ public:
   // The line shown at the top.
   int TopRow() const;
 
-  // Selects or deselects a line with the others selected so, at the next turn of the event
-  // loop or before the view takes an event or has lines inserted or removed. Qt's selection costs a step for every
-  // run already selected: selecting scattered lines one by one at once would cost the
-  // square of their number, together it costs their number.
+  // Selects or deselects a line together with the others selected so, at the next turn
+  // of the event loop or before the view takes an event or has lines inserted or removed.
+  // Qt's selection costs a step for every run already selected: scattered lines selected
+  // one by one would cost the square of their number, together they cost their number.
   void SelectLineLater(int row, bool selected);
 
   // Told of the user's changes; not while the widget's signals are blocked.

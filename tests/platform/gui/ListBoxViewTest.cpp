@@ -10,9 +10,9 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <memory>
-#include <string>
 #include <vector>
 
+#include "platform/base/Format.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/StdCtrls.h"
 
@@ -38,12 +38,11 @@ protected:
 
   // The form shown with `count` lines "line 0", "line 1"...
   void ShowLines(int32_t count) {
-    for (int32_t i = 0; i < count; ++i) List->InsertItem(i, u"line " + AsciiToWide(std::to_string(i)), nullptr);
+    for (int32_t i = 0; i < count; ++i) List->InsertItem(i, Format(u"line %d", {i}), nullptr);
     Form.SetBounds(0, 0, 240, 160);
     Form.Show();
     QApplication::processEvents();
   }
-  static WideString AsciiToWide(const std::string& text) { return WideString(text.begin(), text.end()); }
 
   TForm Form{nullptr};
   TListBox* List = CreateOwned<TListBox>(Form);
