@@ -492,6 +492,12 @@ void TfrmMain::RunBatch() {
   FBatchWolfFiles.Clear();
   if (rdoUseSpecialDir->Checked() && !PrepareDestination()) return;
   for (int32_t i = 0; i < lbxFiles->ItemCount(); ++i) {
+    // Break ends the batch at the book it stopped: the books after it are neither
+    // opened, asked about nor logged one by one, and one line says the batch stopped.
+    if (FBreakRequested) {
+      AddLog(Res(&SMsgStopConvert), lkSuccess);
+      return;
+    }
     const WideString source = lbxFiles->Item(i).Text;
     try {
       AddLog(WideFormat(Res(&SMsgBegConvert), {ShownName(source)}), lkInfo);

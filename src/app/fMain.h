@@ -6,7 +6,8 @@
 // press of the button (now "Break") arrives there and cancels the rest of the batch.
 // Closing the window during a batch acts as Break, and the window closes once the batch
 // has ended. A book that fails, for whatever reason, is a red line of its own and the
-// batch goes on with the next one; Break ends every remaining book with "User break!".
+// batch goes on with the next one. Break ends the book being converted with "User
+// break!" and the batch with "Conversion stopped.": the books after it are left alone.
 //
 // The window is never smaller than 350 x 500 pixels, nor than its captions need: a
 // control whose caption (in the font shown, in the language shown) is wider than its
@@ -117,7 +118,8 @@ private:
 
   // The batch over every listed file.
   void RunBatch();
-  // Break: the button is disabled and every later progress report answers cancel.
+  // Break: the button is disabled, every later progress report answers cancel, and the
+  // batch starts no further book.
   void RequestBreak();
   // Idle again: "Start", controls enabled; a close asked for during the batch happens now.
   void EndBatch();

@@ -1,7 +1,8 @@
 #include "ListWorkMeter.h"
 
-#include <QListWidget>
 #include <QProxyStyle>
+
+#include "platform/gui/QtListWidget.h"
 
 // The application's style, with each line of an item view it sizes counted.
 class TMeasureCountingStyle : public QProxyStyle {
@@ -27,7 +28,7 @@ public:
   }
 };
 
-TListWorkMeter::TListWorkMeter(QListWidget& list)
+TListWorkMeter::TListWorkMeter(TListBoxWidget& list)
     : FList(list), FStyle(std::make_unique<TMeasureCountingStyle>()), FSelection(nullptr) {
   // The new selection model takes over the widget's selection and current line.
   QItemSelectionModel* before = list.selectionModel();
@@ -42,9 +43,28 @@ TListWorkMeter::TListWorkMeter(QListWidget& list)
   FSelection = counting;
   FSelection->Calls = 0;
   FStyle->Measured = 0;
+  FViewWorkBefore = list.Work();
 }
 
 TListWorkMeter::~TListWorkMeter() { FList.setStyle(nullptr); }
 
 int64_t TListWorkMeter::LinesMeasured() const { return FStyle->Measured; }
 int64_t TListWorkMeter::SelectionCalls() const { return FSelection->Calls; }
+
+TListWork TListWorkMeter::ViewWork() const {
+  const TListWork& now = FList.Work();
+  return {now.LayoutPasses - FViewWorkBefore.LayoutPasses, now.DataReads - FViewWorkBefore.DataReads,
+          now.LinesMoved - FViewWorkBefore.LinesMoved};
+}
+
+int64_t TListWorkMeter::Work() const {
+  const TListWork view = ViewWork();
+  return LinesMeasured() + SelectionCalls() + LineChanges() + view.LayoutPasses + view.DataReads + view.LinesMoved;
+}
+
+std::string TListWorkMeter::Counts() const {
+  const TListWork view = ViewWork();
+  return "measured " + std::to_string(LinesMeasured()) + ", selections " + std::to_string(SelectionCalls()) +
+         ", line changes " + std::to_string(LineChanges()) + ", layout passes " + std::to_string(view.LayoutPasses) +
+         ", data reads " + std::to_string(view.DataReads) + ", lines moved " + std::to_string(view.LinesMoved);
+}

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -23,6 +24,7 @@
 #include "convert/ConvertResStrings.h"
 #include "l10n/Localizer.h"
 #include "platform/base/CodePages.h"
+#include "platform/gui/QtListWidget.h"
 #include "unicode/UniClasses.h"
 #include "unicode/UniSysUtils.h"
 #include "unicode/UniSystem.h"
@@ -145,6 +147,18 @@ protected:
     Dialogs->OpenAnswers.push_back(std::move(files));
     Window->btnAddFiles->Click();
   }
+  // A click on the button as the user's mouse gives it, once the window's actions have
+  // had their say.
+  static void ClickOn(const TUniButton& button) {
+    Application->UpdateActions();
+    QTest::mouseClick(button.Widget(), Qt::LeftButton);
+  }
+  // Books added through the open dialog with a click on "Add File(s)".
+  void AddByClick(std::vector<WideString> books) {
+    Dialogs->OpenAnswers.push_back(std::move(books));
+    ClickOn(*Window->btnAddFiles);
+  }
+  static TListBoxWidget& ListOf(const TUniListBox& list) { return *static_cast<TListBoxWidget*>(list.Widget()); }
   void Start() {
     Application->UpdateActions();
     ASSERT_TRUE(Window->btnStartStop->Enabled());

@@ -1,14 +1,16 @@
 // A batch of thousands stays quick in the main window: adding books to the list, removing
-// the selected ones and logging a batch cost work in proportion to their lines. The work
-// is counted on the list widgets (lines measured, selections made, runs of lines added or
-// removed), never timed, while the window is driven on a virtual X display with the keys
-// and clicks of its user.
+// the selected ones, logging a batch and breaking it cost work in proportion to the lines
+// concerned. The work is counted on the list widgets (lines measured, selections made,
+// runs of lines added or removed, layout passes, reads of the lines' data, lines moved),
+// never timed, while the window is driven on a virtual X display with the keys and clicks
+// of its user.
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QListWidget>
 #include <QTest>
+#include <QTimer>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,28 +22,22 @@ namespace {
 
 class MainWindowGrowth : public MainWindow {
 protected:
-  // Books "book0000.fb2"... on disk, as the open dialog hands them over.
+  // "book00000.fb2"...
+  static std::string BookName(int32_t i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "book%05d.fb2", static_cast<int>(i));
+    return name;
+  }
+  // Books on disk, as the open dialog hands them over; a row keeps the books an earlier
+  // row wrote.
   std::vector<WideString> ManyBooks(int32_t count) const {
     std::vector<WideString> books;
     for (int32_t i = 0; i < count; ++i) {
-      char name[32];
-      std::snprintf(name, sizeof name, "book%04d.fb2", static_cast<int>(i));
-      WriteBytes(Folder / ("books/" + std::string(name)), "<x/>");
-      books.push_back(Book(name));
+      const std::string path = Folder / ("books/" + BookName(i));
+      if (!std::filesystem::exists(path)) WriteBytes(path, "<x/>");
+      books.push_back(Book(BookName(i).c_str()));
     }
     return books;
-  }
-  static QListWidget& ListOf(const TUniListBox& list) { return *static_cast<QListWidget*>(list.Widget()); }
-  // A click on the button as the user's mouse gives it, once the window's actions have
-  // had their say.
-  static void ClickOn(const TUniButton& button) {
-    Application->UpdateActions();
-    QTest::mouseClick(button.Widget(), Qt::LeftButton);
-  }
-  // Books added through the open dialog with a click on "Add File(s)".
-  void AddByClick(std::vector<WideString> books) {
-    Dialogs->OpenAnswers.push_back(std::move(books));
-    ClickOn(*Window->btnAddFiles);
   }
 };
 
@@ -57,13 +53,23 @@ void SelectLines(TUniListBox& list, TSelection selection) {
   for (int32_t i = 0; i < list.ItemCount(); i += 2) list.SetSelected(i, true);
 }
 
+// The work an action took, and each of its counts.
+struct TMeasuredWork {
+  int64_t Work;
+  std::string Counts;
+};
+
+TMeasuredWork MeasuredBy(const TListWorkMeter& meter) { return {meter.Work(), meter.Counts()}; }
+
 TEST_F(MainWindowGrowth, TheListsWorkGrowsWithTheirLinesUnderX) {
   if (QGuiApplication::platformName() != "xcb")
     GTEST_FAIL() << "the window's lists are measured on an X display: run the Screenshots test entry, which starts one";
   struct TRow {
     const char* Action;
-    // The work of the action at that many lines, checked to have done what it should.
-    std::function<int64_t(int32_t lines)> Work;
+    // What the action is measured at: that many and ten times as many.
+    int32_t Few;
+    // The work of the action at that many, checked to have done what it should.
+    std::function<TMeasuredWork(int32_t count)> Work;
   };
   const auto removing = [this](TSelection selection) {
     return [this, selection](int32_t lines) {
@@ -78,44 +84,66 @@ TEST_F(MainWindowGrowth, TheListsWorkGrowsWithTheirLinesUnderX) {
       QApplication::processEvents();
       EXPECT_EQ(w.lbxFiles->ItemCount(), lines - selected);
       if (selection == TSelection::EveryOther) {
-        EXPECT_EQ(w.lbxFiles->Item(0).Text, Book("book0001.fb2"));
+        EXPECT_EQ(w.lbxFiles->Item(0).Text, Book(BookName(1).c_str()));
+        EXPECT_EQ(w.lbxFiles->Item(lines / 2 - 1).Text, Book(BookName(lines - 1).c_str()));
       }
-      EXPECT_EQ(ListOf(*w.lbxFiles).selectedItems().size(), 0);
-      return meter.Work();
+      EXPECT_FALSE(ListOf(*w.lbxFiles).selectionModel()->hasSelection());
+      return MeasuredBy(meter);
     };
   };
   const TRow rows[] = {
-      {"adding files",
+      {"adding files", 200,
        [this](int32_t lines) {
          TfrmMain& w = Create();
          const TListWorkMeter meter(ListOf(*w.lbxFiles));
          AddByClick(ManyBooks(lines));
          QApplication::processEvents();
          EXPECT_EQ(w.lbxFiles->ItemCount(), lines);
-         return meter.Work();
+         return MeasuredBy(meter);
        }},
-      {"removing every selected file", removing(TSelection::All)},
-      {"removing every other file", removing(TSelection::EveryOther)},
-      {"logging a batch",
-       [this](int32_t lines) {
+      {"removing every selected file", 200, removing(TSelection::All)},
+      {"removing every other file", 2000, removing(TSelection::EveryOther)},
+      {"logging a batch of books", 200,
+       [this](int32_t books) {
          // Each book fails after its stages: its start, "Loading...", "Converting..." and
          // the failure make four lines.
          TfrmMain& w = Create();
          Convertor->FailingName = u"book";
-         AddByClick(ManyBooks(lines / 4));
+         AddByClick(ManyBooks(books));
          const TListWorkMeter meter(ListOf(*w.lbxLog));
          ClickOn(*w.btnStartStop);
          QApplication::processEvents();
-         EXPECT_EQ(w.lbxLog->ItemCount(), lines);
-         return meter.Work();
+         EXPECT_EQ(w.lbxLog->ItemCount(), 4 * books);
+         EXPECT_EQ(w.lbxLog->ItemIndex(), 4 * books - 1);
+         return MeasuredBy(meter);
+       }},
+      {"breaking a batch with books left", 500,
+       [this](int32_t booksLeft) {
+         // Break is clicked while the first book loads.
+         TfrmMain& w = Create();
+         AddByClick(ManyBooks(booksLeft + 1));
+         Convertor->OnReport = [&](int32_t report) {
+           if (report == 1) QTimer::singleShot(0, [&] { ClickOn(*w.btnStartStop); });
+         };
+         const TListWorkMeter meter(ListOf(*w.lbxLog));
+         ClickOn(*w.btnStartStop);
+         QApplication::processEvents();
+         EXPECT_FALSE(w.Converting());
+         EXPECT_TRUE(w.btnStartStop->Enabled());
+         EXPECT_EQ(w.LogLines().back(), (TLine{u"Conversion stopped.", lkSuccess}));
+         EXPECT_EQ(w.lbxLog->ItemIndex(), w.lbxLog->ItemCount() - 1);
+         return MeasuredBy(meter);
        }},
   };
   for (const TRow& row : rows) {
     SCOPED_TRACE(row.Action);
-    const int64_t few = row.Work(200);
-    const int64_t many = row.Work(2000);
-    EXPECT_LE(many, 14 * few) << few << " at 200 lines, " << many << " at 2,000";
-    RecordProperty(row.Action, std::to_string(few) + " at 200 lines, " + std::to_string(many) + " at 2,000");
+    const TMeasuredWork few = row.Work(row.Few);
+    const TMeasuredWork many = row.Work(10 * row.Few);
+    const std::string measured = std::to_string(few.Work) + " at " + std::to_string(row.Few) + " (" + few.Counts +
+                                 "), " + std::to_string(many.Work) + " at " + std::to_string(10 * row.Few) + " (" +
+                                 many.Counts + ")";
+    EXPECT_LE(many.Work, 14 * few.Work) << measured;
+    RecordProperty(row.Action, measured);
   }
 }
 

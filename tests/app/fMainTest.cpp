@@ -5,8 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
-#include <QListWidget>
+#include <QBrush>
 #include <QScrollBar>
 #include <QTimer>
 #include <array>
@@ -94,11 +95,13 @@ TEST_F(MainWindow, ABatchConvertsEveryBookWithAColouredLog) {
   EXPECT_FALSE(std::filesystem::exists(Folder / "books/broken.wol"));
 
   // The colours the log shows: black, pure red, dark green; the last line is selected.
-  auto* list = static_cast<QListWidget*>(w.lbxLog->Widget());
-  ASSERT_EQ(list->count(), static_cast<int>(expected.size()));
+  auto* list = static_cast<QAbstractItemView*>(w.lbxLog->Widget());
+  ASSERT_EQ(list->model()->rowCount(), static_cast<int>(expected.size()));
   const QColor colours[] = {QColor(0, 0, 0), QColor(255, 0, 0), QColor(0, 128, 0)};
   for (size_t i = 0; i < expected.size(); ++i)
-    EXPECT_EQ(list->item(static_cast<int>(i))->foreground().color(), colours[expected[i].Kind]) << i;
+    EXPECT_EQ(list->model()->index(static_cast<int>(i), 0).data(Qt::ForegroundRole).value<QBrush>().color(),
+              colours[expected[i].Kind])
+        << i;
   EXPECT_EQ(w.lbxLog->ItemIndex(), static_cast<int32_t>(expected.size()) - 1);
   EXPECT_FALSE(w.Converting());
   EXPECT_EQ(w.btnStartStop->Caption(), u"Start");
@@ -147,11 +150,14 @@ TEST_F(MainWindow, ABookThatFailsWithoutAMessageForTheUserFailsAloneAndIsNamed) 
   EXPECT_TRUE(w.btnAddFiles->Enabled());
 }
 
-// A second press during the batch is Break: the book being converted and every later one
-// end with "User break!"; while the batch runs, the controls are disabled and the button
-// reads "Break".
+// A second press during the batch is Break: the book being converted ends with "User
+// break!" and the batch with "Conversion stopped.", the later books neither opened nor
+// logged (a later book whose ".wol" exists asks nothing); while the batch runs, the
+// controls are disabled and the button reads "Break".
 TEST_F(MainWindow, BreakEndsTheRestOfTheBatch) {
   TfrmMain& w = Create();
+  ASSERT_EQ(w.cmbOverrideMode->ItemIndex(), omAsk);
+  WriteBytes(Wol("b"), "old wol of b.zip");
   Add({Book("a.fb2"), Book("b.zip")});
   Convertor->OnReport = [&](int32_t report) {
     if (report != 2) return;
@@ -167,16 +173,18 @@ TEST_F(MainWindow, BreakEndsTheRestOfTheBatch) {
   EXPECT_EQ(w.LogLines(), (std::vector<TLine>{{Begins(Book("a.fb2")), lkInfo},
                                               {u"Loading... 100%", lkInfo},
                                               {u"User break!", lkError},
-                                              {Begins(Book("b.zip")), lkInfo},
-                                              {u"Loading...", lkInfo},
-                                              {u"User break!", lkError}}));
+                                              {u"Conversion stopped.", lkSuccess}}));
   EXPECT_FALSE(std::filesystem::exists(Wol("a")));
+  EXPECT_EQ(ReadBytes(Wol("b")), "old wol of b.zip");
+  EXPECT_TRUE(Dialogs->Questions.empty());
   EXPECT_TRUE(w.btnStartStop->Enabled());
   EXPECT_EQ(w.btnStartStop->Caption(), u"Start");
 
-  // The next batch runs to its end.
+  // The next batch runs to its end, and asks about the existing ".wol".
   Convertor->OnReport = nullptr;
+  Dialogs->MessageAnswers = {mrYes};
   Start();
+  EXPECT_EQ(Dialogs->Questions.size(), 1u);
   EXPECT_EQ(ReadBytes(Wol("b")), "wol of b.zip");
 }
 
@@ -583,7 +591,7 @@ TEST_F(MainWindow, TheLogScrollsSideways) {
   WriteBytes(Folder / ("books/" + longName), "<x/>");
   TfrmMain& w = Create();
   Add({Book(longName.c_str())});
-  auto* list = static_cast<QListWidget*>(w.lbxLog->Widget());
+  auto* list = static_cast<QAbstractItemView*>(w.lbxLog->Widget());
   QScrollBar* sideways = list->horizontalScrollBar();
   int scrolled = -1;
   Convertor->OnReport = [&](int32_t report) {
@@ -599,7 +607,7 @@ TEST_F(MainWindow, TheLogScrollsSideways) {
   Start();
   EXPECT_GT(scrolled, 0);
   QApplication::processEvents();
-  EXPECT_GE(sideways->maximum() + list->viewport()->width(), list->visualItemRect(list->item(0)).width());
+  EXPECT_GE(sideways->maximum() + list->viewport()->width(), list->visualRect(list->model()->index(0, 0)).width());
 }
 
 // A language file that cannot be loaded: choosing it says why and stores nothing, and a
@@ -656,7 +664,7 @@ TEST_F(MainWindow, ClosingDuringABatchBreaksThenSavesTheSettings) {
   EXPECT_FALSE(w.Visible());
   EXPECT_EQ(w.LogLines().at(0), (TLine{u"Saving WOL files to \"" + Folder.Dir() + u"books\".", lkInfo}));
   EXPECT_EQ(w.LogLines().at(3), (TLine{u"User break!", lkError}));
-  EXPECT_EQ(w.LogLines().back(), (TLine{u"User break!", lkError}));
+  EXPECT_EQ(w.LogLines().back(), (TLine{u"Conversion stopped.", lkSuccess}));
   EXPECT_EQ(FromUtf16LEWithBom(ReadBytes(WideToUtf8(SettingsFileName()))),
             u"[QuirefoldBatch]\r\n"
             u"FormXPos=20\r\nFormYPos=30\r\nFormXLen=500\r\nFormYLen=600\r\n"

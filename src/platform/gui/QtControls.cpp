@@ -12,7 +12,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMoveEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -373,16 +372,16 @@ TCustomListBox::TCustomListBox(TComponent* owner) : TCustomListControl(owner) {}
 
 QWidget* TCustomListBox::CreateWidget(QWidget* parent) {
   auto* list = new TListBoxWidget(*this, parent);
-  QObject::connect(list, &QListWidget::currentRowChanged, list, [this](int row) {
+  list->OnCurrentRowChanged = [this](int row) {
     if (row != FItemIndex) Guarded([&] { ItemIndexChangedByUser(row); });
-  });
+  };
   // Read from the selected runs: asking each line whether it is selected would search the
   // runs once per line.
-  QObject::connect(list, &QListWidget::itemSelectionChanged, list, [this, list] {
+  list->OnSelectionChanged = [this, list] {
     for (TListItem& item : FItems) item.Selected = false;
     for (const QItemSelectionRange& run : list->selectionModel()->selection())
       for (int row = run.top(); row <= run.bottom(); ++row) FItems[static_cast<size_t>(row)].Selected = true;
-  });
+  };
   return list;
 }
 
@@ -394,65 +393,71 @@ void TCustomListBox::InitWidget() {
 
 void TCustomListBox::SaveWidgetState() { FTopIndex = TopIndex(); }
 
-QListWidgetItem* TCustomListBox::MakeWidgetItem(int32_t index) const {
-  auto* item = new QListWidgetItem(ToQString(FItems[static_cast<size_t>(index)].Text));
-  if (OnItemColor) item->setForeground(QtColor(OnItemColor(index)));
-  return item;
+TShownLine TCustomListBox::ShownLine(int32_t index) const {
+  return {ToQString(FItems[static_cast<size_t>(index)].Text), OnItemColor ? QtColor(OnItemColor(index)) : QColor()};
 }
 
+TListBoxWidget& TCustomListBox::ListWidget() const { return *static_cast<TListBoxWidget*>(Widget()); }
+
 void TCustomListBox::ShowItems() {
-  auto* list = static_cast<QListWidget*>(Widget());
+  TListBoxWidget& list = ListWidget();
   const QSignalBlocker blocker(list);
-  list->clear();
-  for (int32_t i = 0; i < ItemCount(); ++i) list->addItem(MakeWidgetItem(i));
-  list->setSelectionMode(FMultiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
-  list->setCurrentRow(FItemIndex);
+  std::vector<TShownLine> lines;
+  lines.reserve(FItems.size());
+  for (int32_t i = 0; i < ItemCount(); ++i) lines.push_back(ShownLine(i));
+  list.Lines().Assign(std::move(lines));
+  list.setSelectionMode(FMultiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+  list.setCurrentIndex(list.Lines().index(FItemIndex));
   ShowSelection();
 }
 
 // One line changed: the others stay in the widget, and so does how far the user has
 // scrolled it (sideways too).
 void TCustomListBox::ShowInsertedItem(int32_t index) {
-  auto* list = static_cast<QListWidget*>(Widget());
+  TListBoxWidget& list = ListWidget();
   const QSignalBlocker blocker(list);
-  list->insertItem(index, MakeWidgetItem(index));
+  list.Lines().Insert(index, ShownLine(index));
   // A line inserted inside a selected run stays out of it, as the items say.
-  if (FMultiSelect && list->item(index)->isSelected()) ShowItemSelected(index);
+  const QModelIndex line = list.Lines().index(index);
+  if (FMultiSelect && list.selectionModel()->isSelected(line))
+    list.selectionModel()->select(line, QItemSelectionModel::Deselect);
   ShowItemIndex();
 }
 
 void TCustomListBox::ShowDeletedItem(int32_t index) {
-  auto* list = static_cast<QListWidget*>(Widget());
+  TListBoxWidget& list = ListWidget();
   const QSignalBlocker blocker(list);
-  delete list->takeItem(index);
+  list.Lines().Remove(index);
   ShowItemIndex();
 }
 
-void TCustomListBox::ShowItemText(int32_t index) {
-  QListWidgetItem* item = static_cast<QListWidget*>(Widget())->item(index);
-  item->setText(ToQString(FItems[static_cast<size_t>(index)].Text));
-  if (OnItemColor) item->setForeground(QtColor(OnItemColor(index)));
-}
+void TCustomListBox::ShowItemText(int32_t index) { ListWidget().Lines().Replace(index, ShownLine(index)); }
 
+// The selected items as runs, selected at once.
 void TCustomListBox::ShowSelection() {
   if (!FMultiSelect) return;
-  auto* list = static_cast<QListWidget*>(Widget());
+  TListBoxWidget& list = ListWidget();
   const QSignalBlocker blocker(list);
-  for (int32_t i = 0; i < ItemCount(); ++i) list->item(i)->setSelected(FItems[static_cast<size_t>(i)].Selected);
+  QItemSelection runs;
+  for (int32_t i = 0; i < ItemCount(); ++i) {
+    if (!FItems[static_cast<size_t>(i)].Selected) continue;
+    int32_t last = i;
+    while (last + 1 < ItemCount() && FItems[static_cast<size_t>(last) + 1].Selected) ++last;
+    runs.select(list.Lines().index(i), list.Lines().index(last));
+    i = last;
+  }
+  list.selectionModel()->select(runs, QItemSelectionModel::ClearAndSelect);
 }
 
-void TCustomListBox::ShowItemSelected(int32_t index) {
-  auto* list = static_cast<QListWidget*>(Widget());
-  const QSignalBlocker blocker(list);
-  list->item(index)->setSelected(FItems[static_cast<size_t>(index)].Selected);
-}
-
-// The selection goes first, so that Qt need not carry it past each removed run.
+// The selection goes first, so that Qt need not carry it past the removed runs.
 void TCustomListBox::ShowDeletedRuns(const std::vector<TItemRun>& runs) {
-  auto* list = static_cast<QListWidget*>(Widget());
+  TListBoxWidget& list = ListWidget();
   const QSignalBlocker blocker(list);
-  list->clearSelection();
-  for (auto run = runs.rbegin(); run != runs.rend(); ++run) list->model()->removeRows(run->First, run->Count);
+  list.clearSelection();
+  std::vector<TLineRun> lines;
+  lines.reserve(runs.size());
+  for (const TItemRun& run : runs) lines.push_back({run.First, run.Count});
+  list.Lines().RemoveRuns(lines);
   ShowItemIndex();
 }
 
@@ -476,7 +481,7 @@ void TCustomListBox::SetSelected(int32_t index, bool value) {
     return;
   }
   FItems[static_cast<size_t>(index)].Selected = value;
-  if (HandleAllocated()) ShowItemSelected(index);
+  if (HandleAllocated()) ListWidget().SelectLineLater(index, value);
 }
 
 int32_t TCustomListBox::SelCount() const {
@@ -493,27 +498,24 @@ void TCustomListBox::SetHighlightSelection(bool value) {
 // In a multi-select list the current line moves without selecting it: the lines keep
 // their own selection, which Qt keeps for them as lines come and go. A current line that
 // is already the item index is left alone, so that nothing is selected or scrolled again.
+// The view scrolls to the line from its row alone, without laying out the lines before it.
 void TCustomListBox::ShowItemIndex() {
-  auto* list = static_cast<QListWidget*>(Widget());
+  TListBoxWidget& list = ListWidget();
   const QSignalBlocker blocker(list);
+  const QModelIndex line = list.Lines().index(FItemIndex);
   if (!FMultiSelect)
-    list->setCurrentRow(FItemIndex);
-  else if (list->currentRow() != FItemIndex)
-    list->setCurrentRow(FItemIndex, QItemSelectionModel::NoUpdate);
+    list.setCurrentIndex(line);
+  else if (list.currentIndex().row() != FItemIndex)
+    list.selectionModel()->setCurrentIndex(line, QItemSelectionModel::NoUpdate);
 }
 
-int32_t TCustomListBox::TopIndex() const {
-  if (!Widget()) return FTopIndex;
-  auto* list = static_cast<QListWidget*>(Widget());
-  const QModelIndex top = list->indexAt(QPoint(1, 1));
-  return top.isValid() ? top.row() : 0;
-}
+int32_t TCustomListBox::TopIndex() const { return Widget() ? ListWidget().TopRow() : FTopIndex; }
 
 void TCustomListBox::SetTopIndex(int32_t index) {
   FTopIndex = index;
   if (!Widget() || index < 0 || index >= ItemCount()) return;
-  auto* list = static_cast<QListWidget*>(Widget());
-  list->scrollToItem(list->item(index), QAbstractItemView::PositionAtTop);
+  TListBoxWidget& list = ListWidget();
+  list.scrollTo(list.Lines().index(index), QAbstractItemView::PositionAtTop);
 }
 
 // Combo box.

@@ -1,39 +1,91 @@
-// The widget of a list box: a Qt list whose lines all take one size, the height of a line
-// and the width of the widest line.
+// The widget of a list box: an item view of its own over the list's lines, all of one
+// size (TListBoxLines: the widest line's width, the tallest line's height).
 //
-// A Qt list that sizes its lines one by one measures every line again each time it lays
-// itself out, and it lays itself out after every line added or removed: a list (a batch's
-// log) then paid for all its earlier lines at each new one. Lines of one size are laid out
-// without being measured; each line is measured once, when it comes or its text changes,
-// and the widest width is kept by count, so that it shrinks again when the widest line
-// goes. The list still scrolls sideways to the end of its widest line.
+// Because every line has that size, line r stands at r times the line height: drawing,
+// hit testing, scrolling to a line and sizing the scroll bars are arithmetic on the row,
+// and a line added, removed or rewritten costs the view the same however many lines the
+// list holds. Only the lines in sight are read and drawn. (A Qt list view lays all its
+// lines out again after each line added, and a list kept by a batch's log paid for all
+// its earlier lines at each new one.)
+//
+// The view scrolls by lines up and down, the top line staying the top line when the line
+// height changes, and by pixels sideways, to the end of the widest line. Scrolling to the
+// current line moves the view up or down only: a list scrolled sideways to read a long
+// line stays so while lines come.
 #pragma once
 
-#include <QListWidget>
+#include <QAbstractItemView>
+#include <functional>
 #include <map>
-#include <unordered_map>
 
-class QStyledItemDelegate;
+#include "platform/gui/QtListLines.h"
+
 class TCustomListBox;
+class TListItemDelegate;
 
-class TListBoxWidget : public QListWidget {
+class TListBoxWidget : public QAbstractItemView {
 public:
   TListBoxWidget(const TCustomListBox& listBox, QWidget* parent);
 
-  // The width of the widest line, as the item delegate measures it; 0 for an empty list.
-  int WidestLine() const { return FLinesByWidth.empty() ? 0 : FLinesByWidth.rbegin()->first; }
+  TListBoxLines& Lines() { return *FLines; }
+  // What the view's lines have cost so far.
+  const TListWork& Work() const { return FWork; }
+  // The size every line is shown at; the line height is never 0.
+  QSize LineSize() const;
+  // The line shown at the top.
+  int TopRow() const;
+
+  // Selects or deselects a line together with the others selected so, at the next turn
+  // of the event loop or before the view takes an event or has lines inserted or removed.
+  // Qt's selection costs a step for every run already selected: scattered lines selected
+  // one by one would cost the square of their number, together they cost their number.
+  void SelectLineLater(int row, bool selected);
+
+  // Told of the user's changes; not while the widget's signals are blocked.
+  std::function<void(int row)> OnCurrentRowChanged;
+  std::function<void()> OnSelectionChanged;
+
+  QRect visualRect(const QModelIndex& index) const override;
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+  QModelIndex indexAt(const QPoint& point) const override;
+  void reset() override;
+
+protected:
+  bool event(QEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
+  QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+  int horizontalOffset() const override;
+  int verticalOffset() const override;
+  bool isIndexHidden(const QModelIndex&) const override { return false; }
+  void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
+  QRegion visualRegionForSelection(const QItemSelection& selection) const override;
+  void updateGeometries() override;
+  void paintEvent(QPaintEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+  void changeEvent(QEvent* event) override;
+  void rowsInserted(const QModelIndex& parent, int first, int last) override;
+  void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                   const QList<int>& roles = QList<int>()) override;
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
 
 private:
-  void MeasureLines(int first, int last);
-  void ForgetLines(int first, int last);
-  void ForgetLine(const QListWidgetItem* line);
+  QSize MeasureLine(const QModelIndex& line) const;
+  // The lines that fit whole in the viewport; at least 1.
+  int RowsInSight() const;
+  // The row at a height of the viewport, before the first line or past the last too.
+  int RowAtY(int y) const;
+  // Lines came or went from `first` on: a new line size lays every line out again,
+  // otherwise the lines from `first` down are drawn again.
+  void ShowLineChanges(int first);
+  void ApplyPendingSelection();
 
-  // The delegate this widget made, which measures the lines whatever delegate draws them.
-  QStyledItemDelegate* FDelegate = nullptr;
-  // Each line's measured width, and how many lines have each width.
-  std::unordered_map<const QListWidgetItem*, int> FWidthOfLine;
-  std::map<int, int> FLinesByWidth;
-  // The context of the connections that measure the lines: it goes first, and with it
-  // the connections, before the list's own destructor empties the list.
-  QObject FMeasuring;
+  TListWork FWork;
+  // Lines to select (true) or deselect, by row. Before the children the constructor
+  // makes: their coming is an event.
+  std::map<int, bool> FPendingSelection;
+  TListItemDelegate* FDelegate;
+  TListBoxLines* FLines;
+  // The line size the lines were last laid out at.
+  QSize FLaidOutSize;
 };

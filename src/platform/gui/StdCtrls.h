@@ -11,7 +11,8 @@
 
 #include "platform/gui/Controls.h"
 
-class QListWidgetItem;
+class TListBoxWidget;
+struct TShownLine;
 
 class TLabel : public TControl {
 public:
@@ -159,10 +160,11 @@ private:
     int32_t Count;
   };
   void ShowSelection();
-  void ShowItemSelected(int32_t index);
   // The runs of items that DeleteSelected deleted, first run first.
   void ShowDeletedRuns(const std::vector<TItemRun>& runs);
-  QListWidgetItem* MakeWidgetItem(int32_t index) const;
+  // The line that shows item index.
+  TShownLine ShownLine(int32_t index) const;
+  TListBoxWidget& ListWidget() const;
   int32_t FTopIndex = 0;
   bool FMultiSelect = false;
   bool FHighlightSelection = true;

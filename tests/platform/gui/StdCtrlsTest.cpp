@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
@@ -30,15 +30,15 @@ TEST_F(StdCtrlsTest, ListBoxFilledWithoutWidgetShowsItsItemsOnceItHasOne) {
   list->InsertItem(1, u"\U0001F600 two", &Kind2);
   list->SetItemIndex(1);
   Form.HandleNeeded();
-  auto* widget = static_cast<QListWidget*>(list->Widget());
-  ASSERT_EQ(widget->count(), 2);
-  EXPECT_EQ(FromQString(widget->item(0)->text()), u"\u0410\u0431\u0432");
-  EXPECT_EQ(FromQString(widget->item(1)->text()), u"\U0001F600 two");
-  EXPECT_EQ(widget->currentRow(), 1);
+  auto* widget = static_cast<QAbstractItemView*>(list->Widget());
+  ASSERT_EQ(widget->model()->rowCount(), 2);
+  EXPECT_EQ(FromQString(widget->model()->index(0, 0).data().toString()), u"\u0410\u0431\u0432");
+  EXPECT_EQ(FromQString(widget->model()->index(1, 0).data().toString()), u"\U0001F600 two");
+  EXPECT_EQ(widget->currentIndex().row(), 1);
 
   list->RecreateWnd();
-  EXPECT_EQ(static_cast<QListWidget*>(list->Widget())->count(), 2);
-  EXPECT_EQ(static_cast<QListWidget*>(list->Widget())->currentRow(), 1);
+  EXPECT_EQ(static_cast<QAbstractItemView*>(list->Widget())->model()->rowCount(), 2);
+  EXPECT_EQ(static_cast<QAbstractItemView*>(list->Widget())->currentIndex().row(), 1);
 }
 
 TEST_F(StdCtrlsTest, ReplacingTheLastLineKeepsItsObjectAndTheSelection) {
@@ -67,18 +67,18 @@ TEST_F(StdCtrlsTest, AMultiSelectListKeepsItsSelection) {
   list->SetSelected(3, true);
   EXPECT_EQ(list->SelCount(), 2);
   Form.HandleNeeded();
-  auto* widget = static_cast<QListWidget*>(list->Widget());
+  auto* widget = static_cast<QAbstractItemView*>(list->Widget());
   EXPECT_EQ(widget->selectionMode(), QAbstractItemView::ExtendedSelection);
-  EXPECT_TRUE(widget->item(1)->isSelected());
-  EXPECT_TRUE(widget->item(3)->isSelected());
-  widget->item(0)->setSelected(true);
-  widget->item(3)->setSelected(false);
+  EXPECT_TRUE(widget->selectionModel()->isRowSelected(1));
+  EXPECT_TRUE(widget->selectionModel()->isRowSelected(3));
+  widget->selectionModel()->select(widget->model()->index(0, 0), QItemSelectionModel::Select);
+  widget->selectionModel()->select(widget->model()->index(3, 0), QItemSelectionModel::Deselect);
   EXPECT_TRUE(list->Selected(0));
   EXPECT_TRUE(list->Selected(1));
   EXPECT_FALSE(list->Selected(3));
   list->DeleteItem(2);
   EXPECT_EQ(list->SelCount(), 2);
-  EXPECT_TRUE(static_cast<QListWidget*>(list->Widget())->item(1)->isSelected());
+  EXPECT_TRUE(static_cast<QAbstractItemView*>(list->Widget())->selectionModel()->isRowSelected(1));
 
   // Without MultiSelect the selected item is the one at ItemIndex.
   TListBox single(nullptr);
@@ -98,16 +98,16 @@ TEST_F(StdCtrlsTest, ItemColoursComeFromTheHandler) {
   list->InsertItem(0, u"red", nullptr);
   Form.HandleNeeded();
   list->InsertItem(1, u"green", nullptr);
-  auto* widget = static_cast<QListWidget*>(list->Widget());
-  EXPECT_EQ(widget->item(0)->foreground().color(), QColor(255, 0, 0));
-  EXPECT_EQ(widget->item(1)->foreground().color(), QColor(0, 128, 0));
+  auto* widget = static_cast<QAbstractItemView*>(list->Widget());
+  EXPECT_EQ(widget->model()->index(0, 0).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(255, 0, 0));
+  EXPECT_EQ(widget->model()->index(1, 0).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(0, 128, 0));
 
   // The selected line is drawn on the list's background, unless highlighting is wanted.
   list->SetBounds(0, 0, 200, 60);
   Form.SetBounds(0, 0, 200, 60);
   list->SetItemIndex(0);
   const auto selectedBackground = [&] {
-    const QRect row = widget->visualItemRect(widget->item(0));
+    const QRect row = widget->visualRect(widget->model()->index(0, 0));
     return widget->viewport()->grab().toImage().pixelColor(row.right() - 2, row.center().y());
   };
   const QColor base = widget->palette().color(QPalette::Base);
@@ -126,27 +126,29 @@ TEST_F(StdCtrlsTest, ChangingOneLineKeepsTheOthersAndTheSidewaysScroll) {
   list->InsertItem(0, u"first", &Kind1);
   list->InsertItem(1, u"a long line " + WideString(200, u'x') + u" end", nullptr);
   Form.Show();
-  auto* widget = static_cast<QListWidget*>(list->Widget());
+  auto* widget = static_cast<QAbstractItemView*>(list->Widget());
   QApplication::processEvents();
   QScrollBar* sideways = widget->horizontalScrollBar();
   // The whole of the long line can be scrolled into view.
   ASSERT_GT(sideways->maximum(), 0);
-  EXPECT_GE(sideways->maximum() + widget->viewport()->width(), widget->visualItemRect(widget->item(1)).width());
+  EXPECT_GE(sideways->maximum() + widget->viewport()->width(),
+            widget->visualRect(widget->model()->index(1, 0)).width());
   sideways->setValue(sideways->maximum());
   const int scrolled = sideways->value();
-  QListWidgetItem* first = widget->item(0);
-  QListWidgetItem* second = widget->item(1);
+  // Lines made again (a reset of the widget's lines) would leave these invalid.
+  const QPersistentModelIndex first = widget->model()->index(0, 0);
+  const QPersistentModelIndex second = widget->model()->index(1, 0);
 
   list->InsertItem(2, u"third", nullptr);
   list->SetItemText(2, u"third, rewritten");
-  EXPECT_EQ(FromQString(widget->item(2)->text()), u"third, rewritten");
+  EXPECT_EQ(FromQString(widget->model()->index(2, 0).data().toString()), u"third, rewritten");
   list->InsertItem(3, u"fourth", nullptr);
   list->DeleteItem(2);
   QApplication::processEvents();
-  ASSERT_EQ(widget->count(), 3);
-  EXPECT_EQ(widget->item(0), first);
-  EXPECT_EQ(widget->item(1), second);
-  EXPECT_EQ(FromQString(widget->item(2)->text()), u"fourth");
+  ASSERT_EQ(widget->model()->rowCount(), 3);
+  EXPECT_EQ(first, widget->model()->index(0, 0));
+  EXPECT_EQ(second, widget->model()->index(1, 0));
+  EXPECT_EQ(FromQString(widget->model()->index(2, 0).data().toString()), u"fourth");
   EXPECT_EQ(list->Item(0).Object, &Kind1);
   EXPECT_EQ(sideways->value(), scrolled);
   Form.Hide();
@@ -166,25 +168,25 @@ TEST_F(StdCtrlsTest, DeletingTheSelectedItemsKeepsTheOthers) {
   for (const int32_t selected : {0, 1, 4, 6}) list->SetSelected(selected, true);
   list->SetItemIndex(3);
   list->DeleteSelected();
-  auto* widget = static_cast<QListWidget*>(list->Widget());
+  auto* widget = static_cast<QAbstractItemView*>(list->Widget());
   ASSERT_EQ(list->ItemCount(), 3);
-  ASSERT_EQ(widget->count(), 3);
+  ASSERT_EQ(widget->model()->rowCount(), 3);
   const WideString kept[] = {u"c", u"d", u"f"};
   for (int32_t i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(list->Item(i).Text, kept[i]);
-    EXPECT_EQ(FromQString(widget->item(i)->text()), list->Item(i).Text);
+    EXPECT_EQ(FromQString(widget->model()->index(i, 0).data().toString()), list->Item(i).Text);
     EXPECT_FALSE(list->Selected(i));
   }
   EXPECT_EQ(list->Item(1).Object, &Kind1);
   EXPECT_EQ(list->ItemIndex(), 1);
-  EXPECT_EQ(widget->currentRow(), 1);
-  EXPECT_TRUE(widget->selectedItems().isEmpty());
+  EXPECT_EQ(widget->currentIndex().row(), 1);
+  EXPECT_TRUE(!widget->selectionModel()->hasSelection());
   list->SetSelected(1, true);
   list->DeleteSelected();
   EXPECT_EQ(list->ItemIndex(), -1);
-  EXPECT_EQ(widget->currentRow(), -1);
-  EXPECT_EQ(widget->count(), 2);
+  EXPECT_EQ(widget->currentIndex().row(), -1);
+  EXPECT_EQ(widget->model()->rowCount(), 2);
 
   TListBox single(nullptr);
   for (int32_t i = 0; i < 3; ++i) single.InsertItem(i, texts[i], nullptr);
@@ -203,15 +205,15 @@ TEST_F(StdCtrlsTest, ALineInsertedInASelectedRunIsNotSelected) {
   list->SetMultiSelect(true);
   Form.HandleNeeded();
   for (int32_t i = 0; i < 3; ++i) list->InsertItem(i, u"run", nullptr);
-  auto* widget = static_cast<QListWidget*>(list->Widget());
+  auto* widget = static_cast<QAbstractItemView*>(list->Widget());
   QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
   ASSERT_EQ(list->SelCount(), 3);
   list->InsertItem(1, u"new", nullptr);
   EXPECT_FALSE(list->Selected(1));
-  EXPECT_FALSE(widget->item(1)->isSelected());
+  EXPECT_FALSE(widget->selectionModel()->isRowSelected(1));
   for (const int32_t row : {0, 2, 3}) {
     EXPECT_TRUE(list->Selected(row));
-    EXPECT_TRUE(widget->item(row)->isSelected());
+    EXPECT_TRUE(widget->selectionModel()->isRowSelected(row));
   }
 }
 
@@ -226,7 +228,7 @@ TEST_F(StdCtrlsTest, TheListScrollsSidewaysToItsWidestLine) {
   list->InsertItem(0, u"short", nullptr);
   list->InsertItem(1, u"a longer line than the list is wide", nullptr);
   Form.Show();
-  auto* widget = static_cast<QListWidget*>(list->Widget());
+  auto* widget = static_cast<QAbstractItemView*>(list->Widget());
   QScrollBar* sideways = widget->horizontalScrollBar();
   const auto extent = [&] {
     QApplication::processEvents();
@@ -235,7 +237,8 @@ TEST_F(StdCtrlsTest, TheListScrollsSidewaysToItsWidestLine) {
   const auto widthOf = [&](const WideString& text) { return widget->fontMetrics().horizontalAdvance(ToQString(text)); };
   const int longer = extent();
   EXPECT_GE(longer, widthOf(list->Item(1).Text));
-  EXPECT_EQ(widget->visualItemRect(widget->item(0)).width(), widget->visualItemRect(widget->item(1)).width());
+  EXPECT_EQ(widget->visualRect(widget->model()->index(0, 0)).width(),
+            widget->visualRect(widget->model()->index(1, 0)).width());
 
   list->SetItemText(0, u"short, rewritten to be the widest line of all by far");
   const int widest = extent();
@@ -261,11 +264,11 @@ TEST_F(StdCtrlsTest, ComboBoxItemsChangeInPlace) {
   combo->InsertItem(0, u"zero", nullptr);
   combo->SetItemText(2, u"\u0434\u0432\u0430");
   auto* widget = static_cast<QComboBox*>(combo->Widget());
-  ASSERT_EQ(widget->count(), 3);
+  ASSERT_EQ(widget->model()->rowCount(), 3);
   EXPECT_EQ(FromQString(widget->itemText(2)), u"\u0434\u0432\u0430");
   EXPECT_EQ(widget->currentIndex(), 2);
   combo->DeleteItem(0);
-  EXPECT_EQ(widget->count(), 2);
+  EXPECT_EQ(widget->model()->rowCount(), 2);
   EXPECT_EQ(widget->currentIndex(), 1);
   EXPECT_EQ(combo->ItemIndex(), 1);
 }

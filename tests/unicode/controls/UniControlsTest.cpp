@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QGroupBox>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QToolTip>
 
@@ -39,16 +39,16 @@ TEST_F(UniControlsTest, ListBoxItemsAreAUnicodeStringListOverTheControl) {
   items.SetString(1, u"\u0413\u043e\u0442\u043e\u0432\u043e");
   EXPECT_EQ(items.Objects(1), &Error);
   EXPECT_EQ(list->ItemIndex(), 1);
-  auto* widget = static_cast<QListWidget*>(list->Widget());
-  EXPECT_EQ(FromQString(widget->item(1)->text()), u"\u0413\u043e\u0442\u043e\u0432\u043e");
-  EXPECT_EQ(widget->currentRow(), 1);
+  auto* widget = static_cast<QAbstractItemView*>(list->Widget());
+  EXPECT_EQ(FromQString(widget->model()->index(1, 0).data().toString()), u"\u0413\u043e\u0442\u043e\u0432\u043e");
+  EXPECT_EQ(widget->currentIndex().row(), 1);
   EXPECT_EQ(items.Text(),
             u"\u0417\u0430\u0433\u0440\u0443\u0437\u043a\u0430...\r\n\u0413\u043e\u0442\u043e\u0432\u043e\r\n");
   items.Move(1, 0);
   EXPECT_EQ(items.Objects(0), &Error);
   EXPECT_EQ(items.IndexOf(u"\u0413\u043e\u0442\u043e\u0432\u043e"), 0);
   items.Delete(0);
-  EXPECT_EQ(widget->count(), 1);
+  EXPECT_EQ(widget->model()->rowCount(), 1);
 }
 
 TEST_F(UniControlsTest, ComboBoxItemsAndTextSelectEachOther) {
