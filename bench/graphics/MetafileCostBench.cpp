@@ -210,6 +210,8 @@ const bool kCeilingPlaysRegistered = [] {
              });
            }},
           {"SavedPixelClips", [] { return hostile::SavedPixelClips(64, 1000000, 1000); }},
+          {"PixelXorsUnderPixelClip", [] { return hostile::PixelXorsUnderPixelClip(64, 31000, 1000); }},
+          {"PixelXorsUnderPixelClip20MB", [] { return hostile::PixelXorsUnderPixelClip(64, 310000, 1000); }},
           {"InvertingBlits", [] { return hostile::InvertingBlits(10000, 1000); }},
           {"PatInvertBlits", [] { return hostile::InvertingBlits(10000, 1000, 0x005A0049); }},
           {"WindowsInvertingBlits", [] { return hostile::WindowsInvertingBlits(10000, 1000); }},

@@ -53,12 +53,14 @@ inline void SelectRedBrushAndPen(TEmfBuilder& emf, int32_t penPx) {
 }
 
 // A clip region of the rectangles (left, top, right, bottom in device units: pixels
-// here) within the picture.
-inline void SelectClipRectangles(TEmfBuilder& emf, const std::vector<std::array<int32_t, 4>>& rects, int32_t sidePx) {
+// here) within the picture, combined with the clip by a region mode (RGN_COPY unless
+// another is given).
+inline void SelectClipRectangles(TEmfBuilder& emf, const std::vector<std::array<int32_t, 4>>& rects, int32_t sidePx,
+                                 int32_t mode = 5) {
   const auto count = static_cast<int64_t>(rects.size());
-  // EXTSELECTCLIPRGN: data bytes, RGN_COPY; region header (size, type, count, rectangle
+  // EXTSELECTCLIPRGN: data bytes, mode; region header (size, type, count, rectangle
   // bytes, bounds), then the rectangles
-  std::vector<int64_t> fields{32 + 16 * count, 5, 32, 1, count, 16 * count, 0, 0, sidePx, sidePx};
+  std::vector<int64_t> fields{32 + 16 * count, mode, 32, 1, count, 16 * count, 0, 0, sidePx, sidePx};
   for (const auto& r : rects) fields.insert(fields.end(), r.begin(), r.end());
   emf.Rec(75, fields);
 }
@@ -124,6 +126,17 @@ inline std::vector<uint8_t> PixelClipUnderPolygons(int32_t side, int32_t records
   SelectPixelGridClip(emf, side, sidePx);
   for (int32_t i = 0; i < records; ++i) StarPolygon(emf, points, sidePx);
   return emf.Bytes(FrameOf(sidePx), FrameOf(sidePx));
+}
+
+// A clip of `side` x `side` single pixels on a grid over the picture, then `records`
+// regions of one pixel at the picture's centre combined with it by exclusive or
+// (EXTSELECTCLIPRGN, RGN_XOR: 64 bytes each), which takes the pixel out and puts it back
+// by turns: each meets the one pixel with every piece of the clip.
+inline std::vector<uint8_t> PixelXorsUnderPixelClip(int32_t side, int32_t records, int32_t sidePx) {
+  const int32_t centre = sidePx / 2;
+  return UnderPixelClip(side, records, sidePx, [&](TEmfBuilder& emf) {
+    SelectClipRectangles(emf, {{centre, centre, centre + 1, centre + 1}}, sidePx, 3);
+  });
 }
 
 // A clip of `side` x `side` single pixels on a grid over the picture, then `records`

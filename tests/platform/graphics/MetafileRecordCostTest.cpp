@@ -161,6 +161,7 @@ TEST(MetafileRecordCost, EveryRecordThatDrawsPaysAndEndsAtTheCeiling) {
                                 },
                                 [](TEmfBuilder& emf) { hostile::SelectPixelGridClip(emf, 16, s); })},
       {"EXTSELECTCLIPRGN", RepeatedEnhanced(2000, [](TEmfBuilder& emf) { hostile::SelectPixelGridClip(emf, 16, s); })},
+      {"EXTSELECTCLIPRGN by exclusive or", hostile::PixelXorsUnderPixelClip(16, 20000, s)},
       // Text.
       {"EXTTEXTOUTW", hostile::HugeTextRecords(200, 4, 20, s)},
       // Bitmaps, blends, gradients and patterns.
