@@ -153,6 +153,7 @@ const bool kCeilingPlaysRegistered = [] {
           {"PolygonFills", [] { return hostile::WholePolygons(100000, 1000); }},
           {"ZigzagPolygonFills", [] { return hostile::ZigzagPolygons(1000, 1000, 1000); }},
           {"HatchedPolygonFills", [] { return hostile::WholePolygons(100000, 1000, 5); }},  // HS_DIAGCROSS
+          {"HatchedStars", [] { return hostile::HatchedStars(125, 2000, 1000); }},
           {"WindowsPolygonFills", [] { return hostile::WindowsWholePolygons(100000, 1000); }},
           {"Blits", [] { return hostile::StretchedPixels(10000, 1000); }},
           {"WindowsBlits", [] { return hostile::WindowsStretchedPixels(10000, 1000); }},

@@ -128,6 +128,19 @@ inline std::vector<uint8_t> PixelClipUnderPolygons(int32_t side, int32_t records
   return emf.Bytes(FrameOf(sidePx), FrameOf(sidePx));
 }
 
+// `records` stars of `points` points as StarPolygon draws them, filled with a red hatch
+// (HS_DIAGCROSS unless another is given) on the opaque white background, no outline:
+// a row crosses hundreds of edges, and the hatch is painted in the short runs between.
+inline std::vector<uint8_t> HatchedStars(int32_t records, int32_t points, int32_t sidePx, int32_t hatch = 5) {
+  TEmfBuilder emf;
+  emf.Handles = 2;
+  emf.Rec(39, {1, 2, 0x0000FF, hatch});  // CREATEBRUSHINDIRECT: slot 1, hatched, red, hatch
+  emf.Rec(37, {1});                      // SELECTOBJECT
+  emf.Rec(37, {0x80000000 | 8});         // stock NULL_PEN
+  for (int32_t i = 0; i < records; ++i) StarPolygon(emf, points, sidePx);
+  return emf.Bytes(FrameOf(sidePx), FrameOf(sidePx));
+}
+
 // A clip of `side` x `side` single pixels on a grid over the picture, then `records`
 // regions of one pixel at the picture's centre combined with it by exclusive or
 // (EXTSELECTCLIPRGN, RGN_XOR: 64 bytes each), which takes the pixel out and puts it back

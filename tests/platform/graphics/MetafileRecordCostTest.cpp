@@ -121,6 +121,7 @@ TEST(MetafileRecordCost, EveryRecordThatDrawsPaysAndEndsAtTheCeiling) {
       {"POLYLINETO16", PolyRecord(89, 300, 200)},
       {"POLYPOLYLINE16", PolyRecord(90, 300, 200)},
       {"POLYPOLYGON16", PolyRecord(91, 300, 200)},
+      {"POLYGON of a star, hatched", hostile::HatchedStars(200, 300, s)},
       {"LINETO", hostile::CornerLines(2000, s)},
       {"SETPIXELV", hostile::DiagonalPixels(20000, s)},
       // Shapes, drawn; with no pen and no brush; and only added to a path.
