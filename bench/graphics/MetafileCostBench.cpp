@@ -174,6 +174,7 @@ const bool kCeilingPlaysRegistered = [] {
           {"FilledPaths", [] { return hostile::FilledPaths(100000, 1000); }},
           {"Lines", [] { return hostile::CornerLines(1000000, 1000); }},
           {"Curves", [] { return hostile::ZigzagCurves(1000, 1000, 1000); }},
+          {"WideCurves", [] { return hostile::ScatteredCurves(170, 1000, 1000, 40); }},
           {"TinyPolygons", [] { return hostile::TinyPolygonsBeside(100, 100000, 1000); }},
           {"Pixels", [] { return hostile::DiagonalPixels(1000000, 1000); }},
           {"ExcludedPixels", [] { return hostile::ExcludedPixels(1000000, 1000); }},

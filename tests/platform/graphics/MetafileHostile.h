@@ -396,16 +396,40 @@ inline std::vector<uint8_t> CornerLines(int32_t records, int32_t sidePx) {
   return emf.Bytes(FrameOf(sidePx), FrameOf(sidePx));
 }
 
-// `records` POLYBEZIER16 records of `segments` curves each, their points a zigzag across
-// the picture, drawn with the default pen.
-inline std::vector<uint8_t> ZigzagCurves(int32_t records, int32_t segments, int32_t sidePx) {
+// `records` POLYBEZIER16 records of the points (x, y pairs; a start and three more for
+// each curve), drawn with the default pen, or a black pen `penPx` wide when one is given.
+inline std::vector<uint8_t> RepeatedCurves(int32_t records, const std::vector<int32_t>& xy, int32_t sidePx,
+                                           int32_t penPx) {
   TEmfBuilder emf;
-  const int32_t points = 3 * segments + 1;
+  if (penPx > 0) {
+    emf.Handles = 2;
+    emf.Rec(38, {1, 0, penPx, 0, 0});  // CREATEPEN: slot 1, solid, width, black
+    emf.Rec(37, {1});                  // SELECTOBJECT
+  }
   // POLYBEZIER16: bounds, count, points
-  std::vector<int64_t> fields{0, 0, sidePx, sidePx, points};
-  PutPoints16(fields, Zigzag(points, sidePx));
+  std::vector<int64_t> fields{0, 0, sidePx, sidePx, static_cast<int64_t>(xy.size() / 2)};
+  PutPoints16(fields, xy);
   for (int32_t i = 0; i < records; ++i) emf.Rec(85, fields);
   return emf.Bytes(FrameOf(sidePx), FrameOf(sidePx));
+}
+
+// `records` POLYBEZIER16 records of `segments` curves each, their points a zigzag across
+// the picture, drawn with the default pen (12 KB a record of 1000 curves).
+inline std::vector<uint8_t> ZigzagCurves(int32_t records, int32_t segments, int32_t sidePx) {
+  return RepeatedCurves(records, Zigzag(3 * segments + 1, sidePx), sidePx, 0);
+}
+
+// `records` POLYBEZIER16 records of `segments` curves each, their points strewn over the
+// picture (the same for each record), drawn with a black pen `penPx` wide: curves that
+// run every way, each flattened into short segments that a wide pen draws over many rows.
+inline std::vector<uint8_t> ScatteredCurves(int32_t records, int32_t segments, int32_t sidePx, int32_t penPx) {
+  std::vector<int32_t> xy;
+  uint32_t state = 1;  // a linear congruential sequence, the same on every machine
+  for (int32_t i = 0; i < 2 * (3 * segments + 1); ++i) {
+    state = state * 1103515245u + 12345u;
+    xy.push_back(static_cast<int32_t>((state >> 8) % static_cast<uint32_t>(sidePx)));
+  }
+  return RepeatedCurves(records, xy, sidePx, penPx);
 }
 
 // `records` POLYPOLYGON16 records of `polygons` triangles each, a few pixels wide and

@@ -121,6 +121,7 @@ TEST(MetafileRecordCost, EveryRecordThatDrawsPaysAndEndsAtTheCeiling) {
       {"POLYLINETO16", PolyRecord(89, 300, 200)},
       {"POLYPOLYLINE16", PolyRecord(90, 300, 200)},
       {"POLYPOLYGON16", PolyRecord(91, 300, 200)},
+      {"POLYBEZIER16 of curves every way, with a wide pen", hostile::ScatteredCurves(200, 100, s, 40)},
       {"POLYGON of a star, hatched", hostile::HatchedStars(200, 300, s)},
       {"LINETO", hostile::CornerLines(2000, s)},
       {"SETPIXELV", hostile::DiagonalPixels(20000, s)},
