@@ -39,21 +39,7 @@ TWmfBuilder RedFillWmf() {
 // A 20-unit Arial font of an escapement (tenths of a degree) and "Wolf" drawn at (x, y) on
 // its baseline, transparently.
 TEmfBuilder WithTurnedText(TEmfBuilder emf, int32_t escapement, int32_t x, int32_t y) {
-  std::vector<uint8_t> face(64, 0);
-  const char16_t arial[] = u"Arial";
-  for (size_t i = 0; arial[i]; ++i) face[2 * i] = static_cast<uint8_t>(arial[i]);
-  // EXTCREATEFONTINDIRECTW: slot, height, width, escapement, orientation, weight,
-  // italic..charset, precisions, quality and pitch; the face name
-  emf.Rec(82, {1, -20, 0, escapement, escapement, 400, 0, 0}, face);
-  emf.Rec(37, {1});   // SELECTOBJECT
-  emf.Rec(22, {24});  // SETTEXTALIGN baseline
-  emf.Rec(18, {1});   // SETBKMODE transparent
-  const std::vector<uint8_t> text = {'W', 0, 'o', 0, 'l', 0, 'f', 0};
-  // EXTTEXTOUTW: bounds, graphics mode, scales, reference, count, string offset,
-  // options, rectangle, dx offset; the string
-  emf.Rec(84, {0, 0, -1, -1, 1, 0, 0, x, y, 4, 76, 0, 0, 0, -1, -1, 0}, text);
-  emf.Handles = 2;
-  return emf;
+  return AddTurnedText(emf, u"Wolf", -20, escapement, x, y);
 }
 
 // The box of the pixels that are not white.
@@ -596,8 +582,9 @@ TEST(MetafileTest, ClipRegionsClipByTheirRectangles) {
   }
 }
 
-// A font's escapement turns its text counter-clockwise as seen, whichever way the mapping
-// runs the logical y axis, and a world transform that turns the axes turns the text too.
+// A font's escapement turns its text counter-clockwise as seen, whatever the viewport's
+// signs, but clockwise under a window whose extents differ in sign (a chart's y axis
+// running up); a world transform that turns the axes turns the text too.
 TEST(MetafileTest, TextTurnsWithTheEscapementAndTheWorldTransform) {
   const float one = 1.0f, zero = 0.0f;
   struct TCase {
@@ -607,12 +594,21 @@ TEST(MetafileTest, TextTurnsWithTheEscapementAndTheWorldTransform) {
     TPoint Origin;  // where its reference point lands
   } cases[] = {
       {"escapement", WithTurnedText(TEmfBuilder(), 900, 30, 80), true, {30, 80}},
-      {"logical y up",
+      {"window's y running up",
        WithTurnedText(TEmfBuilder()
                           .Rec(17, {8})         // SETMAPMODE anisotropic
                           .Rec(9, {100, -100})  // SETWINDOWEXTEX
                           .Rec(11, {96, 96})    // SETVIEWPORTEXTEX
                           .Rec(10, {0, 100}),   // SETWINDOWORGEX
+                      900, 30, 80),
+       false,
+       {29, 19}},
+      {"viewport's y running up",
+       WithTurnedText(TEmfBuilder()
+                          .Rec(17, {8})        // SETMAPMODE anisotropic
+                          .Rec(9, {100, 100})  // SETWINDOWEXTEX
+                          .Rec(11, {96, -96})  // SETVIEWPORTEXTEX
+                          .Rec(12, {0, 96}),   // SETVIEWPORTORGEX
                       900, 30, 20),
        true,
        {29, 77}},
