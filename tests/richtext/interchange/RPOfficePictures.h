@@ -1,7 +1,7 @@
 // The pictures LibreOffice reads from RTF files: every file converted to flat ODT in one
 // call, cached in the build folder under a key of the files' names and bytes, and its
-// pictures counted; and the picture files it writes beside an HTML page made of one. A
-// missing LibreOffice is an error that the test reports.
+// pictures counted or their frames measured; and the picture files it writes beside an
+// HTML page made of one. A missing LibreOffice is an error that the test reports.
 #pragma once
 
 #include <algorithm>
@@ -37,18 +37,17 @@ inline std::string OfficeMissing() {
   return "soffice is missing: install the Debian package libreoffice-writer-nogui (scripts/setup.sh)";
 }
 
-// The pictures LibreOffice reads from each file (by file name), or an error.
-struct TOfficePictureCounts {
-  std::map<std::string, int64_t> Count;
+// The flat ODT documents LibreOffice makes of files (by file name), or an error.
+struct TOfficeDocuments {
+  std::map<std::string, std::string> Fodt;
   std::string Error;
 };
 
 // Converts the files (into the cache cacheName beside the test program) unless the cache
 // holds them already.
-inline TOfficePictureCounts OfficePictureCounts(std::vector<std::filesystem::path> files,
-                                                const std::string& cacheName) {
+inline TOfficeDocuments OfficeFlatDocuments(std::vector<std::filesystem::path> files, const std::string& cacheName) {
   namespace fs = std::filesystem;
-  TOfficePictureCounts result;
+  TOfficeDocuments result;
   result.Error = OfficeMissing();
   if (!result.Error.empty()) return result;
   const fs::path dir = BesideTestProgram(cacheName);
@@ -81,9 +80,63 @@ inline TOfficePictureCounts OfficePictureCounts(std::vector<std::filesystem::pat
     if (!result.Error.empty()) return result;
     WritePeerFile(dir / "key", keyText);
   }
-  for (const fs::path& file : files)
-    result.Count[file.filename().string()] = OfficeImagesOf(ReadPeerFile(converted(file)));
+  for (const fs::path& file : files) result.Fodt[file.filename().string()] = ReadPeerFile(converted(file));
   return result;
+}
+
+// The pictures LibreOffice reads from each file (by file name), or an error.
+struct TOfficePictureCounts {
+  std::map<std::string, int64_t> Count;
+  std::string Error;
+};
+
+inline TOfficePictureCounts OfficePictureCounts(std::vector<std::filesystem::path> files,
+                                                const std::string& cacheName) {
+  const TOfficeDocuments documents = OfficeFlatDocuments(std::move(files), cacheName);
+  TOfficePictureCounts result;
+  result.Error = documents.Error;
+  for (const auto& [name, fodt] : documents.Fodt) result.Count[name] = OfficeImagesOf(fodt);
+  return result;
+}
+
+// A length of an ODF attribute ("1.9689in", "5.001cm", "12pt") in pixels at 96 per inch;
+// -1 for a unit it does not know.
+inline double OfficeLengthPx(const std::string& length) {
+  if (length.empty() || !(std::isdigit(static_cast<unsigned char>(length[0])) || length[0] == '.')) return -1;
+  size_t unit = 0;
+  const double value = std::stod(length, &unit);
+  const std::string name = length.substr(unit);
+  const struct {
+    const char* Unit;
+    double Px;
+  } units[] = {{"in", 96}, {"cm", 96 / 2.54}, {"mm", 96 / 25.4}, {"pt", 96 / 72.0}, {"pc", 16}, {"px", 1}};
+  for (const auto& u : units)
+    if (name == u.Unit) return value * u.Px;
+  return -1;
+}
+
+// The frames of a flat ODT document's body that hold a picture, in document order (in
+// table cells too): their sizes in pixels at 96 per inch.
+struct TOfficeFrame {
+  double WidthPx = 0, HeightPx = 0;
+};
+inline std::vector<TOfficeFrame> OfficeFramesOf(const std::string& fodt) {
+  std::vector<TOfficeFrame> frames;
+  const auto attribute = [](const std::string& tag, const std::string& name) {
+    const size_t at = tag.find(" " + name + "=\"");
+    if (at == std::string::npos) return std::string();
+    const size_t from = at + name.size() + 3;
+    return tag.substr(from, tag.find('"', from) - from);
+  };
+  static const std::string frame = "<draw:frame ", frameEnd = "</draw:frame>";
+  for (size_t at = fodt.find(frame, fodt.find("<office:body")); at != std::string::npos;
+       at = fodt.find(frame, at + 1)) {
+    const std::string tag = fodt.substr(at, fodt.find('>', at) - at);
+    const size_t end = fodt.find(frameEnd, at);
+    if (end == std::string::npos || fodt.substr(at, end - at).find("<draw:image ") == std::string::npos) continue;
+    frames.push_back({OfficeLengthPx(attribute(tag, "svg:width")), OfficeLengthPx(attribute(tag, "svg:height"))});
+  }
+  return frames;
 }
 
 // The picture files LibreOffice writes beside the HTML page it makes of an RTF file: how
