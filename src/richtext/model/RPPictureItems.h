@@ -55,9 +55,9 @@ void SetRPAnimatorUpdater(TRPAnimatorUpdater updater);
 void SetRPPngGraphicClass(TGraphicClass graphicClass);
 TGraphicClass GetRPPngGraphicClass();
 
-// "{\pict" with the \dibitmap0 form of a bitmap: its size words (the goal the size it is
-// shown at, its own unless shownPx is given), then the hex digits of its stream without
-// the file header, and "}".
+// "{\pict" with the \dibitmap0 form of a bitmap: its size words (its goal is shownPx
+// when given, else its own size), then the hex digits of its stream without the file
+// header, and "}".
 AnsiString RtfBitmapPicture(const TBitmap& bitmap, const AnsiString& scaling, TSize shownPx);
 // Any graphic as an RTF picture group: a JPEG image (with rprtfSaveJpegAsJpeg) or a PNG
 // image in its own format; a bitmap, and a graphic stored as one (TGraphic::StoredClass),
