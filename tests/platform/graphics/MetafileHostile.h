@@ -251,8 +251,10 @@ inline std::vector<uint8_t> HugeTextRecords(int32_t records, int32_t letters, in
   emf.Rec(37, {1});   // SELECTOBJECT
   emf.Rec(22, {24});  // SETTEXTALIGN: baseline
   std::vector<uint8_t> text;
-  for (int32_t i = 0; i < letters; ++i)
-    text.insert(text.end(), {static_cast<uint8_t>(letter & 0xFF), static_cast<uint8_t>(letter >> 8)});
+  for (int32_t i = 0; i < letters; ++i) {
+    text.push_back(static_cast<uint8_t>(letter & 0xFF));
+    text.push_back(static_cast<uint8_t>(letter >> 8));
+  }
   for (int32_t i = 0; i < records; ++i)
     // EXTTEXTOUTW: bounds, graphics mode, scales, reference, count, string offset,
     // options, rectangle, dx offset (none); the string
