@@ -153,6 +153,7 @@ const bool kCeilingPlaysRegistered = [] {
           {"PolygonFills", [] { return hostile::WholePolygons(100000, 1000); }},
           {"ZigzagPolygonFills", [] { return hostile::ZigzagPolygons(1000, 1000, 1000); }},
           {"HatchedPolygonFills", [] { return hostile::WholePolygons(100000, 1000, 5); }},  // HS_DIAGCROSS
+          {"HatchedStars", [] { return hostile::HatchedStars(125, 2000, 1000); }},
           {"WindowsPolygonFills", [] { return hostile::WindowsWholePolygons(100000, 1000); }},
           {"Blits", [] { return hostile::StretchedPixels(10000, 1000); }},
           {"WindowsBlits", [] { return hostile::WindowsStretchedPixels(10000, 1000); }},
@@ -173,6 +174,7 @@ const bool kCeilingPlaysRegistered = [] {
           {"FilledPaths", [] { return hostile::FilledPaths(100000, 1000); }},
           {"Lines", [] { return hostile::CornerLines(1000000, 1000); }},
           {"Curves", [] { return hostile::ZigzagCurves(1000, 1000, 1000); }},
+          {"WideCurves", [] { return hostile::ScatteredCurves(170, 1000, 1000, 40); }},
           {"TinyPolygons", [] { return hostile::TinyPolygonsBeside(100, 100000, 1000); }},
           {"Pixels", [] { return hostile::DiagonalPixels(1000000, 1000); }},
           {"ExcludedPixels", [] { return hostile::ExcludedPixels(1000000, 1000); }},
@@ -210,6 +212,8 @@ const bool kCeilingPlaysRegistered = [] {
              });
            }},
           {"SavedPixelClips", [] { return hostile::SavedPixelClips(64, 1000000, 1000); }},
+          {"PixelXorsUnderPixelClip", [] { return hostile::PixelXorsUnderPixelClip(64, 31000, 1000); }},
+          {"PixelXorsUnderPixelClip20MB", [] { return hostile::PixelXorsUnderPixelClip(64, 310000, 1000); }},
           {"InvertingBlits", [] { return hostile::InvertingBlits(10000, 1000); }},
           {"PatInvertBlits", [] { return hostile::InvertingBlits(10000, 1000, 0x005A0049); }},
           {"WindowsInvertingBlits", [] { return hostile::WindowsInvertingBlits(10000, 1000); }},

@@ -7,7 +7,7 @@
 
 #include <QGlyphRun>
 #include <QImage>
-#include <QListWidget>
+#include <QAbstractItemView>
 #include <QTextLayout>
 #include <algorithm>
 #include <filesystem>
@@ -282,7 +282,7 @@ TEST_F(MainWindowBooks, AFolderWhereAWolfFileGoesIsNamedAsTheCause) {
 // that its layout gives the character, laid out as the list's style lays out an item's
 // text (in the list's font, left to right). The isolates around a name draw nothing (an
 // empty glyph where the next character stands) and have no place.
-std::vector<std::optional<qreal>> DrawnCharacters(const QListWidget& list, const QString& text) {
+std::vector<std::optional<qreal>> DrawnCharacters(const QAbstractItemView& list, const QString& text) {
   QTextLayout layout(text, list.font());
   QTextOption option;
   option.setTextDirection(Qt::LeftToRight);
@@ -332,10 +332,11 @@ TEST_F(MainWindowBooks, ADamagedEntryIsNamedWithEveryCharacterInItsPlace) {
     EXPECT_EQ(lines[2], (TfrmMain::TLogLine{before + c.Shown + after, lkError}));
 
     // The line as the list holds and draws it.
-    const auto& list = *static_cast<QListWidget*>(w.lbxLog->Widget());
-    const WideString line = FromQString(list.item(2)->text());
+    const auto& list = *static_cast<QAbstractItemView*>(w.lbxLog->Widget());
+    const QString shown = list.model()->index(2, 0).data().toString();
+    const WideString line = FromQString(shown);
     ASSERT_TRUE(line.starts_with(before) && line.ends_with(after));
-    const std::vector<std::optional<qreal>> drawn = DrawnCharacters(list, list.item(2)->text());
+    const std::vector<std::optional<qreal>> drawn = DrawnCharacters(list, shown);
     const size_t nameEnd = line.size() - after.size();
     std::optional<qreal> sentenceBefore, nameLeft, nameRight, sentenceAfter, previous, letter;
     for (size_t i = 0; i < drawn.size(); ++i) {

@@ -22,19 +22,27 @@ void AppendDifference(const TRect& a, const TRect& b, TClipPieces& out) {
 
 }  // namespace
 
+// The pieces are cut by each rectangle of b in turn. A cut that meets none of them
+// changes nothing and copies nothing; one that does writes the pieces into the other of
+// two lists kept for the whole subtraction, so many cuts cost no allocation each.
 bool SubtractPieces(const TClipPieces& a, const TClipPieces& b, size_t limit, TClipPieces& out) {
-  TClipPieces now;
+  TClipPieces now, next;
+  now.reserve(a.size());
   for (const TRect& r : a)
     if (!IsRectEmpty(r)) now.push_back(r);
   for (const TRect& cut : b) {
-    if (IsRectEmpty(cut)) continue;
-    TClipPieces next;
+    TRect both;
+    if (IsRectEmpty(cut) ||
+        std::none_of(now.begin(), now.end(), [&](const TRect& r) { return IntersectRect(&both, r, cut); }))
+      continue;
+    next.clear();
     for (const TRect& r : now) {
       AppendDifference(r, cut, next);
       if (next.size() > limit) return false;
     }
-    now = std::move(next);
+    now.swap(next);
   }
+  if (now.size() > limit) return false;
   out = std::move(now);
   return true;
 }

@@ -75,11 +75,13 @@ void TMetafilePlayer::SelectClipRegion(const std::vector<TRect>& targetRects, ui
   }
   const size_t limit = ClipLimit();
   // Making rectangles disjoint sorts them into bands, and meets each that is not banded
-  // with the pieces made before it; combining meets the region's pieces with the clip's.
+  // with the pieces made before it; combining meets the region's pieces with the clip's,
+  // both ways for an exclusive or (what each has that the other has not).
   const auto count = static_cast<int64_t>(std::min(rects.size(), limit));
   const int64_t clipPieces = static_cast<int64_t>(std::max<size_t>(State.ClipPieces.Size(), 1));
   const int64_t sorting = count * static_cast<int64_t>(std::bit_width(static_cast<size_t>(count)));
-  const int64_t meeting = count * ((BandedPieces(rects) ? 1 : count) + (mode == RGN_COPY ? 0 : clipPieces));
+  const int64_t combining = mode == RGN_COPY ? 0 : (mode == RGN_XOR ? 2 : 1) * clipPieces;
+  const int64_t meeting = count * ((BandedPieces(rects) ? 1 : count) + combining);
   if (!Afford((sorting + meeting) * work::ClipPiece)) return;
   std::vector<TRect> region;
   if (!DisjointPieces(rects, limit, region)) {

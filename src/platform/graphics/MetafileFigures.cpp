@@ -81,8 +81,10 @@ void TMetafilePlayer::PolyBezier(std::span<const TPointD> points, bool fromCurre
   if (fromCurrent) all.push_back(State.Position);
   all.insert(all.end(), points.begin(), points.end());
   if (all.size() < 4 || !CheckPoints(all.size() / 3 * 16 + 1) || !PayForFigures(1, all.size() / 3 * 16 + 1)) return;
-  std::vector<TPointD> flat{all[0]};
   constexpr int kSteps = 16;
+  std::vector<TPointD> flat;
+  flat.reserve(all.size() / 3 * kSteps + 1);
+  flat.push_back(all[0]);
   for (size_t i = 0; i + 3 < all.size(); i += 3) {
     const TPointD p0 = all[i], p1 = all[i + 1], p2 = all[i + 2], p3 = all[i + 3];
     for (int s = 1; s <= kSteps; ++s) {

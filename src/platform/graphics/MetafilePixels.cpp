@@ -7,8 +7,8 @@
 // upper ends, so an edge is looked at only on its rows) and the clip's pieces that cover
 // it (sorted by their left sides); each row's runs of inside cells are cut to those
 // pieces. A fill costs its lists made (work::FillCall); a row one unit, its edges'
-// crossings worked out and sorted, and one per piece it meets; its runs pay as the pixels
-// of a solid fill, a hatch or a pattern (blitted ones).
+// crossings worked out and put in order (TRowCrossings), and one per piece it meets; its
+// runs pay as the pixels of a solid fill, a hatch or a pattern (blitted ones).
 //
 // Shading: a pixel's centre is solved for its coordinates (a, b) along the figure's two
 // edges (kept multiplied by the parallelogram's area, so the test of where it lies needs
@@ -103,6 +103,63 @@ void NarrowTo(double c0, double cx, double lo, double hi, double& from, double& 
   to = std::min(to, b);
 }
 
+// The crossings of a fill's edges with the row being filled, in order along the row.
+// The edges of a figure that cross one row mostly cross the next in the same order (they
+// change places only where they cross each other), so the order is carried from row to
+// row: a row's crossings are worked out where they stand and the order is mended by
+// insertion, which moves the edges that joined and those that crossed. An order changed
+// too much for that (edges crossing everywhere, as a zigzag's do) is sorted anew.
+class TRowCrossings {
+public:
+  struct TCrossing {
+    double X;
+    int Dir;
+    const TFillEdge* Edge;
+  };
+
+  // Moves to the row whose centre is yc (below the last one): the edges that end above it
+  // leave, those of edges[next...] (sorted by their upper ends) that begin above it join.
+  void MoveTo(double yc, std::span<const TFillEdge> edges, size_t& next) {
+    FY = yc;
+    for (; next < edges.size() && edges[next].Y0 <= yc; ++next)
+      FCrossings.push_back({0, edges[next].Dir, &edges[next]});
+    std::erase_if(FCrossings, [yc](const TCrossing& c) { return c.Edge->Y1 <= yc; });
+  }
+  size_t Size() const noexcept { return FCrossings.size(); }
+  // Works out where the edges cross the row and puts the crossings in order along it (by
+  // x, then direction); returns the units the order took (WorkMeter.h): a SortedEdge for
+  // each place an edge moved, and a sort's price when the order was sorted anew.
+  int64_t Order() {
+    for (TCrossing& c : FCrossings) {
+      const TFillEdge& e = *c.Edge;
+      c.X = e.X0 + (FY - e.Y0) * (e.X1 - e.X0) / (e.Y1 - e.Y0);
+    }
+    const size_t n = FCrossings.size(), movesAllowed = 2 * n;
+    size_t moves = 0;
+    for (size_t i = 1; i < n && moves <= movesAllowed; ++i) {
+      const TCrossing c = FCrossings[i];
+      size_t j = i;
+      for (; j > 0 && Before(c, FCrossings[j - 1]); --j) FCrossings[j] = FCrossings[j - 1];
+      FCrossings[j] = c;
+      moves += i - j;
+    }
+    int64_t units = static_cast<int64_t>(moves) * work::SortedEdge;
+    if (moves > movesAllowed) {
+      std::sort(FCrossings.begin(), FCrossings.end(), Before);
+      units += static_cast<int64_t>(n) * work::SortedEdge * static_cast<int64_t>(std::bit_width(n));
+    }
+    return units;
+  }
+  const std::vector<TCrossing>& All() const noexcept { return FCrossings; }
+
+private:
+  static bool Before(const TCrossing& a, const TCrossing& b) noexcept {
+    return a.X < b.X || (a.X == b.X && a.Dir < b.Dir);
+  }
+  double FY = 0;  // the centre of the row
+  std::vector<TCrossing> FCrossings;
+};
+
 }  // namespace
 
 void TMetafilePlayer::FillEdges(std::vector<TFillEdge> edges, double top, double bottom) {
@@ -175,14 +232,11 @@ void TMetafilePlayer::FillEdges(std::vector<TFillEdge> edges, double top, double
     target.Wrote(y, xa, xb);
     return true;
   };
-  std::vector<const TFillEdge*> rowEdges;
+  TRowCrossings rowCrossings;
   std::vector<TRect> rowPieces;
-  std::vector<std::pair<double, int>> crossings;
   size_t nextEdge = 0, nextPiece = 0;
   for (int32_t y = y0; y < y1; ++y) {
-    const double yc = y + 0.5;
-    while (nextEdge < edges.size() && edges[nextEdge].Y0 <= yc) rowEdges.push_back(&edges[nextEdge++]);
-    std::erase_if(rowEdges, [yc](const TFillEdge* e) { return e->Y1 <= yc; });
+    rowCrossings.MoveTo(y + 0.5, edges, nextEdge);
     for (; nextPiece < pieces.size() && pieces[nextPiece].Top <= y; ++nextPiece) {
       const TRect& piece = pieces[nextPiece];
       rowPieces.insert(std::upper_bound(rowPieces.begin(), rowPieces.end(), piece,
@@ -190,23 +244,21 @@ void TMetafilePlayer::FillEdges(std::vector<TFillEdge> edges, double top, double
                        piece);
     }
     std::erase_if(rowPieces, [y](const TRect& r) { return r.Bottom <= y; });
-    const auto crossing = static_cast<int64_t>(rowEdges.size());
-    const int64_t perEdge =
-        work::CrossedEdge + work::SortedEdge * static_cast<int64_t>(std::bit_width(rowEdges.size()));
-    if (!Afford(1 + crossing * perEdge + static_cast<int64_t>(rowPieces.size()))) return;
-    if (rowEdges.empty() || rowPieces.empty()) continue;
-    crossings.clear();
-    for (const TFillEdge* e : rowEdges)
-      crossings.push_back({e->X0 + (yc - e->Y0) * (e->X1 - e->X0) / (e->Y1 - e->Y0), e->Dir});
-    std::sort(crossings.begin(), crossings.end());
+    if (!Afford(1 + static_cast<int64_t>(rowCrossings.Size()) * work::CrossedEdge +
+                static_cast<int64_t>(rowPieces.size())))
+      return;
+    if (rowCrossings.Size() == 0 || rowPieces.empty()) continue;
+    // Paid once done: putting the crossings in order costs at most a sort of them.
+    if (!Afford(rowCrossings.Order())) return;
+    const auto& crossings = rowCrossings.All();
     int winding = 0;
     size_t piece = 0;  // the runs go rightwards, and so do the pieces they meet
     for (size_t i = 0; i + 1 < crossings.size(); ++i) {
-      winding += crossings[i].second;
+      winding += crossings[i].Dir;
       const bool inside = State.PolyFillMode == WINDING ? winding != 0 : (i % 2) == 0;
       if (!inside) continue;
-      const int32_t xa = std::max(clip.Left, static_cast<int32_t>(std::ceil(Bounded(crossings[i].first - 0.5))));
-      const int32_t xb = std::min(clip.Right, static_cast<int32_t>(std::ceil(Bounded(crossings[i + 1].first - 0.5))));
+      const int32_t xa = std::max(clip.Left, static_cast<int32_t>(std::ceil(Bounded(crossings[i].X - 0.5))));
+      const int32_t xb = std::min(clip.Right, static_cast<int32_t>(std::ceil(Bounded(crossings[i + 1].X - 0.5))));
       if (xa >= xb) continue;
       while (piece < rowPieces.size() && rowPieces[piece].Right <= xa) ++piece;
       for (size_t k = piece; k < rowPieces.size() && rowPieces[k].Left < xb; ++k) {

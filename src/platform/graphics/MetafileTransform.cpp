@@ -60,13 +60,21 @@ double TMetafilePlayer::ScaleY() const noexcept {
   return std::hypot(t.M21, t.M22);
 }
 
+// The escapement turns counter-clockwise as the picture shows it, whichever way the
+// mapping runs the axes, except that a window whose two extents differ in sign turns it
+// the other way: chart programs set such a window for a y axis running up and write a
+// vertical axis title at 2700, which then reads upwards, as readers draw these files.
+// A viewport's signs, a metric mapping mode and the picture's placement turn nothing
+// (they only stretch the angle with their sizes); a world transform that turns the axes
+// turns the text with them.
 int32_t TMetafilePlayer::TargetEscapement(int32_t escapement) const noexcept {
-  const TXForm t = State.World.Then(PageTransform()).Then(FOutput);
-  // Counter-clockwise as seen: towards lower y where the logical y axis runs down the
-  // target, towards higher y where the mapping turns it up.
-  const double turn = (escapement % 3600) * std::numbers::pi / 1800.0;
-  const double x = std::cos(turn), y = (t.Determinant() > 0 ? -1 : 1) * std::sin(turn);
-  const double dx = x * t.M11 + y * t.M21, dy = x * t.M12 + y * t.M22;
+  const bool windowMirrors = (State.MapMode == MM_ISOTROPIC || State.MapMode == MM_ANISOTROPIC) &&
+                             (State.WindowExt.X < 0) != (State.WindowExt.Y < 0);
+  const double turn = ((windowMirrors ? -escapement : escapement) % 3600) * std::numbers::pi / 1800.0;
+  const TXForm& w = State.World;
+  const double x = std::cos(turn), y = (w.Determinant() > 0 ? -1 : 1) * std::sin(turn);
+  const TXForm page = PageTransform().Then(FOutput);
+  const double dx = (x * w.M11 + y * w.M21) * std::abs(page.M11), dy = (x * w.M12 + y * w.M22) * std::abs(page.M22);
   if (!(std::hypot(dx, dy) > 0)) return escapement;
   const auto tenths = static_cast<int32_t>(std::lround(std::atan2(-dy, dx) * 1800.0 / std::numbers::pi));
   return (tenths + 3600) % 3600;

@@ -41,14 +41,18 @@ inline constexpr int64_t BitmapRead = 2500;
 // A pixel shaded from where it lies in a figure (a gradient's colours, a parallelogram
 // blit's source).
 inline constexpr int64_t ShadedPixel = 8;
-// An edge of a filled figure crossing a row (where it crosses worked out), and a further
-// SortedEdge for each doubling of the edges crossing the row (the crossings are sorted).
-inline constexpr int64_t CrossedEdge = 4;
+// An edge of a filled figure crossing a row: where it crosses worked out, its place in
+// the row's order checked, and the run it opens or closes found. Putting the crossings
+// in order costs a further SortedEdge for each place an edge moves, or for each doubling
+// of them when they are sorted anew.
+inline constexpr int64_t CrossedEdge = 8;
 inline constexpr int64_t SortedEdge = 2;
 // A segment of a pen's stroke on a row: its run there worked out (a slanted one's ends
 // found by two divisions), beside merging the row's runs (a further SortedEdge for each
-// doubling of them, or CountedRun) and the calls and pixels that write them.
-inline constexpr int64_t SegmentOnRow = 6;
+// doubling of them, or CountedRun) and the calls and pixels that write them. Priced as
+// the segments of curves strewn every way cost, which take twice as long as those of a
+// regular zigzag: which way each runs cannot be foretold.
+inline constexpr int64_t SegmentOnRow = 12;
 // A column of a stroke's row whose runs are merged by counting those that open and close
 // there (when they are too many to sort), and a run so counted.
 inline constexpr int64_t CountedColumn = 1;

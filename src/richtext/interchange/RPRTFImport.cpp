@@ -262,16 +262,23 @@ void TRPRTFImport::NewPicture(TRPRTFPicture* rtfPicture, std::unique_ptr<TGraphi
   item->Hint = hint;
 
   if (auto* picture = dynamic_cast<TRPGraphicItemInfo*>(item.get()); picture && picture->Image) {
-    // Metafiles and scaled pictures are shown at the size the document gives them.
-    if (rtfPicture &&
-        (rtfPicture->PicType == rtf_pict_WMF || rtfPicture->PicType == rtf_pict_EMF || rtfPicture->PicScaleX != 100)) {
-      const int32_t width = rtfPicture->SuggestedWidth > 0 ? rtfPicture->SuggestedWidth : picture->Image->Width();
-      const int32_t height = rtfPicture->SuggestedHeight > 0 ? rtfPicture->SuggestedHeight : picture->Image->Height();
+    // Every picture is shown at the size the document gives it: its goal size on each
+    // axis that has one, else its own, times its scale. A bitmap shown at its own size
+    // stays unstretched; a metafile keeps the size it is given.
+    if (rtfPicture) {
+      const TGraphic& image = *picture->Image;
+      const int32_t width = rtfPicture->SuggestedWidth > 0 ? rtfPicture->SuggestedWidth : image.Width();
+      const int32_t height = rtfPicture->SuggestedHeight > 0 ? rtfPicture->SuggestedHeight : image.Height();
       auto scaled = [](int32_t size, int32_t percent) {
         return static_cast<int32_t>(Round(std::clamp(size / 100.0 * percent, 0.0, double{RPRTFMaxPixels})));
       };
-      picture->ImageWidth = scaled(width, rtfPicture->PicScaleX);
-      picture->ImageHeight = scaled(height, rtfPicture->PicScaleY);
+      const int32_t shownWidth = scaled(width, rtfPicture->PicScaleX);
+      const int32_t shownHeight = scaled(height, rtfPicture->PicScaleY);
+      const bool metafile = rtfPicture->PicType == rtf_pict_WMF || rtfPicture->PicType == rtf_pict_EMF;
+      if (metafile || shownWidth != image.Width() || shownHeight != image.Height()) {
+        picture->ImageWidth = shownWidth;
+        picture->ImageHeight = shownHeight;
+      }
     }
     if (FProps.StoreImagesFileNames) picture->ImageFileName = fileName;
   }

@@ -1,5 +1,6 @@
 // Pictures and embedded objects: collecting their data and reporting them.
 #include <algorithm>
+#include <cstdint>
 #include <span>
 #include <utility>
 
@@ -73,12 +74,14 @@ TRPRTFErrorCode TRPRTFReader::EndPicture() {
       return rtf_ec_OK;
     }
   }
-  if (picture->PicWGoal != 0 && picture->PicHGoal != 0) {
-    picture->SuggestedWidth =
-        static_cast<int32_t>(Round(static_cast<double>(picture->PicWGoal) * PixelsPerInch / 1440));
-    picture->SuggestedHeight =
-        static_cast<int32_t>(Round(static_cast<double>(picture->PicHGoal) * PixelsPerInch / 1440));
-  }
+  // Each goal gives the size along its own axis (a side without one, or with one of no
+  // length, keeps the picture's own), as readers of RTF take them.
+  const auto goalPixels = [this](int32_t twips) {
+    if (twips <= 0) return 0;
+    return static_cast<int32_t>(std::min<int64_t>(Round(static_cast<double>(twips) * PixelsPerInch / 1440), INT32_MAX));
+  };
+  picture->SuggestedWidth = goalPixels(picture->PicWGoal);
+  picture->SuggestedHeight = goalPixels(picture->PicHGoal);
   picture->Data.SetPosition(0);
   bool inserted = false;
   const bool empty = !graphic;

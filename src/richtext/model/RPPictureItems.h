@@ -55,19 +55,21 @@ void SetRPAnimatorUpdater(TRPAnimatorUpdater updater);
 void SetRPPngGraphicClass(TGraphicClass graphicClass);
 TGraphicClass GetRPPngGraphicClass();
 
-// "{\pict" with the \dibitmap0 form of a bitmap: its size words, then the hex digits of
-// its stream without the file header, and "}".
-AnsiString RtfBitmapPicture(const TBitmap& bitmap, const AnsiString& scaling);
+// "{\pict" with the \dibitmap0 form of a bitmap: its size words (its goal is shownPx
+// when given, else its own size), then the hex digits of its stream without the file
+// header, and "}".
+AnsiString RtfBitmapPicture(const TBitmap& bitmap, const AnsiString& scaling, TSize shownPx);
 // Any graphic as an RTF picture group: a JPEG image (with rprtfSaveJpegAsJpeg) or a PNG
 // image in its own format; a bitmap, and a graphic stored as one (TGraphic::StoredClass),
 // as the bitmap it shows; a metafile as a metafile; anything else as a bitmap with
 // rprtfSaveBitmapDefault (drawn on white when it cannot become one), else drawn into a
-// metafile. scaling is put after "\pict". An enhanced metafile goes out converted with
-// rprtfSaveEMFAsWMF, by the export's conversions (none: converted for itself, with no
-// bound beyond the picture's own), unless they answer that its bitmaps do not fit: then
-// as it is.
+// metafile. scaling is put after "\pict"; a picture other than a metafile shown at
+// shownPx (when given) states it as its goal size. An enhanced metafile goes out
+// converted with rprtfSaveEMFAsWMF, by the export's conversions (none: converted for
+// itself, with no bound beyond the picture's own), unless they answer that its bitmaps do
+// not fit: then as it is.
 AnsiString RtfGraphicPicture(const TGraphic& graphic, const AnsiString& scaling, uint32_t rtfOptions,
-                             TRPRTFConversions* conversions);
+                             TRPRTFConversions* conversions, TSize shownPx = {});
 // Image index of imageList as an RTF picture: with rprtfSaveBitmapDefault a bitmap of
 // the list's image size with the image drawn on white, else the image drawn into a
 // Windows metafile of that size (\wmetafile1, sizes in pixels).

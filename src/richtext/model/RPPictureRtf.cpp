@@ -1,4 +1,6 @@
 // Pictures and bullets as RTF picture groups.
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,6 +32,12 @@ AnsiString ScaleWord(const char* word, int32_t stretched, int32_t natural) {
   return word + std::to_string(Round(stretched * 100.0 / natural));
 }
 
+// \picwgoal / \pichgoal of a picture shown at shownPx: twips, 15 a pixel.
+AnsiString GoalWords(TSize shownPx) {
+  const auto twips = [](int32_t px) { return std::to_string(std::min<int64_t>(int64_t{px} * 15, INT32_MAX)); };
+  return "\\picwgoal" + twips(shownPx.cx) + "\\pichgoal" + twips(shownPx.cy);
+}
+
 // A bitmap of any graphic: assigned, or, when the graphic cannot become one, the graphic
 // drawn on white.
 std::unique_ptr<TBitmap> AsBitmap(const TGraphic& graphic) {
@@ -56,13 +64,13 @@ std::unique_ptr<TBitmap> AsBitmap(const TGraphic& graphic) {
 void SetRPPngGraphicClass(TGraphicClass graphicClass) { PngGraphicClass() = graphicClass; }
 TGraphicClass GetRPPngGraphicClass() { return PngGraphicClass(); }
 
-AnsiString RtfBitmapPicture(const TBitmap& bitmap, const AnsiString& scaling) {
+AnsiString RtfBitmapPicture(const TBitmap& bitmap, const AnsiString& scaling, TSize shownPx) {
   const AnsiString hex = RPFSavePictureToHex(bitmap);
+  const TSize goal = shownPx.cx > 0 && shownPx.cy > 0 ? shownPx : TSize{bitmap.Width(), bitmap.Height()};
   return "{\\pict" + scaling +
-         Format(
-             "\\dibitmap0\\wbmwidthbytes%d\\picw%d\\pich%d\\picwgoal%d\\pichgoal%d ",
-             {bitmap.BytesPerScanLine(), bitmap.Width(), bitmap.Height(), bitmap.Width() * 15, bitmap.Height() * 15}) +
-         hex.substr(std::min(hex.size(), BitmapFileHeaderHexChars)) + "}";
+         Format("\\dibitmap0\\wbmwidthbytes%d\\picw%d\\pich%d",
+                {bitmap.BytesPerScanLine(), bitmap.Width(), bitmap.Height()}) +
+         GoalWords(goal) + " " + hex.substr(std::min(hex.size(), BitmapFileHeaderHexChars)) + "}";
 }
 
 void TRPGraphicItemInfo::SaveRTF(TStream& stream, TRPRTFSaveContext& context, const AnsiString&, int32_t) const {
@@ -120,23 +128,24 @@ AnsiString RtfDrawnMetafilePicture(int32_t widthPx, int32_t heightPx, const std:
 }  // namespace
 
 AnsiString RtfGraphicPicture(const TGraphic& graphic, const AnsiString& scaling, uint32_t rtfOptions,
-                             TRPRTFConversions* conversions) {
+                             TRPRTFConversions* conversions, TSize shownPx) {
   const int32_t width = graphic.Width(), height = graphic.Height();
+  const bool shown = shownPx.cx > 0 && shownPx.cy > 0;
   const bool jpeg = dynamic_cast<const TJPEGImage*>(&graphic) != nullptr;
   const bool png = PngGraphicClass() && graphic.ClassType() == PngGraphicClass();
   if ((jpeg && (rtfOptions & rprtfSaveJpegAsJpeg)) || png)
     return "{\\pict" + scaling +
-           Format(jpeg ? "\\jpegblip\\picw%d\\pich%d " : "\\pngblip\\picw%d\\pich%d ", {width, height}) +
-           RPFSavePictureToHex(graphic) + "}";
-  if (const auto* bitmap = dynamic_cast<const TBitmap*>(&graphic)) return RtfBitmapPicture(*bitmap, scaling);
+           Format(jpeg ? "\\jpegblip\\picw%d\\pich%d" : "\\pngblip\\picw%d\\pich%d", {width, height}) +
+           (shown ? GoalWords(shownPx) : AnsiString()) + " " + RPFSavePictureToHex(graphic) + "}";
+  if (const auto* bitmap = dynamic_cast<const TBitmap*>(&graphic)) return RtfBitmapPicture(*bitmap, scaling, shownPx);
   // A picture stored as a bitmap goes out as the bitmap it shows.
-  if (graphic.StoredClass() == &TBitmap::ClassInfo) return RtfBitmapPicture(*AsBitmap(graphic), scaling);
+  if (graphic.StoredClass() == &TBitmap::ClassInfo) return RtfBitmapPicture(*AsBitmap(graphic), scaling, shownPx);
   if (const auto* metafile = dynamic_cast<const TMetafile*>(&graphic))
     return RtfMetafilePicture(*metafile, scaling, rtfOptions, conversions);
-  if (rtfOptions & rprtfSaveBitmapDefault) return RtfBitmapPicture(*AsBitmap(graphic), scaling);
+  if (rtfOptions & rprtfSaveBitmapDefault) return RtfBitmapPicture(*AsBitmap(graphic), scaling, shownPx);
   return RtfDrawnMetafilePicture(
-      width, height, [&](TCanvas& canvas) { canvas.Draw(0, 0, &graphic); }, scaling,
-      (rtfOptions & rprtfSaveEMFDefault) != 0);
+      width, height, [&](TCanvas& canvas) { canvas.Draw(0, 0, &graphic); },
+      scaling + (shown ? GoalWords(shownPx) : AnsiString()), (rtfOptions & rprtfSaveEMFDefault) != 0);
 }
 
 AnsiString RtfImageListPicture(const TCustomImageList& imageList, int32_t index, uint32_t rtfOptions) {
@@ -150,13 +159,20 @@ AnsiString RtfImageListPicture(const TCustomImageList& imageList, int32_t index,
   bitmap.Canvas()->Brush().SetColor(clWhite);
   bitmap.Canvas()->FillRect(Rect(0, 0, bitmap.Width(), bitmap.Height()));
   imageList.Draw(*bitmap.Canvas(), 0, 0, index);
-  return RtfBitmapPicture(bitmap, {});
+  return RtfBitmapPicture(bitmap, {}, {});
 }
 
+// A metafile states its stretch in percent of its own size; any other picture states the
+// size it is shown at as its goal, which readers take whole, so that it reads back to
+// the pixel where a percentage would round it.
 AnsiString TRPGraphicItemInfo::RtfPicture(const TRPRTFSaveContext& context) const {
-  const AnsiString scaling =
-      ScaleWord("\\picscalex", ImageWidth, Image->Width()) + ScaleWord("\\picscaley", ImageHeight, Image->Height());
-  return RtfGraphicPicture(*Image, scaling, context.Options, context.Conversions);
+  if (dynamic_cast<const TMetafile*>(Image.get())) {
+    const AnsiString scaling =
+        ScaleWord("\\picscalex", ImageWidth, Image->Width()) + ScaleWord("\\picscaley", ImageHeight, Image->Height());
+    return RtfGraphicPicture(*Image, scaling, context.Options, context.Conversions);
+  }
+  const TSize shown = IsStretched() ? TSize{GetImageWidth(nullptr), GetImageHeight(nullptr)} : TSize{};
+  return RtfGraphicPicture(*Image, {}, context.Options, context.Conversions, shown);
 }
 
 void TRPBulletItemInfo::SaveRTF(TStream& stream, TRPRTFSaveContext& context, const AnsiString&, int32_t) const {

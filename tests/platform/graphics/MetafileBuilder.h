@@ -258,6 +258,30 @@ struct TEmfBuilder {
   }
 };
 
+// Records that draw the text on its baseline at (x, y), transparently, in an Arial font
+// `height` logical units high (negative: the characters' height) turned by an escapement
+// (tenths of a degree): the font made into slot 1 and selected.
+inline TEmfBuilder& AddTurnedText(TEmfBuilder& emf, const std::u16string& text, int32_t height, int32_t escapement,
+                                  int32_t x, int32_t y) {
+  std::vector<uint8_t> face(64, 0);
+  const char16_t arial[] = u"Arial";
+  for (size_t i = 0; arial[i]; ++i) face[2 * i] = static_cast<uint8_t>(arial[i]);
+  // EXTCREATEFONTINDIRECTW: slot, height, width, escapement, orientation, weight,
+  // italic..charset, precisions, quality and pitch; the face name
+  emf.Rec(82, {1, height, 0, escapement, escapement, 400, 0, 0}, face);
+  emf.Rec(37, {1});   // SELECTOBJECT
+  emf.Rec(22, {24});  // SETTEXTALIGN baseline
+  emf.Rec(18, {1});   // SETBKMODE transparent
+  std::vector<uint8_t> chars;
+  for (const char16_t c : text) chars.insert(chars.end(), {static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8)});
+  chars.resize((chars.size() + 3) / 4 * 4, 0);
+  // EXTTEXTOUTW: bounds, graphics mode, scales, reference, count, string offset,
+  // options, rectangle, dx offset; the string
+  emf.Rec(84, {0, 0, -1, -1, 1, 0, 0, x, y, static_cast<int64_t>(text.size()), 76, 0, 0, 0, -1, -1, 0}, chars);
+  emf.Handles = std::max<uint16_t>(emf.Handles, 2);
+  return emf;
+}
+
 // Clip regions of two rectangles and a hole, over a red square of 96 x 96 pixels.
 // Enhanced: the region (10, 10)-(40, 40) and (50, 50)-(90, 90) in device units, then
 // (20, 20)-(30, 30) excluded. Windows (a 100-unit box at 96 per inch): a region of two

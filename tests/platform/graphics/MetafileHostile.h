@@ -53,12 +53,14 @@ inline void SelectRedBrushAndPen(TEmfBuilder& emf, int32_t penPx) {
 }
 
 // A clip region of the rectangles (left, top, right, bottom in device units: pixels
-// here) within the picture.
-inline void SelectClipRectangles(TEmfBuilder& emf, const std::vector<std::array<int32_t, 4>>& rects, int32_t sidePx) {
+// here) within the picture, combined with the clip by a region mode (RGN_COPY unless
+// another is given).
+inline void SelectClipRectangles(TEmfBuilder& emf, const std::vector<std::array<int32_t, 4>>& rects, int32_t sidePx,
+                                 int32_t mode = 5) {
   const auto count = static_cast<int64_t>(rects.size());
-  // EXTSELECTCLIPRGN: data bytes, RGN_COPY; region header (size, type, count, rectangle
+  // EXTSELECTCLIPRGN: data bytes, mode; region header (size, type, count, rectangle
   // bytes, bounds), then the rectangles
-  std::vector<int64_t> fields{32 + 16 * count, 5, 32, 1, count, 16 * count, 0, 0, sidePx, sidePx};
+  std::vector<int64_t> fields{32 + 16 * count, mode, 32, 1, count, 16 * count, 0, 0, sidePx, sidePx};
   for (const auto& r : rects) fields.insert(fields.end(), r.begin(), r.end());
   emf.Rec(75, fields);
 }
@@ -124,6 +126,30 @@ inline std::vector<uint8_t> PixelClipUnderPolygons(int32_t side, int32_t records
   SelectPixelGridClip(emf, side, sidePx);
   for (int32_t i = 0; i < records; ++i) StarPolygon(emf, points, sidePx);
   return emf.Bytes(FrameOf(sidePx), FrameOf(sidePx));
+}
+
+// `records` stars of `points` points as StarPolygon draws them, filled with a red hatch
+// (HS_DIAGCROSS unless another is given) on the opaque white background, no outline:
+// a row crosses hundreds of edges, and the hatch is painted in the short runs between.
+inline std::vector<uint8_t> HatchedStars(int32_t records, int32_t points, int32_t sidePx, int32_t hatch = 5) {
+  TEmfBuilder emf;
+  emf.Handles = 2;
+  emf.Rec(39, {1, 2, 0x0000FF, hatch});  // CREATEBRUSHINDIRECT: slot 1, hatched, red, hatch
+  emf.Rec(37, {1});                      // SELECTOBJECT
+  emf.Rec(37, {0x80000000 | 8});         // stock NULL_PEN
+  for (int32_t i = 0; i < records; ++i) StarPolygon(emf, points, sidePx);
+  return emf.Bytes(FrameOf(sidePx), FrameOf(sidePx));
+}
+
+// A clip of `side` x `side` single pixels on a grid over the picture, then `records`
+// regions of one pixel at the picture's centre combined with it by exclusive or
+// (EXTSELECTCLIPRGN, RGN_XOR: 64 bytes each), which takes the pixel out and puts it back
+// by turns: each meets the one pixel with every piece of the clip.
+inline std::vector<uint8_t> PixelXorsUnderPixelClip(int32_t side, int32_t records, int32_t sidePx) {
+  const int32_t centre = sidePx / 2;
+  return UnderPixelClip(side, records, sidePx, [&](TEmfBuilder& emf) {
+    SelectClipRectangles(emf, {{centre, centre, centre + 1, centre + 1}}, sidePx, 3);
+  });
 }
 
 // A clip of `side` x `side` single pixels on a grid over the picture, then `records`
@@ -225,8 +251,10 @@ inline std::vector<uint8_t> HugeTextRecords(int32_t records, int32_t letters, in
   emf.Rec(37, {1});   // SELECTOBJECT
   emf.Rec(22, {24});  // SETTEXTALIGN: baseline
   std::vector<uint8_t> text;
-  for (int32_t i = 0; i < letters; ++i)
-    text.insert(text.end(), {static_cast<uint8_t>(letter & 0xFF), static_cast<uint8_t>(letter >> 8)});
+  for (int32_t i = 0; i < letters; ++i) {
+    text.push_back(static_cast<uint8_t>(letter & 0xFF));
+    text.push_back(static_cast<uint8_t>(letter >> 8));
+  }
   for (int32_t i = 0; i < records; ++i)
     // EXTTEXTOUTW: bounds, graphics mode, scales, reference, count, string offset,
     // options, rectangle, dx offset (none); the string
@@ -370,16 +398,40 @@ inline std::vector<uint8_t> CornerLines(int32_t records, int32_t sidePx) {
   return emf.Bytes(FrameOf(sidePx), FrameOf(sidePx));
 }
 
-// `records` POLYBEZIER16 records of `segments` curves each, their points a zigzag across
-// the picture, drawn with the default pen.
-inline std::vector<uint8_t> ZigzagCurves(int32_t records, int32_t segments, int32_t sidePx) {
+// `records` POLYBEZIER16 records of the points (x, y pairs; a start and three more for
+// each curve), drawn with the default pen, or a black pen `penPx` wide when one is given.
+inline std::vector<uint8_t> RepeatedCurves(int32_t records, const std::vector<int32_t>& xy, int32_t sidePx,
+                                           int32_t penPx) {
   TEmfBuilder emf;
-  const int32_t points = 3 * segments + 1;
+  if (penPx > 0) {
+    emf.Handles = 2;
+    emf.Rec(38, {1, 0, penPx, 0, 0});  // CREATEPEN: slot 1, solid, width, black
+    emf.Rec(37, {1});                  // SELECTOBJECT
+  }
   // POLYBEZIER16: bounds, count, points
-  std::vector<int64_t> fields{0, 0, sidePx, sidePx, points};
-  PutPoints16(fields, Zigzag(points, sidePx));
+  std::vector<int64_t> fields{0, 0, sidePx, sidePx, static_cast<int64_t>(xy.size() / 2)};
+  PutPoints16(fields, xy);
   for (int32_t i = 0; i < records; ++i) emf.Rec(85, fields);
   return emf.Bytes(FrameOf(sidePx), FrameOf(sidePx));
+}
+
+// `records` POLYBEZIER16 records of `segments` curves each, their points a zigzag across
+// the picture, drawn with the default pen (12 KB a record of 1000 curves).
+inline std::vector<uint8_t> ZigzagCurves(int32_t records, int32_t segments, int32_t sidePx) {
+  return RepeatedCurves(records, Zigzag(3 * segments + 1, sidePx), sidePx, 0);
+}
+
+// `records` POLYBEZIER16 records of `segments` curves each, their points strewn over the
+// picture (the same for each record), drawn with a black pen `penPx` wide: curves that
+// run every way, each flattened into short segments that a wide pen draws over many rows.
+inline std::vector<uint8_t> ScatteredCurves(int32_t records, int32_t segments, int32_t sidePx, int32_t penPx) {
+  std::vector<int32_t> xy;
+  uint32_t state = 1;  // a linear congruential sequence, the same on every machine
+  for (int32_t i = 0; i < 2 * (3 * segments + 1); ++i) {
+    state = state * 1103515245u + 12345u;
+    xy.push_back(static_cast<int32_t>((state >> 8) % static_cast<uint32_t>(sidePx)));
+  }
+  return RepeatedCurves(records, xy, sidePx, penPx);
 }
 
 // `records` POLYPOLYGON16 records of `polygons` triangles each, a few pixels wide and

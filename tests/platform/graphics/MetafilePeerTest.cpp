@@ -1,7 +1,8 @@
 // Metafiles played by TMetafile against LibreOffice Draw's rendering of the same files:
 // drawings LibreOffice wrote as Windows and enhanced metafiles (lines, fills, level and
 // turned text, a bitmap), and hand-made files for what it cannot be made to write (mapping modes, clip
-// rectangles, world transforms, objects made into freed slots).
+// rectangles, world transforms, objects made into freed slots, turned text under windows
+// and viewports whose axes run up or left).
 //
 // The measure: LibreOffice antialiases and our player does not, and glyphs differ in
 // their edges, so pixels whose 3 x 3 neighbourhood in the peer's rendering is not of
@@ -93,6 +94,50 @@ std::vector<uint8_t> WorldEmf() {
       .Bytes();
 }
 
+// A chart's axis title as chart programs write it: "Axis" in a font of an escapement,
+// on its baseline at (x, y) of a 1000 x 800 window whose y axis runs up (origin at the
+// top, extent negative) or down, in a placeable box of 480 units an inch (200 x 160
+// pixels: a unit is a fifth of a pixel, so the font and the reference fall on pixels).
+std::vector<uint8_t> AxisTitleWmf(bool yUp, int32_t escapement, int32_t x, int32_t y) {
+  TWmfBuilder wmf;
+  wmf.Objects = 1;
+  wmf.Rec(0x0103, {8});                       // SETMAPMODE anisotropic
+  wmf.Rec(0x020B, {yUp ? 800 : 0, 0});        // SETWINDOWORG y, x
+  wmf.Rec(0x020C, {yUp ? -800 : 800, 1000});  // SETWINDOWEXT y, x
+  std::vector<uint8_t> face{'A', 'r', 'i', 'a', 'l'};
+  face.resize(32, 0);
+  // CREATEFONTINDIRECT: height, width, escapement, orientation, weight, the rest; the face
+  wmf.Rec(0x02FB, {-200, 0, escapement, escapement, 400, 0, 0, 0, 0}, face);
+  wmf.Rec(0x012D, {0});   // SELECTOBJECT
+  wmf.Rec(0x012E, {24});  // SETTEXTALIGN baseline
+  wmf.Rec(0x0102, {1});   // SETBKMODE transparent
+  wmf.ExtTextOut(x, y, "Axis");
+  return wmf.Bytes(true, 1000, 800, 480);
+}
+
+// The same title in an enhanced metafile of 100 x 100 logical units onto 192 x 192
+// pixels, whose mapping records come first.
+std::vector<uint8_t> AxisTitleEmf(TEmfBuilder emf, int32_t escapement, int32_t x, int32_t y) {
+  return AddTurnedText(emf, u"Axis", -20, escapement, x, y).Bytes(5080, 5080);
+}
+
+// A window whose x axis runs left (origin at the right, extent negative), and a viewport
+// whose y axis runs up.
+TEmfBuilder WindowRunningLeft() {
+  return TEmfBuilder()
+      .Rec(17, {8})          // SETMAPMODE anisotropic
+      .Rec(9, {-100, 100})   // SETWINDOWEXTEX
+      .Rec(10, {100, 0})     // SETWINDOWORGEX
+      .Rec(11, {192, 192});  // SETVIEWPORTEXTEX
+}
+TEmfBuilder ViewportRunningUp() {
+  return TEmfBuilder()
+      .Rec(17, {8})          // SETMAPMODE anisotropic
+      .Rec(9, {100, 100})    // SETWINDOWEXTEX
+      .Rec(11, {192, -192})  // SETVIEWPORTEXTEX
+      .Rec(12, {0, 192});    // SETVIEWPORTORGEX
+}
+
 struct TComparison {
   int64_t Compared = 0;
   int64_t Differing = 0;
@@ -162,17 +207,52 @@ const fs::path& PeerFiles() {
                 {"lometric.emf", LoMetricEmf()},
                 {"clip.emf", ClipEmf()},
                 {"world.emf", WorldEmf()},
-                {"slots.wmf", SlotsWmf()}};
+                {"slots.wmf", SlotsWmf()},
+                // Each title starts where it stays inside the picture: near the top when it
+                // reads down, near the bottom when it reads up.
+                {"axis-text-up-900.wmf", AxisTitleWmf(true, 900, 300, 750)},
+                {"axis-text-up-2700.wmf", AxisTitleWmf(true, 2700, 300, 50)},
+                {"axis-text-up-450.wmf", AxisTitleWmf(true, 450, 100, 700)},
+                {"axis-text-down-900.wmf", AxisTitleWmf(false, 900, 300, 750)},
+                {"axis-text-down-2700.wmf", AxisTitleWmf(false, 2700, 300, 50)},
+                {"axis-text-down-450.wmf", AxisTitleWmf(false, 450, 100, 700)},
+                {"axis-text-left-900.emf", AxisTitleEmf(WindowRunningLeft(), 900, 70, 10)},
+                {"axis-text-left-2700.emf", AxisTitleEmf(WindowRunningLeft(), 2700, 70, 90)},
+                {"axis-text-left-450.emf", AxisTitleEmf(WindowRunningLeft(), 450, 90, 15)},
+                {"axis-text-viewport-up-900.emf", AxisTitleEmf(ViewportRunningUp(), 900, 30, 10)},
+                {"axis-text-viewport-up-2700.emf", AxisTitleEmf(ViewportRunningUp(), 2700, 30, 90)}};
     for (const auto& h : hand) WriteFileBytes((dir / "hand" / h.File).string(), h.Bytes);
     return RunPeerScript("platform/graphics/metafile_peer.py", {dir.string()}) ? dir : fs::path{};
   }();
   return made;
 }
 
-const char* const PeerCases[] = {
-    "made/shapes.wmf",      "made/shapes.emf",      "made/text.wmf",        "made/text.emf",   "made/turned-text.wmf",
-    "made/turned-text.emf", "made/symbol-text.wmf", "made/symbol-text.emf", "made/bitmap.wmf", "made/bitmap.emf",
-    "hand/anisotropic.wmf", "hand/lometric.emf",    "hand/clip.emf",        "hand/world.emf",  "hand/slots.wmf"};
+const char* const PeerCases[] = {"made/shapes.wmf",
+                                 "made/shapes.emf",
+                                 "made/text.wmf",
+                                 "made/text.emf",
+                                 "made/turned-text.wmf",
+                                 "made/turned-text.emf",
+                                 "made/symbol-text.wmf",
+                                 "made/symbol-text.emf",
+                                 "made/bitmap.wmf",
+                                 "made/bitmap.emf",
+                                 "hand/anisotropic.wmf",
+                                 "hand/lometric.emf",
+                                 "hand/clip.emf",
+                                 "hand/world.emf",
+                                 "hand/slots.wmf",
+                                 "hand/axis-text-up-900.wmf",
+                                 "hand/axis-text-up-2700.wmf",
+                                 "hand/axis-text-up-450.wmf",
+                                 "hand/axis-text-down-900.wmf",
+                                 "hand/axis-text-down-2700.wmf",
+                                 "hand/axis-text-down-450.wmf",
+                                 "hand/axis-text-left-900.emf",
+                                 "hand/axis-text-left-2700.emf",
+                                 "hand/axis-text-left-450.emf",
+                                 "hand/axis-text-viewport-up-900.emf",
+                                 "hand/axis-text-viewport-up-2700.emf"};
 
 // A white 24-bit bitmap of the metafile's size with the metafile drawn over it.
 std::unique_ptr<TBitmap> Rendered(const TMetafile& metafile, int32_t scale = 1) {

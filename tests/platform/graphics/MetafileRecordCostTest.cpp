@@ -121,6 +121,8 @@ TEST(MetafileRecordCost, EveryRecordThatDrawsPaysAndEndsAtTheCeiling) {
       {"POLYLINETO16", PolyRecord(89, 300, 200)},
       {"POLYPOLYLINE16", PolyRecord(90, 300, 200)},
       {"POLYPOLYGON16", PolyRecord(91, 300, 200)},
+      {"POLYBEZIER16 of curves every way, with a wide pen", hostile::ScatteredCurves(200, 100, s, 40)},
+      {"POLYGON of a star, hatched", hostile::HatchedStars(200, 300, s)},
       {"LINETO", hostile::CornerLines(2000, s)},
       {"SETPIXELV", hostile::DiagonalPixels(20000, s)},
       // Shapes, drawn; with no pen and no brush; and only added to a path.
@@ -161,6 +163,7 @@ TEST(MetafileRecordCost, EveryRecordThatDrawsPaysAndEndsAtTheCeiling) {
                                 },
                                 [](TEmfBuilder& emf) { hostile::SelectPixelGridClip(emf, 16, s); })},
       {"EXTSELECTCLIPRGN", RepeatedEnhanced(2000, [](TEmfBuilder& emf) { hostile::SelectPixelGridClip(emf, 16, s); })},
+      {"EXTSELECTCLIPRGN by exclusive or", hostile::PixelXorsUnderPixelClip(16, 20000, s)},
       // Text.
       {"EXTTEXTOUTW", hostile::HugeTextRecords(200, 4, 20, s)},
       // Bitmaps, blends, gradients and patterns.

@@ -39,21 +39,7 @@ TWmfBuilder RedFillWmf() {
 // A 20-unit Arial font of an escapement (tenths of a degree) and "Wolf" drawn at (x, y) on
 // its baseline, transparently.
 TEmfBuilder WithTurnedText(TEmfBuilder emf, int32_t escapement, int32_t x, int32_t y) {
-  std::vector<uint8_t> face(64, 0);
-  const char16_t arial[] = u"Arial";
-  for (size_t i = 0; arial[i]; ++i) face[2 * i] = static_cast<uint8_t>(arial[i]);
-  // EXTCREATEFONTINDIRECTW: slot, height, width, escapement, orientation, weight,
-  // italic..charset, precisions, quality and pitch; the face name
-  emf.Rec(82, {1, -20, 0, escapement, escapement, 400, 0, 0}, face);
-  emf.Rec(37, {1});   // SELECTOBJECT
-  emf.Rec(22, {24});  // SETTEXTALIGN baseline
-  emf.Rec(18, {1});   // SETBKMODE transparent
-  const std::vector<uint8_t> text = {'W', 0, 'o', 0, 'l', 0, 'f', 0};
-  // EXTTEXTOUTW: bounds, graphics mode, scales, reference, count, string offset,
-  // options, rectangle, dx offset; the string
-  emf.Rec(84, {0, 0, -1, -1, 1, 0, 0, x, y, 4, 76, 0, 0, 0, -1, -1, 0}, text);
-  emf.Handles = 2;
-  return emf;
+  return AddTurnedText(emf, u"Wolf", -20, escapement, x, y);
 }
 
 // The box of the pixels that are not white.
@@ -596,8 +582,9 @@ TEST(MetafileTest, ClipRegionsClipByTheirRectangles) {
   }
 }
 
-// A font's escapement turns its text counter-clockwise as seen, whichever way the mapping
-// runs the logical y axis, and a world transform that turns the axes turns the text too.
+// A font's escapement turns its text counter-clockwise as seen, whatever the viewport's
+// signs, but clockwise under a window whose extents differ in sign (a chart's y axis
+// running up); a world transform that turns the axes turns the text too.
 TEST(MetafileTest, TextTurnsWithTheEscapementAndTheWorldTransform) {
   const float one = 1.0f, zero = 0.0f;
   struct TCase {
@@ -607,12 +594,21 @@ TEST(MetafileTest, TextTurnsWithTheEscapementAndTheWorldTransform) {
     TPoint Origin;  // where its reference point lands
   } cases[] = {
       {"escapement", WithTurnedText(TEmfBuilder(), 900, 30, 80), true, {30, 80}},
-      {"logical y up",
+      {"window's y running up",
        WithTurnedText(TEmfBuilder()
                           .Rec(17, {8})         // SETMAPMODE anisotropic
                           .Rec(9, {100, -100})  // SETWINDOWEXTEX
                           .Rec(11, {96, 96})    // SETVIEWPORTEXTEX
                           .Rec(10, {0, 100}),   // SETWINDOWORGEX
+                      900, 30, 80),
+       false,
+       {29, 19}},
+      {"viewport's y running up",
+       WithTurnedText(TEmfBuilder()
+                          .Rec(17, {8})        // SETMAPMODE anisotropic
+                          .Rec(9, {100, 100})  // SETWINDOWEXTEX
+                          .Rec(11, {96, -96})  // SETVIEWPORTEXTEX
+                          .Rec(12, {0, 96}),   // SETVIEWPORTORGEX
                       900, 30, 20),
        true,
        {29, 77}},
@@ -741,6 +737,76 @@ TEST(MetafileTest, AStrokeOfManySegmentsARowPaintsWhatEachSegmentPaints) {
       EXPECT_EQ(apart.Differing, 0) << "of " << apart.Inked;
       const TPixelDifference inverted = DifferingPixels(*whole, *played(R2_NOT, true));
       EXPECT_EQ(inverted.Differing, 0) << "of " << inverted.Inked;
+    }
+  }
+}
+
+// A figure fills the cells whose centres it holds, by the alternate or the winding rule,
+// worked out here cell by cell from every edge: a row's crossings with the edges, and a
+// cell inside when those at or left of its centre are odd in number (alternate) or do not
+// sum to 0 by their directions (winding). Figures of many edges that keep their order
+// from row to row (a star), that change it on every row (a zigzag), scattered polygons
+// crossing themselves, and edges that begin and end above the picture's first row.
+TEST(MetafileTest, FiguresFillTheCellsWhoseCentresTheyHold) {
+  constexpr int32_t kSide = 64;
+  std::vector<std::vector<TPoint>> figures;
+  std::vector<TPoint>& star = figures.emplace_back();
+  for (int32_t i = 0; i < 90; ++i) {
+    const double turn = 2 * std::numbers::pi * i / 90, radius = i % 2 ? 9 : 30;
+    star.push_back(
+        {int32_t(std::lround(32 + radius * std::cos(turn))), int32_t(std::lround(32 + radius * std::sin(turn)))});
+  }
+  std::vector<TPoint>& zigzag = figures.emplace_back();
+  for (int32_t i = 0; i < 60; ++i) zigzag.push_back({i, i % 2 ? kSide + 3 : -5});
+  uint32_t state = 7;
+  const auto next = [&](int32_t from, int32_t to) {
+    state = state * 1103515245u + 12345u;
+    return from + static_cast<int32_t>((state >> 8) % static_cast<uint32_t>(to - from));
+  };
+  for (const int32_t vertices : {3, 5, 8, 13, 40}) {
+    std::vector<TPoint>& scattered = figures.emplace_back();
+    for (int32_t i = 0; i < vertices; ++i) scattered.push_back({next(-20, kSide + 20), next(-20, kSide + 20)});
+  }
+  // Edges wholly above the first row, from the top left corner round and back.
+  figures.push_back({{-9, -9}, {70, -3}, {50, 40}, {-2, -1}, {-8, -2}});
+  for (const int32_t mode : {ALTERNATE, WINDING}) {
+    for (size_t f = 0; f < figures.size(); ++f) {
+      SCOPED_TRACE(testing::Message() << "figure " << f << (mode == WINDING ? ", winding" : ", alternate"));
+      const std::vector<TPoint>& points = figures[f];
+      TWmfBuilder wmf = RedFillWmf();
+      wmf.Objects = 2;
+      wmf.Rec(0x02FA, {5, 0, 0, 0, 0});  // CREATEPENINDIRECT: null
+      wmf.Rec(0x012D, {1});              // SELECTOBJECT
+      wmf.Rec(0x0106, {mode});           // SETPOLYFILLMODE
+      std::vector<uint8_t> xy;
+      for (const TPoint& p : points)
+        for (const int32_t v : {p.X, p.Y}) xy.insert(xy.end(), {uint8_t(v & 0xFF), uint8_t((v >> 8) & 0xFF)});
+      wmf.Rec(0x0324, {static_cast<int32_t>(points.size())}, xy);  // POLYGON: count, points
+      const auto bitmap = Played(*Loaded(wmf.Bytes(true, kSide, kSide, 96)), kSide, kSide);
+      int32_t wrong = 0, inside = 0;
+      for (int32_t y = 0; y < kSide; ++y) {
+        const double yc = y + 0.5;
+        std::vector<std::pair<double, int>> crossings;
+        for (size_t i = 0; i < points.size(); ++i) {
+          const TPoint a = points[i], b = points[(i + 1) % points.size()];
+          if (a.Y == b.Y) continue;
+          const TPoint lo = a.Y < b.Y ? a : b, hi = a.Y < b.Y ? b : a;
+          if (lo.Y <= yc && yc < hi.Y)
+            crossings.push_back(
+                {lo.X + (yc - lo.Y) * (double(hi.X) - lo.X) / (double(hi.Y) - lo.Y), a.Y < b.Y ? 1 : -1});
+        }
+        for (int32_t x = 0; x < kSide; ++x) {
+          int count = 0, winding = 0;
+          for (const auto& [at, dir] : crossings)
+            if (at <= x + 0.5) ++count, winding += dir;
+          const bool expected = mode == WINDING ? winding != 0 : count % 2 == 1;
+          const bool red = static_cast<COLORREF>(bitmap->PixelColor(x, y)) == kRed;
+          inside += expected;
+          if (red != expected && ++wrong <= 5) ADD_FAILURE() << "cell " << x << "," << y << (red ? " filled" : " left");
+        }
+      }
+      EXPECT_EQ(wrong, 0);
+      EXPECT_GT(inside, 50);
     }
   }
 }

@@ -1,6 +1,6 @@
 // The pictures LibreOffice reads from RTF files (converted to flat ODT, RPOfficeFlatOdt.h)
-// counted; and the picture files it writes beside an HTML page made of one. A missing
-// LibreOffice is an error that the test reports.
+// counted or their frames measured; and the picture files it writes beside an HTML page
+// made of one. A missing LibreOffice is an error that the test reports.
 #pragma once
 
 #include <cctype>
@@ -45,6 +45,46 @@ inline TOfficePictureCounts OfficePictureCounts(std::vector<std::filesystem::pat
   result.Error = converted.Error;
   for (const auto& [name, fodt] : converted.Text) result.Count[name] = OfficeImagesOf(fodt);
   return result;
+}
+
+// A length of an ODF attribute ("1.9689in", "5.001cm", "12pt") in pixels at 96 per inch;
+// -1 for a unit it does not know.
+inline double OfficeLengthPx(const std::string& length) {
+  if (length.empty() || !(std::isdigit(static_cast<unsigned char>(length[0])) || length[0] == '.')) return -1;
+  size_t unit = 0;
+  const double value = std::stod(length, &unit);
+  const std::string name = length.substr(unit);
+  const struct {
+    const char* Unit;
+    double Px;
+  } units[] = {{"in", 96}, {"cm", 96 / 2.54}, {"mm", 96 / 25.4}, {"pt", 96 / 72.0}, {"pc", 16}, {"px", 1}};
+  for (const auto& u : units)
+    if (name == u.Unit) return value * u.Px;
+  return -1;
+}
+
+// The frames of a flat ODT document's body that hold a picture, in document order (in
+// table cells too): their sizes in pixels at 96 per inch.
+struct TOfficeFrame {
+  double WidthPx = 0, HeightPx = 0;
+};
+inline std::vector<TOfficeFrame> OfficeFramesOf(const std::string& fodt) {
+  std::vector<TOfficeFrame> frames;
+  const auto attribute = [](const std::string& tag, const std::string& name) {
+    const size_t at = tag.find(" " + name + "=\"");
+    if (at == std::string::npos) return std::string();
+    const size_t from = at + name.size() + 3;
+    return tag.substr(from, tag.find('"', from) - from);
+  };
+  static const std::string frame = "<draw:frame ", frameEnd = "</draw:frame>";
+  for (size_t at = fodt.find(frame, fodt.find("<office:body")); at != std::string::npos;
+       at = fodt.find(frame, at + 1)) {
+    const std::string tag = fodt.substr(at, fodt.find('>', at) - at);
+    const size_t end = fodt.find(frameEnd, at);
+    if (end == std::string::npos || fodt.substr(at, end - at).find("<draw:image ") == std::string::npos) continue;
+    frames.push_back({OfficeLengthPx(attribute(tag, "svg:width")), OfficeLengthPx(attribute(tag, "svg:height"))});
+  }
+  return frames;
 }
 
 // The picture files LibreOffice writes beside the HTML page it makes of an RTF file: how

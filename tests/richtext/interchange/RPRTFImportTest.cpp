@@ -436,18 +436,19 @@ TEST_F(RPRTFImport, UseClosestPrefersABorderedStyleForABorderedParagraph) {
 
 // --- Pictures --------------------------------------------------------------------------------
 
-TEST_F(RPRTFImport, PicturesKeepTheirSizeUnlessScaled) {
+TEST_F(RPRTFImport, PicturesShowAtTheirGoalSizesTimesTheirScales) {
   const std::string dib = DibHex(30, 20);
   ASSERT_EQ(F.Import(Doc("a{\\pict\\dibitmap0\\picwgoal900\\pichgoal600 " + dib +
-                         "}"  // natural size
+                         "}"  // the goal size
                          "{\\pict\\dibitmap0\\picscalex50\\picscaley200\\picwgoal900\\pichgoal600 " +
                          dib +
                          "}"
                          "{\\pict\\dibitmap0\\picscalex150 " +
                          dib + "}b\\par")),
             rtf_ec_OK);
-  // Goal sizes 60 x 40 pixels: scaled to 50% x 200%; without goals the picture's own.
-  EXPECT_EQ(Dump(), JoinedLines({"text s=0 p=0 N 'a'", "pict 30x20 p=0 C", "pict 30x80 p=0 C", "pict 45x20 p=0 C",
+  // Goal sizes 60 x 40 pixels, then scaled to 50% x 200%; without goals the picture's own
+  // size, scaled.
+  EXPECT_EQ(Dump(), JoinedLines({"text s=0 p=0 N 'a'", "pict 60x40 p=0 C", "pict 30x80 p=0 C", "pict 45x20 p=0 C",
                                  "text s=0 p=0 C 'b'"}));
 }
 

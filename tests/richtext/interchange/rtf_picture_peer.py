@@ -2,6 +2,9 @@
 
   rtf_picture_peer.py make PNG JPEG   writes a 23x17 RGB gradient as PNG and a 32x24 photo-like
                                       image as JPEG (quality 90)
+  rtf_picture_peer.py image FORMAT WIDTH HEIGHT OUT
+                                      writes a WIDTH x HEIGHT RGB gradient in FORMAT (PNG, JPEG or
+                                      BMP, 24 bits per pixel) to OUT
   rtf_picture_peer.py pixels IMAGE RAW
                                       decodes IMAGE (any format PIL reads) to RGB and writes RAW:
                                       width and height as 32-bit little-endian, then RGB rows from
@@ -26,6 +29,8 @@ def main():
     if command == "make":
         gradient(23, 17).save(sys.argv[2], "PNG")
         gradient(32, 24).save(sys.argv[3], "JPEG", quality=90)
+    elif command == "image":
+        gradient(int(sys.argv[3]), int(sys.argv[4])).save(sys.argv[5], sys.argv[2])
     elif command == "pixels":
         image = Image.open(sys.argv[2]).convert("RGB")
         with open(sys.argv[3], "wb") as out:

@@ -65,17 +65,15 @@ TEST_F(RPPictureRtfTest, BitmapIsWrittenAsDeviceIndependentBitmapWithoutFileHead
   // One row of 2 pixels: 6 bytes padded to 8; blue-green-red order.
   const std::string pixels = InfoHeaderHex(2, 1, 8) + "0000FF" + "FF0000" + "0000";
   EXPECT_EQ(RtfOf(item, 0), "{\\pict\\dibitmap0\\wbmwidthbytes8\\picw2\\pich1\\picwgoal30\\pichgoal15 " + pixels + "}");
-  item.ImageWidth = 3;   // 150 percent
-  item.ImageHeight = 5;  // 500 percent
-  EXPECT_EQ(RtfOf(item, 0),
-            "{\\pict\\picscalex150\\picscaley500\\dibitmap0\\wbmwidthbytes8\\picw2\\pich1"
-            "\\picwgoal30\\pichgoal15 " +
-                pixels + "}");
+  // Stretched, it states the size it is shown at as its goal.
+  item.ImageWidth = 3;
+  item.ImageHeight = 5;
+  EXPECT_EQ(RtfOf(item, 0), "{\\pict\\dibitmap0\\wbmwidthbytes8\\picw2\\pich1\\picwgoal45\\pichgoal75 " + pixels + "}");
   TRPGraphicItemInfo empty(nullptr);
   EXPECT_EQ(RtfOf(empty, 0), "");
 }
 
-TEST_F(RPPictureRtfTest, ScaleRoundsHalvesToEven) {
+TEST_F(RPPictureRtfTest, AMetafilesScaleRoundsHalvesToEven) {
   // 2 pixels shown as 1: 50; 8 shown as 1: 12.5 -> 12; 8 shown as 3: 37.5 -> 38.
   struct TCase {
     int32_t Natural, Stretched;
@@ -83,7 +81,9 @@ TEST_F(RPPictureRtfTest, ScaleRoundsHalvesToEven) {
   };
   for (const TCase& c : {TCase{2, 1, "\\picscalex50"}, TCase{8, 1, "\\picscalex12\\"}, TCase{8, 3, "\\picscalex38"}}) {
     SCOPED_TRACE(c.Want);
-    TRPGraphicItemInfo item(nullptr, Picture({std::string(static_cast<size_t>(c.Natural), 'K')}), rpvaBaseline);
+    auto metafile = std::make_unique<TMetafile>();
+    TMetafileCanvas(*metafile, c.Natural, 1).Close();
+    TRPGraphicItemInfo item(nullptr, std::move(metafile), rpvaBaseline);
     item.ImageWidth = c.Stretched;
     EXPECT_NE(RtfOf(item, 0).find(c.Want), std::string::npos);
   }
