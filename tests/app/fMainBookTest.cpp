@@ -5,9 +5,9 @@
 
 #include <unistd.h>
 
+#include <QAbstractItemView>
 #include <QGlyphRun>
 #include <QImage>
-#include <QAbstractItemView>
 #include <QTextLayout>
 #include <algorithm>
 #include <filesystem>
