@@ -86,6 +86,7 @@ int32_t RepeatScore(const uint8_t* row, size_t size) {
 // of one, else the best score in the order None, Sub, Up, Average, Paeth (an earlier
 // filter keeps a tie; None when nothing scores). rows[f]: the row filtered by f.
 uint8_t ChooseFilter(TFilterSet set, const std::array<const uint8_t*, PngFilterCount>& rows, size_t rowBytes) {
+  set &= (1u << PngFilterCount) - 1;  // bits above Paeth name no filter
   if ((set & ~pfNone) == 0) return PngFilterNone;
   if ((set & (set - 1)) == 0) return static_cast<uint8_t>(__builtin_ctz(set));
   uint8_t best = PngFilterNone;

@@ -126,14 +126,17 @@ TEST(PngEncode, DefaultSettingsFilterEveryRowSubInChunksOf65535Bytes) {
 TEST(PngEncode, ChoosesTheFilterWithTheMostRepeatsAndReadsBackExactly) {
   const auto made = NoisyBitmap(pf24bit, 41, 29);
   const TBitmap& bitmap = *made;
+  // Bits above Paeth name no filter: a set of only those is empty, and beside Up it is Up.
   const TFilterSet sets[] = {
-      0, pfNone, pfUp, pfAverage, pfPaeth, pfSub | pfUp, pfNone | pfSub | pfUp | pfAverage | pfPaeth};
-  for (TFilterSet set : sets)
+      0,    pfNone,     pfUp, pfAverage, pfPaeth, pfSub | pfUp, pfNone | pfSub | pfUp | pfAverage | pfPaeth,
+      0x20, pfUp | 0x40};
+  for (const TFilterSet given : sets)
     for (uint8_t interlace : {0, 1}) {
-      SCOPED_TRACE(testing::Message() << int(set) << " interlace " << int(interlace));
+      SCOPED_TRACE(testing::Message() << int(given) << " interlace " << int(interlace));
+      const TFilterSet set = given & 0x1F;
       TPNGObject image;
       image.Assign(bitmap);
-      image.RowFilterSet = set;
+      image.RowFilterSet = given;
       image.InterlaceMode = interlace;
       const TBytes file = SavePng(image);
       EXPECT_EQ(LibpngReadRaw(file).Interlace, interlace);
