@@ -125,6 +125,8 @@ public:
   // A zeroed raster and planes for the header's fields; the gray types get their gray
   // palette. Raises EPNGSizeExceeds when it would pass the owner's limits.
   void PrepareImageData();
+  // The same with the raster's pixels white (as a new bitmap's are), written once.
+  void PrepareWhiteImageData();
   // The same with the raster a copy of pixels (of the header's size), turned into the
   // raster's format when theirs differs: the one copy of them the image makes.
   void PrepareImageData(const TBitmap& pixels);
@@ -139,8 +141,8 @@ public:
 
 private:
   // Checks the image against the owner's limits (EPNGSizeExceeds), then sizes the row
-  // stride and the zeroed planes; answers the raster's bytes.
-  int64_t PreparePlanes();
+  // stride and the zeroed planes.
+  void PreparePlanes();
 };
 
 // The image data: decoded when read (PngDecode.cpp), encoded when written (PngEncode.cpp).

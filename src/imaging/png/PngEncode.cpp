@@ -147,16 +147,27 @@ bool TChunkIDAT::WriteChunk(TStream& stream) {
   return true;
 }
 
-void TPNGObject::BuildFromBitmap(const TBitmap& bitmap, bool transparent, TColor transparentColour) {
-  TPNGObject image;
+namespace {
+
+// Adds to image (new, its chunks empty) the header of a non-interlaced image of width x
+// height of that colour type and bit depth.
+TChunkIHDR& AddHeader(TPNGObject& image, uint32_t width, uint32_t height, uint8_t colorType, uint8_t bitDepth) {
   image.InterlaceMode = 0;
   auto header = std::make_unique<TChunkIHDR>(image);
+  header->Width = width;
+  header->Height = height;
+  header->ColorType = colorType;
+  header->BitDepth = bitDepth;
+  return static_cast<TChunkIHDR&>(image.AddChunk(std::move(header)));
+}
+
+}  // namespace
+
+void TPNGObject::BuildFromBitmap(const TBitmap& bitmap, bool transparent, TColor transparentColour) {
+  TPNGObject image;
   const int32_t bits = bitmap.BitsPerPixel();
-  header->Width = static_cast<uint32_t>(bitmap.Width());
-  header->Height = static_cast<uint32_t>(bitmap.Height());
-  header->ColorType = bits < 16 ? PngColorPalette : PngColorRGB;
-  header->BitDepth = static_cast<uint8_t>(bits < 16 ? bits : 8);
-  TChunkIHDR& added = static_cast<TChunkIHDR&>(image.AddChunk(std::move(header)));
+  TChunkIHDR& added = AddHeader(image, static_cast<uint32_t>(bitmap.Width()), static_cast<uint32_t>(bitmap.Height()),
+                                bits < 16 ? PngColorPalette : PngColorRGB, static_cast<uint8_t>(bits < 16 ? bits : 8));
   // The bitmap's pixels in the raster's format; a palette raster keeps the bitmap's table.
   added.PrepareImageData(bitmap);
   if (added.UsesPalette) {
@@ -172,6 +183,18 @@ void TPNGObject::BuildFromBitmap(const TBitmap& bitmap, bool transparent, TColor
     TChunktRNS& key = static_cast<TChunktRNS&>(image.AddChunk(std::move(trns)));
     key.SetTransparentColour(transparentColour);
   }
+  image.AddChunk(std::make_unique<TChunkIDAT>(image));
+  image.AddChunk(std::make_unique<TChunkIEND>(image));
+  TakeOver(image);
+}
+
+void TPNGObject::BuildWhiteImage(int32_t width, int32_t height) {
+  if (width < 1 || height < 1) throw EPNGInvalidNewSize();
+  if (static_cast<uint32_t>(width) > Limits.MaxWidthPx || static_cast<uint32_t>(height) > Limits.MaxHeightPx)
+    throw EPNGSizeExceeds();
+  TPNGObject image;
+  image.Limits = Limits;
+  AddHeader(image, static_cast<uint32_t>(width), static_cast<uint32_t>(height), PngColorRGB, 8).PrepareWhiteImageData();
   image.AddChunk(std::make_unique<TChunkIDAT>(image));
   image.AddChunk(std::make_unique<TChunkIEND>(image));
   TakeOver(image);

@@ -68,7 +68,7 @@ int32_t TChunkIHDR::RasterBits() const {
   }
 }
 
-int64_t TChunkIHDR::PreparePlanes() {
+void TChunkIHDR::PreparePlanes() {
   const int32_t bits = RasterBits();
   const bool alpha = ColorType == PngColorGrayAlpha || ColorType == PngColorRGBAlpha;
   const bool lowBytes = BitDepth == 16;
@@ -83,7 +83,6 @@ int64_t TChunkIHDR::PreparePlanes() {
   UsesPalette = bits <= 8;
   AlphaPlane.assign(alpha ? static_cast<size_t>(*pixels) : 0, 0);
   LowBytePlane.assign(lowBytes ? static_cast<size_t>(*rasterBytes) : 0, 0);
-  return *rasterBytes;
 }
 
 TPixelFormat TChunkIHDR::RasterFormat() const {
@@ -92,12 +91,16 @@ TPixelFormat TChunkIHDR::RasterFormat() const {
 }
 
 void TChunkIHDR::PrepareImageData() {
-  const int64_t rasterBytes = PreparePlanes();
+  PrepareWhiteImageData();
+  std::memset(Raster.ScanLine(0), 0, static_cast<size_t>(int64_t{RowStride} * Height));
+}
+
+void TChunkIHDR::PrepareWhiteImageData() {
+  PreparePlanes();
   Raster.Clear();
   Raster.SetPixelFormat(RasterFormat());
-  Raster.SetSize(static_cast<int32_t>(Width), static_cast<int32_t>(Height));
-  std::memset(Raster.ScanLine(0), 0, static_cast<size_t>(rasterBytes));
   if (ColorType == PngColorGray || ColorType == PngColorGrayAlpha) SetGrayPalette();
+  Raster.SetSize(static_cast<int32_t>(Width), static_cast<int32_t>(Height));
 }
 
 void TChunkIHDR::PrepareImageData(const TBitmap& pixels) {

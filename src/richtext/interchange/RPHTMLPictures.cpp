@@ -21,19 +21,23 @@ std::string DrawingKey(const TMetafile& metafile, TSize size, TColor background)
   return key;
 }
 
-// The metafile drawn at size over background, as a PNG picture; a bitmap of no pixels
-// when a side is 0 (a PNG holds at least one).
+// The metafile drawn at size over background, straight into a PNG picture's pixels; a
+// bitmap of no pixels when a side is 0 (a PNG holds at least one).
 std::unique_ptr<TGraphic> DrawnPicture(const TMetafile& metafile, TSize size, TColor background) {
-  auto bitmap = std::make_unique<TBitmap>();
-  bitmap->SetPixelFormat(pf24bit);
-  bitmap->SetSize(size.cx, size.cy);
-  if (bitmap->Width() == 0 || bitmap->Height() == 0) return bitmap;
-  TCanvas& canvas = *bitmap->Canvas();
-  canvas.Brush().SetColor(background == clNone ? clWhite : background);
-  canvas.FillRect(Rect(0, 0, size.cx, size.cy));
-  canvas.StretchDraw(Rect(0, 0, size.cx, size.cy), &metafile);
+  if (size.cx <= 0 || size.cy <= 0) {
+    auto empty = std::make_unique<TBitmap>();
+    empty->SetPixelFormat(pf24bit);
+    empty->SetSize(size.cx, size.cy);
+    return empty;
+  }
   auto png = std::make_unique<TPNGObject>();
-  png->Assign(bitmap.get());
+  png->BuildWhiteImage(size.cx, size.cy);
+  TCanvas& canvas = *png->Canvas();
+  if (background != clNone && background != clWhite) {  // the image starts white
+    canvas.Brush().SetColor(background);
+    canvas.FillRect(Rect(0, 0, size.cx, size.cy));
+  }
+  canvas.StretchDraw(Rect(0, 0, size.cx, size.cy), &metafile);
   return png;
 }
 

@@ -232,13 +232,9 @@ TEST(PngEncode, CompressedTextIsWrittenDeflated) {
 
 namespace {
 
-// A drawing on a white bitmap: a filled ellipse, a line and a rectangle's outline, as a
+// A drawing over width x height: a filled ellipse, a line and a rectangle's outline, as a
 // picture drawn by a program is (long runs of one colour, edges between them).
-std::unique_ptr<TBitmap> DrawnBitmap(TPixelFormat format, int32_t width, int32_t height) {
-  auto bitmap = std::make_unique<TBitmap>();
-  bitmap->SetPixelFormat(format);
-  bitmap->SetSize(width, height);
-  TCanvas& canvas = *bitmap->Canvas();
+void DrawShapes(TCanvas& canvas, int32_t width, int32_t height) {
   canvas.Brush().SetColor(clRed);
   canvas.Ellipse(width / 8, height / 6, width * 3 / 4, height * 5 / 6);
   canvas.Pen().SetColor(clBlue);
@@ -246,6 +242,14 @@ std::unique_ptr<TBitmap> DrawnBitmap(TPixelFormat format, int32_t width, int32_t
   canvas.LineTo(width - 1, 0);
   canvas.Brush().SetColor(clLime);
   canvas.FrameRect(Rect(width / 2, 2, width - 3, height / 2));
+}
+
+// The drawing on a white bitmap.
+std::unique_ptr<TBitmap> DrawnBitmap(TPixelFormat format, int32_t width, int32_t height) {
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->SetPixelFormat(format);
+  bitmap->SetSize(width, height);
+  DrawShapes(*bitmap->Canvas(), width, height);
   return bitmap;
 }
 
@@ -315,5 +319,45 @@ TEST(PngEncode, BitmapsOfEveryDepthEncodeToPinnedBytes) {
     ExpectLibpngSeesTheBitmap(file, *bitmap);
     EXPECT_EQ(file.size(), c.Bytes);
     EXPECT_EQ(crc32(0, file.data(), static_cast<uInt>(file.size())), c.Crc);
+  }
+}
+
+// A white image built to be drawn on: what its canvas draws is written to the bytes the
+// same drawing on a 24-bit bitmap encodes to, and libpng reads it back pixel for pixel.
+// A side below 1 or beyond the limits is refused, and the image stays as it was.
+TEST(PngEncode, AWhiteImageDrawnThroughItsCanvasEncodesAsTheBitmapDrawnAlike) {
+  TPNGObject image;
+  image.BuildWhiteImage(130, 70);
+  EXPECT_EQ(image.HeaderChunk().ColorType, PngColorRGB);
+  EXPECT_EQ(image.HeaderChunk().BitDepth, 8);
+  EXPECT_EQ(image.GetPixel(129, 69), clWhite);
+  DrawShapes(*image.Canvas(), 130, 70);
+  const auto bitmap = DrawnBitmap(pf24bit, 130, 70);
+  TPNGObject built;
+  built.Assign(*bitmap);
+  const TBytes file = SavePng(image);
+  EXPECT_EQ(file, SavePng(built));
+  ExpectLibpngSeesTheBitmap(file, *bitmap);
+
+  image.Limits.MaxWidthPx = 1000;
+  const struct {
+    int32_t Width, Height;
+    const char* Message;
+  } refused[] = {
+      {0, 10, "The new size provided for image resizing is invalid."},
+      {10, -1, "The new size provided for image resizing is invalid."},
+      {1001, 10,
+       "This \"Portable Network Graphics\" image is not supported because either it's width or height "
+       "exceeds the maximum size, which is 65535 pixels length."},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(testing::Message() << c.Width << " x " << c.Height);
+    try {
+      image.BuildWhiteImage(c.Width, c.Height);
+      ADD_FAILURE();
+    } catch (const EPngError& e) {
+      EXPECT_STREQ(e.what(), c.Message);
+    }
+    EXPECT_EQ(SavePng(image), file);
   }
 }
