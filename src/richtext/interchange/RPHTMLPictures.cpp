@@ -84,6 +84,7 @@ AnsiString TRPHTMLPictures::Save(const TGraphic& graphic, TColor background, TSi
 }
 
 AnsiString TRPHTMLPictures::PlaceholderLocation(TColor background, const TPageSaving& saving) {
+  ++FPlaceholdersGiven;
   auto saved = FPlaceholders.find(background);
   if (saved == FPlaceholders.end()) {
     const TGraphic* placeholder = saving.Placeholder();

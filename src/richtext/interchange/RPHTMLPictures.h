@@ -51,8 +51,11 @@ public:
   // other graphic saved as it is. Raises what saving and drawing raise.
   AnsiString Save(const TGraphic& graphic, TColor background, TSize wantedPx, const TPageSaving& saving);
 
-  // Pixels of the metafiles drawn so far.
+  // Pixels of the metafiles drawn so far, the pictures drawn into them, and the pictures
+  // that went out as the placeholder (each time one did).
   int64_t DrawnPixels() const noexcept { return FDrawnPixels; }
+  int64_t DrawnPictures() const noexcept { return static_cast<int64_t>(FSaved.size()); }
+  int64_t Placeholders() const noexcept { return FPlaceholdersGiven; }
 
 private:
   // The placeholder's location over background (saved on first use); empty for none.
@@ -65,4 +68,5 @@ private:
   std::unordered_map<std::string, AnsiString> FSaved;
   std::map<TColor, AnsiString> FPlaceholders;
   int64_t FDrawnPixels = 0;
+  int64_t FPlaceholdersGiven = 0;
 };
