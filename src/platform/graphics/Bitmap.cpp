@@ -51,7 +51,8 @@ std::vector<uint8_t> TBitmap::NewImage(int32_t width, int32_t height, TPixelForm
   // Written once, row by row: a buffer zeroed first would pass over every byte twice.
   std::vector<uint8_t> pixels;
   pixels.reserve(static_cast<size_t>(stride * height));
-  for (int32_t y = 0; y < height; ++y) pixels.insert(pixels.end(), whiteRow.begin(), whiteRow.end());
+  if (stride > 0)
+    for (int32_t y = 0; y < height; ++y) pixels.insert(pixels.end(), whiteRow.begin(), whiteRow.end());
   FBits.swap(pixels);
   FWidth = width;
   FHeight = height;
