@@ -1,12 +1,12 @@
 #include "richtext/interchange/RPHTMLPictures.h"
 
-#include <algorithm>
 #include <memory>
 
 #include "imaging/png/PngCodec.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Metafile.h"
+#include "platform/graphics/SizeBounds.h"
 #include "richtext/model/RPHtmlHelpers.h"
 
 namespace {
@@ -41,18 +41,6 @@ std::unique_ptr<TGraphic> DrawnPicture(const TMetafile& metafile, TSize size, TC
   return png;
 }
 
-// wantedPx, or, when a side is longer than longestSidePx, as large as that side admits
-// with the same proportions (no side below a pixel).
-TSize WithinLongestSide(TSize wantedPx, int64_t longestSidePx) {
-  const int64_t width = std::max(wantedPx.cx, 0), height = std::max(wantedPx.cy, 0);
-  const int64_t longest = std::max(width, height);
-  if (longest <= longestSidePx) return wantedPx;
-  const auto side = [&](int64_t px) {
-    return static_cast<int32_t>(std::max<int64_t>(1, px * std::max<int64_t>(longestSidePx, 0) / longest));
-  };
-  return TSize{side(width), side(height)};
-}
-
 }  // namespace
 
 TRPHTMLPictures::TRPHTMLPictures(const TRPSaveLimits& limits)
@@ -66,7 +54,7 @@ AnsiString TRPHTMLPictures::Save(const TGraphic& graphic, TColor background, TSi
   const auto* metafile = dynamic_cast<const TMetafile*>(&graphic);
   if (!metafile || IsSavedAsItIsForHTML(graphic)) return saving.Save(graphic);
   const auto metafileBytes = static_cast<int64_t>(metafile->Records().size());
-  const TSize size = metafile->RasterSizeAt(WithinLongestSide(wantedPx, FLongestSidePx));
+  const TSize size = metafile->RasterSizeAt(SizeWithinSide(wantedPx, FLongestSidePx));
   std::string key = DrawingKey(*metafile, size, background);
   auto saved = FSaved.find(key);
   if (saved == FSaved.end()) {
