@@ -45,6 +45,7 @@ std::unique_ptr<TGraphic> DrawnPicture(const TMetafile& metafile, TSize size, TC
 
 TRPHTMLPictures::TRPHTMLPictures(const TRPSaveLimits& limits)
     : FLongestSidePx(limits.HtmlDrawnLongestSidePx),
+      FPicturePixels(limits.MaxHtmlDrawnPicturePixels),
       FPixelsLeft(limits.HtmlDrawnPixelAllowance, limits.HtmlDrawnPixelsPerMetafileByte, limits.MaxHtmlDrawnPixels),
       FLocationBytesLeft(limits.HtmlPictureLocationAllowance, limits.HtmlPictureLocationBytesPerMetafileByte,
                          limits.MaxHtmlPictureLocationBytes) {}
@@ -54,7 +55,7 @@ AnsiString TRPHTMLPictures::Save(const TGraphic& graphic, TColor background, TSi
   const auto* metafile = dynamic_cast<const TMetafile*>(&graphic);
   if (!metafile || IsSavedAsItIsForHTML(graphic)) return saving.Save(graphic);
   const auto metafileBytes = static_cast<int64_t>(metafile->Records().size());
-  const TSize size = metafile->RasterSizeAt(SizeWithinSide(wantedPx, FLongestSidePx));
+  const TSize size = metafile->RasterSizeAt(SizeWithinPixels(SizeWithinSide(wantedPx, FLongestSidePx), FPicturePixels));
   std::string key = DrawingKey(*metafile, size, background);
   auto saved = FSaved.find(key);
   if (saved == FSaved.end()) {

@@ -24,21 +24,26 @@ struct TRPSaveLimits {
   // - no side longer than a Full HD screen is wide, the screen most readers have: a
   //   picture shown larger fills it pixel for pixel and is stretched on larger ones;
   int64_t HtmlDrawnLongestSidePx = 1920;
+  // - no picture in more pixels than 1,600 x 1,600: a drawing shown a page wide, twice as
+  //   sharp (1,588 pixels square), fits whole; one shown larger is drawn in as many
+  //   pixels, in its proportions, and stretched by the reader (100 such drawings cost
+  //   about 60% of the CPU LibreOffice's HTML export of them takes);
+  int64_t MaxHtmlDrawnPicturePixels = 1600 * 1600;
   // - for the whole export four A4 pages at 180 pixels per inch,
   int64_t HtmlDrawnPixelAllowance = int64_t{16} << 20;
   // - and for every byte of each metafile a square of 181 x 181 pixels, so that a drawing
   //   of a hundred bytes shown a page wide is drawn twice as sharp,
   int64_t HtmlDrawnPixelsPerMetafileByte = 32768;
-  // - never more than 200 drawings shown a page wide twice as sharp (2.5 Mpx each), or
-  //   145 at the side bound, however many a document holds: 5 to 10 s of CPU, what
-  //   LibreOffice takes for its HTML export of a hundred drawings.
+  // - never more than 200 drawings shown a page wide twice as sharp (2.5 Mpx each), 209
+  //   at the bound of a picture's pixels, however many a document holds: 5 to 10 s of
+  //   CPU, what LibreOffice takes for its HTML export of a hundred drawings.
   int64_t MaxHtmlDrawnPixels = int64_t{512} << 20;
   // The bytes of the pictures' locations in the page (a data: URI holds its picture,
   // which the page cannot name twice):
   // - 8 MB for the whole export,
   int64_t HtmlPictureLocationAllowance = int64_t{8} << 20;
   // - and 512 for every byte of each metafile, copies too: a drawing of a few hundred
-  //   bytes drawn at the side bound is a PNG of up to 150 KB, 200 KB as base64,
+  //   bytes drawn at the bounds is a PNG of up to 150 KB, 200 KB as base64,
   int64_t HtmlPictureLocationBytesPerMetafileByte = 512;
   // - never more than 256 MB.
   int64_t MaxHtmlPictureLocationBytes = int64_t{256} << 20;

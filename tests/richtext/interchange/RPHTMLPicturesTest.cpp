@@ -117,8 +117,8 @@ TSize PngSize(const fs::path& file) {
 }  // namespace
 
 // The document: copies of one metafile of 400 bytes that states a metre and a
-// half square. The HTML export draws it once, at the bound of its side (its bytes admit
-// more), into one file that every copy names; a page of data: URIs writes it again for
+// half square. The HTML export draws it once, in the pixels a picture may take (its
+// bytes admit more), into one file that every copy names; a page of data: URIs writes it again for
 // each copy, within the export's total (and past a total narrowed to less, the
 // placeholder). From 10 to 100 copies no export grows more than the document, nor does
 // the RTF or native save (each writes the metafile's own bytes, RTF also converted into a
@@ -172,10 +172,9 @@ TEST(RPHTMLPictures, CopiesOfAStatedDrawingGrowTheExportsAsTheDocument) {
   EXPECT_EQ(picture.filename(), "img0.png");
   TMetafile metafile;
   metafile.LoadFromBytes(drawing);
-  const int32_t bound = TRPSaveLimits().HtmlDrawnLongestSidePx;
-  ASSERT_GT(metafile.RasterSize().cx, bound);
-  EXPECT_EQ(PngSize(picture), (TSize{bound, bound}));
-  EXPECT_EQ(files.DrawnPixels, int64_t{bound} * bound);
+  ASSERT_GT(metafile.RasterSize().cx, 1600);
+  EXPECT_EQ(PngSize(picture), (TSize{1600, 1600}));  // MaxHtmlDrawnPicturePixels, square
+  EXPECT_EQ(files.DrawnPixels, TRPSaveLimits().MaxHtmlDrawnPicturePixels);
   EXPECT_EQ(Occurrences(files.Page, "src=\"img0.png\""), 100);
   for (const TPageKind kind : {TPageKind::Files, TPageKind::DataUris, TPageKind::Clipboard}) {
     SCOPED_TRACE(static_cast<int>(kind));
@@ -361,13 +360,14 @@ std::unique_ptr<TExportView> DrawingsDocument(const TDrawingsCase& c, int n) {
 
 // The defaults (RPSaveLimits.h) scaled down to stay quick: every side divided by
 // kDrawingScale and every figure of pixels by its square. An export of drawings shown
-// kDrawingScale times smaller, or past the bound of the side, draws under them the
-// pictures it draws under the defaults, each in 1/144 of the pixels: no side longer than
-// 160 pixels (a drawing takes 25,600), a ceiling of 145 such drawings.
-constexpr int64_t kDrawingScale = 12;
+// kDrawingScale times smaller, or past the bounds of a picture, draws under them the
+// pictures it draws under the defaults, each in 1/256 of the pixels: no side longer than
+// 120 pixels, none in more than 100 x 100, a ceiling of 209 such drawings.
+constexpr int32_t kDrawingScale = 16;
 TRPSaveLimits ScaledDrawingLimits() {
   TRPSaveLimits limits;
   limits.HtmlDrawnLongestSidePx /= kDrawingScale;
+  limits.MaxHtmlDrawnPicturePixels /= kDrawingScale * kDrawingScale;
   limits.HtmlDrawnPixelAllowance /= kDrawingScale * kDrawingScale;
   limits.HtmlDrawnPixelsPerMetafileByte /= kDrawingScale * kDrawingScale;
   limits.MaxHtmlDrawnPixels /= kDrawingScale * kDrawingScale;
@@ -386,14 +386,15 @@ int64_t DrawnPictures(const TExported& page, TSize size) {
 }  // namespace
 
 // Drawings of their own, each brings the total more than it takes: wherever they stand,
-// an export of 10 or 100 of them draws every one at the bound of its side, and of 1,000
-// until the ceiling, the rest as the placeholder, with all the text; from 10 to 100 to
+// an export of 10 or 100 of them draws every one in the pixels a picture may take, and of
+// 1,000 until the ceiling, the rest as the placeholder, with all the text; from 10 to 100 to
 // 1,000 the metafile work and the bytes allocated grow at most as the document.
 TEST(RPHTMLPictures, DifferentDrawingsShownLargeKeepToTheCeiling) {
   const TRPSaveLimits limits = ScaledDrawingLimits();
   const TRPSaveLimitsOverride scaled(limits);
-  const auto side = static_cast<int32_t>(limits.HtmlDrawnLongestSidePx);
+  const int32_t side = 1600 / kDrawingScale;  // a square within MaxHtmlDrawnPicturePixels
   const int64_t drawingPixels = int64_t{side} * side;
+  ASSERT_EQ(drawingPixels, limits.MaxHtmlDrawnPicturePixels);
   const int64_t drawnAtCeiling = limits.MaxHtmlDrawnPixels / drawingPixels;
   ASSERT_GT(drawnAtCeiling, 100);
   ASSERT_LT(drawnAtCeiling, 1000);
@@ -438,8 +439,8 @@ TEST(RPHTMLPictures, DifferentDrawingsShownLargeKeepToTheCeiling) {
 // export draws every one twice as sharp as it shows, as files and as data: URIs.
 TEST(RPHTMLPictures, TwoHundredDrawingsShownAPageWideAreAllDrawn) {
   const TRPSaveLimitsOverride scaled(ScaledDrawingLimits());
-  const auto goal = static_cast<int32_t>(11906 / kDrawingScale);  // twips: 66 pixels, where a page shows 794
-  const int32_t sharpPx = 2 * 66;
+  const int32_t goal = 735;  // twips: 49 pixels, as a page's 794 are scaled down
+  const int32_t sharpPx = 2 * 49;
   for (const TPageKind kind : {TPageKind::Files, TPageKind::DataUris}) {
     SCOPED_TRACE(static_cast<int>(kind));
     TImportedView view(DrawingsRtf(200, 100000, 100000, goal, goal));
@@ -451,19 +452,20 @@ TEST(RPHTMLPictures, TwoHundredDrawingsShownAPageWideAreAllDrawn) {
   }
 }
 
-// Within the bound of its side a drawing is drawn at twice the size it shows, past it at
-// the bound with the proportions it shows: pixel for pixel the metafile played at that
-// size, so that it stays as legible as the reader's screen shows it.
-TEST(RPHTMLPictures, ADrawingIsDrawnAtItsShownSizeWithinTheBoundOfItsSide) {
+// Within the bounds of its side and its pixels a drawing is drawn at twice the size it
+// shows, past them as large as they admit with the proportions it shows: pixel for pixel
+// the metafile played at that size, so that it stays as legible as the reader's screen
+// shows it.
+TEST(RPHTMLPictures, ADrawingIsDrawnAtItsShownSizeWithinTheBoundsOfAPicture) {
   const int32_t bound = TRPSaveLimits().HtmlDrawnLongestSidePx;
   const struct {
     TSize Shown;
     TSize Drawn;
   } cases[] = {
-      {{300, 150}, {600, 300}},
-      {{bound / 2, 100}, {bound, 200}},
-      {{2900, 290}, {bound, bound / 10}},
-      {{100, 2900}, {bound * 100 / 2900, bound}},
+      {{300, 150}, {600, 300}},           {{bound / 2, 100}, {bound, 200}},
+      {{2900, 290}, {bound, bound / 10}}, {{100, 2900}, {bound * 100 / 2900, bound}},
+      {{2900, 2900}, {1600, 1600}},  // within the pixels of a picture
+      {{2900, 1450}, {bound, bound / 2}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.Shown.cx) + " x " + std::to_string(c.Shown.cy));
