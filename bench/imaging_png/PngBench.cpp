@@ -4,6 +4,9 @@
 //
 // The codec decodes into its raster (the layout it draws from); libpng decodes into rows
 // of the stored format, which is the least work it can do.
+//
+// Encoding a drawing as an export does (a 24-bit bitmap built into an image, then saved),
+// beside libpng writing the same pixels: the cost of each pixel of a drawn picture.
 #include <benchmark/benchmark.h>
 #include <png.h>
 
@@ -13,6 +16,7 @@
 
 #include "imaging/png/PngCodec.h"
 #include "platform/base/Streams.h"
+#include "platform/graphics/Canvas.h"
 
 namespace {
 
@@ -124,6 +128,73 @@ void BM_EncodePhoto_Codec(benchmark::State& state) {
   }
 }
 
+// A drawing of 2,048 × 2,048 pixels on white, as a program draws one: filled shapes (long
+// runs of one colour) and a grid of diagonal lines every 16 pixels (edges on every row).
+const TBitmap& Drawing() {
+  static const std::unique_ptr<TBitmap> bitmap = [] {
+    constexpr int32_t side = 2048;
+    auto made = std::make_unique<TBitmap>();
+    made->SetPixelFormat(pf24bit);
+    made->SetSize(side, side);
+    TCanvas& canvas = *made->Canvas();
+    canvas.Brush().SetColor(clRed);
+    canvas.Rectangle(side / 8, side / 8, side * 7 / 8, side * 7 / 8);
+    canvas.Brush().SetColor(clYellow);
+    canvas.Ellipse(side / 4, side / 5, side * 4 / 5, side * 3 / 4);
+    canvas.Pen().SetColor(clNavy);
+    for (int32_t at = -side; at < side; at += 16) {
+      canvas.MoveTo(at, 0);
+      canvas.LineTo(at + side, side);
+    }
+    return made;
+  }();
+  return *bitmap;
+}
+
+void PixelCounters(benchmark::State& state) {
+  const double pixels = static_cast<double>(Drawing().Width()) * Drawing().Height();
+  state.counters["Mpx/s"] =
+      benchmark::Counter(pixels * static_cast<double>(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
+}
+
+void BM_EncodeDrawing_Codec(benchmark::State& state) {
+  const TBitmap& drawing = Drawing();
+  for (auto _ : state) {
+    TPNGObject image;
+    image.Assign(drawing);
+    TMemoryStream out;
+    image.SaveToStream(out);
+    benchmark::DoNotOptimize(out.Memory());
+  }
+  PixelCounters(state);
+}
+
+void BM_EncodeDrawing_Libpng(benchmark::State& state) {
+  const TBitmap& drawing = Drawing();
+  std::vector<uint8_t> rgb(size_t{3} * static_cast<size_t>(drawing.Width()) * static_cast<size_t>(drawing.Height()));
+  for (int32_t y = 0; y < drawing.Height(); ++y)
+    for (int32_t x = 0; x < drawing.Width(); ++x) {
+      const uint8_t* bgr = drawing.ScanLine(y) + 3 * x;
+      uint8_t* out = rgb.data() + 3 * (static_cast<size_t>(y) * static_cast<size_t>(drawing.Width()) + x);
+      out[0] = bgr[2];
+      out[1] = bgr[1];
+      out[2] = bgr[0];
+    }
+  for (auto _ : state) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<uint32_t>(drawing.Width());
+    image.height = static_cast<uint32_t>(drawing.Height());
+    image.format = PNG_FORMAT_RGB;
+    png_alloc_size_t size = 0;
+    png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), 0, nullptr);
+    std::vector<uint8_t> file(size);
+    png_image_write_to_memory(&image, file.data(), &size, 0, rgb.data(), 0, nullptr);
+    benchmark::DoNotOptimize(file.data());
+  }
+  PixelCounters(state);
+}
+
 }  // namespace
 
 BENCHMARK(BM_DecodeGrayPage_Codec)->Unit(benchmark::kMillisecond);
@@ -131,3 +202,5 @@ BENCHMARK(BM_DecodeGrayPage_Libpng)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodePhoto_Codec)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodePhoto_Libpng)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodePhoto_Codec)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeDrawing_Codec)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeDrawing_Libpng)->Unit(benchmark::kMillisecond);

@@ -71,20 +71,23 @@ std::string ScratchFolder() {
 
 // The document saved as HTML with its pictures beside the page, in a scratch folder, or
 // (beside false) as a page of its own that holds them as data: URIs. Counters: the bytes
-// of the page and of the picture files, and the megapixels the metafiles were drawn into.
+// of the page and of the picture files, the megapixels the metafiles were drawn into, the
+// pictures drawn into them and those that went out as the placeholder.
 void SaveHtml(benchmark::State& state, TCustomRPData& data, bool beside = true) {
   const std::string folder = ScratchFolder();
   if (folder.empty()) return state.SkipWithError("no scratch folder");
-  int64_t written = 0, files = 0, drawn = 0;
+  int64_t written = 0, files = 0, drawn = 0, pictures = 0, placeholders = 0;
   for (auto _ : state) {
     TMemoryStream stream;
-    TRPHTMLPictures pictures;
+    TRPHTMLPictures made;
     TRPHTMLExportParams params;
-    params.Pictures = &pictures;
+    params.Pictures = &made;
     if (beside) params.Path = AnsiToWide(folder + "/page.html");
     if (!SaveHTMLToStream(data, stream, params)) state.SkipWithError("the export failed");
     written = stream.Size();
-    drawn = pictures.DrawnPixels();
+    drawn = made.DrawnPixels();
+    pictures = made.DrawnPictures();
+    placeholders = made.Placeholders();
   }
   for (const auto& entry : std::filesystem::directory_iterator(folder))
     files += static_cast<int64_t>(entry.file_size());
@@ -92,6 +95,8 @@ void SaveHtml(benchmark::State& state, TCustomRPData& data, bool beside = true) 
   state.counters["written"] = static_cast<double>(written);
   state.counters["files"] = static_cast<double>(files);
   state.counters["drawn_Mpx"] = static_cast<double>(drawn) / 1e6;
+  state.counters["drawn"] = static_cast<double>(pictures);
+  state.counters["invalid"] = static_cast<double>(placeholders);
 }
 
 // The RTF made into an HTML page by LibreOffice, headless with a profile of its own (made
@@ -218,15 +223,22 @@ std::string DifferentDrawingsRtf(int64_t count) {
   return rtf + "}";
 }
 
-// The document of count drawings as HTML, its pictures beside the page: drawn until the
-// export's ceiling.
+// The document of count drawings as HTML, its pictures beside the page or (files 0) in it
+// as data: URIs: drawn until the export's ceiling.
 void BM_HtmlOfDifferentDrawings(benchmark::State& state) {
   TPictureDocument document(DifferentDrawingsRtf(state.range(0)));
   if (!document.Read) return state.SkipWithError("the import failed");
-  SaveHtml(state, document.Pane.RPData());
+  SaveHtml(state, document.Pane.RPData(), state.range(1) != 0);
   state.counters["rtf"] = static_cast<double>(document.RtfBytes);
 }
-BENCHMARK(BM_HtmlOfDifferentDrawings)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_HtmlOfDifferentDrawings)
+    ->ArgNames({"drawings", "files"})
+    ->Args({10, 1})
+    ->Args({100, 1})
+    ->Args({1000, 1})
+    ->Args({100, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // The same document of 100 drawings as HTML by LibreOffice.
 void BM_OfficeHtmlOfDifferentDrawings(benchmark::State& state) {

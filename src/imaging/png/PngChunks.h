@@ -125,12 +125,24 @@ public:
   // A zeroed raster and planes for the header's fields; the gray types get their gray
   // palette. Raises EPNGSizeExceeds when it would pass the owner's limits.
   void PrepareImageData();
+  // The same with the raster's pixels white (as a new bitmap's are), written once.
+  void PrepareWhiteImageData();
+  // The same with the raster a copy of pixels (of the header's size), turned into the
+  // raster's format when theirs differs: the one copy of them the image makes.
+  void PrepareImageData(const TBitmap& pixels);
   // The raster's bits per pixel for the header's colour type and bit depth.
   int32_t RasterBits() const;
+  // The raster's pixel format for them.
+  TPixelFormat RasterFormat() const;
   // The bit depth of the rows written (2-bit images are written at 4 bits).
   uint8_t StoredBitDepth() const { return BitDepth == 2 ? uint8_t{4} : BitDepth; }
   // Replaces the colour table with 2^RasterBits grays through the owner's gamma curve.
   void SetGrayPalette();
+
+private:
+  // Checks the image against the owner's limits (EPNGSizeExceeds), then sizes the row
+  // stride and the zeroed planes.
+  void PreparePlanes();
 };
 
 // The image data: decoded when read (PngDecode.cpp), encoded when written (PngEncode.cpp).

@@ -127,6 +127,11 @@ public:
   // Replaces the image with the bitmap: palette formats (below 16 bits) as a palette
   // image of that depth, others as 8-bit RGB; with transparent, a tRNS chunk for colour.
   void BuildFromBitmap(const TBitmap& bitmap, bool transparent, TColor transparentColour);
+  // Replaces the image with a white 8-bit RGB one of width x height, to be drawn on
+  // through Canvas: a picture drawn there is encoded with no copy of its pixels. Either
+  // side below 1 raises EPNGInvalidNewSize, one beyond Limits EPNGSizeExceeds; the image
+  // stays as it was then.
+  void BuildWhiteImage(int32_t width, int32_t height);
 
 protected:
   // A TPNGObject is assigned from this one, a TBitmap receives the image; anything else

@@ -84,16 +84,16 @@ int32_t RepeatScore(const uint8_t* row, size_t size) {
 
 // The filter for a row: None for an empty set or None alone, the one filter of a set
 // of one, else the best score in the order None, Sub, Up, Average, Paeth (an earlier
-// filter keeps a tie; None when nothing scores).
-uint8_t ChooseFilter(TFilterSet set, const std::array<std::vector<uint8_t>, PngFilterCount>& filtered,
-                     size_t rowBytes) {
+// filter keeps a tie; None when nothing scores). rows[f]: the row filtered by f.
+uint8_t ChooseFilter(TFilterSet set, const std::array<const uint8_t*, PngFilterCount>& rows, size_t rowBytes) {
+  set &= (1u << PngFilterCount) - 1;  // bits above Paeth name no filter
   if ((set & ~pfNone) == 0) return PngFilterNone;
   if ((set & (set - 1)) == 0) return static_cast<uint8_t>(__builtin_ctz(set));
   uint8_t best = PngFilterNone;
   int32_t bestScore = 0;
   for (uint8_t f = 0; f < PngFilterCount; ++f) {
     if ((set & (1u << f)) == 0) continue;
-    const int32_t score = RepeatScore(filtered[f].data() + 1, rowBytes);
+    const int32_t score = RepeatScore(rows[f], rowBytes);
     if (score > bestScore) {
       best = f;
       bestScore = score;
@@ -109,19 +109,25 @@ void EncodePass(const TPNGObject& image, const TChunkIHDR& header, TIdatWriter& 
   if (passWidth <= 0 || rowBytes <= 0 || pass.StartRow >= static_cast<int64_t>(header.Height)) return;
   const auto size = static_cast<size_t>(rowBytes);
   const auto pixelBytes = static_cast<size_t>(PngPixelBytes(header.ColorType, depth));
-  std::vector<uint8_t> raw(size), previous(size, 0);
+  // Each row as written: its filter-type byte, then its bytes. The raw row is the row
+  // filtered by None; the row above starts as zeros.
+  std::vector<uint8_t> raw(size + 1, PngFilterNone), previous(size + 1, PngFilterNone);
   std::array<std::vector<uint8_t>, PngFilterCount> filtered;
-  for (uint8_t f = 0; f < PngFilterCount; ++f) {
+  std::array<const uint8_t*, PngFilterCount> rows{};
+  for (uint8_t f = PngFilterSub; f < PngFilterCount; ++f) {
+    if ((image.RowFilterSet & (1u << f)) == 0) continue;
     filtered[f].assign(size + 1, f);
+    rows[f] = filtered[f].data() + 1;
   }
   for (int64_t y = pass.StartRow; y < header.Height; y += pass.RowStep) {
-    LoadPngRow(header, image.InverseGammaCurve, raw.data(), static_cast<int32_t>(y), pass.StartColumn, pass.ColumnStep,
-               static_cast<int32_t>(passWidth));
-    std::copy(raw.begin(), raw.end(), filtered[PngFilterNone].begin() + 1);
+    LoadPngRow(header, image.InverseGammaCurve, raw.data() + 1, static_cast<int32_t>(y), pass.StartColumn,
+               pass.ColumnStep, static_cast<int32_t>(passWidth));
+    rows[PngFilterNone] = raw.data() + 1;
     for (uint8_t f = PngFilterSub; f < PngFilterCount; ++f)
       if (image.RowFilterSet & (1u << f))
-        FilterRow(f, raw.data(), previous.data(), filtered[f].data() + 1, size, pixelBytes);
-    writer.Feed(filtered[ChooseFilter(image.RowFilterSet, filtered, size)].data(), size + 1);
+        FilterRow(f, raw.data() + 1, previous.data() + 1, filtered[f].data() + 1, size, pixelBytes);
+    const uint8_t chosen = ChooseFilter(image.RowFilterSet, rows, size);
+    writer.Feed(chosen == PngFilterNone ? raw.data() : filtered[chosen].data(), size + 1);
     std::swap(raw, previous);
   }
 }
@@ -141,24 +147,31 @@ bool TChunkIDAT::WriteChunk(TStream& stream) {
   return true;
 }
 
-void TPNGObject::BuildFromBitmap(const TBitmap& bitmap, bool transparent, TColor transparentColour) {
-  TPNGObject image;
+namespace {
+
+// Adds to image (new, its chunks empty) the header of a non-interlaced image of width x
+// height of that colour type and bit depth.
+TChunkIHDR& AddHeader(TPNGObject& image, uint32_t width, uint32_t height, uint8_t colorType, uint8_t bitDepth) {
   image.InterlaceMode = 0;
   auto header = std::make_unique<TChunkIHDR>(image);
+  header->Width = width;
+  header->Height = height;
+  header->ColorType = colorType;
+  header->BitDepth = bitDepth;
+  return static_cast<TChunkIHDR&>(image.AddChunk(std::move(header)));
+}
+
+}  // namespace
+
+void TPNGObject::BuildFromBitmap(const TBitmap& bitmap, bool transparent, TColor transparentColour) {
+  TPNGObject image;
   const int32_t bits = bitmap.BitsPerPixel();
-  header->Width = static_cast<uint32_t>(bitmap.Width());
-  header->Height = static_cast<uint32_t>(bitmap.Height());
-  header->ColorType = bits < 16 ? PngColorPalette : PngColorRGB;
-  header->BitDepth = static_cast<uint8_t>(bits < 16 ? bits : 8);
-  TChunkIHDR& added = static_cast<TChunkIHDR&>(image.AddChunk(std::move(header)));
-  added.PrepareImageData();
+  TChunkIHDR& added = AddHeader(image, static_cast<uint32_t>(bitmap.Width()), static_cast<uint32_t>(bitmap.Height()),
+                                bits < 16 ? PngColorPalette : PngColorRGB, static_cast<uint8_t>(bits < 16 ? bits : 8));
   // The bitmap's pixels in the raster's format; a palette raster keeps the bitmap's table.
-  TBitmap pixels;
-  pixels.Assign(bitmap);
-  pixels.SetPixelFormat(added.Raster.PixelFormat());
-  added.Raster.Assign(pixels);
+  added.PrepareImageData(bitmap);
   if (added.UsesPalette) {
-    std::vector<TPaletteEntry> colors(pixels.ColorTable().begin(), pixels.ColorTable().end());
+    std::vector<TPaletteEntry> colors(added.Raster.ColorTable().begin(), added.Raster.ColorTable().end());
     colors.resize(size_t{1} << bits);
     added.Raster.SetColorTable(colors);
     auto palette = std::make_unique<TChunkPLTE>(image);
@@ -170,6 +183,18 @@ void TPNGObject::BuildFromBitmap(const TBitmap& bitmap, bool transparent, TColor
     TChunktRNS& key = static_cast<TChunktRNS&>(image.AddChunk(std::move(trns)));
     key.SetTransparentColour(transparentColour);
   }
+  image.AddChunk(std::make_unique<TChunkIDAT>(image));
+  image.AddChunk(std::make_unique<TChunkIEND>(image));
+  TakeOver(image);
+}
+
+void TPNGObject::BuildWhiteImage(int32_t width, int32_t height) {
+  if (width < 1 || height < 1) throw EPNGInvalidNewSize();
+  if (static_cast<uint32_t>(width) > Limits.MaxWidthPx || static_cast<uint32_t>(height) > Limits.MaxHeightPx)
+    throw EPNGSizeExceeds();
+  TPNGObject image;
+  image.Limits = Limits;
+  AddHeader(image, static_cast<uint32_t>(width), static_cast<uint32_t>(height), PngColorRGB, 8).PrepareWhiteImageData();
   image.AddChunk(std::make_unique<TChunkIDAT>(image));
   image.AddChunk(std::make_unique<TChunkIEND>(image));
   TakeOver(image);

@@ -1,4 +1,5 @@
 // The header chunk: its fields, their checks, and the raster it prepares for the image.
+#include <cassert>
 #include <cstring>
 
 #include "imaging/png/PngCodec.h"
@@ -67,7 +68,7 @@ int32_t TChunkIHDR::RasterBits() const {
   }
 }
 
-void TChunkIHDR::PrepareImageData() {
+void TChunkIHDR::PreparePlanes() {
   const int32_t bits = RasterBits();
   const bool alpha = ColorType == PngColorGrayAlpha || ColorType == PngColorRGBAlpha;
   const bool lowBytes = BitDepth == 16;
@@ -78,14 +79,35 @@ void TChunkIHDR::PrepareImageData() {
       rasterBytes && pixels ? CheckedAdd(*rasterBytes * (lowBytes ? 2 : 1), alpha ? *pixels : 0) : std::nullopt;
   if (!total || *total > Owner().Limits.MaxImageBytes) throw EPNGSizeExceeds();
 
-  Raster.Clear();
-  Raster.SetPixelFormat(bits == 1 ? pf1bit : bits == 4 ? pf4bit : bits == 8 ? pf8bit : pf24bit);
-  Raster.SetSize(static_cast<int32_t>(Width), static_cast<int32_t>(Height));
-  std::memset(Raster.ScanLine(0), 0, static_cast<size_t>(*rasterBytes));
   RowStride = static_cast<int32_t>(stride);
   UsesPalette = bits <= 8;
   AlphaPlane.assign(alpha ? static_cast<size_t>(*pixels) : 0, 0);
   LowBytePlane.assign(lowBytes ? static_cast<size_t>(*rasterBytes) : 0, 0);
+}
+
+TPixelFormat TChunkIHDR::RasterFormat() const {
+  const int32_t bits = RasterBits();
+  return bits == 1 ? pf1bit : bits == 4 ? pf4bit : bits == 8 ? pf8bit : pf24bit;
+}
+
+void TChunkIHDR::PrepareImageData() {
+  PrepareWhiteImageData();
+  std::memset(Raster.ScanLine(0), 0, static_cast<size_t>(int64_t{RowStride} * Height));
+}
+
+void TChunkIHDR::PrepareWhiteImageData() {
+  PreparePlanes();
+  Raster.Clear();
+  Raster.SetPixelFormat(RasterFormat());
+  if (ColorType == PngColorGray || ColorType == PngColorGrayAlpha) SetGrayPalette();
+  Raster.SetSize(static_cast<int32_t>(Width), static_cast<int32_t>(Height));
+}
+
+void TChunkIHDR::PrepareImageData(const TBitmap& pixels) {
+  assert(pixels.Width() == static_cast<int64_t>(Width) && pixels.Height() == static_cast<int64_t>(Height));
+  PreparePlanes();
+  Raster.Assign(pixels);
+  Raster.SetPixelFormat(RasterFormat());
   if (ColorType == PngColorGray || ColorType == PngColorGrayAlpha) SetGrayPalette();
 }
 

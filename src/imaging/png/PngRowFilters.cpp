@@ -71,27 +71,29 @@ void UnfilterRow(uint8_t filter, uint8_t* row, const uint8_t* prior, size_t rowB
 
 void FilterRow(uint8_t filter, const uint8_t* raw, const uint8_t* prior, uint8_t* out, size_t rowBytes,
                size_t pixelBytes) {
-  for (size_t i = 0; i < rowBytes; ++i) {
-    const int a = i >= pixelBytes ? raw[i - pixelBytes] : 0;
-    const int b = prior[i];
-    const int c = i >= pixelBytes ? prior[i - pixelBytes] : 0;
-    int predicted = 0;
-    switch (filter) {
-      case PngFilterSub:
-        predicted = a;
-        break;
-      case PngFilterUp:
-        predicted = b;
-        break;
-      case PngFilterAverage:
-        predicted = (a + b) >> 1;
-        break;
-      case PngFilterPaeth:
-        predicted = Paeth(a, b, c);
-        break;
-      default:
-        break;
-    }
-    out[i] = static_cast<uint8_t>(raw[i] - predicted);
+  // One loop per filter, as UnfilterRow has: the bytes before the first whole pixel see
+  // a and c as 0, and the rest is a plain loop the compiler vectorizes.
+  const size_t lead = pixelBytes < rowBytes ? pixelBytes : rowBytes;
+  switch (filter) {
+    case PngFilterSub:
+      std::memcpy(out, raw, lead);
+      for (size_t i = lead; i < rowBytes; ++i) out[i] = static_cast<uint8_t>(raw[i] - raw[i - pixelBytes]);
+      break;
+    case PngFilterUp:
+      for (size_t i = 0; i < rowBytes; ++i) out[i] = static_cast<uint8_t>(raw[i] - prior[i]);
+      break;
+    case PngFilterAverage:
+      for (size_t i = 0; i < lead; ++i) out[i] = static_cast<uint8_t>(raw[i] - (prior[i] >> 1));
+      for (size_t i = lead; i < rowBytes; ++i)
+        out[i] = static_cast<uint8_t>(raw[i] - ((raw[i - pixelBytes] + prior[i]) >> 1));
+      break;
+    case PngFilterPaeth:
+      for (size_t i = 0; i < lead; ++i) out[i] = static_cast<uint8_t>(raw[i] - prior[i]);
+      for (size_t i = lead; i < rowBytes; ++i)
+        out[i] = static_cast<uint8_t>(raw[i] - Paeth(raw[i - pixelBytes], prior[i], prior[i - pixelBytes]));
+      break;
+    default:
+      std::memcpy(out, raw, rowBytes);  // None, and unknown types: the row as it is
+      break;
   }
 }

@@ -48,9 +48,11 @@ std::vector<uint8_t> TBitmap::NewImage(int32_t width, int32_t height, TPixelForm
   } else {
     for (int32_t x = 0; x < width; ++x) WritePixelRgb(whiteRow.data(), x, bits, TRgb{0xFF, 0xFF, 0xFF});
   }
-  std::vector<uint8_t> pixels(static_cast<size_t>(stride * height));
+  // Written once, row by row: a buffer zeroed first would pass over every byte twice.
+  std::vector<uint8_t> pixels;
+  pixels.reserve(static_cast<size_t>(stride * height));
   if (stride > 0)
-    for (int32_t y = 0; y < height; ++y) std::memcpy(pixels.data() + y * stride, whiteRow.data(), whiteRow.size());
+    for (int32_t y = 0; y < height; ++y) pixels.insert(pixels.end(), whiteRow.begin(), whiteRow.end());
   FBits.swap(pixels);
   FWidth = width;
   FHeight = height;

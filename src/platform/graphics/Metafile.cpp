@@ -14,6 +14,7 @@
 #include "platform/graphics/MetafilePlayer.h"
 #include "platform/graphics/MetafileRecorder.h"
 #include "platform/graphics/MetafileWrite.h"
+#include "platform/graphics/SizeBounds.h"
 
 namespace {
 
@@ -313,19 +314,9 @@ void TMetafile::Assign(const TPersistent& source) {
 }
 
 TSize TMetafile::RasterSizeAt(TSize wantedPx) const {
-  const int64_t width = std::max(wantedPx.cx, 0), height = std::max(wantedPx.cy, 0);
   const int64_t admitted = BudgetForBytes(Limits.RasterPixelAllowance, Limits.RasterPixelsPerByte,
                                           static_cast<int64_t>(FData.size()), Limits.MaxBitmapPixels);
-  if (width * height <= admitted) return TSize{static_cast<int32_t>(width), static_cast<int32_t>(height)};
-  if (admitted <= 0) return TSize{};
-  // Both sides shrink by one factor; a side does not go below a pixel, and then the other
-  // takes what the admitted pixels leave it.
-  const double scale = std::sqrt(static_cast<double>(admitted) / static_cast<double>(width * height));
-  const auto side = [scale](int64_t px) { return std::max<int64_t>(1, static_cast<int64_t>(double(px) * scale)); };
-  int64_t shrunkWidth = side(width), shrunkHeight = side(height);
-  if (shrunkWidth == 1) shrunkHeight = std::min(shrunkHeight, admitted);
-  if (shrunkHeight == 1) shrunkWidth = std::min(shrunkWidth, admitted);
-  return TSize{static_cast<int32_t>(shrunkWidth), static_cast<int32_t>(shrunkHeight)};
+  return SizeWithinPixels(wantedPx, admitted);
 }
 
 void TMetafile::AssignTo(TPersistent& dest) const {

@@ -1,12 +1,12 @@
 #include "richtext/interchange/RPHTMLPictures.h"
 
-#include <algorithm>
 #include <memory>
 
 #include "imaging/png/PngCodec.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Metafile.h"
+#include "platform/graphics/SizeBounds.h"
 #include "richtext/model/RPHtmlHelpers.h"
 
 namespace {
@@ -21,38 +21,31 @@ std::string DrawingKey(const TMetafile& metafile, TSize size, TColor background)
   return key;
 }
 
-// The metafile drawn at size over background, as a PNG picture; a bitmap of no pixels
-// when a side is 0 (a PNG holds at least one).
+// The metafile drawn at size over background, straight into a PNG picture's pixels; a
+// bitmap of no pixels when a side is 0 (a PNG holds at least one).
 std::unique_ptr<TGraphic> DrawnPicture(const TMetafile& metafile, TSize size, TColor background) {
-  auto bitmap = std::make_unique<TBitmap>();
-  bitmap->SetPixelFormat(pf24bit);
-  bitmap->SetSize(size.cx, size.cy);
-  if (bitmap->Width() == 0 || bitmap->Height() == 0) return bitmap;
-  TCanvas& canvas = *bitmap->Canvas();
-  canvas.Brush().SetColor(background == clNone ? clWhite : background);
-  canvas.FillRect(Rect(0, 0, size.cx, size.cy));
-  canvas.StretchDraw(Rect(0, 0, size.cx, size.cy), &metafile);
+  if (size.cx <= 0 || size.cy <= 0) {
+    auto empty = std::make_unique<TBitmap>();
+    empty->SetPixelFormat(pf24bit);
+    empty->SetSize(size.cx, size.cy);
+    return empty;
+  }
   auto png = std::make_unique<TPNGObject>();
-  png->Assign(bitmap.get());
+  png->BuildWhiteImage(size.cx, size.cy);
+  TCanvas& canvas = *png->Canvas();
+  if (background != clNone && background != clWhite) {  // the image starts white
+    canvas.Brush().SetColor(background);
+    canvas.FillRect(Rect(0, 0, size.cx, size.cy));
+  }
+  canvas.StretchDraw(Rect(0, 0, size.cx, size.cy), &metafile);
   return png;
-}
-
-// wantedPx, or, when a side is longer than longestSidePx, as large as that side admits
-// with the same proportions (no side below a pixel).
-TSize WithinLongestSide(TSize wantedPx, int64_t longestSidePx) {
-  const int64_t width = std::max(wantedPx.cx, 0), height = std::max(wantedPx.cy, 0);
-  const int64_t longest = std::max(width, height);
-  if (longest <= longestSidePx) return wantedPx;
-  const auto side = [&](int64_t px) {
-    return static_cast<int32_t>(std::max<int64_t>(1, px * std::max<int64_t>(longestSidePx, 0) / longest));
-  };
-  return TSize{side(width), side(height)};
 }
 
 }  // namespace
 
 TRPHTMLPictures::TRPHTMLPictures(const TRPSaveLimits& limits)
     : FLongestSidePx(limits.HtmlDrawnLongestSidePx),
+      FPicturePixels(limits.MaxHtmlDrawnPicturePixels),
       FPixelsLeft(limits.HtmlDrawnPixelAllowance, limits.HtmlDrawnPixelsPerMetafileByte, limits.MaxHtmlDrawnPixels),
       FLocationBytesLeft(limits.HtmlPictureLocationAllowance, limits.HtmlPictureLocationBytesPerMetafileByte,
                          limits.MaxHtmlPictureLocationBytes) {}
@@ -62,7 +55,7 @@ AnsiString TRPHTMLPictures::Save(const TGraphic& graphic, TColor background, TSi
   const auto* metafile = dynamic_cast<const TMetafile*>(&graphic);
   if (!metafile || IsSavedAsItIsForHTML(graphic)) return saving.Save(graphic);
   const auto metafileBytes = static_cast<int64_t>(metafile->Records().size());
-  const TSize size = metafile->RasterSizeAt(WithinLongestSide(wantedPx, FLongestSidePx));
+  const TSize size = metafile->RasterSizeAt(SizeWithinPixels(SizeWithinSide(wantedPx, FLongestSidePx), FPicturePixels));
   std::string key = DrawingKey(*metafile, size, background);
   auto saved = FSaved.find(key);
   if (saved == FSaved.end()) {
@@ -80,6 +73,7 @@ AnsiString TRPHTMLPictures::Save(const TGraphic& graphic, TColor background, TSi
 }
 
 AnsiString TRPHTMLPictures::PlaceholderLocation(TColor background, const TPageSaving& saving) {
+  ++FPlaceholdersGiven;
   auto saved = FPlaceholders.find(background);
   if (saved == FPlaceholders.end()) {
     const TGraphic* placeholder = saving.Placeholder();

@@ -2,10 +2,11 @@
 // own pixels or bytes and goes to the saver as it is; a metafile of a few bytes may state
 // any size and be drawn at any number of places, so the export draws each one
 // - at the size the page shows it, times RPHTMLPictureSharpness where the page says that
-//   size, with no side longer than a screen shows (TRPSaveLimits::HtmlDrawnLongestSidePx)
-//   and within what its bytes admit (TMetafile::RasterSizeAt), on the background (white
-//   for none), into a PNG picture (lossless, and small for drawings), which the saver
-//   gets instead of the metafile;
+//   size, with no side longer than a screen shows and no more pixels than a picture
+//   needs (TRPSaveLimits::HtmlDrawnLongestSidePx, MaxHtmlDrawnPicturePixels), in its
+//   proportions, and within what its bytes admit (TMetafile::RasterSizeAt), on the
+//   background (white for none), straight into a PNG picture (lossless, and small for
+//   drawings), which the saver gets instead of the metafile;
 // - once for each set of bytes, size and background: the location the first one got is
 //   the location of every other (a file named again; a data: URI, which a page cannot
 //   name twice, written again);
@@ -51,18 +52,23 @@ public:
   // other graphic saved as it is. Raises what saving and drawing raise.
   AnsiString Save(const TGraphic& graphic, TColor background, TSize wantedPx, const TPageSaving& saving);
 
-  // Pixels of the metafiles drawn so far.
+  // Pixels of the metafiles drawn so far, the pictures drawn into them, and the pictures
+  // that went out as the placeholder (each time one did).
   int64_t DrawnPixels() const noexcept { return FDrawnPixels; }
+  int64_t DrawnPictures() const noexcept { return static_cast<int64_t>(FSaved.size()); }
+  int64_t Placeholders() const noexcept { return FPlaceholdersGiven; }
 
 private:
   // The placeholder's location over background (saved on first use); empty for none.
   AnsiString PlaceholderLocation(TColor background, const TPageSaving& saving);
 
   int64_t FLongestSidePx;
+  int64_t FPicturePixels;
   TRPExportTotal FPixelsLeft;
   TRPExportTotal FLocationBytesLeft;
   // Locations by what was drawn: the size, the background and the metafile's bytes.
   std::unordered_map<std::string, AnsiString> FSaved;
   std::map<TColor, AnsiString> FPlaceholders;
   int64_t FDrawnPixels = 0;
+  int64_t FPlaceholdersGiven = 0;
 };

@@ -18,24 +18,34 @@ struct TRPSaveLimits {
   int64_t ConvertedPixelsPerMetafileByte = 4;
   int64_t MaxConvertedPixels = int64_t{64} << 20;
   // What one HTML export (its files, its data: URIs, the clipboard's HTML) makes of the
-  // metafiles it draws as pictures (RPHTMLPictures.h). No side of a picture is drawn
-  // longer than a screen shows across (no screen in common use is wider; UHD is 3,840): a
-  // picture shown larger is drawn at that size and stretched by the reader. The pixels it
-  // draws them into: four A4 pages at 180 pixels per inch, and for every byte of each
-  // metafile a square of 181 x 181 pixels, so that a drawing of a hundred bytes shown a
-  // page wide is drawn twice as sharp; never more than 16 such pages, however many
-  // drawings a document holds (25 drawings shown a page wide): drawing and encoding them
-  // costs less than half the CPU a word processor spends on its HTML export of a hundred
-  // drawings (bench_richtext_interchange). The bytes of their locations in the page (a
-  // data: URI holds its picture, which the page cannot name twice): 8 MB, and 256 for
-  // every byte of each metafile, never more than 256 MB. A picture past either goes out
-  // as the style sheet's invalid picture.
-  int64_t HtmlDrawnLongestSidePx = 4096;
+  // metafiles it draws as pictures (RPHTMLPictures.h); a picture past a total goes out as
+  // the style sheet's invalid picture. Drawing and encoding cost about 10 to 20 ns a
+  // pixel (Release; bench_richtext_interchange), so the figures are pixels:
+  // - no side longer than a Full HD screen is wide, the screen most readers have: a
+  //   picture shown larger fills it pixel for pixel and is stretched on larger ones;
+  int64_t HtmlDrawnLongestSidePx = 1920;
+  // - no picture in more pixels than 1,600 x 1,600: a drawing shown a page wide, twice as
+  //   sharp (1,588 pixels square), fits whole; one shown larger is drawn in as many
+  //   pixels, in its proportions, and stretched by the reader (100 such drawings cost
+  //   about 60% of the CPU LibreOffice's HTML export of them takes);
+  int64_t MaxHtmlDrawnPicturePixels = 1600 * 1600;
+  // - for the whole export four A4 pages at 180 pixels per inch,
   int64_t HtmlDrawnPixelAllowance = int64_t{16} << 20;
+  // - and for every byte of each metafile a square of 181 x 181 pixels, so that a drawing
+  //   of a hundred bytes shown a page wide is drawn twice as sharp,
   int64_t HtmlDrawnPixelsPerMetafileByte = 32768;
-  int64_t MaxHtmlDrawnPixels = int64_t{64} << 20;
+  // - never more than 200 drawings shown a page wide twice as sharp (2.5 Mpx each), 209
+  //   at the bound of a picture's pixels, however many a document holds: 5 to 10 s of
+  //   CPU, what LibreOffice takes for its HTML export of a hundred drawings.
+  int64_t MaxHtmlDrawnPixels = int64_t{512} << 20;
+  // The bytes of the pictures' locations in the page (a data: URI holds its picture,
+  // which the page cannot name twice):
+  // - 8 MB for the whole export,
   int64_t HtmlPictureLocationAllowance = int64_t{8} << 20;
-  int64_t HtmlPictureLocationBytesPerMetafileByte = 256;
+  // - and 512 for every byte of each metafile, copies too: a drawing of a few hundred
+  //   bytes drawn at the bounds is a PNG of up to 150 KB, 200 KB as base64,
+  int64_t HtmlPictureLocationBytesPerMetafileByte = 512;
+  // - never more than 256 MB.
   int64_t MaxHtmlPictureLocationBytes = int64_t{256} << 20;
   // Bytes of a document in the native format's text form. It holds each table's body as
   // one hexadecimal line, and the cells' documents inside it in the text form again, so

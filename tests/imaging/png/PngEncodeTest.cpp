@@ -126,14 +126,17 @@ TEST(PngEncode, DefaultSettingsFilterEveryRowSubInChunksOf65535Bytes) {
 TEST(PngEncode, ChoosesTheFilterWithTheMostRepeatsAndReadsBackExactly) {
   const auto made = NoisyBitmap(pf24bit, 41, 29);
   const TBitmap& bitmap = *made;
+  // Bits above Paeth name no filter: a set of only those is empty, and beside Up it is Up.
   const TFilterSet sets[] = {
-      0, pfNone, pfUp, pfAverage, pfPaeth, pfSub | pfUp, pfNone | pfSub | pfUp | pfAverage | pfPaeth};
-  for (TFilterSet set : sets)
+      0,    pfNone,     pfUp, pfAverage, pfPaeth, pfSub | pfUp, pfNone | pfSub | pfUp | pfAverage | pfPaeth,
+      0x20, pfUp | 0x40};
+  for (const TFilterSet given : sets)
     for (uint8_t interlace : {0, 1}) {
-      SCOPED_TRACE(testing::Message() << int(set) << " interlace " << int(interlace));
+      SCOPED_TRACE(testing::Message() << int(given) << " interlace " << int(interlace));
+      const TFilterSet set = given & 0x1F;
       TPNGObject image;
       image.Assign(bitmap);
-      image.RowFilterSet = set;
+      image.RowFilterSet = given;
       image.InterlaceMode = interlace;
       const TBytes file = SavePng(image);
       EXPECT_EQ(LibpngReadRaw(file).Interlace, interlace);
@@ -225,4 +228,136 @@ TEST(PngEncode, CompressedTextIsWrittenDeflated) {
             Z_OK);
   // An empty text is written as one blank.
   EXPECT_EQ(std::string(inflated.begin(), inflated.begin() + static_cast<ptrdiff_t>(size)), " ");
+}
+
+namespace {
+
+// A drawing over width x height: a filled ellipse, a line and a rectangle's outline, as a
+// picture drawn by a program is (long runs of one colour, edges between them).
+void DrawShapes(TCanvas& canvas, int32_t width, int32_t height) {
+  canvas.Brush().SetColor(clRed);
+  canvas.Ellipse(width / 8, height / 6, width * 3 / 4, height * 5 / 6);
+  canvas.Pen().SetColor(clBlue);
+  canvas.MoveTo(0, height - 1);
+  canvas.LineTo(width - 1, 0);
+  canvas.Brush().SetColor(clLime);
+  canvas.FrameRect(Rect(width / 2, 2, width - 3, height / 2));
+}
+
+// The drawing on a white bitmap.
+std::unique_ptr<TBitmap> DrawnBitmap(TPixelFormat format, int32_t width, int32_t height) {
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->SetPixelFormat(format);
+  bitmap->SetSize(width, height);
+  DrawShapes(*bitmap->Canvas(), width, height);
+  return bitmap;
+}
+
+// How an image built from a bitmap is saved.
+enum class TSaving { Defaults, AllFiltersInterlaced, Transparent };
+
+}  // namespace
+
+// The bytes of the files that bitmaps of every depth encode to are pinned, each by its
+// size and the CRC-32 of the whole file (taken when the table was made, and each file
+// read back by libpng): building an image from a bitmap and encoding its rows may change
+// how they work, never one byte of what they write.
+TEST(PngEncode, BitmapsOfEveryDepthEncodeToPinnedBytes) {
+  const struct {
+    TPixelFormat Format;
+    bool Drawn;  // DrawnBitmap, else NoisyBitmap
+    TSaving Saving;
+    size_t Bytes;
+    uint32_t Crc;
+  } cases[] = {
+      {pf1bit, false, TSaving::Defaults, 187, 0x3cf80d1c},
+      {pf1bit, false, TSaving::AllFiltersInterlaced, 235, 0x1997f2de},
+      {pf1bit, false, TSaving::Transparent, 200, 0x6d1bbe0a},
+      {pf1bit, true, TSaving::Defaults, 418, 0x5e7bfea5},
+      {pf1bit, true, TSaving::AllFiltersInterlaced, 590, 0x258428f4},
+      {pf1bit, true, TSaving::Transparent, 431, 0xa815df70},
+      {pf4bit, false, TSaving::Defaults, 399, 0xff9c3b28},
+      {pf4bit, false, TSaving::AllFiltersInterlaced, 544, 0x695a851b},
+      {pf4bit, false, TSaving::Transparent, 421, 0x0247f44e},
+      {pf4bit, true, TSaving::Defaults, 641, 0x17b052be},
+      {pf4bit, true, TSaving::AllFiltersInterlaced, 942, 0x2e8b2123},
+      {pf4bit, true, TSaving::Transparent, 663, 0xcf8c08fa},
+      {pf8bit, false, TSaving::Defaults, 1338, 0xbce82f0c},
+      {pf8bit, false, TSaving::AllFiltersInterlaced, 1436, 0x0a9b2662},
+      {pf8bit, false, TSaving::Transparent, 1364, 0xe0ce4c0b},
+      {pf8bit, true, TSaving::Defaults, 1353, 0xc18219b2},
+      {pf8bit, true, TSaving::AllFiltersInterlaced, 1625, 0x91b1a871},
+      {pf8bit, true, TSaving::Transparent, 1379, 0x4a1e0bfd},
+      {pf24bit, false, TSaving::Defaults, 1539, 0x1faecf91},
+      {pf24bit, false, TSaving::AllFiltersInterlaced, 1806, 0x486549f5},
+      {pf24bit, false, TSaving::Transparent, 1557, 0x1c80c9c1},
+      {pf24bit, true, TSaving::Defaults, 832, 0xdf96c007},
+      {pf24bit, true, TSaving::AllFiltersInterlaced, 1309, 0x3d33fa24},
+      {pf24bit, true, TSaving::Transparent, 850, 0x4b6ebc1f},
+      {pf32bit, false, TSaving::Defaults, 1519, 0xa18e0efb},
+      {pf32bit, false, TSaving::AllFiltersInterlaced, 1966, 0x69eef1aa},
+      {pf32bit, false, TSaving::Transparent, 1537, 0xe891cd72},
+      {pf32bit, true, TSaving::Defaults, 832, 0xdf96c007},
+      {pf32bit, true, TSaving::AllFiltersInterlaced, 1309, 0x3d33fa24},
+      {pf32bit, true, TSaving::Transparent, 850, 0x4b6ebc1f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "format " << c.Format << (c.Drawn ? " drawn" : " noisy") << " saving "
+                                    << static_cast<int>(c.Saving));
+    const auto bitmap = c.Drawn ? DrawnBitmap(c.Format, 130, 70) : NoisyBitmap(c.Format, 37, 23);
+    if (c.Saving == TSaving::Transparent) {
+      bitmap->SetTransparentColor(clRed);
+      bitmap->SetTransparent(true);
+    }
+    TPNGObject image;
+    image.Assign(*bitmap);
+    if (c.Saving == TSaving::AllFiltersInterlaced) {
+      image.RowFilterSet = pfNone | pfSub | pfUp | pfAverage | pfPaeth;
+      image.InterlaceMode = 1;
+    }
+    const TBytes file = SavePng(image);
+    ExpectLibpngSeesTheBitmap(file, *bitmap);
+    EXPECT_EQ(file.size(), c.Bytes);
+    EXPECT_EQ(crc32(0, file.data(), static_cast<uInt>(file.size())), c.Crc);
+  }
+}
+
+// A white image built to be drawn on: what its canvas draws is written to the bytes the
+// same drawing on a 24-bit bitmap encodes to, and libpng reads it back pixel for pixel.
+// A side below 1 or beyond the limits is refused, and the image stays as it was.
+TEST(PngEncode, AWhiteImageDrawnThroughItsCanvasEncodesAsTheBitmapDrawnAlike) {
+  TPNGObject image;
+  image.BuildWhiteImage(130, 70);
+  EXPECT_EQ(image.HeaderChunk().ColorType, PngColorRGB);
+  EXPECT_EQ(image.HeaderChunk().BitDepth, 8);
+  EXPECT_EQ(image.GetPixel(129, 69), clWhite);
+  DrawShapes(*image.Canvas(), 130, 70);
+  const auto bitmap = DrawnBitmap(pf24bit, 130, 70);
+  TPNGObject built;
+  built.Assign(*bitmap);
+  const TBytes file = SavePng(image);
+  EXPECT_EQ(file, SavePng(built));
+  ExpectLibpngSeesTheBitmap(file, *bitmap);
+
+  image.Limits.MaxWidthPx = 1000;
+  const struct {
+    int32_t Width, Height;
+    const char* Message;
+  } refused[] = {
+      {0, 10, "The new size provided for image resizing is invalid."},
+      {10, -1, "The new size provided for image resizing is invalid."},
+      {1001, 10,
+       "This \"Portable Network Graphics\" image is not supported because either it's width or height "
+       "exceeds the maximum size, which is 65535 pixels length."},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(testing::Message() << c.Width << " x " << c.Height);
+    try {
+      image.BuildWhiteImage(c.Width, c.Height);
+      ADD_FAILURE();
+    } catch (const EPngError& e) {
+      EXPECT_STREQ(e.what(), c.Message);
+    }
+    EXPECT_EQ(SavePng(image), file);
+  }
 }

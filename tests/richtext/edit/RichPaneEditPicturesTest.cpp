@@ -243,9 +243,13 @@ TEST(RichPaneEditPicturesTest, CopiesOfAStatedDrawingGoToTheClipboardInProportio
 
 // 1,000 copies of that drawing (880 KB of RTF) and then 100 drawings of their own shown
 // 2,900 pixels square, each selected and copied with Ctrl+C: the RTF converts the copies'
-// metafile once into a Windows one, and the HTML draws the drawings of their own until
-// the export's ceiling, the rest as the placeholder; both hold every paragraph's text.
+// metafile once into a Windows one, and the HTML draws every drawing of its own at the
+// bound of its side (narrowed to 160 pixels to stay quick, the rest as the defaults),
+// none as the placeholder; both hold every paragraph's text.
 TEST(RichPaneEditPicturesTest, ManyDrawingsCopiedWithCtrlCCostWhatTheExportsAdmit) {
+  TRPSaveLimits limits;
+  limits.HtmlDrawnLongestSidePx = 160;
+  const TRPSaveLimitsOverride narrowed(limits);
   const struct {
     const char* Name;
     int Count;
@@ -285,8 +289,7 @@ TEST(RichPaneEditPicturesTest, ManyDrawingsCopiedWithCtrlCCostWhatTheExportsAdmi
     const int64_t drawn = count(html, "src=\"data:image/png;base64,");
     EXPECT_EQ(drawn + count(html, "src=\"data:image/jpeg;base64,"), c.Count);
     if (c.OwnDrawings) {
-      // Each drawn at 2,145 pixels square, as its 400 bytes admit, until the ceiling.
-      EXPECT_EQ(drawn, TRPSaveLimits().MaxHtmlDrawnPixels / (2145 * 2145));
+      EXPECT_EQ(drawn, c.Count);
     } else {
       EXPECT_EQ(after.Conversions - before.Conversions, 1);
     }

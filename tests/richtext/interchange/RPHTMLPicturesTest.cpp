@@ -65,6 +65,7 @@ struct TExported {
   int64_t OutputBytes = 0;      // the page and its files
   int64_t AllocatedBytes = 0;   // everything the export allocated
   int64_t DrawnPixels = 0;      // of metafiles (none counted through the clipboard)
+  int64_t Placeholders = 0;     // pictures that went out as the placeholder (likewise)
   int64_t PlayedWork = 0;       // of the metafiles drawn (MetafileWorkOnThisThread)
 };
 
@@ -96,6 +97,7 @@ TExported Export(TExportView& view, TPageKind kind, const std::string& folderNam
   }
   out.PlayedWork = MetafileWorkOnThisThread().PlayedWork - workBefore;
   out.DrawnPixels = pictures.DrawnPixels();
+  out.Placeholders = pictures.Placeholders();
   out.OutputBytes = static_cast<int64_t>(out.Page.size());
   for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
     out.Files.push_back(entry.path());
@@ -115,12 +117,13 @@ TSize PngSize(const fs::path& file) {
 }  // namespace
 
 // The issue's document: copies of one metafile of 400 bytes that states a metre and a
-// half square. The HTML export draws it once, as large as its bytes admit, into one
-// file that every copy names; a page of data: URIs writes it again for each copy until
-// the export's total, then the placeholder. From 10 to 100 copies no export grows more
-// than the document, nor does the RTF or native save (each writes the metafile's own
-// bytes, RTF also converted into a Windows metafile), and the page of 100 copies stays
-// below 30 MB with files and with data: URIs.
+// half square. The HTML export draws it once, in the pixels a picture may take (its
+// bytes admit more), into one file that every copy names; a page of data: URIs writes it again for
+// each copy, within the export's total (and past a total narrowed to less, the
+// placeholder). From 10 to 100 copies no export grows more than the document, nor does
+// the RTF or native save (each writes the metafile's own bytes, RTF also converted into a
+// Windows metafile), and the page of 100 copies stays below 30 MB with files and with
+// data: URIs.
 TEST(RPHTMLPictures, CopiesOfAStatedDrawingGrowTheExportsAsTheDocument) {
   const std::vector<uint8_t> drawing = StatedLargeDrawing();
   ASSERT_EQ(drawing.size(), 400u);
@@ -169,9 +172,9 @@ TEST(RPHTMLPictures, CopiesOfAStatedDrawingGrowTheExportsAsTheDocument) {
   EXPECT_EQ(picture.filename(), "img0.png");
   TMetafile metafile;
   metafile.LoadFromBytes(drawing);
-  const TSize admitted = metafile.RasterSize();
-  EXPECT_EQ(PngSize(picture), admitted);
-  EXPECT_EQ(files.DrawnPixels, int64_t{admitted.cx} * admitted.cy);
+  ASSERT_GT(metafile.RasterSize().cx, 1600);
+  EXPECT_EQ(PngSize(picture), (TSize{1600, 1600}));  // MaxHtmlDrawnPicturePixels, square
+  EXPECT_EQ(files.DrawnPixels, TRPSaveLimits().MaxHtmlDrawnPicturePixels);
   EXPECT_EQ(Occurrences(files.Page, "src=\"img0.png\""), 100);
   for (const TPageKind kind : {TPageKind::Files, TPageKind::DataUris, TPageKind::Clipboard}) {
     SCOPED_TRACE(static_cast<int>(kind));
@@ -180,12 +183,21 @@ TEST(RPHTMLPictures, CopiesOfAStatedDrawingGrowTheExportsAsTheDocument) {
     EXPECT_EQ(Occurrences(page.Page, "<img"), 100);
     EXPECT_EQ(Occurrences(page.Page, "copy 99"), 1);
   }
-  // The page of data: URIs holds the picture until the total, then the placeholder.
-  const TExported& uris = exported(100, TPageKind::DataUris);
+  // The page of data: URIs holds the picture for every copy; with no allowance and 256
+  // bytes for each byte of the copies (half their picture), until that total, then the
+  // placeholder.
+  EXPECT_EQ(Occurrences(exported(100, TPageKind::DataUris).Page, "src=\"data:image/png;base64,"), 100);
+  TRPSaveLimits limits;
+  limits.HtmlPictureLocationAllowance = 0;
+  limits.HtmlPictureLocationBytesPerMetafileByte = 256;
+  const TRPSaveLimitsOverride narrowed(limits);
+  TImportedView view(CopiesRtf(100, [&](int) { return drawing; }));
+  const TExported uris = Export(view, TPageKind::DataUris, "html-copies-narrowed");
   const int64_t drawn = Occurrences(uris.Page, "src=\"data:image/png;base64,");
   EXPECT_GT(drawn, 1);
   EXPECT_LT(drawn, 100);
   EXPECT_EQ(Occurrences(uris.Page, "src=\"data:image/jpeg;base64,"), 100 - drawn);
+  EXPECT_EQ(uris.Placeholders, 100 - drawn);
 }
 
 // Copies that differ by a byte are drawings of their own: each is drawn, while the total
@@ -346,28 +358,46 @@ std::unique_ptr<TExportView> DrawingsDocument(const TDrawingsCase& c, int n) {
   return view;
 }
 
-// Narrowed as the defaults are made (RPSaveLimits.h), to stay quick: every drawing's
-// bytes bring the total more than a drawing takes, no side is drawn longer than 160
-// pixels (a drawing takes 25,600), and the ceiling is a megapixel.
-TRPSaveLimits NarrowedDrawingLimits() {
+// The defaults (RPSaveLimits.h) scaled down to stay quick: every side divided by
+// kDrawingScale and every figure of pixels by its square. An export of drawings shown
+// kDrawingScale times smaller, or past the bounds of a picture, draws under them the
+// pictures it draws under the defaults, each in 1/256 of the pixels: no side longer than
+// 120 pixels, none in more than 100 x 100, a ceiling of 209 such drawings.
+constexpr int32_t kDrawingScale = 16;
+TRPSaveLimits ScaledDrawingLimits() {
   TRPSaveLimits limits;
-  limits.HtmlDrawnLongestSidePx = 160;
-  limits.HtmlDrawnPixelAllowance = 64 << 10;
-  limits.MaxHtmlDrawnPixels = 1 << 20;
+  limits.HtmlDrawnLongestSidePx /= kDrawingScale;
+  limits.MaxHtmlDrawnPicturePixels /= kDrawingScale * kDrawingScale;
+  limits.HtmlDrawnPixelAllowance /= kDrawingScale * kDrawingScale;
+  limits.HtmlDrawnPixelsPerMetafileByte /= kDrawingScale * kDrawingScale;
+  limits.MaxHtmlDrawnPixels /= kDrawingScale * kDrawingScale;
   return limits;
+}
+
+// The pictures a page holds drawn at width x height: data: URIs of PNG pictures, or PNG
+// files of that size.
+int64_t DrawnPictures(const TExported& page, TSize size) {
+  return Occurrences(page.Page, "data:image/png;base64,") +
+         static_cast<int64_t>(std::count_if(page.Files.begin(), page.Files.end(), [&](const fs::path& file) {
+           return file.extension() == ".png" && PngSize(file) == size;
+         }));
 }
 
 }  // namespace
 
-// Drawings of their own, each brings the total more than it takes: from 10 to 100 and
-// 1,000 of them an export, wherever they stand, draws them at the bound of their side
-// until the ceiling and the rest as the placeholder, with all the text; from 100 on the
-// pixels and the metafile work stay what the ceiling admits.
+// Drawings of their own, each brings the total more than it takes: wherever they stand,
+// an export of 10 or 100 of them draws every one in the pixels a picture may take, and of
+// 1,000 until the ceiling, the rest as the placeholder, with all the text; from 10 to 100 to
+// 1,000 the metafile work and the bytes allocated grow at most as the document.
 TEST(RPHTMLPictures, DifferentDrawingsShownLargeKeepToTheCeiling) {
-  const TRPSaveLimits limits = NarrowedDrawingLimits();
-  const TRPSaveLimitsOverride narrowed(limits);
-  const int64_t drawingPixels = 160 * 160;
+  const TRPSaveLimits limits = ScaledDrawingLimits();
+  const TRPSaveLimitsOverride scaled(limits);
+  const int32_t side = 1600 / kDrawingScale;  // a square within MaxHtmlDrawnPicturePixels
+  const int64_t drawingPixels = int64_t{side} * side;
+  ASSERT_EQ(drawingPixels, limits.MaxHtmlDrawnPicturePixels);
   const int64_t drawnAtCeiling = limits.MaxHtmlDrawnPixels / drawingPixels;
+  ASSERT_GT(drawnAtCeiling, 100);
+  ASSERT_LT(drawnAtCeiling, 1000);
   const TDrawingsCase cases[] = {
       {"files", TDrawingsCase::Pictures},
       {"data: URIs", TDrawingsCase::Pictures, TPageKind::DataUris},
@@ -387,37 +417,55 @@ TEST(RPHTMLPictures, DifferentDrawingsShownLargeKeepToTheCeiling) {
       }
       return found->second;
     };
-    ExpectWorkAtMostLinear({{"played work", 10, [&](int n) { return exported(n).PlayedWork; }},
-                            {"allocated", 10, [&](int n) { return exported(n).AllocatedBytes; }}});
-    EXPECT_EQ(exported(1000).PlayedWork, exported(100).PlayedWork);
-    if (c.Kind != TPageKind::Clipboard) {
-      EXPECT_EQ(exported(10).DrawnPixels, 10 * drawingPixels);
-      EXPECT_EQ(exported(100).DrawnPixels, drawnAtCeiling * drawingPixels);
-      EXPECT_EQ(exported(1000).DrawnPixels, drawnAtCeiling * drawingPixels);
+    for (const int n : {10, 100})
+      ExpectWorkAtMostLinear({{"played work", n, [&](int k) { return exported(k).PlayedWork; }},
+                              {"allocated", n, [&](int k) { return exported(k).AllocatedBytes; }}});
+    for (const int n : {10, 100, 1000}) {
+      SCOPED_TRACE(n);
+      const TExported& page = exported(n);
+      const int64_t drawn = std::min<int64_t>(n, drawnAtCeiling);
+      EXPECT_EQ(DrawnPictures(page, TSize{side, side}), drawn);
+      if (c.Kind != TPageKind::Clipboard) {
+        EXPECT_EQ(page.DrawnPixels, drawn * drawingPixels);
+        EXPECT_EQ(page.Placeholders, n - drawn);
+      }
+      for (int i = 0; i < n; ++i) ASSERT_EQ(Occurrences(page.Page, "copy " + std::to_string(i) + " "), 1) << i;
     }
-    const TExported& page = exported(1000);
-    const int64_t drawn = Occurrences(page.Page, "data:image/png;base64,") +
-                          static_cast<int64_t>(std::count_if(page.Files.begin(), page.Files.end(), [](const auto& f) {
-                            return f.extension() == ".png" && PngSize(f) == TSize{160, 160};
-                          }));
-    EXPECT_EQ(drawn, drawnAtCeiling);
-    for (int i = 0; i < 1000; ++i) ASSERT_EQ(Occurrences(page.Page, "copy " + std::to_string(i) + " "), 1) << i;
   }
 }
 
-// Within the bound of its side a drawing is drawn at twice the size it shows, past it at
-// the bound with the proportions it shows: pixel for pixel the metafile played at that
-// size, so that it stays as legible as the reader's screen shows it.
-TEST(RPHTMLPictures, ADrawingIsDrawnAtItsShownSizeWithinTheBoundOfItsSide) {
+// The project's document of 200 drawings of a hundred bytes stated a metre square and
+// shown a page wide, shown kDrawingScale times smaller: under the scaled defaults an
+// export draws every one twice as sharp as it shows, as files and as data: URIs.
+TEST(RPHTMLPictures, TwoHundredDrawingsShownAPageWideAreAllDrawn) {
+  const TRPSaveLimitsOverride scaled(ScaledDrawingLimits());
+  const int32_t goal = 735;  // twips: 49 pixels, as a page's 794 are scaled down
+  const int32_t sharpPx = 2 * 49;
+  for (const TPageKind kind : {TPageKind::Files, TPageKind::DataUris}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    TImportedView view(DrawingsRtf(200, 100000, 100000, goal, goal));
+    ASSERT_EQ(view.Result, rtf_ec_OK);
+    const TExported page = Export(view, kind, "html-page-wide-drawings");
+    EXPECT_EQ(DrawnPictures(page, TSize{sharpPx, sharpPx}), 200);
+    EXPECT_EQ(page.Placeholders, 0);
+    EXPECT_EQ(page.DrawnPixels, 200 * int64_t{sharpPx} * sharpPx);
+  }
+}
+
+// Within the bounds of its side and its pixels a drawing is drawn at twice the size it
+// shows, past them as large as they admit with the proportions it shows: pixel for pixel
+// the metafile played at that size, so that it stays as legible as the reader's screen
+// shows it.
+TEST(RPHTMLPictures, ADrawingIsDrawnAtItsShownSizeWithinTheBoundsOfAPicture) {
   const int32_t bound = TRPSaveLimits().HtmlDrawnLongestSidePx;
   const struct {
     TSize Shown;
     TSize Drawn;
   } cases[] = {
-      {{300, 150}, {600, 300}},
-      {{bound / 2, 100}, {bound, 200}},
-      {{2900, 290}, {bound, bound / 10}},
-      {{100, 2900}, {bound * 100 / 2900, bound}},
+      {{300, 150}, {600, 300}},           {{bound / 2, 100}, {bound, 200}},
+      {{2900, 290}, {bound, bound / 10}}, {{100, 2900}, {bound * 100 / 2900, bound}},
+      {{2900, 2900}, {1600, 1600}},  // within the pixels of a picture
+      {{2900, 1450}, {bound, bound / 2}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.Shown.cx) + " x " + std::to_string(c.Shown.cy));
