@@ -125,11 +125,14 @@ public:
   void PostToHost(std::function<void()> call);
   // A point of this editor's document in the host's document coordinates.
   TPoint ToHostDocument(int32_t x, int32_t y) const;
-  // Called after a change with the clear-redo flag (the table reformats the host).
+  // Called after a change with the clear-redo flag: a new edit, or (false) a step undone
+  // or redone (the table reformats the host).
   std::function<void(bool clearRedo)> OnChangeHook;
   // Called when the content was laid out again without an edit of this editor's own (a
-  // table nested in the cell grew or shrank with an edit in one of its cells).
-  std::function<void()> OnResizeHook;
+  // table nested in the cell was laid out again for an edit in one of its cells); with
+  // measureWidth when that edit was a step undone or redone, which may have changed the
+  // content's minimal width.
+  std::function<void(bool measureWidth)> OnResizeHook;
 
   // --- Its life ------------------------------------------------------------------------------
   // The editor of the table's document, a call on this editor being a call inside it; once
