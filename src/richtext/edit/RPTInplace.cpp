@@ -643,6 +643,9 @@ void TRPTableInplaceEdit::MouseDown(TMouseButton button, TShiftState shift, int3
   if (button == mbLeft) FPressFromHost = FFromHost;
   if (button == mbLeft && FTable && FTable->SelectCell(FRow, FCol)) FMouseDown = true;
   TRichPaneEdit::MouseDown(button, shift, x, y);
+  // A press that an item of the cell took (a nested table's border to drag) holds the
+  // mouse here until the release: its moves select no cells of the host.
+  if (EditData().GetMouseCaptureItem()) FMouseDown = false;
 }
 
 void TRPTableInplaceEdit::SelectCellsInHost(TShiftState shift, int32_t x, int32_t y, bool release) {

@@ -145,4 +145,26 @@ INSTANTIATE_TEST_SUITE_P(
                     TBorderDragCase{"TableNestedTwoLevelsDeep", TDragged::TableNestedTwoLevelsDeep}),
     [](const testing::TestParamInfo<TBorderDragCase>& drag) { return std::string(drag.param.Name); });
 
+// The nested table's border dragged past the right edge of the cell that holds it, into the
+// next cell of the document's table: the nested table's column takes the width, the holding
+// cell's editor stays open, and no cells of the document's table are selected.
+TEST_F(ABorderDrag, PastTheHoldingCellsEdgeResizesTheNestedTableUnderX) {
+  ASSERT_NO_FATAL_FAILURE(ShowActive());
+  ASSERT_NO_FATAL_FAILURE(OpenHolders(TDragged::NestedTable));
+  const int32_t width = Inner->FormattingInfo().ColWidths[0];
+  const QPoint border = DraggedBorder();
+  const QPoint past = InCell(1, 2, 20, 20);
+  ASSERT_GT(past.x(), border.x() + 60);
+  Mouse().Press(border);
+  Mouse().Move((border + past) / 2);
+  Mouse().Move(past);
+  Mouse().Release(past);
+  EXPECT_GT(Inner->GetCell(0, 0)->BestWidth, width + 60);
+  EXPECT_TRUE(EditsCell(1, 1));
+  EXPECT_FALSE(Table->HasCellSelection());
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Inner->GetCell(0, 0)->BestWidth, 0);
+  EXPECT_EQ(DocumentFault(Editor.EditData()), "");
+}
+
 }  // namespace
