@@ -367,6 +367,9 @@ public:
   void BeginMouseSelection(int32_t x, int32_t y, bool extend, bool lines);
   // The release: the selecting record goes.
   void EndMouseSelection() { FSelecting.reset(); }
+  // The draw items firstDrawNo .. lastDrawNo were laid out again, countDelta more of them
+  // now: the press of a mouse selection in progress follows the draw items after them.
+  void FollowDrawItemsReplaced(int32_t firstDrawNo, int32_t lastDrawNo, int32_t countDelta);
   const TRPSelectingInfo* GetSelectingInfo() const { return FSelecting.get(); }
   // The selection's end follows the mouse: characters, words or paragraphs, and whole
   // lines. True when the selection changed.
