@@ -699,6 +699,9 @@ private:
   std::unique_ptr<IRPTableInplaceEditor> FInplaceEditor;
   int32_t FEditedRow = -1, FEditedCol = -1;
   bool FDestroyingEditor = false;
+  // The table holds its document's mouse or press: a border's drag or a press handed to the
+  // editor in place is in progress.
+  bool FHoldsMouse = false;
   // The cell edited before an operation that closed its editor, and the editor's
   // selection: the items at its ends (they keep who they are while they go back to the
   // cell and into the editor that reopens, also when a merge moves them after the content
@@ -715,9 +718,16 @@ private:
   void RestoreSavedSelection(const TSavedEditing& saved);
   // Mouse helpers (RPTableMouse.cpp).
   void ApplyResize(int32_t position);
-  // A drag of a border in progress ends without a change: its guide line and the mouse
-  // are let go.
-  void AbandonResize();
+  // A press in progress ends without a change: the guide line of a border's drag goes, and
+  // the mouse the table holds (for that drag, or for a press handed to the editor in place)
+  // is let go.
+  void AbandonPress();
+  // The document's mouse events come to this table until it lets go: all of them (its
+  // capture, for a border's drag), or those of the press it hands on to the editor in
+  // place wherever the mouse goes (beside the document's own handling of them).
+  void HoldMouse(TCustomRPFormattedData& data);
+  void HoldPress(TCustomRPFormattedData& data);
+  void LetGoOfMouse(TCustomRPFormattedData& data);
   void SetColumnWidth(int32_t col, int32_t width, bool percent, int32_t overhead);
   void SetRowHeight(int32_t row, int32_t height);
   void DrawResizeGuide(TCanvas& canvas, int32_t x, int32_t y);
