@@ -661,8 +661,11 @@ void TRPTableInplaceEdit::SelectCellsInHost(TShiftState shift, int32_t x, int32_
     host->MouseMove(shift, hx, hy);
 }
 
+void TRPTableInplaceEdit::GenerateMouseMove() {
+  if (!FPressFromHost) TRichPaneEdit::GenerateMouseMove();
+}
+
 void TRPTableInplaceEdit::MouseMove(TShiftState shift, int32_t x, int32_t y) {
-  if (FPressFromHost && !FFromHost && (shift & ssLeft) == 0) return;
   if (FMouseDown && (shift & ssLeft) == 0) {
     MouseUp(mbLeft, shift, x, y);
     return;

@@ -167,4 +167,27 @@ TEST_F(ABorderDrag, PastTheHoldingCellsEdgeResizesTheNestedTableUnderX) {
   EXPECT_EQ(DocumentFault(Editor.EditData()), "");
 }
 
+// The border of the table two levels deep pressed with every cell closed: the press opens the
+// middle cell's editor and the nested cell's inside it, each handing it on, and the drag
+// and the release reach the table through them. The column takes the width, and no
+// editor keeps the mouse after the release.
+TEST_F(ABorderDrag, ThroughTheClosedCellsThatHoldTheTableUnderX) {
+  ASSERT_NO_FATAL_FAILURE(ShowActive());
+  ASSERT_NO_FATAL_FAILURE(OpenHolders(TDragged::TableNestedTwoLevelsDeep));
+  const QPoint border = DraggedBorder();
+  Editor.EditData().ReleaseSubItems(nullptr);
+  QApplication::processEvents();
+  ASSERT_EQ(CellEditor(), nullptr);
+  Mouse().Press(border);
+  Mouse().Move(border + QPoint(10, 0));
+  Mouse().Move(border + QPoint(20, 0));
+  Mouse().Release(border + QPoint(20, 0));
+  ASSERT_TRUE(EditsNestedCell(0, 0));
+  EXPECT_NE(Deep->GetCell(0, 0)->BestWidth, 0) << "the column takes the width dragged to";
+  for (TCustomRichPaneEdit* editor = &Editor; editor;
+       editor = dynamic_cast<TCustomRichPaneEdit*>(editor->GetInplaceEditor()))
+    EXPECT_EQ(editor->EditData().GetMouseCaptureItem(), nullptr);
+  EXPECT_EQ(DocumentFault(Editor.EditData()), "");
+}
+
 }  // namespace
