@@ -53,18 +53,28 @@ public:
     FEditor->AttachToCell(row, col, padding, table);
     FHost.Control().SetInplaceEditorOwner(FEditor.get(), &table);
     FHost.InplaceEditedItem = &table;
-    // A change of the content's height lays the table out again in the host: after an
-    // edit in the cell, and after a table nested in the cell grew or shrank.
-    const auto followContent = [this, &table] {
+    // The table takes two things from the content: its height and its minimal width. A
+    // change of the height lays the table out again in the host: after an edit in the
+    // cell, and after a table nested in the cell grew or shrank. The minimal width is
+    // measured after a step undone or redone (it may give a table nested in the cell its
+    // old column widths back, its height unchanged) and after a table nested in the cell
+    // was laid out again for such a step; typing is not measured (the cell's column
+    // follows a longer word when the table is next laid out).
+    const auto followContent = [this, &table](bool measureWidth) {
       const int32_t height = FEditor->InplaceData().DocumentHeight;
       FEditor->TestAndClearResized();
-      if (height == FLastHeight) return;
+      const bool heightChanged = height != FLastHeight;
+      if (!heightChanged && !measureWidth) return;
+      const int32_t minWidth = ContentMinWidth(table);
+      if (!heightChanged && minWidth == FLastMinWidth) return;
       FLastHeight = height;
-      ReformatTableInHost(table);
+      FLastMinWidth = minWidth;
+      ReformatTableInHost(table, measureWidth);
     };
-    FEditor->OnChangeHook = [followContent](bool) { followContent(); };
+    FEditor->OnChangeHook = [followContent](bool clearRedo) { followContent(!clearRedo); };
     FEditor->OnResizeHook = followContent;
     FLastHeight = FEditor->InplaceData().DocumentHeight;
+    FLastMinWidth = -1;
   }
   void SetPadding(int32_t padding) override {
     TRPTableInplaceEdit& e = *FEditor;
@@ -176,11 +186,21 @@ private:
     };
   }
 
-  // The content's height changed: the table is laid out again and its paragraph
-  // reformatted in the host; the whole host only when the table's width crosses the
-  // host's (wider than it before and not after, or the reverse). The host is repainted
-  // when the editor moved or changed size with the cell.
-  void ReformatTableInHost(TRPTableItemInfo& table) {
+  // The narrowest the cell's content can be laid out, as the table measures it (the
+  // editor's document holds the content); 0 without a canvas to measure on.
+  int32_t ContentMinWidth(TRPTableItemInfo& table) const {
+    TCanvas* canvas = FHost.GetCanvas();
+    TRPTableCellData* cell = FEditor->Cell();
+    return canvas && cell ? cell->GetMinWidth(table.GetResolution(), *canvas) : 0;
+  }
+
+  // What the table takes from the content changed: the table is laid out again and its
+  // paragraph reformatted in the host; the whole host only when the table's width crosses
+  // the host's (wider than it before and not after, or the reverse). The host is
+  // repainted when the editor moved or changed size with the cell. When the host is a
+  // cell's editor itself, its table follows in turn (measuring its content's width when
+  // this one was asked to).
+  void ReformatTableInHost(TRPTableItemInfo& table, bool measureWidth) {
     TRPTableInplaceEdit& editor = *FEditor;
     const TRect before{GetLeft(), GetTop(), GetLeft() + GetWidth(), GetTop() + GetHeight()};
     const int32_t hostWidth = FHost.DocumentWidth;
@@ -197,10 +217,8 @@ private:
     const TRect after{GetLeft(), GetTop(), GetLeft() + GetWidth(), GetTop() + GetHeight()};
     if (after != before) FHost.InvalidateControl();
     editor.EditData().InvalidateControl();
-    // The host's content grew or shrank with the table: when the host edits a cell of a
-    // table itself, that table follows in turn, up to the document's own.
     if (auto* hostCell = dynamic_cast<TRPTableInplaceEdit*>(&FHost.Control()); hostCell && hostCell->OnResizeHook)
-      hostCell->OnResizeHook();
+      hostCell->OnResizeHook(measureWidth);
   }
 
   // What PassEventsToHost set: a detached editor hands nothing on.
@@ -220,7 +238,10 @@ private:
 
   std::unique_ptr<TRPTableInplaceEdit> FEditor;
   TRPEditRPData& FHost;
+  // What the table was last laid out for: the content's height and minimal width (-1:
+  // not measured since the editor was attached).
   int32_t FLastHeight = 0;
+  int32_t FLastMinWidth = -1;
   // A press passed on and not yet released.
   bool FPressHeld = false;
 };
@@ -622,6 +643,9 @@ void TRPTableInplaceEdit::MouseDown(TMouseButton button, TShiftState shift, int3
   if (button == mbLeft) FPressFromHost = FFromHost;
   if (button == mbLeft && FTable && FTable->SelectCell(FRow, FCol)) FMouseDown = true;
   TRichPaneEdit::MouseDown(button, shift, x, y);
+  // A press that an item of the cell took (a nested table's border to drag) holds the
+  // mouse here until the release: its moves select no cells of the host.
+  if (EditData().GetMouseCaptureItem()) FMouseDown = false;
 }
 
 void TRPTableInplaceEdit::SelectCellsInHost(TShiftState shift, int32_t x, int32_t y, bool release) {
@@ -637,8 +661,11 @@ void TRPTableInplaceEdit::SelectCellsInHost(TShiftState shift, int32_t x, int32_
     host->MouseMove(shift, hx, hy);
 }
 
+void TRPTableInplaceEdit::GenerateMouseMove() {
+  if (!FPressFromHost) TRichPaneEdit::GenerateMouseMove();
+}
+
 void TRPTableInplaceEdit::MouseMove(TShiftState shift, int32_t x, int32_t y) {
-  if (FPressFromHost && !FFromHost && (shift & ssLeft) == 0) return;
   if (FMouseDown && (shift & ssLeft) == 0) {
     MouseUp(mbLeft, shift, x, y);
     return;

@@ -125,11 +125,14 @@ public:
   void PostToHost(std::function<void()> call);
   // A point of this editor's document in the host's document coordinates.
   TPoint ToHostDocument(int32_t x, int32_t y) const;
-  // Called after a change with the clear-redo flag (the table reformats the host).
+  // Called after a change with the clear-redo flag: a new edit, or (false) a step undone
+  // or redone (the table reformats the host).
   std::function<void(bool clearRedo)> OnChangeHook;
   // Called when the content was laid out again without an edit of this editor's own (a
-  // table nested in the cell grew or shrank with an edit in one of its cells).
-  std::function<void()> OnResizeHook;
+  // table nested in the cell was laid out again for an edit in one of its cells); with
+  // measureWidth when that edit was a step undone or redone, which may have changed the
+  // content's minimal width.
+  std::function<void(bool measureWidth)> OnResizeHook;
 
   // --- Its life ------------------------------------------------------------------------------
   // The editor of the table's document, a call on this editor being a call inside it; once
@@ -159,6 +162,10 @@ public:
   void MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
   void MouseMove(TShiftState shift, int32_t x, int32_t y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
+  // None while a press the host handed on is held: the mouse's moves are the host's to hand
+  // on then, and a move made here (the scroll timer's, a lost focus's) from what this
+  // window saw (no button: it never saw the press) would end the press.
+  void GenerateMouseMove() override;
   // Leaves the cell: 0 left, 1 up, 2 right, 3 down (to the neighbouring cell or out of
   // the table), 4 / 5 to the start / end of the host document, 6 / 7 to the next /
   // previous cell. Queued by Tab and by the caret's leaving the document.
@@ -195,9 +202,8 @@ private:
   int32_t FCol = -1;
   bool FQuietDestroy = false;
   bool FMouseDown = false;
-  // The left button's press came from the host (the press that opened the editor). This
-  // editor's window never saw the press: a move that does not come from the host and says
-  // no button is down (its scroll timer's, made from what the window saw) is no release.
+  // The left button's press came from the host (the press that opened the editor), and is
+  // held: this editor's window never saw it.
   bool FPressFromHost = false;
   bool FHandingToHost = false;
   bool FFromHost = false;

@@ -24,6 +24,7 @@
 #include "richtext/model/RPParaInfo.h"
 #include "richtext/model/RPScaling.h"
 
+class IRPMouseItem;
 class TRPStyle;
 class TRPBackground;
 class TBitmap;
@@ -367,6 +368,9 @@ public:
   void BeginMouseSelection(int32_t x, int32_t y, bool extend, bool lines);
   // The release: the selecting record goes.
   void EndMouseSelection() { FSelecting.reset(); }
+  // The draw items firstDrawNo .. lastDrawNo were laid out again, countDelta more of them
+  // now: the press of a mouse selection in progress follows the draw items after them.
+  void FollowDrawItemsReplaced(int32_t firstDrawNo, int32_t lastDrawNo, int32_t countDelta);
   const TRPSelectingInfo* GetSelectingInfo() const { return FSelecting.get(); }
   // The selection's end follows the mouse: characters, words or paragraphs, and whole
   // lines. True when the selection changed.
@@ -441,6 +445,19 @@ public:
   bool SetMouseCapture(TCustomRPItemInfo* item, int32_t& left, int32_t& top);
   void ReleaseMouseCapture(TCustomRPItemInfo* item);
   TCustomRPItemInfo* GetMouseCaptureItem() const { return FCaptureItem; }
+  // An item (a table that hands a press on to the editor of a cell) hears the moves and the
+  // release of the press it took wherever the mouse goes, until it releases the press; the
+  // document reports them as it would without it (the capture takes them from the
+  // document instead).
+  void HoldPress(TCustomRPItemInfo* item) { FPressHolder = item; }
+  void ReleasePress(TCustomRPItemInfo* item) {
+    if (FPressHolder == item) FPressHolder = nullptr;
+  }
+  TCustomRPItemInfo* GetPressHolder() const { return FPressHolder; }
+  // A move or release over another place than the press holder (drawNo: the draw item
+  // under the mouse, -1 for none) goes to it through handOn (the holder and its item
+  // index); whether it went.
+  bool HandOnToPressHolder(int32_t drawNo, const std::function<void(IRPMouseItem&, int32_t)>& handOn);
 
   // What the handlers report. Sub-documents pass it to their root; the control's
   // document raises the control's events (OnRPMouseDown, OnRPMouseUp, OnRPDblClick,
@@ -663,6 +680,7 @@ private:
   bool FSelectingLines = false;
   bool FWordSelectedByDblClick = false;
   TCustomRPItemInfo* FCaptureItem = nullptr;
+  TCustomRPItemInfo* FPressHolder = nullptr;
   bool FDragPending = false;
   TPoint FPressPoint{0, 0};
   WideString FLastHint;

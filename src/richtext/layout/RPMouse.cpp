@@ -159,6 +159,10 @@ void TCustomRPFormattedData::MouseMove(TShiftState shift, int32_t x, int32_t y) 
   }
   MouseLeave();
   const int32_t drawNo = GetDrawItemAtPos(docX, docY);
+  if (HandOnToPressHolder(drawNo, [&](IRPMouseItem& holder, int32_t holderNo) {
+        holder.MouseMove(*this, holderNo, shift, docX, docY);
+      }))
+    return;
   bool handled = false;
   if (drawNo >= 0) {
     const int32_t itemNo = DrawItems[drawNo]->ItemNo;
@@ -190,6 +194,15 @@ void TCustomRPFormattedData::MouseLeave() {
   if (old < 0) return;
   ClearHover();
   InvalidateJumpRect(old);
+}
+
+bool TCustomRPFormattedData::HandOnToPressHolder(int32_t drawNo,
+                                                 const std::function<void(IRPMouseItem&, int32_t)>& handOn) {
+  const int32_t holderNo = FPressHolder ? IndexOfItem(FPressHolder) : -1;
+  auto* holder = dynamic_cast<IRPMouseItem*>(FPressHolder);
+  if (holderNo < 0 || !holder || (drawNo >= 0 && DrawItems[drawNo]->ItemNo == holderNo)) return false;
+  handOn(*holder, holderNo);
+  return true;
 }
 
 // --- Pressing ----------------------------------------------------------------------------------
@@ -284,6 +297,9 @@ void TCustomRPFormattedData::MouseUp(TMouseButton button, TShiftState shift, int
   }
   const int32_t drawNo = GetDrawItemAtPos(docX, docY);
   const int32_t itemNo = drawNo >= 0 ? DrawItems[drawNo]->ItemNo : -1;
+  HandOnToPressHolder(drawNo, [&](IRPMouseItem& holder, int32_t holderNo) {
+    holder.MouseUp(*this, holderNo, button, shift, docX, docY);
+  });
   if (itemNo >= 0)
     if (auto* mouse = dynamic_cast<IRPMouseItem*>(GetItem(itemNo)))
       mouse->MouseUp(*this, itemNo, button, shift, docX, docY);

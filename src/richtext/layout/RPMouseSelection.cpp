@@ -83,6 +83,19 @@ void TCustomRPFormattedData::BeginMouseSelection(int32_t x, int32_t y, bool exte
   }
 }
 
+void TCustomRPFormattedData::FollowDrawItemsReplaced(int32_t firstDrawNo, int32_t lastDrawNo, int32_t countDelta) {
+  if (!FSelecting) return;
+  TRPSelectingInfo& s = *FSelecting;
+  const auto follow = [&](int32_t& drawNo) {
+    if (drawNo >= firstDrawNo && drawNo <= lastDrawNo) return false;
+    if (drawNo > lastDrawNo) drawNo += countDelta;
+    return true;
+  };
+  // An end inside the range lost its draw item: the mouse goes on selecting characters
+  // from the selection's start, as the document's edit left it.
+  if (!follow(s.StartNo) || !follow(s.EndNo)) FSelecting.reset();
+}
+
 /* Word mode. The start: while the mouse stays in the word pressed in (InWord), the
    selection is the plain caret range. Once it leaves, the start snaps to that word's far
    edge (OutsideWord); coming back into the word selects characters from the press on

@@ -92,6 +92,7 @@ void TCustomRPFormattedData::ReformatDrawItems(int32_t firstDrawNo, int32_t last
   } else {
     DocumentHeight = GetBottomMargin() + lastBottom + ScaleY(GetParaStyle(lastItemNo).SpaceAfter);
   }
+  FollowDrawItemsReplaced(firstDrawNo, lastDrawNo, DrawItems.Count() - oldCount);
   for (auto& jump : laterJumps) {
     jump->HolderDrawNo += DrawItems.Count() - oldCount;
     if (jump->RPData == this) jump->DrawItemNo = jump->HolderDrawNo;

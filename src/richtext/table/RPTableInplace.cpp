@@ -306,11 +306,23 @@ void TRPTableItemInfo::HandOverInplaceUndo() {
 void TRPTableItemInfo::SaveAndDestroyInplaceEditor() {
   if (!FInplaceEditor) return;
   if (FInplaceEditor->IsBusy()) throw ERPTableInplaceError("Cannot destroy cell inplace editor at this time");
+  TCustomRPFormattedData& data = FInplaceEditor->Data();
+  int32_t startItemNo = -1, endItemNo = -1;
+  FSavedEditing = TSavedEditing{};
   FSavedEditing.Active = true;
   FSavedEditing.Row = FEditedRow;
   FSavedEditing.Col = FEditedCol;
-  FInplaceEditor->Data().GetSelectionBounds(FSavedEditing.StartItemNo, FSavedEditing.EndItemNo, FSavedEditing.StartOffs,
-                                            FSavedEditing.EndOffs, false);
+  int32_t& startOffs = FSavedEditing.StartOffs;
+  int32_t& endOffs = FSavedEditing.EndOffs;
+  data.GetSelectionBounds(startItemNo, endItemNo, startOffs, endOffs, false);
+  // Nothing selected: the caret, wherever the keys moved it since the selection was made.
+  if (startItemNo < 0 || endItemNo < 0 || (startItemNo == endItemNo && startOffs == endOffs))
+    data.GetSelectionRangeOrCaret(startItemNo, startOffs, endItemNo, endOffs);
+  const auto itemAt = [&data](int32_t itemNo) {
+    return itemNo >= 0 && itemNo < data.GetItemCount() ? data.GetItem(itemNo) : nullptr;
+  };
+  FSavedEditing.StartItem = itemAt(startItemNo);
+  FSavedEditing.EndItem = itemAt(endItemNo);
   DestroyInplaceEditor();
 }
 
@@ -323,9 +335,20 @@ void TRPTableItemInfo::ReopenInplaceEditor() {
       !FRows->GetMainCell(saved.Row, saved.Col, row, col))
     return;
   if (!CreateInplaceEditor(-1, row, col, true, false, false, true)) return;
+  RestoreSavedSelection(saved);
+}
+
+void TRPTableItemInfo::RestoreSavedSelection(const TSavedEditing& saved) {
+  if (!saved.StartItem || !saved.EndItem) return;
   TCustomRPFormattedData& data = FInplaceEditor->Data();
-  if (row == saved.Row && col == saved.Col && saved.StartItemNo >= 0 && saved.EndItemNo < data.GetItemCount())
-    data.SetSelectionBounds(saved.StartItemNo, saved.StartOffs, saved.EndItemNo, saved.EndOffs);
+  const int32_t startItemNo = data.IndexOfItem(saved.StartItem), endItemNo = data.IndexOfItem(saved.EndItem);
+  const auto fits = [&data](int32_t itemNo, int32_t offset) {
+    return itemNo >= 0 && offset >= data.GetItemStartOffset(itemNo) && offset <= data.GetItemEndOffset(itemNo);
+  };
+  if (!fits(startItemNo, saved.StartOffs) || !fits(endItemNo, saved.EndOffs)) return;
+  data.SetSelectionBounds(startItemNo, saved.StartOffs, endItemNo, saved.EndOffs);
+  // Text typed next goes where the selection ends, as before the editor closed.
+  data.AfterSelectionChange(false);
 }
 
 void TRPTableItemInfo::AdjustControlPlacement(int32_t left, int32_t top, bool) {

@@ -23,24 +23,24 @@ TRPTableItemInfo::TRPTableItemInfo(TCustomRPData* rpData) : TRPFullLineItemInfo(
 
 TRPTableItemInfo::~TRPTableItemInfo() {
   // The editor in place goes quietly, its content back in its cell; the guide line of a
-  // drag in progress goes with the table.
+  // drag in progress and the mouse held for a press go with the table.
   DestroyInplaceEditor(true);
-  AbandonResize();
+  AbandonPress();
 }
 
-void TRPTableItemInfo::AbandonResize() {
-  if (FResizeIndex <= 0) return;
+void TRPTableItemInfo::AbandonPress() {
+  const bool resizing = FResizeIndex > 0;
   FResizeIndex = 0;
-  if (!FRows || !FRows->MainRPData) return;
+  if ((!resizing && !FHoldsMouse) || !FRows || !FRows->MainRPData) return;
   if (auto* data = dynamic_cast<TCustomRPFormattedData*>(FRows->MainRPData->GetAbsoluteRootData());
-      data && data->IsXorDrawHandler(this))
+      resizing && data && data->IsXorDrawHandler(this))
     data->RemoveXorDrawHandler(this);
-  if (auto* data = dynamic_cast<TCustomRPFormattedData*>(FRows->MainRPData)) data->ReleaseMouseCapture(this);
+  if (auto* data = dynamic_cast<TCustomRPFormattedData*>(FRows->MainRPData)) LetGoOfMouse(*data);
 }
 
 void TRPTableItemInfo::MovingToUndoList(int32_t itemNo, TCustomRPData* rpData) {
   DestroyInplaceEditor(true);
-  AbandonResize();
+  AbandonPress();
   if (FRows) {
     // The cells' items go with the table, told while their cells still reach the
     // document: its numbering loses their markers, its window their controls.

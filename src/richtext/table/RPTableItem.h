@@ -699,16 +699,35 @@ private:
   std::unique_ptr<IRPTableInplaceEditor> FInplaceEditor;
   int32_t FEditedRow = -1, FEditedCol = -1;
   bool FDestroyingEditor = false;
+  // The table holds its document's mouse or press: a border's drag or a press handed to the
+  // editor in place is in progress.
+  bool FHoldsMouse = false;
+  // The cell edited before an operation that closed its editor, and the editor's
+  // selection: the items at its ends (they keep who they are while they go back to the
+  // cell and into the editor that reopens, also when a merge moves them after the content
+  // of the cell that covers theirs; only compared, never followed) and the offsets there.
   struct TSavedEditing {
     bool Active = false;
     int32_t Row = -1, Col = -1;
-    int32_t StartItemNo = -1, StartOffs = 0, EndItemNo = -1, EndOffs = 0;
+    const TCustomRPItemInfo* StartItem = nullptr;
+    const TCustomRPItemInfo* EndItem = nullptr;
+    int32_t StartOffs = 0, EndOffs = 0;
   } FSavedEditing;
+  // The saved selection in the reopened editor's document, the caret at its end; nothing
+  // when its items or offsets are not there.
+  void RestoreSavedSelection(const TSavedEditing& saved);
   // Mouse helpers (RPTableMouse.cpp).
   void ApplyResize(int32_t position);
-  // A drag of a border in progress ends without a change: its guide line and the mouse
-  // are let go.
-  void AbandonResize();
+  // A press in progress ends without a change: the guide line of a border's drag goes, and
+  // the mouse the table holds (for that drag, or for a press handed to the editor in place)
+  // is let go.
+  void AbandonPress();
+  // The document's mouse events come to this table until it lets go: all of them (its
+  // capture, for a border's drag), or those of the press it hands on to the editor in
+  // place wherever the mouse goes (beside the document's own handling of them).
+  void HoldMouse(TCustomRPFormattedData& data);
+  void HoldPress(TCustomRPFormattedData& data);
+  void LetGoOfMouse(TCustomRPFormattedData& data);
   void SetColumnWidth(int32_t col, int32_t width, bool percent, int32_t overhead);
   void SetRowHeight(int32_t row, int32_t height);
   void DrawResizeGuide(TCanvas& canvas, int32_t x, int32_t y);

@@ -146,6 +146,9 @@ bool TRPTableItemInfo::MouseDown(TCustomRPFormattedData& data, int32_t itemNo, T
     CreateInplaceEditor(itemNo, hit.Row, hit.Col, false, false, false, (shift & ssCtrl) != 0);
     if (FInplaceEditor && FEditedRow == hit.Row && FEditedCol == hit.Col) {
       IRPTableInplaceEditor& editor = *FInplaceEditor;
+      // The editor holds the mouse until the release: this table hears the document's moves
+      // and its release wherever the mouse goes, and hands them on.
+      HoldPress(data);
       editor.PassMouseDown(button, shift, x - data.GetHOffs() - editor.GetLeft(),
                            y - data.GetVOffs() - editor.GetTop());
     }
@@ -191,8 +194,7 @@ bool TRPTableItemInfo::MouseDown(TCustomRPFormattedData& data, int32_t itemNo, T
         FStates = static_cast<TRPTableStates>(FStates & ~(rptsResizingColumn | rptsKeepNeighbour));
       }
       FMousePosition = TPoint{left - data.GetHOffs(), top - data.GetVOffs()};
-      int32_t captureLeft = 0, captureTop = 0;
-      data.SetMouseCapture(this, captureLeft, captureTop);
+      HoldMouse(data);
       data.SetXorDrawHandler(this, [this](TCanvas& canvas, int32_t gx, int32_t gy) {
         FResizeGuide = (FStates & rptsResizingColumn) != 0 ? gx : gy;
         DrawResizeGuide(canvas, gx, gy);
@@ -238,9 +240,10 @@ bool TRPTableItemInfo::MouseUp(TCustomRPFormattedData& data, int32_t itemNo, TMo
   if (FRows->IsEmpty() || FBusy > 0) return true;
   int32_t left = 0, top = 0;
   if (!TableOrigin(data, itemNo, left, top)) {
-    data.ReleaseMouseCapture(this);
+    LetGoOfMouse(data);
     return false;
   }
+  if (FResizeIndex <= 0) LetGoOfMouse(data);
   if (FInplaceEditor && FResizeIndex <= 0) {
     IRPTableInplaceEditor& editor = *FInplaceEditor;
     if (editor.PassMouseUp(button, shift, x - data.GetHOffs() - editor.GetLeft(),
@@ -253,7 +256,7 @@ bool TRPTableItemInfo::MouseUp(TCustomRPFormattedData& data, int32_t itemNo, TMo
   if (button == mbLeft && FResizeIndex > 0) {
     data.EraseXorDrawing();
     data.RemoveXorDrawHandler(this);
-    data.ReleaseMouseCapture(this);
+    LetGoOfMouse(data);
     const int32_t position = (FStates & rptsResizingColumn) != 0 ? tx : ty;
     if (position != FResizeStart) ApplyResize(position - FResizeOffset);
     FResizeIndex = 0;
@@ -277,6 +280,22 @@ bool TRPTableItemInfo::MouseUp(TCustomRPFormattedData& data, int32_t itemNo, TMo
       !(hit.Row == FRecentRow && hit.Col == FRecentCol))
     data.SetSelectionBounds(itemNo, 0, itemNo, 1);
   return true;
+}
+
+void TRPTableItemInfo::HoldMouse(TCustomRPFormattedData& data) {
+  int32_t left = 0, top = 0;
+  FHoldsMouse = data.SetMouseCapture(this, left, top);
+}
+
+void TRPTableItemInfo::HoldPress(TCustomRPFormattedData& data) {
+  data.HoldPress(this);
+  FHoldsMouse = true;
+}
+
+void TRPTableItemInfo::LetGoOfMouse(TCustomRPFormattedData& data) {
+  data.ReleaseMouseCapture(this);
+  data.ReleasePress(this);
+  FHoldsMouse = false;
 }
 
 // --- Resizing ------------------------------------------------------------------------------

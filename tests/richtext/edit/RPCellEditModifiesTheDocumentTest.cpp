@@ -34,14 +34,6 @@ protected:
     };
   }
 
-  void ShowActive() {
-    ASSERT_NO_FATAL_FAILURE(Show());
-    // Keys go to the window with the focus, as the window system gives them.
-    Form.Widget()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.Widget()));
-    Editor.Window().SetFocus();
-    QApplication::processEvents();
-  }
   std::string Texts() { return DocumentTexts(Editor.EditData()); }
   // A click on the document's first paragraph ("before"): every cell's editor closes.
   void LeaveTheTable() {

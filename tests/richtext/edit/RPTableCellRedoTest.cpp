@@ -34,13 +34,6 @@ protected:
   ~RedoInACellAfterANewEdit() override { Application->OnException = nullptr; }
   std::string Raised;
 
-  void ShowActive() {
-    ASSERT_NO_FATAL_FAILURE(Show());
-    // Keys go to the window with the focus, as the window system gives them.
-    Form.Widget()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.Widget()));
-    Editor.Window().SetFocus();
-  }
   void OpenTheCell(bool nested) {
     if (nested)
       ASSERT_NO_FATAL_FAILURE(OpenNested(0, 0));
@@ -105,10 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Cells, RedoInACellAfterANewEdit,
 // A program empties a cell behind the steps recorded on it (no undo step of its own):
 // undoing them raises the undo list's error, and the cell keeps what the program left.
 TEST_F(TNestedTableScreen, CellStepsThatNoLongerMatchTheCellEndInTheUndoListsError) {
-  ASSERT_NO_FATAL_FAILURE(Show());
-  Form.Widget()->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(Form.Widget()));
-  Editor.Window().SetFocus();
+  ASSERT_NO_FATAL_FAILURE(ShowActive());
   Click(0, 0);
   ASSERT_TRUE(EditsCell(0, 0));
   Key(Qt::Key_End);

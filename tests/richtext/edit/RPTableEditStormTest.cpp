@@ -2,18 +2,25 @@
 // document with a table and a table nested in its middle cell: clicks and double clicks
 // that open cells' and nested cells' editors, selections dragged with the mouse, the
 // selection dragged and dropped through the platform's drag loop (out of cells, into
-// cells, onto the document), typing, moving and editing keys (End and Home twice leave a
-// cell), undo and redo (also in bursts of several undos then several redos), copies of
-// the editors' own selections and of whole documents with their tables pasted anywhere, a
-// table pasted into a cell, the document's window given the focus by the program while a
-// cell is edited, and a program's commands on the table whose cell is edited (a nested
-// table's when a nested cell is): rows and columns inserted and deleted, cells merged,
-// selected cells emptied, a text style applied to selected cells. After every event the
-// document keeps its rules; each storm ends with the document saved and read back, the
-// same texts in the same cells. A second start document adds lists (in the document, a
-// cell and a nested cell) and pictures beside them: the markers stay in the document's
-// marker list in document order, and the saved copy numbers them as the screen does.
-// Under the sanitizer build any editor used after it was freed fails the run.
+// cells, onto the document, out of the window), column borders of tables at any depth
+// dragged across cells and out of their tables, presses held over keys (editing keys,
+// undo, keys that leave a cell) before the mouse moves on and is released, typing, moving
+// and editing keys (End and Home twice leave a cell), undo and redo (also in bursts of
+// several undos then several redos), copies of the editors' own selections and of whole
+// documents with their tables pasted anywhere, a table pasted into a cell, the document's
+// window given the focus by the program while a cell is edited, and a program's commands
+// on the table whose cell is edited (a nested table's when a nested cell is): rows and
+// columns inserted and deleted, cells merged, selected cells emptied, a text style applied
+// to selected cells. Keys come as the window system sends them, their modifiers pressed
+// first. After every event the document keeps its rules, and every event ends: none holds
+// the input in a loop of its own (a drag loop that no release ends, a modal window), which
+// a deadline reports and ends. After every drag of the mouse no document holds the mouse
+// and the window answers the next key. Each storm ends with the document saved and read
+// back, the same texts in the same cells. A second start document adds lists (in the
+// document, a cell and a nested cell) and pictures beside them, and live spelling runs
+// over it: the markers stay in the document's marker list in document order, and the saved
+// copy numbers them as the screen does. Under the sanitizer build any editor used after it
+// was freed fails the run.
 //
 // The drag loop needs X: the storm runs in the Screenshots test entry. More seeds run with
 // QF_EDIT_STORM_SEEDS=first-last (one seed: QF_EDIT_STORM_SEEDS=n) and more events per
@@ -34,6 +41,7 @@
 
 #include "../interchange/RPFDocumentDump.h"
 #include "RPDocumentMarkers.h"
+#include "RPEventDeadline.h"
 #include "RPNestedTableScreen.h"
 #include "platform/base/ScopeExit.h"
 #include "platform/base/Streams.h"
@@ -65,6 +73,34 @@ std::string Texts(const TCustomRPData& data) {
   }
   return text;
 }
+
+// Whether the window answers a key: typed as the window system types it, the key reaches a
+// shown window of the form (no loop of an event, such as a drag loop that no release
+// ends, ate it on the way).
+class TKeyAnswer : public QObject {
+public:
+  explicit TKeyAnswer(QWidget& form) : FForm(form) { QCoreApplication::instance()->installEventFilter(this); }
+  ~TKeyAnswer() override { QCoreApplication::instance()->removeEventFilter(this); }
+  // Whether the key that type presses was answered.
+  bool Answers(const std::function<void()>& type) {
+    FReached = false;
+    type();
+    return FReached;
+  }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress)
+      if (auto* widget = qobject_cast<QWidget*>(watched);
+          widget && widget->window() == &FForm && widget->isVisible() && widget->isEnabled())
+        FReached = true;
+    return false;
+  }
+
+private:
+  QWidget& FForm;
+  bool FReached = false;
+};
 
 // The seeds to replay: QF_EDIT_STORM_SEEDS ("n" or "first-last"), else those CI runs.
 std::pair<uint32_t, uint32_t> StormSeeds() {
@@ -99,6 +135,13 @@ protected:
     QApplication::processEvents();
   }
 
+  // A key as the window system gives it to the focused window: its modifiers pressed before
+  // it and released after it (Ctrl is a key of its own that the editor hears), its text
+  // the key's own.
+  void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(Form.Widget()->windowHandle(), static_cast<Qt::Key>(key), modifiers);
+    QApplication::processEvents();
+  }
   int32_t Rand(int32_t n) { return std::uniform_int_distribution<int32_t>(0, n - 1)(FRng); }
   void Seed(uint32_t seed) { FRng.seed(seed); }
 
@@ -179,28 +222,119 @@ protected:
     return std::nullopt;
   }
 
+  // A table of the innermost editor's document, chosen at random, and that editor; none
+  // without one.
+  std::optional<std::pair<TRichPaneEdit*, TRPTableItemInfo*>> InnermostTable() {
+    auto* editor = dynamic_cast<TRichPaneEdit*>(&Editor.InnermostEditor());
+    if (!editor) return std::nullopt;
+    TRPEditRPData& data = editor->EditData();
+    std::vector<TRPTableItemInfo*> tables;
+    for (int32_t i = 0; i < data.GetItemCount(); ++i)
+      if (auto* table = dynamic_cast<TRPTableItemInfo*>(data.GetItem(i)); table && !table->Rows().IsEmpty())
+        tables.push_back(table);
+    if (tables.empty()) return std::nullopt;
+    TRPTableItemInfo* table = tables[static_cast<size_t>(Rand(static_cast<int32_t>(tables.size())))];
+    table->UpdatePosition();
+    return std::pair{editor, table};
+  }
+  // A point of editor's document in the host's client area; none when it is not shown.
+  std::optional<QPoint> Shown(TRichPaneEdit& editor, int32_t x, int32_t y) {
+    TRPEditRPData& data = editor.EditData();
+    const QPoint at =
+        Host().mapFromGlobal(ViewportOf(editor.Window()).mapToGlobal(QPoint(x - data.GetHOffs(), y - data.GetVOffs())));
+    if (!ClientBox().contains(at)) return std::nullopt;
+    return at;
+  }
+  // A point of the host's client area on an inner column border of a table of the
+  // innermost editor's document, chosen at random; none without one shown.
+  std::optional<QPoint> OnColumnBorder() {
+    const auto found = InnermostTable();
+    if (!found) return std::nullopt;
+    const auto [editor, table] = *found;
+    const TRPTableItemFormattingInfo& info = table->FormattingInfo();
+    if (info.ColStarts.Count() < 2 || info.RowStarts.Count() < 1) return std::nullopt;
+    const int32_t col = 1 + Rand(info.ColStarts.Count() - 1);
+    const int32_t row = Rand(info.RowStarts.Count());
+    return Shown(*editor, table->GetPosition().X + info.ColStarts[col] - 1,
+                 table->GetPosition().Y + info.RowStarts[row] + 5);
+  }
+  // A point of the host's client area inside a cell of a table of the innermost editor's
+  // document, chosen at random; none without one shown.
+  std::optional<QPoint> InTableCell() {
+    const auto found = InnermostTable();
+    if (!found) return std::nullopt;
+    const auto [editor, table] = *found;
+    const TRPTableCellData* cell = table->GetCell(Rand(table->Rows().GetRowCount()), Rand(table->Rows().GetColCount()));
+    if (!cell) return std::nullopt;
+    return Shown(*editor, table->GetPosition().X + cell->Left + 2 + Rand(std::max(cell->Width - 4, 1)),
+                 table->GetPosition().Y + cell->Top + 2 + Rand(std::max(cell->Height - 4, 1)));
+  }
+
   // One random event; what it was.
   std::string RandomEvent() {
     static const struct {
       int Key;
       Qt::KeyboardModifiers Modifiers;
-      const char* Text;
     } keys[] = {
-        {Qt::Key_Backspace, Qt::NoModifier, "\b"}, {Qt::Key_Delete, Qt::NoModifier, "\x7f"},
-        {Qt::Key_Return, Qt::NoModifier, "\r"},    {Qt::Key_Tab, Qt::NoModifier, "\t"},
-        {Qt::Key_Backtab, Qt::ShiftModifier, ""},  {Qt::Key_Left, Qt::NoModifier, ""},
-        {Qt::Key_Right, Qt::NoModifier, ""},       {Qt::Key_Up, Qt::NoModifier, ""},
-        {Qt::Key_Down, Qt::NoModifier, ""},        {Qt::Key_Left, Qt::ShiftModifier, ""},
-        {Qt::Key_Right, Qt::ShiftModifier, ""},    {Qt::Key_Home, Qt::NoModifier, ""},
-        {Qt::Key_End, Qt::NoModifier, ""},         {Qt::Key_End, Qt::ShiftModifier, ""},
-        {Qt::Key_Z, Qt::ControlModifier, ""},      {Qt::Key_Y, Qt::ControlModifier, ""},
-        {Qt::Key_A, Qt::ControlModifier, ""},      {Qt::Key_C, Qt::ControlModifier, ""},
-        {Qt::Key_V, Qt::ControlModifier, ""},      {Qt::Key_X, Qt::ControlModifier, ""},
+        {Qt::Key_Backspace, Qt::NoModifier}, {Qt::Key_Delete, Qt::NoModifier},     {Qt::Key_Return, Qt::NoModifier},
+        {Qt::Key_Tab, Qt::NoModifier},       {Qt::Key_Backtab, Qt::ShiftModifier}, {Qt::Key_Left, Qt::NoModifier},
+        {Qt::Key_Right, Qt::NoModifier},     {Qt::Key_Up, Qt::NoModifier},         {Qt::Key_Down, Qt::NoModifier},
+        {Qt::Key_Left, Qt::ShiftModifier},   {Qt::Key_Right, Qt::ShiftModifier},   {Qt::Key_Home, Qt::NoModifier},
+        {Qt::Key_End, Qt::NoModifier},       {Qt::Key_End, Qt::ShiftModifier},     {Qt::Key_Z, Qt::ControlModifier},
+        {Qt::Key_Y, Qt::ControlModifier},    {Qt::Key_A, Qt::ControlModifier},     {Qt::Key_C, Qt::ControlModifier},
+        {Qt::Key_V, Qt::ControlModifier},    {Qt::Key_X, Qt::ControlModifier},
+    };
+    const auto keyName = [](int key, Qt::KeyboardModifiers modifiers) {
+      return "key " + std::to_string(key) + "/" + std::to_string(modifiers);
     };
     const auto name = [](const char* what, QPoint at) {
       return std::string(what) + " " + std::to_string(at.x()) + "," + std::to_string(at.y());
     };
-    switch (Rand(15)) {
+    switch (Rand(21)) {
+      case 15: {
+        // A column border of a table the innermost editor shows dragged (with Shift at times:
+        // the next column keeps its width), across cells and out of the table at times.
+        const std::optional<QPoint> border = OnColumnBorder();
+        if (!border) return "no border to drag";
+        const QPoint to = *border + QPoint(Rand(161) - 80, Rand(41) - 20);
+        Mouse().Press(*border, Rand(3) == 0 ? Qt::ShiftModifier : Qt::NoModifier);
+        Mouse().Move((*border + to) / 2);
+        Mouse().Move(to);
+        Mouse().Release(to);
+        return name("drag the border at", *border) + name(" to", to);
+      }
+      case 16: {
+        // The selection dragged out of the window and dropped there.
+        const std::optional<QPoint> from = OnSelection();
+        if (!from) return "no selection to drag out";
+        const QPoint to(Rand(2) ? -40 : Editor.ClientWidth() + 40, Rand(Editor.ClientHeight()));
+        Mouse().DragAndDrop(*from, to);
+        return name("drag out from", *from) + name(" to", to);
+      }
+      case 17:
+      case 18: {
+        // The mouse pressed (on the selection at times, with Ctrl at times: a copy), keys
+        // pressed while it is held (after a small move at times), then moved on and
+        // released: the keys may edit or leave a cell under the press.
+        const std::optional<QPoint> onSelection = Rand(2) ? OnSelection() : std::nullopt;
+        const QPoint from = onSelection ? *onSelection : RandomPoint();
+        const QPoint to = RandomPoint();
+        std::string what = name("press at", from);
+        Mouse().Press(from, Rand(4) == 0 ? Qt::ControlModifier : Qt::NoModifier);
+        if (Rand(2)) {
+          Mouse().Move(from + QPoint(Rand(7) - 3, Rand(7) - 3));
+          what += ", a small move";
+        }
+        for (int32_t k = Rand(3); k > 0; --k) {
+          const auto& key = keys[Rand(static_cast<int32_t>(std::size(keys)))];
+          Key(key.Key, key.Modifiers);
+          what += ", " + keyName(key.Key, key.Modifiers);
+        }
+        Mouse().Move((from + to) / 2);
+        Mouse().Move(to);
+        Mouse().Release(to);
+        return what + name(", release at", to);
+      }
       case 14: {
         // Undo and redo in a burst, wherever the keys are.
         const int32_t undos = 1 + Rand(6), redos = 1 + Rand(8);
@@ -216,6 +350,15 @@ protected:
         Editor.Window().SetFocus();
         QApplication::processEvents();
         return "focus the document's window";
+      case 19:
+      case 20: {
+        // A click into a cell of a table the innermost editor shows: the way into nested
+        // cells.
+        const std::optional<QPoint> at = InTableCell();
+        if (!at) return "no cell to click";
+        Mouse().Click(*at);
+        return name("click into a cell at", *at);
+      }
       case 0:
       case 1: {
         const QPoint at = RandomPoint();
@@ -262,17 +405,17 @@ protected:
       case 8: {
         const char letter = static_cast<char>('a' + Rand(6));
         if (Rand(4) == 0) {
-          Key(Qt::Key_Space, Qt::NoModifier, " ");
+          Key(Qt::Key_Space);
           return "type space";
         }
-        Key(Qt::Key_A + (letter - 'a'), Qt::NoModifier, QString(QChar(letter)));
+        Key(Qt::Key_A + (letter - 'a'));
         return std::string("type ") + letter;
       }
       default: {
         const auto& key = keys[Rand(static_cast<int32_t>(std::size(keys)))];
         const int times = key.Key == Qt::Key_End || key.Key == Qt::Key_Home ? 1 + Rand(2) : 1;
-        for (int k = 0; k < times; ++k) Key(key.Key, key.Modifiers, key.Text);
-        return "key " + std::to_string(key.Key) + "/" + std::to_string(key.Modifiers) + " x" + std::to_string(times);
+        for (int k = 0; k < times; ++k) Key(key.Key, key.Modifiers);
+        return keyName(key.Key, key.Modifiers) + " x" + std::to_string(times);
       }
     }
   }
@@ -331,46 +474,72 @@ protected:
     }
   }
 
-  // Storms from the seeds to replay, over the table with a nested table, with lists and
-  // pictures added when asked.
-  void Storm(bool listsAndPictures) {
+  // The editor whose document holds the mouse (the document's or an open cell's, at any
+  // depth), empty for none: once every button is up none may, or its edits are refused.
+  std::string MouseHolder() {
+    for (TCustomRichPaneEdit* editor = &Editor; editor;
+         editor = dynamic_cast<TCustomRichPaneEdit*>(editor->GetInplaceEditor()))
+      if (editor->EditData().GetMouseCaptureItem() || editor->EditData().GetPressHolder())
+        return editor == &Editor ? "the document" : "a cell's editor";
+    return "";
+  }
+
+  // Storms from the seeds to replay, over the table with a nested table; with lists and
+  // pictures added, and live spelling on, when asked.
+  void Storm(bool listsPicturesAndSpelling) {
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
       GTEST_FAIL() << "the storm drags through the platform's drag loop: run the Screenshots test entry, which starts "
                       "an X display";
-    ASSERT_NO_FATAL_FAILURE(Show());
-    // Keys go to the window with the focus, as the window system gives them: the form is
-    // the active window (nothing activates it on a display without a window manager).
-    Form.Widget()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.Widget()));
-    Editor.Window().SetFocus();
-    if (listsAndPictures) {
+    ASSERT_NO_FATAL_FAILURE(ShowActive());
+    if (listsPicturesAndSpelling) {
       ASSERT_NO_FATAL_FAILURE(AddListsAndPictures());
+      // A word is misspelled when its length is a multiple of three: marks come and go as
+      // the storm types, in the document and in cells.
+      Editor.OnSpellingCheck = [](TCustomRichPane*, const AnsiString& word, int32_t, bool& misspelled) {
+        misspelled = word.size() % 3 == 0;
+      };
+      Editor.LiveSpellingMode = rplspOnChange;
     }
     ASSERT_NO_FATAL_FAILURE(SaveStart());
     // An error raised by an event would stop the storm in a message box: it is the storm's
-    // failure instead, except the table's refusal to close a cell's editor that holds the
-    // mouse (a border drag in a nested table), which the user is told of.
+    // failure instead.
     std::string raised;
-    Application->OnException = [&raised](const std::exception& e) {
-      if (std::string(e.what()) != "Cannot destroy cell inplace editor at this time")
-        raised += std::string(e.what()) + "; ";
-    };
+    Application->OnException = [&raised](const std::exception& e) { raised += std::string(e.what()) + "; "; };
     const TScopeExit restore([] { Application->OnException = nullptr; });
+    // Every event ends: none holds the input in a loop of its own (a drag loop waiting for a
+    // release that has come already, a modal window).
+    TEventDeadline deadline(10000);
+    TKeyAnswer answer(*Form.Widget());
     const auto [first, last] = StormSeeds();
     const int32_t events = StormEvents();
-    int32_t inCells = 0, inNestedCells = 0, drags = 0;
+    int32_t inCells = 0, inNestedCells = 0, drags = 0, mouseDrags = 0;
     for (uint32_t seed = first; seed <= last; ++seed) {
       SCOPED_TRACE("seed " + std::to_string(seed));
       ASSERT_NO_FATAL_FAILURE(LoadStart());
       Seed(seed);
+      if (listsPicturesAndSpelling) Editor.StartLiveSpelling();
       std::string script;
       for (int32_t n = 0; n < events; ++n) {
-        const std::string event = RandomEvent();
+        std::string event;
+        const std::string held = deadline.Run([&] {
+          event = RandomEvent();
+          QApplication::processEvents();
+        });
         script += event + "; ";
         if (std::getenv("QF_EDIT_STORM_LOG")) std::fprintf(stderr, "seed %u event %d: %s\n", seed, n, event.c_str());
-        if (event.rfind("drag from", 0) == 0) ++drags;
-        QApplication::processEvents();
+        ASSERT_EQ(held, "") << script;
         ASSERT_EQ(raised, "") << script;
+        if (event.rfind("drag from", 0) == 0) ++drags;
+        // After every drag of the mouse (a drag and drop, a border, a selection, a press held
+        // over keys) no document holds the mouse, and the window answers the next key.
+        if (event.rfind("drag", 0) == 0 || event.rfind("select", 0) == 0 || event.rfind("press", 0) == 0) {
+          ++mouseDrags;
+          ASSERT_EQ(MouseHolder(), "") << "holds the mouse after the release; " << script;
+          bool answered = false;
+          ASSERT_EQ(deadline.Run([&] { answered = answer.Answers([this] { Key(Qt::Key_Q); }); }), "") << script;
+          ASSERT_TRUE(answered) << "the letter typed after the drag; " << script;
+          script += "type q; ";
+        }
         ASSERT_EQ(DocumentFault(Editor.EditData()), "") << script;
         std::vector<std::string> numbers;
         std::vector<const TCustomRPItemInfo*> markers;
@@ -400,6 +569,7 @@ protected:
     EXPECT_GT(inCells, total / 4) << "events with a cell's editor open";
     EXPECT_GT(inNestedCells, total / 50) << "events with a nested cell's editor open";
     EXPECT_GT(drags, total / 50) << "drags and drops";
+    EXPECT_GT(mouseDrags, total / 6) << "drags of the mouse";
   }
 
   // Lists and a picture at the start of the document, in the cell (0, 0) and in the nested
@@ -445,6 +615,6 @@ protected:
 // of every cell as they are on screen.
 TEST_F(TEditStorm, ReplayedSeedsOfEventsKeepTheEditorAliveUnderX) { Storm(false); }
 
-TEST_F(TEditStorm, ReplayedSeedsOverListsAndPicturesKeepTheEditorAliveUnderX) { Storm(true); }
+TEST_F(TEditStorm, ReplayedSeedsOverListsPicturesAndLiveSpellingKeepTheEditorAliveUnderX) { Storm(true); }
 
 }  // namespace

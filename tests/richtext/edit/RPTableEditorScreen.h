@@ -70,6 +70,15 @@ struct TTableEditorScreen : testing::Test {
     Table->UpdatePosition();
     Start = State();
   }
+  // Shown as the active window: keys go to the window with the focus, as the window system
+  // gives them (nothing activates a window on a display without a window manager).
+  void ShowActive() {
+    ASSERT_NO_FATAL_FAILURE(Show());
+    Form.Widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.Widget()));
+    Editor.Window().SetFocus();
+    QApplication::processEvents();
+  }
   // The cell (row, col) holding text alone; the window shown, a click opens that cell.
   void ShowAndOpenCellWith(int32_t row, int32_t col, const AnsiString& text) {
     Table->GetCell(row, col)->Clear();

@@ -1,7 +1,8 @@
 // The editor control in its window on Qt's offscreen platform, clicked and then typed into
 // through the window's own mouse and key events: a click places the caret, Shift+click
-// extends the selection from it, a click after a drag only places the caret, and a
-// selected picture loses its handles when the mouse selects text elsewhere.
+// extends the selection from it, a click after a drag only places the caret, a selected
+// picture loses its handles when the mouse selects text elsewhere, and keys that edit
+// while the button is held leave the mouse selecting in the document as it is then.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -114,6 +115,44 @@ TEST(RichPaneEditMouseTest, AClickOnTextTakesTheHandlesOffAPicture) {
   EXPECT_EQ(data.Resizer, nullptr);
   m.Key(Qt::Key_Z, Qt::NoModifier, "Z");
   EXPECT_EQ(m.Text(), "woZrds before|picture");
+}
+
+// Keys that change the document while the mouse selects: the button held on a word, End
+// and Delete at the caret (the document's start) join the first two paragraphs, which are
+// laid out again in place. The moves that follow select in the document as it is now, back
+// to its start, and the letter typed after the release replaces the selection: from the
+// pressed word when it lies after the joined paragraphs, from where the edit left the caret
+// when the press was on one of them.
+TEST(RichPaneEditMouseTest, KeysThatEditWhileTheMouseSelectsLeaveItSelectingWhatIsLeft) {
+  const struct {
+    const char* Name;
+    int32_t Paragraph, Offset;
+    const char* Expected;
+  } cases[] = {
+      {"a word after the joined paragraphs", 3, 6, "Z"},
+      {"a word of a joined paragraph", 1, 3, "Zgamma delta|epsilon zeta|eta theta"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TEditorMouse m;
+    TRPEditRPData& data = m.Data();
+    data.Clear();
+    for (const char* paragraph : {"alpha beta", "gamma delta", "epsilon zeta", "eta theta"})
+      data.AddRawText(paragraph, 0, 0);
+    ASSERT_NO_FATAL_FAILURE(m.Show());
+    const QPoint word = m.At(c.Paragraph, c.Offset);
+    const QPoint start = m.At(0, 1);
+    QTest::mousePress(&m.Viewport(), Qt::LeftButton, {}, word);
+    m.Key(Qt::Key_End);
+    m.Key(Qt::Key_Delete);
+    ASSERT_EQ(m.Text(), "alpha betagamma delta|epsilon zeta|eta theta");
+    QTest::mouseMove(&m.Viewport(), (word + start) / 2);
+    QTest::mouseMove(&m.Viewport(), start);
+    QTest::mouseRelease(&m.Viewport(), Qt::LeftButton, {}, start);
+    QApplication::processEvents();
+    m.Key(Qt::Key_Z, Qt::NoModifier, "Z");
+    EXPECT_EQ(m.Text(), c.Expected);
+  }
 }
 
 // A picture the selection holds is dragged by a press anywhere on it (a picture has only

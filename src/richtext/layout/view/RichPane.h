@@ -399,8 +399,9 @@ public:
   virtual void DblClick();
   // The mouse left the window.
   void MouseLeave();
-  // A mouse move at the mouse's position with the keys and buttons held now.
-  void GenerateMouseMove();
+  // A mouse move at the mouse's position with the keys and buttons held now (as the
+  // window saw them last).
+  virtual void GenerateMouseMove();
   // A timer of the host fired: the auto-scroll timer scrolls by the recorded steps and
   // extends the selection to the mouse.
   virtual void TimerTick(uint32_t id);
