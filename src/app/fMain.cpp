@@ -15,6 +15,7 @@
 #include "app/uVersion.h"
 #include "convert/ConvertResStrings.h"
 #include "convert/cVoDaziScheme.h"
+#include "convert/uEntryBookNames.h"
 #include "l10n/Localizer.h"
 #include "platform/base/CodePages.h"
 #include "platform/base/FileReplace.h"
@@ -375,9 +376,9 @@ std::vector<TfrmMain::TLogLine> TfrmMain::LogLines() const {
 }
 
 WideString TfrmMain::GetOutputFileName(const WideString& source) const {
-  if (rdoUseSourceDir->Checked()) return WideChangeFileExt(source, u".wol");
-  return WideIncludeTrailingBackslash(edtDestinationDir->Text()) +
-         WideChangeFileExt(WideExtractFileName(source), u".wol");
+  const WideString name = WolfNameOfBook(WideExtractFileName(source));
+  if (rdoUseSourceDir->Checked()) return WideExtractFilePath(source) + name;
+  return WideIncludeTrailingBackslash(edtDestinationDir->Text()) + name;
 }
 
 void TfrmMain::EnableControls(bool enable) {

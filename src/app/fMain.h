@@ -58,7 +58,9 @@ public:
   bool Converting() const { return FConverting; }
 
   // The ".wol" that a source gets: beside it with "Source directory", else in the
-  // destination folder; the extension replaced by (or, without one, ".wol" added).
+  // destination folder; named WolfNameOfBook of the source's own name (the extension
+  // replaced by ".wol" or, without one, ".wol" added; the characters that messages show as
+  // codes as "_").
   WideString GetOutputFileName(const WideString& source) const;
 
   TUniGroupBox* gbxFiles;

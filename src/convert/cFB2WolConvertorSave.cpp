@@ -1,6 +1,7 @@
 // Saving the Wolf file: description, table of contents, cover and pages.
 #include "convert/ConvertResStrings.h"
 #include "convert/cFB2WolConvertor.h"
+#include "convert/uEntryBookNames.h"
 #include "convert/uPageEncoderPool.h"
 #include "convert/uUniWin1251.h"
 #include "imaging/uGrayBitmap.h"
@@ -118,7 +119,8 @@ void TFB2WolConvertor::RefuseAnotherBooksWolf(const WideString& name) const {
 }
 
 void TFB2WolConvertor::SaveWolf(const WideString& fileName) {
-  const WideString name = fileName.empty() ? WideChangeFileExt(FileName, u".wol") : fileName;
+  const WideString name =
+      fileName.empty() ? WideExtractFilePath(FileName) + WolfNameOfBook(WideExtractFileName(FileName)) : fileName;
   // The book was read whole, but its file is the user's: it is never written over.
   if (!FSource.File.empty() && WideReplacesFile(name, FSource.File, TLinkWrite::ReplaceLink))
     throw WideException(LoadWideResString(&SErrWolfIsBook), {ShownName(name)});

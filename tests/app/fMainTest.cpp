@@ -30,6 +30,7 @@
 #include "platform/base/CaseFoldingDisk.h"
 #include "platform/base/CodePages.h"
 #include "platform/base/FileSystemNames.h"
+#include "platform/base/IsolatedNames.h"
 #include "unicode/UniSysUtils.h"
 #include "unicode/WideException.h"
 
@@ -140,9 +141,10 @@ TEST_F(MainWindow, ABookThatFailsWithoutAMessageForTheUserFailsAloneAndIsNamed) 
   Add({Book("a.fb2"), Book("unopened.zip"), Book("b.zip")});
   Start();
   std::vector<TLine> expected = Converted(Book("a.fb2"));
-  expected.insert(expected.end(), {{Begins(Book("unopened.zip")), lkInfo},
-                                   {u"Loading... 50%", lkInfo},
-                                   {u"File \"" + Book("unopened.zip") + u"\" not converted: File not found", lkError}});
+  expected.insert(expected.end(),
+                  {{Begins(Book("unopened.zip")), lkInfo},
+                   {u"Loading... 50%", lkInfo},
+                   {u"File \"" + Isolated(Book("unopened.zip")) + u"\" not converted: File not found", lkError}});
   for (const TLine& line : Converted(Book("b.zip"))) expected.push_back(line);
   EXPECT_EQ(w.LogLines(), expected);
   EXPECT_EQ(ReadBytes(Wol("b")), "wol of b.zip");
@@ -212,7 +214,8 @@ TEST_F(MainWindow, TheOverrideQuestionKeepsOrReplacesAsAnswered) {
     Dialogs->MessageAnswers.assign(c.Answers.begin(), c.Answers.end());
     Start();
     ASSERT_EQ(Dialogs->Questions.size(), c.Questions);
-    EXPECT_EQ(Dialogs->Questions[0], u"Wol file \"" + Folder.Dir() + u"books/a.wol\" already exist. Override?");
+    EXPECT_EQ(Dialogs->Questions[0],
+              u"Wol file \"" + Isolated(Folder.Dir() + u"books/a.wol") + u"\" already exist. Override?");
     const char* names[] = {"a", "b", "c"};
     for (size_t i = 0; i < 3; ++i)
       EXPECT_EQ(ReadBytes(Wol(names[i])),
@@ -246,7 +249,8 @@ TEST_F(MainWindow, OverrideNeverLosesTheOldFile) {
 
   w.cmbOverrideMode->SetItemIndex(omDontConvert);
   Start();
-  EXPECT_EQ(w.LogLines()[1], (TLine{u"Wol file \"" + Wol16("broken") + u"\" already exist. Skipped.", lkError}));
+  EXPECT_EQ(w.LogLines()[1],
+            (TLine{u"Wol file \"" + Isolated(Wol16("broken")) + u"\" already exist. Skipped.", lkError}));
   EXPECT_TRUE(Dialogs->Questions.empty());
 }
 
@@ -287,9 +291,10 @@ TEST_F(MainWindow, ABookNamedAsItsWolFileIsNeverWrittenOver) {
       Start();
       EXPECT_TRUE(Dialogs->Questions.empty());
       std::vector<TLine> expected{{Begins(Book("own.wol")), lkInfo},
-                                  {u"Wol file \"" + out + u"\" would be the book itself. Skipped.", lkError}};
+                                  {u"Wol file \"" + Isolated(out) + u"\" would be the book itself. Skipped.", lkError}};
       if (thisDirectory)
-        expected.insert(expected.begin(), {u"Saving WOL files to \"" + Folder.Dir() + u"books\".", lkInfo});
+        expected.insert(expected.begin(),
+                        {u"Saving WOL files to \"" + Isolated(Folder.Dir() + u"books") + u"\".", lkInfo});
       EXPECT_EQ(w.LogLines(), expected);
       EXPECT_EQ(ReadBytes(Folder / "books/own.wol"), "<x/>");
     }
@@ -317,10 +322,10 @@ TEST_F(MainWindow, ABookNamedAsItsWolFileButForCaseIsNeverWrittenOver) {
     const std::vector<TLine> lines = w.LogLines();
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(std::vector<TLine>(lines.begin(), lines.begin() + 2),
-              (std::vector<TLine>{
-                  {Begins(book), lkInfo},
-                  {u"Wol file \"" + FileSystemNameToWide(disk / "B.wol") + u"\" would be the book itself. Skipped.",
-                   lkError}}));
+              (std::vector<TLine>{{Begins(book), lkInfo},
+                                  {u"Wol file \"" + Isolated(FileSystemNameToWide(disk / "B.wol")) +
+                                       u"\" would be the book itself. Skipped.",
+                                   lkError}}));
     EXPECT_EQ(lines.back(), (TLine{Ends(other), lkSuccess}));
     EXPECT_EQ(ReadBytes(disk / "B.WOL"), "<x/>");
     EXPECT_EQ(ReadBytes(disk / "c.wol"), "wol of c.fb2");
@@ -375,10 +380,10 @@ TEST_F(MainWindow, ThisDirectoryIsCreatedWhenTheUserAgrees) {
   Start();
   EXPECT_EQ(ReadBytes(Folder / "out/deep/a.wol"), "wol of a.fb2");
   EXPECT_EQ(Dialogs->Questions.size(), 2u);
-  EXPECT_EQ(w.LogLines().back(),
-            (TLine{u"Wol file \"" + Folder.Dir() + u"out/deep/a.wol\" holds \"" + Book("a.fb2") +
-                       u"\", converted in this batch. \"" + Folder.Dir() + u"other/a.fb2\" skipped.",
-                   lkError}));
+  EXPECT_EQ(w.LogLines().back(), (TLine{u"Wol file \"" + Isolated(Folder.Dir() + u"out/deep/a.wol") + u"\" holds \"" +
+                                            Isolated(Book("a.fb2")) + u"\", converted in this batch. \"" +
+                                            Isolated(Folder.Dir() + u"other/a.fb2") + u"\" skipped.",
+                                        lkError}));
   EXPECT_FALSE(std::filesystem::exists(Wol("a")));
 }
 
@@ -428,12 +433,12 @@ TEST_F(MainWindow, ABookOfTheBatchIsNeverWrittenOverByAnotherOfItsName) {
       const WideString out = outOf(c.First);
       const std::vector<TLine> lines = w.LogLines();
       ASSERT_GE(lines.size(), 3u);
-      const TLine refused{u"Wol file \"" + outOf(c.Second) + u"\" holds \"" + c.First +
-                              u"\", converted in this batch. \"" + c.Second + u"\" skipped.",
+      const TLine refused{u"Wol file \"" + Isolated(outOf(c.Second)) + u"\" holds \"" + Isolated(c.First) +
+                              u"\", converted in this batch. \"" + Isolated(c.Second) + u"\" skipped.",
                           lkError};
       EXPECT_NE(std::find(lines.begin(), lines.end(), refused), lines.end());
       const TLine last = m.Replaced ? TLine{Ends(c.First), lkSuccess}
-                                    : TLine{u"Wol file \"" + out + u"\" already exist. Skipped.", lkError};
+                                    : TLine{u"Wol file \"" + Isolated(out) + u"\" already exist. Skipped.", lkError};
       EXPECT_EQ(lines.back(), last);
       EXPECT_EQ(Dialogs->Questions.size(), m.Questions);
       std::string outName;
@@ -456,7 +461,7 @@ TEST_F(MainWindow, AnUnwritableFolderIsRefusedBeforeAnyBookIsConverted) {
     ~TUnlock() { fs::permissions(Path, fs::perms::owner_write, fs::perm_options::add); }
   } unlock{Folder / "locked"};
   const WideString locked = Folder.Dir() + u"locked";
-  const WideString refused = u"Can't write to directory \"" + locked + u"\". Access is denied.";
+  const WideString refused = u"Can't write to directory \"" + Isolated(locked) + u"\". Access is denied.";
 
   TfrmMain& w = Create();
   Add({Book("a.fb2"), Book("b.zip")});
@@ -497,10 +502,10 @@ TEST_F(MainWindow, TheDestinationFolderSaysWhereTheBooksGoOrWhyNot) {
   } back{workingFolder};
 
   const auto stopped = [](const WideString& dir, const char16_t* reason) {
-    return std::vector<TLine>{{u"Can't write to directory \"" + dir + u"\". " + reason, lkError},
+    return std::vector<TLine>{{u"Can't write to directory \"" + Isolated(dir) + u"\". " + reason, lkError},
                               {u"Conversion stopped.", lkError}};
   };
-  std::vector<TLine> relative{{u"Saving WOL files to \"" + Folder.Dir() + u"relout\".", lkInfo}};
+  std::vector<TLine> relative{{u"Saving WOL files to \"" + Isolated(Folder.Dir() + u"relout") + u"\".", lkInfo}};
   for (const TLine& line : Converted(Book("a.fb2"))) relative.push_back(line);
   struct TFolderCase {
     const char* Name;
@@ -662,7 +667,8 @@ TEST_F(MainWindow, ClosingDuringABatchBreaksThenSavesTheSettings) {
   };
   Start();
   EXPECT_FALSE(w.Visible());
-  EXPECT_EQ(w.LogLines().at(0), (TLine{u"Saving WOL files to \"" + Folder.Dir() + u"books\".", lkInfo}));
+  EXPECT_EQ(w.LogLines().at(0),
+            (TLine{u"Saving WOL files to \"" + Isolated(Folder.Dir() + u"books") + u"\".", lkInfo}));
   EXPECT_EQ(w.LogLines().at(3), (TLine{u"User break!", lkError}));
   EXPECT_EQ(w.LogLines().back(), (TLine{u"Conversion stopped.", lkSuccess}));
   EXPECT_EQ(FromUtf16LEWithBom(ReadBytes(WideToUtf8(SettingsFileName()))),
@@ -740,7 +746,8 @@ TEST_F(MainWindow, ALanguageFileTranslatesCaptionsAndLaterLogLines) {
   WriteBytes(Wol("a"), "old");
   w.cmbOverrideMode->SetItemIndex(omOverride);
   Start();
-  EXPECT_EQ(w.LogLines().back(), (TLine{u"\u0413\u043e\u0442\u043e\u0432\u043e: " + Book("a.fb2"), lkSuccess}));
+  EXPECT_EQ(w.LogLines().back(),
+            (TLine{u"\u0413\u043e\u0442\u043e\u0432\u043e: " + Isolated(Book("a.fb2")), lkSuccess}));
 }
 
 }  // namespace

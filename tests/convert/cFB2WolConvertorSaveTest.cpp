@@ -16,6 +16,7 @@
 #include "platform/base/CaseFoldingDisk.h"
 #include "platform/base/CodePages.h"
 #include "platform/base/FileSystemNames.h"
+#include "platform/base/IsolatedNames.h"
 #include "richtext/model/RPPictureItems.h"
 #include "richtext/table/RPTableItem.h"
 #include "unicode/WideException.h"
@@ -462,7 +463,7 @@ TEST(FB2WolConvertorSave, TheBookItselfIsNeverWrittenOver) {
       ADD_FAILURE() << "written";
     } catch (const WideException& e) {
       const WideString shown = target.empty() ? folder.Wide(source) : target;
-      EXPECT_EQ(e.WideMessage(), u"Can't write \"" + shown + u"\": it is the book being converted.");
+      EXPECT_EQ(e.WideMessage(), u"Can't write \"" + Isolated(shown) + u"\": it is the book being converted.");
     }
     EXPECT_EQ(folder.Read(source), before);
     EXPECT_EQ(FolderFiles(folder), (std::vector<std::string>{"hard.wol", "link.wol", "own.wol"}));
@@ -533,7 +534,7 @@ TEST(FB2WolConvertorSave, ABookNamedAsItsWolfFileButForCaseIsNeverWrittenOver) {
         ADD_FAILURE() << "written";
       } catch (const WideException& e) {
         const WideString shown = *target ? name : FileSystemNameToWide(disk / "B.wol");
-        EXPECT_EQ(e.WideMessage(), u"Can't write \"" + shown + u"\": it is the book being converted.");
+        EXPECT_EQ(e.WideMessage(), u"Can't write \"" + Isolated(shown) + u"\": it is the book being converted.");
       }
       EXPECT_EQ(ReadBytes(disk / "B.WOL"), before);
     }

@@ -14,6 +14,7 @@
 #include "convert/cFB2WolConvertor.h"
 #include "platform/base/CaseFoldingDisk.h"
 #include "platform/base/FileSystemNames.h"
+#include "platform/base/IsolatedNames.h"
 
 namespace {
 
@@ -269,7 +270,8 @@ TEST(FB2WolConvertorZip, TheDefaultNameIsOneTheDiskTakes) {
        "tab_esc_del_.wol"},
       {"a right-to-left override", "evil\u202Etxt.exe.fb2", "evil_txt.exe.wol"},
       {"an isolate and a mark", "a\u2067b\u200Fc.fb2", "a_b_c.wol"},
-      {"a NUL, damaged", nul, "", u"The ZIP archive is damaged: \"victim.txt<U+0000>.fb2\" fails its checksum (CRC)."},
+      {"a NUL, damaged", nul, "",
+       u"The ZIP archive is damaged: \"\u2068victim.txt<U+0000>.fb2\u2069\" fails its checksum (CRC)."},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -358,9 +360,10 @@ TEST(FB2WolConvertorZip, EntriesWhoseNamesComeOutAsOneNeverReplaceEachOther) {
       convert("two.zip");
       ADD_FAILURE() << "written over the first book";
     } catch (const WideException& e) {
-      EXPECT_EQ(e.WideMessage(), u"Can't write \"" + root.Wide(c.Wolf) + u"\" for \"" + c.ShownSecond + u"\" in \"" +
-                                     root.Wide("two.zip") + u"\": it holds the book of \"" + c.ShownFirst +
-                                     u"\" in \"" + root.Wide("one.zip") + u"\".");
+      EXPECT_EQ(e.WideMessage(), u"Can't write \"" + Isolated(root.Wide(c.Wolf)) + u"\" for \"" +
+                                     Isolated(c.ShownSecond) + u"\" in \"" + Isolated(root.Wide("two.zip")) +
+                                     u"\": it holds the book of \"" + Isolated(c.ShownFirst) + u"\" in \"" +
+                                     Isolated(root.Wide("one.zip")) + u"\".");
     }
     EXPECT_EQ(FilesBelow(root.Path()), (std::set<std::string>{"one.zip", "two.zip", c.Wolf}));
     EXPECT_EQ(ReadBytes(root / c.Wolf), first);

@@ -38,6 +38,7 @@ TEST(WrittenWolfFiles, AFileIsFoundWithTheBookLastWrittenToIt) {
 }
 
 TEST(WrittenWolfFiles, ABookIsNamedByItsFileOrItsEntryAndArchive) {
-  EXPECT_EQ(ShownBook({u"/books/a\u202Eb.fb2", u""}), u"\"/books/a<U+202E>b.fb2\"");
-  EXPECT_EQ(ShownBook({u"/books/one.zip", u"sub/x\u0001.fb2"}), u"\"sub/x<U+0001>.fb2\" in \"/books/one.zip\"");
+  EXPECT_EQ(ShownBook({u"/books/a\u202Eb.fb2", u""}), u"\"\u2068/books/a<U+202E>b.fb2\u2069\"");
+  EXPECT_EQ(ShownBook({u"/books/one.zip", u"sub/x\u0001.fb2"}),
+            u"\"\u2068sub/x<U+0001>.fb2\u2069\" in \"\u2068/books/one.zip\u2069\"");
 }
