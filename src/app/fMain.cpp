@@ -558,8 +558,7 @@ void TfrmMain::ConvertFile(const WideString& source) {
   if (WideFileExists(out)) {
     // The override choice is about files from before the batch, or from this book: one
     // that another book of the batch wrote a moment ago holds that book, which stays.
-    const TBookSource* written = FBatchWolfFiles.BookIn(out);
-    if (written && written->File != source)
+    if (const TBookSource* written = FBatchWolfFiles.OtherBookIn(out, {source, {}}))
       throw WideException(Res(&SMsgWolfOfOtherBook), {ShownName(out), ShownName(written->File), ShownName(source)});
     if (!ShouldOverride(out)) throw WideException(Res(&SMsgWolfExists), {ShownName(out)});
     // An existing output is not deleted first: the converter moves the new file over it

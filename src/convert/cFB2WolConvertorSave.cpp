@@ -112,8 +112,7 @@ void TFB2WolConvertor::BeginSave() {
 
 void TFB2WolConvertor::RefuseAnotherBooksWolf(const WideString& name) const {
   if (FSource.File.empty()) return;
-  const TBookSource* written = FWritten.BookIn(name);
-  if (written && *written != FSource)
+  if (const TBookSource* written = FWritten.OtherBookIn(name, FSource))
     throw WideException(LoadWideResString(&SErrWolfOfOtherBook),
                         {ShownName(name), ShownBook(FSource), ShownBook(*written)});
 }

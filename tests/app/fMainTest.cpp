@@ -27,6 +27,7 @@
 #include "l10n/LangLimits.h"
 #include "l10n/LangTestIds.h"
 #include "l10n/Localizer.h"
+#include "platform/base/BindMount.h"
 #include "platform/base/CaseFoldingDisk.h"
 #include "platform/base/CodePages.h"
 #include "platform/base/FileSystemNames.h"
@@ -445,6 +446,46 @@ TEST_F(MainWindow, ABookOfTheBatchIsNeverWrittenOverByAnotherOfItsName) {
       ASSERT_TRUE(WideToFileSystemName(out, outName));
       EXPECT_EQ(ReadBytes(outName), "wol of " + WideToUtf8(WideExtractFileName(c.First)));
       std::filesystem::remove(outName);
+    }
+}
+
+// Books whose ".wol" files go beside them, one reached by another road to the other's
+// folder (a link to it, a bind mount of it): the file system, not the spelling, says the
+// two ".wol" are one file, so the second book is refused naming both, without a question,
+// whatever the override choice, and the first book's ".wol" stays. The first book listed
+// again by the other road is the same book, and meets its own ".wol" as any existing one.
+TEST_F(MainWindow, ABookOfTheBatchIsNeverWrittenOverByAnotherByAnyRoad) {
+  std::filesystem::create_directory_symlink(Folder / "books", Folder / "alias");
+  std::filesystem::create_directory(Folder / "bound");
+  const TBindMount bound(Folder / "books", Folder / "bound");
+  ASSERT_EQ(bound.Error(), "");
+  WriteBytes(Folder / "books/a.zip", "<x/>");
+  const struct {
+    TOverrideMode Mode;
+    std::deque<int32_t> Answers;
+    size_t Questions;
+  } modes[] = {{omAsk, {mrYes}, 1}, {omOverride, {}, 0}};
+  for (const char* road : {"alias", "bound"})
+    for (const auto& m : modes) {
+      SCOPED_TRACE(testing::Message() << road << ", mode " << m.Mode);
+      TfrmMain& w = Create();
+      w.cmbOverrideMode->SetItemIndex(m.Mode);
+      const WideString other = Folder.Dir() + AnsiToWideWithCodePage(road, CP_UTF8) + u"/";
+      Add({Book("a.fb2"), other + u"a.zip", other + u"a.fb2"});
+      Dialogs->MessageAnswers = m.Answers;
+      Start();
+      std::vector<TLine> ends;
+      for (const TLine& line : w.LogLines())
+        if (line.Kind != lkInfo) ends.push_back(line);
+      EXPECT_EQ(ends, (std::vector<TLine>{
+                          {Ends(Book("a.fb2")), lkSuccess},
+                          {u"Wol file \"" + Isolated(other + u"a.wol") + u"\" holds \"" + Isolated(Book("a.fb2")) +
+                               u"\", converted in this batch. \"" + Isolated(other + u"a.zip") + u"\" skipped.",
+                           lkError},
+                          {Ends(other + u"a.fb2"), lkSuccess}}));
+      EXPECT_EQ(Dialogs->Questions.size(), m.Questions);
+      EXPECT_EQ(ReadBytes(Wol("a")), "wol of a.fb2");
+      std::filesystem::remove(Wol("a"));
     }
 }
 

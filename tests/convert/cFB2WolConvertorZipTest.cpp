@@ -12,6 +12,7 @@
 #include "archive/ArLimitCases.h"
 #include "convert/ConvertTestBooks.h"
 #include "convert/cFB2WolConvertor.h"
+#include "platform/base/BindMount.h"
 #include "platform/base/CaseFoldingDisk.h"
 #include "platform/base/FileSystemNames.h"
 #include "platform/base/IsolatedNames.h"
@@ -370,5 +371,82 @@ TEST(FB2WolConvertorZip, EntriesWhoseNamesComeOutAsOneNeverReplaceEachOther) {
     WriteBytes(root / c.Wolf, "older");
     convert("one.zip");
     EXPECT_EQ(ReadBytes(root / c.Wolf), first);
+  }
+}
+
+// Two archives whose entries give one Wolf file, the second reached by another road to the
+// first one's folder: a link to the folder, a bind mount of it, a spelling through "..",
+// "./" or "//", or, on a FAT card (which folds case), an entry whose name differs in case.
+// The file system, not the spelling, says the two are one file: the second book is refused,
+// naming both, before anything is written, and the first book's file stays whole. The first
+// book converted again, by its own road or by the other, replaces its own file.
+TEST(FB2WolConvertorZip, BooksReachingOneWolfFileByAnyRoadNeverReplaceEachOther) {
+  TSchemeTestFolder root;
+  const TFolderRoads roads(root.Path());
+  ASSERT_EQ(roads.Error(), "");
+  const TCaseFoldingDisk disk;
+  ASSERT_EQ(disk.Error(), "");
+  const std::string card = disk.Path();
+  struct TCase {
+    const char* Name;
+    // Where the archives lie, and the other road to that folder; the entries' names.
+    std::string Folder, Road;
+    std::string FirstEntry, SecondEntry;
+    // The folder as a message names it when reached by the other road (its full name).
+    std::string ShownRoad;
+  };
+  const std::string real = root / "real";
+  const TCase cases[] = {
+      {"a linked folder", real, root / "alias", "link.fb2", "link.fb2", root / "alias"},
+      {"a bind-mounted folder", real, root / "bound", "bind.fb2", "bind.fb2", root / "bound"},
+      {"a folder spelt through its child", real, real + "/sub/..", "parent.fb2", "parent.fb2", real},
+      {"a folder spelt with \"./\"", real, real + "/.", "dot.fb2", "dot.fb2", real},
+      {"a folder spelt with \"//\"", real, real + "/", "slashes.fb2", "slashes.fb2", real},
+      {"names that differ in case on a FAT card", card, card, "Card.fb2", "CARD.fb2", card},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string stem = c.FirstEntry.substr(0, c.FirstEntry.size() - 4);
+    // Python's zipfile seeks back over what it wrote, which fusefat refuses: the archives
+    // are made elsewhere and copied.
+    const TempFolder scratch;
+    ASSERT_TRUE(WriteZipNamed(scratch / "first.zip", c.FirstEntry, TNameWriting::PythonZip));
+    ASSERT_TRUE(WriteZipNamed(scratch / "second.zip", c.SecondEntry, TNameWriting::PythonZip));
+    const std::string first = c.Folder + "/" + stem + "-a.zip";
+    WriteBytes(first, ReadBytes(scratch / "first.zip"));
+    WriteBytes(c.Folder + "/" + stem + "-b.zip", ReadBytes(scratch / "second.zip"));
+    const std::string wolf = c.Folder + "/" + stem + ".wol";
+    TFB2WolConvertor driver;
+    const auto convert = [&](const std::string& archive) {
+      driver.LoadBook(FileSystemNameToWide(archive));
+      driver.ConvertBook();
+      driver.SaveWolf(u"");
+    };
+    convert(first);
+    const std::string written = ReadBytes(wolf);
+    const std::set<std::string> files = FilesBelow(c.Folder);
+    try {
+      convert(c.Road + "/" + stem + "-b.zip");
+      ADD_FAILURE() << "written over the first book";
+    } catch (const WideException& e) {
+      const WideString road = FileSystemNameToWide(c.ShownRoad + "/");
+      const WideString secondStem = FileSystemNameToWide(c.SecondEntry.substr(0, c.SecondEntry.size() - 4));
+      EXPECT_EQ(e.WideMessage(), u"Can't write \"" + Isolated(road + secondStem + u".wol") + u"\" for \"" +
+                                     Isolated(FileSystemNameToWide(c.SecondEntry)) + u"\" in \"" +
+                                     Isolated(road + FileSystemNameToWide(stem) + u"-b.zip") +
+                                     u"\": it holds the book of \"" + Isolated(FileSystemNameToWide(c.FirstEntry)) +
+                                     u"\" in \"" + Isolated(FileSystemNameToWide(first)) + u"\".");
+    }
+    EXPECT_EQ(FilesBelow(c.Folder), files);
+    EXPECT_EQ(ReadBytes(wolf), written);
+    // Once by each road that is another spelling. (fusefat, the card's driver here, hangs
+    // on a second rename over one name: the card's book is converted again once.)
+    std::vector<std::string> again{first};
+    if (c.Road != c.Folder) again.push_back(c.Road + "/" + stem + "-a.zip");
+    for (const std::string& archive : again) {
+      WriteBytes(wolf, "older");
+      convert(archive);
+      EXPECT_EQ(ReadBytes(wolf), written) << archive;
+    }
   }
 }
