@@ -175,6 +175,9 @@ void TfrmMain::CreateComponents() {
   place(lbxLog, "lbxLog", this);
 
   lbxFiles->SetMultiSelect(true);
+  // Each line holds a book's name as given and shows it as the log does: a name's controls
+  // would hide, reorder or break its line.
+  lbxFiles->OnItemText = [this](int32_t index) { return ShownName(lbxFiles->Item(index).Text); };
   rdoUseSourceDir->SetChecked(true);
   for (TUniRadioButton* choice : {rdoUseSourceDir, rdoUseSpecialDir})
     choice->OnClick = [this](TObject*) { rdoSelectDestDirClick(); };

@@ -9,6 +9,9 @@
 // batch goes on with the next one. Break ends the book being converted with "User
 // break!" and the batch with "Conversion stopped.": the books after it are left alone.
 //
+// The file list holds each book's name as given and shows it as the log does (ShownName:
+// its controls as codes, the whole name isolated).
+//
 // The window is never smaller than 350 x 500 pixels, nor than its captions need: a
 // control whose caption (in the font shown, in the language shown) is wider than its
 // designed width grows to it, its neighbours make room, and the window grows with them.

@@ -6,9 +6,7 @@
 #include <unistd.h>
 
 #include <QAbstractItemView>
-#include <QGlyphRun>
 #include <QImage>
-#include <QTextLayout>
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -21,6 +19,7 @@
 
 #include "AppTestFiles.h"
 #include "AppTestLayout.h"
+#include "DrawnText.h"
 #include "app/fMain.h"
 #include "app/fSelectLanguage.h"
 #include "app/uFB2WolBookConvertor.h"
@@ -285,30 +284,6 @@ TEST_F(MainWindowBooks, AFolderWhereAWolfFileGoesIsNamedAsTheCause) {
       std::filesystem::remove(Books / "b.wol");
     }
   EXPECT_EQ(ReadBytes(Books / "sub/inside.txt"), "kept");
-}
-
-// Where the log list draws each character of its line: the left edge of the first glyph
-// that its layout gives the character, laid out as the list's style lays out an item's
-// text (in the list's font, left to right). The isolates around a name draw nothing (an
-// empty glyph where the next character stands) and have no place.
-std::vector<std::optional<qreal>> DrawnCharacters(const QAbstractItemView& list, const QString& text) {
-  QTextLayout layout(text, list.font());
-  QTextOption option;
-  option.setTextDirection(Qt::LeftToRight);
-  option.setWrapMode(QTextOption::NoWrap);
-  layout.setTextOption(option);
-  layout.beginLayout();
-  layout.createLine();
-  layout.endLayout();
-  std::vector<std::optional<qreal>> drawn;
-  for (int i = 0; i < text.size(); ++i) {
-    const QList<QGlyphRun> runs = layout.glyphRuns(i, 1);
-    if (text[i] == QChar(0x2068) || text[i] == QChar(0x2069) || runs.isEmpty() || runs.front().positions().isEmpty())
-      drawn.emplace_back();
-    else
-      drawn.emplace_back(runs.front().positions().front().x());
-  }
-  return drawn;
 }
 
 // A damaged entry's name reaches the log with every character in its place and the
