@@ -495,13 +495,10 @@ void TfrmMain::RunBatch() {
   FLogKinds.clear();
   FBatchWolfFiles.Clear();
   if (rdoUseSpecialDir->Checked() && !PrepareDestination()) return;
-  for (int32_t i = 0; i < lbxFiles->ItemCount(); ++i) {
-    // Break ends the batch at the book it stopped: the books after it are neither
-    // opened, asked about nor logged one by one, and one line says the batch stopped.
-    if (FBreakRequested) {
-      AddLog(Res(&SMsgStopConvert), lkSuccess);
-      return;
-    }
+  // Break ends the batch at the book it stopped: the books after it are neither opened,
+  // asked about nor logged one by one, and one line says the batch stopped, also when the
+  // book stopped was the last.
+  for (int32_t i = 0; i < lbxFiles->ItemCount() && !FBreakRequested; ++i) {
     const WideString source = lbxFiles->Item(i).Text;
     try {
       AddLog(WideFormat(Res(&SMsgBegConvert), {ShownName(source)}), lkInfo);
@@ -515,6 +512,7 @@ void TfrmMain::RunBatch() {
       AddLog(WideFormat(Res(&SMsgFileFailed), {ShownName(source), ExceptionText(e)}), lkError);
     }
   }
+  if (FBreakRequested) AddLog(Res(&SMsgStopConvert), lkSuccess);
 }
 
 bool TfrmMain::PrepareDestination() {
@@ -592,7 +590,12 @@ bool TfrmMain::ShouldOverride(const WideString& out) {
     const int32_t answer = FDialogs->MessageDlg(WideFormat(Res(&SMsgOverrideAsk), {ShownName(out)}), mtConfirmation,
                                                 MsgDlgButton(mbYes) | MsgDlgButton(mbNo) | MsgDlgButton(mbCancel) |
                                                     MsgDlgButton(mbNoToAll) | MsgDlgButton(mbYesToAll));
-    if (answer == mrCancel) throw WideException(&SErrUserBreak);
+    // Cancel stops the batch as Break does: this book's file stays as it was, and no later
+    // book is converted or asked about.
+    if (answer == mrCancel) {
+      RequestBreak();
+      throw WideException(&SErrUserBreak);
+    }
     if (answer == mrYesToAll) FOverrideAnswer = oaOverrideAll;
     if (answer == mrNoToAll) FOverrideAnswer = oaSkipAll;
     if (answer == mrYes) return true;

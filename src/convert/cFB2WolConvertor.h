@@ -99,7 +99,9 @@ public:
   // name, WolfNameOfBook: ".wol" for its extension, and "_" for each character a message
   // writes as its code, as BookNameBesideArchive has done for an entry's). The file
   // appears only when complete; on a break or an error no file is left and an existing
-  // file is untouched. A name that is a symbolic link is replaced by the new file: what
+  // file is untouched. Every report comes before the file is complete: a break answered at
+  // any of them leaves the old file, and once the file is written no report follows (a
+  // book written whole never ends in "User break!"). A name that is a symbolic link is replaced by the new file: what
   // it points to (another book, a file elsewhere) is never written. Raises WideException
   // SErrWolfIsBook, before anything is written, when the file would replace the one the
   // book was loaded from (a book or an archive named ".wol", written into its own folder,

@@ -132,9 +132,12 @@ void TFB2WolConvertor::SaveWolf(const WideString& fileName) {
   // book's: a link standing there gives way, and the file it points to stays as it was.
   TUniFileReplaceStream stream(name, TLinkWrite::ReplaceLink);
   WriteWolf(stream);
+  // The last report comes before the file takes the name: a break answered there still
+  // leaves the older file as it was, and a committed file is a book written whole, which
+  // no later answer can call stopped.
+  Progress(PageCount);
   stream.Commit();
   if (!FSource.File.empty()) FWritten.Add(name, FSource);
-  Progress(PageCount);
 }
 
 void TFB2WolConvertor::SaveWolfToStream(TStream& stream) {

@@ -192,23 +192,38 @@ TEST_F(MainWindow, BreakEndsTheRestOfTheBatch) {
 }
 
 // The override question, answered per book; "Yes to all" and "No to all" hold for the
-// rest of the batch only, Cancel ends that book with "User break!".
+// rest of the batch only. Cancel stops the batch as Break does: that book ends with "User
+// break!" and its ".wol" stays, no later book is asked about or converted, and the batch
+// ends with "Conversion stopped.", also when the book is the last.
 TEST_F(MainWindow, TheOverrideQuestionKeepsOrReplacesAsAnswered) {
+  WriteBytes(Folder / "books/c.fb2", "<x/>");
+  const auto skipped = [&](const char* name) {
+    return TLine{u"Wol file \"" + Isolated(Wol16(name)) + u"\" already exist. Skipped.", lkError};
+  };
+  const TLine userBreak{u"User break!", lkError};
+  const TLine stopped{u"Conversion stopped.", lkSuccess};
   struct TCase {
     std::deque<int32_t> Answers;
     size_t Questions;
-    // Per book (a, b, broken renamed c): replaced or kept.
+    // Per book (a, b, c): replaced or kept.
     std::vector<bool> Replaced;
-    const char16_t* FirstError;
+    // The lines that end each book, and the batch.
+    std::vector<TLine> Ends;
   };
   const TCase cases[] = {
-      {{mrNo, mrYesToAll}, 2, {false, true, true}, u"Skipped."},
-      {{mrNoToAll}, 1, {false, false, false}, u"Skipped."},
-      {{mrCancel, mrYes, mrNo}, 3, {false, true, false}, u"User break!"},
+      {{mrNo, mrYesToAll},
+       2,
+       {false, true, true},
+       {skipped("a"), {Ends(Book("b.zip")), lkSuccess}, {Ends(Book("c.fb2")), lkSuccess}}},
+      {{mrNoToAll}, 1, {false, false, false}, {skipped("a"), skipped("b"), skipped("c")}},
+      {{mrCancel, mrYes, mrNo}, 1, {false, false, false}, {userBreak, stopped}},
+      {{mrYes, mrNo, mrCancel},
+       3,
+       {true, false, false},
+       {{Ends(Book("a.fb2")), lkSuccess}, skipped("b"), userBreak, stopped}},
   };
-  WriteBytes(Folder / "books/c.fb2", "<x/>");
   for (const TCase& c : cases) {
-    SCOPED_TRACE(c.Questions);
+    SCOPED_TRACE(testing::Message() << c.Answers.size() << " answers, first " << c.Answers.front());
     TfrmMain& w = Create();
     Add({Book("a.fb2"), Book("b.zip"), Book("c.fb2")});
     for (const char* name : {"a", "b", "c"}) WriteBytes(Wol(name), "old");
@@ -222,9 +237,12 @@ TEST_F(MainWindow, TheOverrideQuestionKeepsOrReplacesAsAnswered) {
       EXPECT_EQ(ReadBytes(Wol(names[i])),
                 c.Replaced[i] ? "wol of " + std::string(names[i]) + (i == 1 ? ".zip" : ".fb2") : "old")
           << names[i];
-    const TLine first = w.LogLines().at(1);
-    EXPECT_EQ(first.Kind, lkError);
-    EXPECT_TRUE(first.Text.ends_with(c.FirstError));
+    std::vector<TLine> ends;
+    for (const TLine& line : w.LogLines())
+      if (line.Kind != lkInfo) ends.push_back(line);
+    EXPECT_EQ(ends, c.Ends);
+    EXPECT_EQ(w.btnStartStop->Caption(), u"Start");
+    EXPECT_TRUE(w.btnStartStop->Enabled());
     // The next batch asks again.
     Dialogs->Questions.clear();
     Dialogs->MessageAnswers = {mrNoToAll};

@@ -40,6 +40,13 @@ void FillDocument(TFB2WolConvertor& driver, int32_t paragraphs) {
   }
 }
 
+// Pages of 300 x 300 pixels, and a document of `paragraphs` paragraphs for them.
+void FillSmallPages(TFB2WolConvertor& driver, int32_t paragraphs) {
+  driver.Scheme.PageWidth = 300;
+  driver.Scheme.PageHeight = 300;
+  FillDocument(driver, paragraphs);
+}
+
 std::vector<std::string> FolderFiles(const TempFolder& folder) {
   std::vector<std::string> names;
   DIR* dir = opendir(folder.Path().c_str());
@@ -137,9 +144,7 @@ TEST(FB2WolConvertorSave, EncoderThreadsWriteTheSameFile) {
   for (int32_t threads : {0, 3}) {
     TFB2WolConvertor driver;
     driver.EncoderThreads = threads;
-    driver.Scheme.PageWidth = 300;
-    driver.Scheme.PageHeight = 300;
-    FillDocument(driver, 60);
+    FillSmallPages(driver, 60);
     driver.FormatPages();
     std::vector<int32_t> percents;
     driver.OnProgress = [&percents](const WideString&, int32_t percent, bool&) { percents.push_back(percent); };
@@ -186,9 +191,7 @@ TEST(FB2WolConvertorSave, ProgressComesInOrderAndABreakLeavesTheOlderFile) {
     folder.Write("book.wol", "older book");
     TFB2WolConvertor driver;
     driver.EncoderThreads = threads;
-    driver.Scheme.PageWidth = 300;
-    driver.Scheme.PageHeight = 300;
-    FillDocument(driver, 40);
+    FillSmallPages(driver, 40);
     std::vector<std::pair<WideString, int32_t>> reports;
     driver.OnProgress = [&reports](const WideString& message, int32_t percent, bool& cancel) {
       reports.emplace_back(message, percent);
@@ -212,6 +215,45 @@ TEST(FB2WolConvertorSave, ProgressComesInOrderAndABreakLeavesTheOlderFile) {
     for (size_t i = saving + 1; i < reports.size(); ++i) {
       EXPECT_EQ(reports[i].first, u"Save WOL...");
       EXPECT_GE(reports[i].second, reports[i - 1].second);
+    }
+  }
+}
+
+// Every report of the saving stage comes while the older file is still in place: a break
+// answered at any of them, the last one too, leaves that file as it was, and a save that
+// no report stops leaves the book written whole, with no report after it.
+TEST(FB2WolConvertorSave, EveryReportComesBeforeTheFileIsWritten) {
+  for (int32_t threads : {0, 2}) {
+    SCOPED_TRACE(threads);
+    TSchemeTestFolder folder;
+    TFB2WolConvertor driver;
+    driver.EncoderThreads = threads;
+    FillSmallPages(driver, 12);
+    driver.FormatPages();
+    // The reports of a whole save, each with what the file held then.
+    folder.Write("book.wol", "older book");
+    std::vector<std::string> heldAtReport;
+    driver.OnProgress = [&](const WideString&, int32_t, bool&) { heldAtReport.push_back(folder.Read("book.wol")); };
+    driver.SaveWolf(folder.Wide("book.wol"));
+    const std::string book = folder.Read("book.wol");
+    ASSERT_NE(book, "older book");
+    ASSERT_GT(heldAtReport.size(), 3u);
+    for (const std::string& held : heldAtReport) EXPECT_EQ(held, "older book");
+
+    for (size_t stop = 1; stop <= heldAtReport.size(); ++stop) {
+      SCOPED_TRACE(testing::Message() << "a break at report " << stop << " of " << heldAtReport.size());
+      folder.Write("book.wol", "older book");
+      size_t reports = 0;
+      driver.OnProgress = [&](const WideString&, int32_t, bool& cancel) { cancel = ++reports == stop; };
+      try {
+        driver.SaveWolf(folder.Wide("book.wol"));
+        ADD_FAILURE() << "saved";
+      } catch (const WideException& e) {
+        EXPECT_EQ(e.WideMessage(), u"User break!");
+      }
+      EXPECT_EQ(reports, stop);
+      EXPECT_EQ(FolderFiles(folder), std::vector<std::string>{"book.wol"});
+      EXPECT_EQ(folder.Read("book.wol"), "older book");
     }
   }
 }
@@ -354,9 +396,7 @@ TEST(FB2WolConvertorSave, AWindows1251BookKeepsItsTextInTheDescription) {
 
 TEST(FB2WolConvertorSave, CancelDuringTheLinkPassStopsAtItsFirstPage) {
   TFB2WolConvertor driver;
-  driver.Scheme.PageWidth = 300;
-  driver.Scheme.PageHeight = 300;
-  FillDocument(driver, 40);
+  FillSmallPages(driver, 40);
   driver.Links.AddSource(u"end", 0);
   driver.Links.SetTarget(u"end", driver.Report.RichPane().GetItemCount() - 1);
   std::vector<int32_t> percents;
