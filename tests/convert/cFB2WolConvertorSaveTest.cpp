@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <iterator>
 #include <set>
 #include <string>
 #include <utility>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "convert/ConvertTestBooks.h"
+#include "convert/NameCharacters.h"
 #include "convert/cFB2WolConvertor.h"
 #include "platform/base/CaseFoldingDisk.h"
 #include "platform/base/CodePages.h"
@@ -592,4 +594,46 @@ TEST(FB2WolConvertorSave, ABookNamedAsItsWolfFileButForCaseIsNeverWrittenOver) {
   EXPECT_EQ(folder.Read("B.WOL"), book);
   EXPECT_FALSE(ReadWolfFile(folder, "B.wol").Images.empty());
   EXPECT_EQ(FolderFiles(folder), (std::vector<std::string>{"B.WOL", "B.wol"}));
+}
+
+// One rule for a book file's name in its Wolf file's name and in messages: a book "x?y.fb2"
+// whose character "?" a message writes as its code gets the Wolf file "x_y.wol", which the
+// book "x_y.fb2" converted next may not replace, and the refusal names the first book with
+// that code; a character that names keep stays in the Wolf file's name, and the other book
+// gets a Wolf file of its own. A byte of a name that is no UTF-8 is such a character too.
+TEST(FB2WolConvertorSave, ABookFilesWolfFileAndItsMessageAgreeOnEveryCharacter) {
+  std::vector<TNameCharacter> characters(std::begin(NameCharacters), std::end(NameCharacters));
+  characters.push_back({"\xFF", u"<U+DCFF>"});
+  const std::string book = TestFB2("Named", "<section><p>A book with a name.</p></section>");
+  for (const TNameCharacter& c : characters) {
+    SCOPED_TRACE(testing::Message() << "code " << WideToUtf8(c.Code) << ", bytes " << testing::PrintToString(c.Utf8));
+    TSchemeTestFolder root;
+    const std::string named = "x" + c.Utf8 + "y.fb2";
+    root.Write(named, book);
+    root.Write("x_y.fb2", book);
+    TFB2WolConvertor driver;
+    const auto convert = [&](const std::string& name) {
+      driver.LoadBook(root.Wide(name));
+      driver.ConvertBook();
+      driver.SaveWolf(u"");
+    };
+    convert(named);
+    const std::string wolf = "x" + (c.Code.empty() ? c.Utf8 : "_") + "y.wol";
+    std::vector<std::string> files{named, wolf, "x_y.fb2"};
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(FolderFiles(root), files);
+    if (c.Code.empty()) {
+      convert("x_y.fb2");
+      EXPECT_TRUE(root.Exists("x_y.wol"));
+      continue;
+    }
+    try {
+      convert("x_y.fb2");
+      ADD_FAILURE() << "written over the first book";
+    } catch (const WideException& e) {
+      EXPECT_EQ(e.WideMessage(), u"Can't write \"" + Isolated(root.Wide("x_y.wol")) + u"\" for \"" +
+                                     Isolated(root.Wide("x_y.fb2")) + u"\": it holds the book of \"" +
+                                     Isolated(root.Wide("x") + c.Code + u"y.fb2") + u"\".");
+    }
+  }
 }

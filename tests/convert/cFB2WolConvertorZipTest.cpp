@@ -11,6 +11,7 @@
 
 #include "archive/ArLimitCases.h"
 #include "convert/ConvertTestBooks.h"
+#include "convert/NameCharacters.h"
 #include "convert/cFB2WolConvertor.h"
 #include "platform/base/BindMount.h"
 #include "platform/base/CaseFoldingDisk.h"
@@ -245,8 +246,9 @@ std::string Repeated(const std::string& text, int count) {
 }  // namespace
 
 // The default Wolf file's name is made from the entry's name as the disk takes it: cut
-// (between characters, keeping ".wol") to the 255 bytes a name may have, with control
-// characters (a NUL too, which would end the name) and controls of text direction as "_".
+// (between grapheme clusters, keeping ".wol") to the 255 bytes a name may have, with
+// control characters (a NUL too, which would end the name) and controls of text direction
+// as "_".
 // It lies beside the archive and no other file is touched; a message about the entry
 // names it as the archive spells it, its controls shown as their codes.
 TEST(FB2WolConvertorZip, TheDefaultNameIsOneTheDiskTakes) {
@@ -263,6 +265,14 @@ TEST(FB2WolConvertorZip, TheDefaultNameIsOneTheDiskTakes) {
        "a" + Repeated("я", 125) + ".wol"},  // 255 bytes exactly
       {"70 emoji", Repeated("😀", 70) + ".fb2", Repeated("😀", 62) + ".wol"},
       {"two letters and 70 emoji", "ab" + Repeated("😀", 70) + ".fb2", "ab" + Repeated("😀", 62) + ".wol"},
+      // What a reader sees as one character stays whole or goes whole: an accent written
+      // after its letter, a Hangul syllable of three jamo, a family joined by ZWJ (cut
+      // between characters, it would end in a joiner), a flag of two regional indicators.
+      {"an accent across the cut", Repeated("a", 250) + "e\u0301z.fb2", Repeated("a", 250) + ".wol"},
+      {"an accent within the cut", Repeated("a", 248) + "e\u0301.fb2", Repeated("a", 248) + "e\u0301.wol"},
+      {"jamo across the cut", Repeated("a", 245) + "\u1112\u1161\u11ABz.fb2", Repeated("a", 245) + ".wol"},
+      {"a family across the cut", Repeated("a", 244) + "👨\u200D👩\u200D👧z.fb2", Repeated("a", 244) + ".wol"},
+      {"a flag across the cut", Repeated("a", 247) + "🇺🇦z.fb2", Repeated("a", 247) + ".wol"},
       {"a NUL", nul, "victim.txt_.wol"},
       {"a newline", "line\nbreak.fb2", "line_break.wol"},
       {"a tab, an escape and DEL",
@@ -447,6 +457,33 @@ TEST(FB2WolConvertorZip, BooksReachingOneWolfFileByAnyRoadNeverReplaceEachOther)
       WriteBytes(wolf, "older");
       convert(archive);
       EXPECT_EQ(ReadBytes(wolf), written) << archive;
+    }
+  }
+}
+
+// One rule for an entry's name in the Wolf file's name and in messages: each character that
+// the refusal of the damaged entry writes as its code is "_" in the name of the Wolf file
+// made from the same entry, and every other character stays, in both.
+TEST(FB2WolConvertorZip, AnEntrysWolfFileAndItsMessageAgreeOnEveryCharacter) {
+  for (const TNameCharacter& c : NameCharacters) {
+    SCOPED_TRACE(testing::Message() << "code " << WideToUtf8(c.Code) << ", bytes " << testing::PrintToString(c.Utf8));
+    TSchemeTestFolder root;
+    ASSERT_TRUE(WriteZipNamed(root / "book.zip", "x" + c.Utf8 + "y.fb2", TNameWriting::FlaggedBytes));
+    WriteBytes(root / "damaged.zip", ReadBytes(root / "book.zip"));
+    DamageFirstEntryChecksum(root / "damaged.zip");
+    TFB2WolConvertor driver;
+    driver.LoadBook(root.Wide("book.zip"));
+    driver.ConvertBook();
+    driver.SaveWolf(u"");
+    const std::string wolf = "x" + (c.Code.empty() ? c.Utf8 : "_") + "y.wol";
+    EXPECT_EQ(FilesBelow(root.Path()), (std::set<std::string>{"book.zip", "damaged.zip", wolf}));
+    try {
+      driver.LoadBook(root.Wide("damaged.zip"));
+      ADD_FAILURE() << "loaded";
+    } catch (const WideException& e) {
+      const WideString shown = c.Code.empty() ? FileSystemNameToWide(c.Utf8) : c.Code;
+      EXPECT_EQ(e.WideMessage(), u"The ZIP archive is damaged: \"" + Isolated(u"x" + shown + u"y.fb2") +
+                                     u"\" fails its checksum (CRC).");
     }
   }
 }
