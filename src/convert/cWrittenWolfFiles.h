@@ -5,14 +5,14 @@
 // that it never replaces the other book without a word.
 //
 // Files are told apart by what the file system says they are, never by how their names
-// are spelled: the node of the file written and the node of its folder with its name as
-// the folder's disk folds it. So "./", "//" and "../" in a name, a folder reached through
-// a symbolic link or a bind mount, and "B.WOL" for "b.wol" on a disk that folds case
-// (a reader's FAT card) all find the file that was written.
+// are spelled: by the node of the file written, and by the node of its folder with its own
+// name, case folded, among whose records the disk says which entry is the one. So "./",
+// "//" and "../" in a name, a folder reached through a symbolic link or a bind mount, and
+// "B.WOL" for "b.wol" on a disk that folds case (a reader's FAT card) all find the file
+// that was written.
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <optional>
 #include <unordered_map>
 #include <vector>
