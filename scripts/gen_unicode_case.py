@@ -15,6 +15,8 @@ file differs from what it would write. Run with Debian's /usr/bin/python3.
 import sys
 from pathlib import Path
 
+from generated_tables import write_or_check
+
 UCD = Path("/usr/share/unicode")
 OUTPUT = Path(__file__).resolve().parent.parent / "src/platform/base/UnicodeCaseTables.inc"
 
@@ -131,14 +133,7 @@ def main():
     emit("LowerDelta", "uint16_t", delta(lower), out)
     emit("FoldDelta", "uint16_t", delta(fold), out)
     emit("CharType", "uint16_t", types, out)
-    text = "\n".join(out) + "\n"
-    if "--check" in sys.argv[1:]:
-        if OUTPUT.read_text() != text:
-            print(f"out of date: {OUTPUT.name}")
-            return 1
-        return 0
-    OUTPUT.write_text(text)
-    return 0
+    return write_or_check(OUTPUT, "\n".join(out) + "\n")
 
 
 if __name__ == "__main__":

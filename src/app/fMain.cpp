@@ -15,6 +15,7 @@
 #include "app/uVersion.h"
 #include "convert/ConvertResStrings.h"
 #include "convert/cVoDaziScheme.h"
+#include "convert/uEntryBookNames.h"
 #include "l10n/Localizer.h"
 #include "platform/base/CodePages.h"
 #include "platform/base/FileReplace.h"
@@ -174,6 +175,9 @@ void TfrmMain::CreateComponents() {
   place(lbxLog, "lbxLog", this);
 
   lbxFiles->SetMultiSelect(true);
+  // Each line holds a book's name as given and shows it as the log does: a name's controls
+  // would hide, reorder or break its line.
+  lbxFiles->OnItemText = [this](int32_t index) { return ShownName(lbxFiles->Item(index).Text); };
   rdoUseSourceDir->SetChecked(true);
   for (TUniRadioButton* choice : {rdoUseSourceDir, rdoUseSpecialDir})
     choice->OnClick = [this](TObject*) { rdoSelectDestDirClick(); };
@@ -375,9 +379,9 @@ std::vector<TfrmMain::TLogLine> TfrmMain::LogLines() const {
 }
 
 WideString TfrmMain::GetOutputFileName(const WideString& source) const {
-  if (rdoUseSourceDir->Checked()) return WideChangeFileExt(source, u".wol");
-  return WideIncludeTrailingBackslash(edtDestinationDir->Text()) +
-         WideChangeFileExt(WideExtractFileName(source), u".wol");
+  const WideString name = WolfNameOfBook(WideExtractFileName(source));
+  if (rdoUseSourceDir->Checked()) return WideExtractFilePath(source) + name;
+  return WideIncludeTrailingBackslash(edtDestinationDir->Text()) + name;
 }
 
 void TfrmMain::EnableControls(bool enable) {
@@ -491,13 +495,10 @@ void TfrmMain::RunBatch() {
   FLogKinds.clear();
   FBatchWolfFiles.Clear();
   if (rdoUseSpecialDir->Checked() && !PrepareDestination()) return;
-  for (int32_t i = 0; i < lbxFiles->ItemCount(); ++i) {
-    // Break ends the batch at the book it stopped: the books after it are neither
-    // opened, asked about nor logged one by one, and one line says the batch stopped.
-    if (FBreakRequested) {
-      AddLog(Res(&SMsgStopConvert), lkSuccess);
-      return;
-    }
+  // Break ends the batch at the book it stopped: the books after it are neither opened,
+  // asked about nor logged one by one, and one line says the batch stopped, also when the
+  // book stopped was the last.
+  for (int32_t i = 0; i < lbxFiles->ItemCount() && !FBreakRequested; ++i) {
     const WideString source = lbxFiles->Item(i).Text;
     try {
       AddLog(WideFormat(Res(&SMsgBegConvert), {ShownName(source)}), lkInfo);
@@ -511,6 +512,7 @@ void TfrmMain::RunBatch() {
       AddLog(WideFormat(Res(&SMsgFileFailed), {ShownName(source), ExceptionText(e)}), lkError);
     }
   }
+  if (FBreakRequested) AddLog(Res(&SMsgStopConvert), lkSuccess);
 }
 
 bool TfrmMain::PrepareDestination() {
@@ -557,8 +559,7 @@ void TfrmMain::ConvertFile(const WideString& source) {
   if (WideFileExists(out)) {
     // The override choice is about files from before the batch, or from this book: one
     // that another book of the batch wrote a moment ago holds that book, which stays.
-    const TBookSource* written = FBatchWolfFiles.BookIn(out);
-    if (written && written->File != source)
+    if (const TBookSource* written = FBatchWolfFiles.OtherBookIn(out, {source, {}}))
       throw WideException(Res(&SMsgWolfOfOtherBook), {ShownName(out), ShownName(written->File), ShownName(source)});
     if (!ShouldOverride(out)) throw WideException(Res(&SMsgWolfExists), {ShownName(out)});
     // An existing output is not deleted first: the converter moves the new file over it
@@ -589,7 +590,12 @@ bool TfrmMain::ShouldOverride(const WideString& out) {
     const int32_t answer = FDialogs->MessageDlg(WideFormat(Res(&SMsgOverrideAsk), {ShownName(out)}), mtConfirmation,
                                                 MsgDlgButton(mbYes) | MsgDlgButton(mbNo) | MsgDlgButton(mbCancel) |
                                                     MsgDlgButton(mbNoToAll) | MsgDlgButton(mbYesToAll));
-    if (answer == mrCancel) throw WideException(&SErrUserBreak);
+    // Cancel stops the batch as Break does: this book's file stays as it was, and no later
+    // book is converted or asked about.
+    if (answer == mrCancel) {
+      RequestBreak();
+      throw WideException(&SErrUserBreak);
+    }
     if (answer == mrYesToAll) FOverrideAnswer = oaOverrideAll;
     if (answer == mrNoToAll) FOverrideAnswer = oaSkipAll;
     if (answer == mrYes) return true;

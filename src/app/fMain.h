@@ -8,6 +8,13 @@
 // has ended. A book that fails, for whatever reason, is a red line of its own and the
 // batch goes on with the next one. Break ends the book being converted with "User
 // break!" and the batch with "Conversion stopped.": the books after it are left alone.
+// What the log says of a book is what became of its ".wol": "User break!" leaves an older
+// file as it was, and a book written whole is logged as converted, even when Break came
+// after its last report. Cancel in the question whether to override a ".wol" stops the
+// batch as Break does.
+//
+// The file list holds each book's name as given and shows it as the log does (ShownName:
+// its controls as codes, the whole name isolated).
 //
 // The window is never smaller than 350 x 500 pixels, nor than its captions need: a
 // control whose caption (in the font shown, in the language shown) is wider than its
@@ -58,7 +65,9 @@ public:
   bool Converting() const { return FConverting; }
 
   // The ".wol" that a source gets: beside it with "Source directory", else in the
-  // destination folder; the extension replaced by (or, without one, ".wol" added).
+  // destination folder; named WolfNameOfBook of the source's own name (the extension
+  // replaced by ".wol" or, without one, ".wol" added; the characters that messages show as
+  // codes as "_").
   WideString GetOutputFileName(const WideString& source) const;
 
   TUniGroupBox* gbxFiles;
@@ -132,7 +141,8 @@ private:
   void ConvertFile(const WideString& source);
   // The stage whose line the log shows last has ended: its line shows 100 %.
   void EndStage();
-  // Whether an existing output is converted over; raises for a skipped or cancelled one.
+  // Whether an existing output is converted over; raises for a skipped one, and for a
+  // cancelled one once the batch is asked to stop (RequestBreak).
   bool ShouldOverride(const WideString& out);
   void ConvertorProgress(const WideString& msg, int32_t percent, bool& cancel);
 

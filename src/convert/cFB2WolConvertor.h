@@ -68,10 +68,11 @@ public:
   // archive or a book entry beyond the reader's limits). A failed load leaves the driver empty. After a
   // load FileName is the file's name; for an archive, the archive's folder and the entry's
   // own name without the folders it names, so that the default Wolf file lies beside the
-  // archive, with its control characters and controls of text direction (a NUL, a newline,
-  // U+202E) as "_" and cut (between characters, keeping its extension) to the longest name
-  // the folder's file system takes, in that file system's bytes and in UTF-16 units
-  // (BookNameBesideArchive). Messages show the names they hold as ShownName does.
+  // archive, with the characters that messages write as their codes (a NUL, a newline,
+  // U+202E, a tag character) as "_" and cut (between grapheme clusters, keeping its
+  // extension) to the longest name the folder's file system takes, in that file system's
+  // bytes and in UTF-16 units (BookNameBesideArchive). Messages show the names they hold as
+  // ShownName does.
   void LoadBook(const WideString& fileName);
   // Loads the book from a stream positioned at its start (FileName is left alone).
   void LoadBookFromStream(TStream& stream);
@@ -94,9 +95,13 @@ public:
   // image that does not decode leaves the book without a cover, like one that has none.
   void PrepareCover();
 
-  // Writes the book to fileName (empty: FileName with the extension ".wol"). The file
+  // Writes the book to fileName (empty: beside FileName, under the Wolf name of its own
+  // name, WolfNameOfBook: ".wol" for its extension, and "_" for each character a message
+  // writes as its code, as BookNameBesideArchive has done for an entry's). The file
   // appears only when complete; on a break or an error no file is left and an existing
-  // file is untouched. A name that is a symbolic link is replaced by the new file: what
+  // file is untouched. Every report comes before the file is complete: a break answered at
+  // any of them leaves the old file, and once the file is written no report follows (a
+  // book written whole never ends in "User break!"). A name that is a symbolic link is replaced by the new file: what
   // it points to (another book, a file elsewhere) is never written. Raises WideException
   // SErrWolfIsBook, before anything is written, when the file would replace the one the
   // book was loaded from (a book or an archive named ".wol", written into its own folder,

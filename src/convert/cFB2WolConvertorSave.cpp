@@ -1,6 +1,7 @@
 // Saving the Wolf file: description, table of contents, cover and pages.
 #include "convert/ConvertResStrings.h"
 #include "convert/cFB2WolConvertor.h"
+#include "convert/uEntryBookNames.h"
 #include "convert/uPageEncoderPool.h"
 #include "convert/uUniWin1251.h"
 #include "imaging/uGrayBitmap.h"
@@ -111,14 +112,14 @@ void TFB2WolConvertor::BeginSave() {
 
 void TFB2WolConvertor::RefuseAnotherBooksWolf(const WideString& name) const {
   if (FSource.File.empty()) return;
-  const TBookSource* written = FWritten.BookIn(name);
-  if (written && *written != FSource)
+  if (const TBookSource* written = FWritten.OtherBookIn(name, FSource))
     throw WideException(LoadWideResString(&SErrWolfOfOtherBook),
                         {ShownName(name), ShownBook(FSource), ShownBook(*written)});
 }
 
 void TFB2WolConvertor::SaveWolf(const WideString& fileName) {
-  const WideString name = fileName.empty() ? WideChangeFileExt(FileName, u".wol") : fileName;
+  const WideString name =
+      fileName.empty() ? WideExtractFilePath(FileName) + WolfNameOfBook(WideExtractFileName(FileName)) : fileName;
   // The book was read whole, but its file is the user's: it is never written over.
   if (!FSource.File.empty() && WideReplacesFile(name, FSource.File, TLinkWrite::ReplaceLink))
     throw WideException(LoadWideResString(&SErrWolfIsBook), {ShownName(name)});
@@ -131,9 +132,12 @@ void TFB2WolConvertor::SaveWolf(const WideString& fileName) {
   // book's: a link standing there gives way, and the file it points to stays as it was.
   TUniFileReplaceStream stream(name, TLinkWrite::ReplaceLink);
   WriteWolf(stream);
+  // The last report comes before the file takes the name: a break answered there still
+  // leaves the older file as it was, and a committed file is a book written whole, which
+  // no later answer can call stopped.
+  Progress(PageCount);
   stream.Commit();
   if (!FSource.File.empty()) FWritten.Add(name, FSource);
-  Progress(PageCount);
 }
 
 void TFB2WolConvertor::SaveWolfToStream(TStream& stream) {

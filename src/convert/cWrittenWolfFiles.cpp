@@ -1,7 +1,8 @@
 #include "convert/cWrittenWolfFiles.h"
 
+#include <functional>
+
 #include "convert/ConvertResStrings.h"
-#include "platform/base/FileReplace.h"
 #include "platform/base/ShownNames.h"
 #include "platform/base/UnicodeCase.h"
 #include "unicode/UniClasses.h"
@@ -10,10 +11,8 @@
 
 namespace {
 
-WideString KeyOf(const WideString& wolFile) {
-  WideString key = WideExpandFileName(wolFile);
-  for (WideChar& c : key) c = SimpleCaseFold(c);
-  return key;
+size_t NodeHash(const TFileNode& node) {
+  return std::hash<uint64_t>{}(node.Device) * 31 + std::hash<uint64_t>{}(node.Node);
 }
 
 }  // namespace
@@ -23,21 +22,75 @@ WideString ShownBook(const TBookSource& book) {
   return WideFormat(LoadWideResString(&SMsgEntryInArchive), {ShownName(book.Entry), ShownName(book.File)});
 }
 
-TWrittenWolfFiles::TFiles::const_iterator TWrittenWolfFiles::Find(const WideString& wolFile,
-                                                                  const WideString& key) const {
-  const auto [first, last] = FFiles.equal_range(key);
-  for (auto written = first; written != last; ++written)
-    if (WideReplacesFile(wolFile, written->second.Name, TLinkWrite::ReplaceLink)) return written;
-  return FFiles.end();
+bool SameBook(const TBookSource& a, const TBookSource& b) {
+  if (a.Entry != b.Entry) return false;
+  const std::optional<TFileNode> fileA = WideFileNodeOf(a.File, TLinkWrite::ThroughLink);
+  const std::optional<TFileNode> fileB = WideFileNodeOf(b.File, TLinkWrite::ThroughLink);
+  if (fileA && fileB) return *fileA == *fileB;
+  return a.File == b.File;
+}
+
+size_t TWrittenWolfFiles::TNodeHash::operator()(const TFileNode& node) const { return NodeHash(node); }
+
+size_t TWrittenWolfFiles::TPlaceHash::operator()(const TPlace& place) const {
+  return NodeHash(place.Folder) * 31 + std::hash<WideString>{}(place.FoldedName);
+}
+
+std::optional<TWrittenWolfFiles::TPlace> TWrittenWolfFiles::PlaceOf(const WideString& wolFile) {
+  const WideString folder = WideExtractFilePath(wolFile);
+  const std::optional<TFileNode> node = WideFileNodeOf(folder.empty() ? u"." : folder, TLinkWrite::ThroughLink);
+  if (!node) return std::nullopt;
+  TPlace place{*node, WideExtractFileName(wolFile)};
+  for (WideChar& c : place.FoldedName) c = SimpleCaseFold(c);
+  return place;
+}
+
+bool TWrittenWolfFiles::Reaches(size_t record, const WideString& wolFile) const {
+  return WideReplacesFile(wolFile, FRecords[record].Name, TLinkWrite::ReplaceLink);
+}
+
+std::optional<size_t> TWrittenWolfFiles::Find(const WideString& wolFile) const {
+  if (const std::optional<TFileNode> node = WideFileNodeOf(wolFile, TLinkWrite::ReplaceLink)) {
+    const auto written = FByNode.find(*node);
+    if (written != FByNode.end() && Reaches(written->second, wolFile)) return written->second;
+  }
+  if (const std::optional<TPlace> place = PlaceOf(wolFile)) {
+    const auto [first, last] = FByPlace.equal_range(*place);
+    for (auto written = first; written != last; ++written)
+      if (Reaches(written->second, wolFile)) return written->second;
+  }
+  return std::nullopt;
 }
 
 const TBookSource* TWrittenWolfFiles::BookIn(const WideString& wolFile) const {
-  const auto written = Find(wolFile, KeyOf(wolFile));
-  return written == FFiles.end() ? nullptr : &written->second.Book;
+  const std::optional<size_t> record = Find(wolFile);
+  return record ? &FRecords[*record].Book : nullptr;
+}
+
+const TBookSource* TWrittenWolfFiles::OtherBookIn(const WideString& wolFile, const TBookSource& book) const {
+  const TBookSource* written = BookIn(wolFile);
+  return written && !SameBook(*written, book) ? written : nullptr;
 }
 
 void TWrittenWolfFiles::Add(const WideString& wolFile, const TBookSource& book) {
-  const WideString key = KeyOf(wolFile);
-  if (const auto written = Find(wolFile, key); written != FFiles.end()) FFiles.erase(written);
-  FFiles.emplace(key, TWritten{wolFile, book});
+  size_t record = FRecords.size();
+  if (const std::optional<size_t> found = Find(wolFile)) {
+    record = *found;
+    FRecords[record] = {wolFile, book};
+  } else {
+    FRecords.push_back({wolFile, book});
+  }
+  if (const std::optional<TFileNode> node = WideFileNodeOf(wolFile, TLinkWrite::ReplaceLink)) FByNode[*node] = record;
+  if (const std::optional<TPlace> place = PlaceOf(wolFile)) {
+    const auto [first, last] = FByPlace.equal_range(*place);
+    bool known = false;
+    for (auto written = first; written != last && !known; ++written) known = written->second == record;
+    if (!known) FByPlace.emplace(*place, record);
+  }
+}
+
+void TWrittenWolfFiles::Clear() {
+  FRecords.clear();
+  FByNode.clear();
+  FByPlace.clear();
 }

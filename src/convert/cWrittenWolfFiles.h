@@ -1,12 +1,23 @@
 // The Wolf files written so far, each with the book it holds: a book whose Wolf file comes
-// out under the name of another book's (two archive entries whose names differ only in
-// what a name on disk does not keep, two books of one name converted into one folder) is
-// told apart from the same book converted again, so that it never replaces the other book
-// without a word.
+// out as another book's (two archive entries whose names differ only in what a name on
+// disk does not keep, two books of one name converted into one folder, two folders that are
+// one through a link or a bind mount) is told apart from the same book converted again, so
+// that it never replaces the other book without a word.
+//
+// Files are told apart by what the file system says they are, never by how their names
+// are spelled: by the node of the file written, and by the node of its folder with its own
+// name, case folded, among whose records the disk says which entry is the one. So "./",
+// "//" and "../" in a name, a folder reached through a symbolic link or a bind mount, and
+// "B.WOL" for "b.wol" on a disk that folds case (a reader's FAT card) all find the file
+// that was written.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <unordered_map>
+#include <vector>
 
+#include "platform/base/FileReplace.h"
 #include "platform/base/Types.h"
 
 // Where a book was read from.
@@ -23,29 +34,54 @@ struct TBookSource {
 // ShownName shows it, in quotes.
 WideString ShownBook(const TBookSource& book);
 
+// Whether two sources are one book: the same entry (as the archive spells it) of one file,
+// however the two names spell it (the file system's node; the names' text when either
+// file is gone).
+bool SameBook(const TBookSource& a, const TBookSource& b);
+
 class TWrittenWolfFiles {
 public:
   // The book last recorded for the file that `wolFile` names, while that file is there;
-  // nullptr otherwise. Another spelling of the name finds the file where the disk takes it
-  // for the same name ("B.WOL" for "b.wol" on a disk that folds case), and a file written
-  // over by someone else since it was recorded (a new file now under the name) is still
-  // taken for it.
+  // nullptr otherwise. Any spelling of the name that reaches the entry written finds it
+  // (a folder through a link, a bind mount, "B.WOL" for "b.wol" on a disk that folds case),
+  // and a file written over by someone else since it was recorded (a new file now under
+  // the name) is still taken for it. Another hard link to the file is another entry.
   const TBookSource* BookIn(const WideString& wolFile) const;
+  // BookIn, when it is another book than `book` (SameBook); nullptr otherwise.
+  const TBookSource* OtherBookIn(const WideString& wolFile, const TBookSource& book) const;
   // The file `wolFile` names now holds `book`, in place of what it was recorded with.
   void Add(const WideString& wolFile, const TBookSource& book);
-  void Clear() { FFiles.clear(); }
+  void Clear();
 
 private:
   struct TWritten {
     WideString Name;
     TBookSource Book;
   };
-  using TFiles = std::unordered_multimap<WideString, TWritten>;
-  // The record of the file that `wolFile` names, among those under its key; end() if none.
-  TFiles::const_iterator Find(const WideString& wolFile, const WideString& key) const;
+  // A name's folder (its node) and its own name with case folded: the names that a folder
+  // folding case takes for one share a place, and the disk tells which of them are one.
+  struct TPlace {
+    TFileNode Folder;
+    WideString FoldedName;
+    bool operator==(const TPlace&) const = default;
+  };
+  struct TNodeHash {
+    size_t operator()(const TFileNode& node) const;
+  };
+  struct TPlaceHash {
+    size_t operator()(const TPlace& place) const;
+  };
+  static std::optional<TPlace> PlaceOf(const WideString& wolFile);
+  // The record of the file that `wolFile` names; none when no record reaches its entry.
+  std::optional<size_t> Find(const WideString& wolFile) const;
+  // Whether the record's file is the entry that `wolFile` names.
+  bool Reaches(size_t record, const WideString& wolFile) const;
 
-  // By the full name with its case folded: the names that a disk folding case takes for
-  // one share a key, and the disk tells which of them are one file. So a record is found
-  // by one look-up, however many books a batch holds.
-  TFiles FFiles;
+  std::vector<TWritten> FRecords;
+  // Each record by the node of the file last written, and by every place it was written
+  // under: a record is found by one look-up, however many books a batch holds, and an
+  // entry that the disk finds by a name that folds another way than ours (or a file put
+  // in its place since) is found by the other key.
+  std::unordered_map<TFileNode, size_t, TNodeHash> FByNode;
+  std::unordered_multimap<TPlace, size_t, TPlaceHash> FByPlace;
 };

@@ -1,9 +1,8 @@
 #include "convert/uEntryBookNames.h"
 
-#include <algorithm>
-
 #include "platform/base/DiskQueries.h"
 #include "platform/base/FileSystemNames.h"
+#include "platform/base/ShownNames.h"
 #include "unicode/UniSysUtils.h"
 
 namespace {
@@ -22,24 +21,17 @@ WideString EntryOwnName(WideStringView entryName) {
   return WideString(folderEnd == WideStringView::npos ? entryName : entryName.substr(folderEnd + 1));
 }
 
-// Characters that a name made from an entry does not keep: the C0 and C1 controls (a NUL
-// would end the name where the system reads it; a newline, a tab or an escape breaks
-// every listing that shows it) and the controls of text direction, which make a name
-// show as another (U+202E shows "book\u202Etxt.exe" as "bookexe.txt").
-bool IsUnwantedInName(WideChar c) {
-  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x061C || c == 0x200E || c == 0x200F ||
-         (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
-}
-
 }  // namespace
 
 WideString BookNameBesideArchive(WideStringView entryName, const WideString& archive, size_t longestNameBytes) {
   WideString own = EntryOwnName(entryName);
   if (own.size() == BookExtension.size()) own = WideChangeFileExt(WideExtractFileName(archive), own);
-  std::replace_if(own.begin(), own.end(), IsUnwantedInName, u'_');
+  own = NameForFile(own);
   const size_t stemChars = own.size() - BookExtension.size();
   const size_t stemBytes = longestNameBytes > BookExtension.size() ? longestNameBytes - BookExtension.size() : 0;
   const size_t keptChars = FileSystemNameCharsWithin(WideStringView(own).substr(0, stemChars), stemBytes,
                                                      LongestNameChars - BookExtension.size());
   return own.erase(keptChars, stemChars - keptChars);
 }
+
+WideString WolfNameOfBook(const WideString& bookName) { return NameForFile(WideChangeFileExt(bookName, u".wol")); }

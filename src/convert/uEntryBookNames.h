@@ -1,6 +1,7 @@
-// The name that a book read from an archive entry gets beside its archive, which is the
-// default name of its Wolf file: one the archive's folder takes, made from the entry's own
-// name.
+// The names of books and their Wolf files that the program makes from names from outside:
+// the name that a book read from an archive entry gets beside its archive (the default name
+// of its Wolf file: one the archive's folder takes, made from the entry's own name), and the
+// name of a book file's Wolf file.
 #pragma once
 
 #include <cstddef>
@@ -13,9 +14,16 @@ inline constexpr WideStringView BookExtension = u".fb2";
 // The book's name beside `archive` (a full name): the entry's own name without the
 // folders it names (what follows its last "/" or "\"), or, for an entry named by the
 // extension alone (which would give a hidden ".wol"), the archive's name with the entry's
-// extension. The entry's name ends in ".fb2" (any case). Control characters (a NUL, a
-// newline) and controls of text direction (U+202E) become "_", and a name longer than the
-// folder takes is cut between two characters before its extension: to `longestNameBytes`
-// bytes of its file-system form (the folder's file system's own count, DiskQueries.h) and
-// to LongestNameChars UTF-16 units, whichever is shorter.
+// extension. The entry's name ends in ".fb2" (any case). The characters that a message
+// writes as their codes (a NUL, a newline, U+202E, a tag character: IsHiddenInName) become
+// "_" (NameForFile), and a name longer than the folder takes is cut between two grapheme
+// clusters before its extension (FileSystemNameCharsWithin): to `longestNameBytes` bytes
+// of its file-system form (the folder's file system's own count, DiskQueries.h) and to
+// LongestNameChars UTF-16 units, whichever is shorter.
 WideString BookNameBesideArchive(WideStringView entryName, const WideString& archive, size_t longestNameBytes);
+
+// The own name (no folder) of the Wolf file of a book whose own name is `bookName`: its
+// extension replaced by ".wol" (added to a name without one), and the characters that a
+// message writes as their codes as "_" (NameForFile), so that the file and the messages
+// about it agree.
+WideString WolfNameOfBook(const WideString& bookName);

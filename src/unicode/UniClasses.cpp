@@ -76,6 +76,12 @@ bool WideReplacesFile(const WideString& target, const WideString& other, TLinkWr
   return DiskName(target, targetName) && DiskName(other, otherName) && ReplacesFile(targetName, otherName, links);
 }
 
+std::optional<TFileNode> WideFileNodeOf(const WideString& fileName, TLinkWrite links) {
+  std::string name;
+  if (!DiskName(fileName, name)) return std::nullopt;
+  return FileNodeOf(name, links);
+}
+
 AnsiString WideLoadFileBytes(const WideString& fileName) {
   std::string name;
   AnsiString bytes;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "platform/base/FileReplace.h"
 #include "platform/base/Module.h"
@@ -47,6 +48,10 @@ private:
 // Whether a TUniFileReplaceStream on `target` with `links` would replace the file `other`
 // names, or the link that names it (ReplacesFile): false when either name reaches no file.
 bool WideReplacesFile(const WideString& target, const WideString& other, TLinkWrite links);
+
+// The node of the file that the name reaches with `links` (FileNodeOf); nothing when it
+// reaches none, or is a name no file can have.
+std::optional<TFileNode> WideFileNodeOf(const WideString& fileName, TLinkWrite links);
 
 // The whole of the named regular file (FileContents.h says what is refused, and why).
 // Raises EWideFOpenError "Cannot open file "%s". %s" with the full path and the cause;

@@ -24,6 +24,7 @@
 #include "convert/ConvertResStrings.h"
 #include "l10n/Localizer.h"
 #include "platform/base/CodePages.h"
+#include "platform/base/IsolatedNames.h"
 #include "platform/gui/QtListWidget.h"
 #include "unicode/UniClasses.h"
 #include "unicode/UniSysUtils.h"
@@ -166,8 +167,8 @@ protected:
   }
 
   static WideString Text(const TResStringRec& record) { return LoadWideResString(&record); }
-  static WideString Begins(const WideString& book) { return u"Start converting \"" + book + u"\"..."; }
-  static WideString Ends(const WideString& book) { return u"File \"" + book + u"\" converted."; }
+  static WideString Begins(const WideString& book) { return u"Start converting \"" + Isolated(book) + u"\"..."; }
+  static WideString Ends(const WideString& book) { return u"File \"" + Isolated(book) + u"\" converted."; }
   // The lines of one book converted without a question: each stage that ended shows
   // 100 %, whatever it reported last.
   static std::vector<TLine> Converted(const WideString& book) {

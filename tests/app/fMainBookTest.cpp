@@ -6,9 +6,7 @@
 #include <unistd.h>
 
 #include <QAbstractItemView>
-#include <QGlyphRun>
 #include <QImage>
-#include <QTextLayout>
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -21,6 +19,7 @@
 
 #include "AppTestFiles.h"
 #include "AppTestLayout.h"
+#include "DrawnText.h"
 #include "app/fMain.h"
 #include "app/fSelectLanguage.h"
 #include "app/uFB2WolBookConvertor.h"
@@ -30,6 +29,7 @@
 #include "l10n/LangTestIds.h"
 #include "l10n/Localizer.h"
 #include "platform/base/CodePages.h"
+#include "platform/base/IsolatedNames.h"
 #include "platform/gui/QtText.h"
 #include "unicode/UniSysUtils.h"
 #include "unicode/UniSystem.h"
@@ -101,9 +101,11 @@ protected:
     const TArLimitsOverride narrowed(limits);
     TfrmMain& w = Convert({"crowded.zip", "story.fb2"});
     const std::vector<TfrmMain::TLogLine> lines = w.LogLines();
-    const TfrmMain::TLogLine refused{u"File \"" + BooksDir() + u"crowded.zip\" not converted: " + refusal, lkError};
+    const TfrmMain::TLogLine refused{
+        u"File \"" + Isolated(BooksDir() + u"crowded.zip") + u"\" not converted: " + refusal, lkError};
     EXPECT_NE(std::find(lines.begin(), lines.end(), refused), lines.end());
-    EXPECT_EQ(lines.back(), (TfrmMain::TLogLine{u"File \"" + BooksDir() + u"story.fb2\" converted.", lkSuccess}));
+    EXPECT_EQ(lines.back(),
+              (TfrmMain::TLogLine{u"File \"" + Isolated(BooksDir() + u"story.fb2") + u"\" converted.", lkSuccess}));
   }
   WideString BooksDir() const { return AnsiToWideWithCodePage(Books.Path(), CP_UTF8) + u"/"; }
 
@@ -133,7 +135,8 @@ TEST_F(MainWindowBooks, BooksBecomeWolfFilesTheReaderAccepts) {
   }
   EXPECT_EQ(converted, 2);
   EXPECT_EQ(stages, 8);
-  EXPECT_EQ(w.LogLines().back(), (TfrmMain::TLogLine{u"File \"" + BooksDir() + u"packed.zip\" converted.", lkSuccess}));
+  EXPECT_EQ(w.LogLines().back(),
+            (TfrmMain::TLogLine{u"File \"" + Isolated(BooksDir() + u"packed.zip") + u"\" converted.", lkSuccess}));
   for (const char* name : {"story.wol", "packed.wol"}) {
     SCOPED_TRACE(name);
     EXPECT_FALSE(Read(name).Images.empty());
@@ -157,10 +160,10 @@ TEST_F(MainWindowBooks, DamagedArchivesAreNamedAsDamaged) {
   WriteBytes(Books / "gone.zip", "");
   const std::pair<const char*, WideString> cases[] = {
       {"cut.zip", u"The ZIP archive is damaged: it is cut short."},
-      {"crc.zip", u"The ZIP archive is damaged: \"inside.fb2\" fails its checksum (CRC)."},
+      {"crc.zip", u"The ZIP archive is damaged: \"\u2068inside.fb2\u2069\" fails its checksum (CRC)."},
       {"notzip.zip", u"This file is not a ZIP archive."},
       {"empty.zip", u"The ZIP file is empty."},
-      {"gone.zip", u"File \"" + BooksDir() + u"gone.zip\" not converted: File not found"},
+      {"gone.zip", u"File \"" + Isolated(BooksDir() + u"gone.zip") + u"\" not converted: File not found"},
   };
   std::vector<const char*> names{"story.fb2"};
   for (const auto& [name, message] : cases) names.push_back(name);
@@ -170,13 +173,15 @@ TEST_F(MainWindowBooks, DamagedArchivesAreNamedAsDamaged) {
   const std::vector<TfrmMain::TLogLine> lines = w.LogLines();
   for (const auto& [name, message] : cases) {
     SCOPED_TRACE(name);
-    const WideString begins = u"Start converting \"" + BooksDir() + AnsiToWideWithCodePage(name, CP_UTF8) + u"\"...";
+    const WideString begins =
+        u"Start converting \"" + Isolated(BooksDir() + AnsiToWideWithCodePage(name, CP_UTF8)) + u"\"...";
     const auto at = std::find(lines.begin(), lines.end(), TfrmMain::TLogLine{begins, lkInfo});
     ASSERT_GE(std::distance(at, lines.end()), 3);
     EXPECT_EQ(std::vector(at + 1, at + 3),
               (std::vector<TfrmMain::TLogLine>{{u"Loading...", lkInfo}, {message, lkError}}));
   }
-  EXPECT_EQ(lines.back(), (TfrmMain::TLogLine{u"File \"" + BooksDir() + u"packed.zip\" converted.", lkSuccess}));
+  EXPECT_EQ(lines.back(),
+            (TfrmMain::TLogLine{u"File \"" + Isolated(BooksDir() + u"packed.zip") + u"\" converted.", lkSuccess}));
   EXPECT_FALSE(Read("story.wol").Images.empty());
   EXPECT_FALSE(Read("packed.wol").Images.empty());
 }
@@ -233,8 +238,9 @@ TEST_F(MainWindowBooks, ALinkWhereAWolfFileGoesIsReplaced) {
       EXPECT_NE(line.Kind, lkError) << WideToUtf8(line.Text);
       if (line.Kind == lkSuccess) ends.push_back(line);
     }
-    EXPECT_EQ(ends, (std::vector<TfrmMain::TLogLine>{{u"File \"" + BooksDir() + u"a.fb2\" converted.", lkSuccess},
-                                                     {u"File \"" + BooksDir() + u"b.fb2\" converted.", lkSuccess}}));
+    EXPECT_EQ(ends, (std::vector<TfrmMain::TLogLine>{
+                        {u"File \"" + Isolated(BooksDir() + u"a.fb2") + u"\" converted.", lkSuccess},
+                        {u"File \"" + Isolated(BooksDir() + u"b.fb2") + u"\" converted.", lkSuccess}}));
     EXPECT_FALSE(std::filesystem::is_symlink(Books / "b.wol"));
     EXPECT_NE(Read("b.wol").Description.find("Book B"), std::string::npos);
     EXPECT_NE(Read("a.wol").Description.find("Book A"), std::string::npos);
@@ -266,40 +272,18 @@ TEST_F(MainWindowBooks, AFolderWhereAWolfFileGoesIsNamedAsTheCause) {
       Asked = 0;
       TfrmMain& w = Convert({"b.fb2", "a.fb2"}, [&] { Window->cmbOverrideMode->SetItemIndex(mode); });
       const std::vector<TfrmMain::TLogLine> lines = w.LogLines();
-      const TfrmMain::TLogLine refused{
-          u"Cannot create file \"" + BooksDir() + u"b.wol\". An operation is not supported on a directory.", lkError};
+      const TfrmMain::TLogLine refused{u"Cannot create file \"" + Isolated(BooksDir() + u"b.wol") +
+                                           u"\". An operation is not supported on a directory.",
+                                       lkError};
       EXPECT_NE(std::find(lines.begin(), lines.end(), refused), lines.end());
-      EXPECT_EQ(lines.back(), (TfrmMain::TLogLine{u"File \"" + BooksDir() + u"a.fb2\" converted.", lkSuccess}));
+      EXPECT_EQ(lines.back(),
+                (TfrmMain::TLogLine{u"File \"" + Isolated(BooksDir() + u"a.fb2") + u"\" converted.", lkSuccess}));
       EXPECT_EQ(Asked, 0);
       EXPECT_EQ(std::filesystem::is_symlink(Books / "b.wol"), link);
       EXPECT_TRUE(std::filesystem::is_directory(Books / "b.wol"));
       std::filesystem::remove(Books / "b.wol");
     }
   EXPECT_EQ(ReadBytes(Books / "sub/inside.txt"), "kept");
-}
-
-// Where the log list draws each character of its line: the left edge of the first glyph
-// that its layout gives the character, laid out as the list's style lays out an item's
-// text (in the list's font, left to right). The isolates around a name draw nothing (an
-// empty glyph where the next character stands) and have no place.
-std::vector<std::optional<qreal>> DrawnCharacters(const QAbstractItemView& list, const QString& text) {
-  QTextLayout layout(text, list.font());
-  QTextOption option;
-  option.setTextDirection(Qt::LeftToRight);
-  option.setWrapMode(QTextOption::NoWrap);
-  layout.setTextOption(option);
-  layout.beginLayout();
-  layout.createLine();
-  layout.endLayout();
-  std::vector<std::optional<qreal>> drawn;
-  for (int i = 0; i < text.size(); ++i) {
-    const QList<QGlyphRun> runs = layout.glyphRuns(i, 1);
-    if (text[i] == QChar(0x2068) || text[i] == QChar(0x2069) || runs.isEmpty() || runs.front().positions().isEmpty())
-      drawn.emplace_back();
-    else
-      drawn.emplace_back(runs.front().positions().front().x());
-  }
-  return drawn;
 }
 
 // A damaged entry's name reaches the log with every character in its place and the
@@ -315,7 +299,7 @@ TEST_F(MainWindowBooks, ADamagedEntryIsNamedWithEveryCharacterInItsPlace) {
   };
   const TCase cases[] = {
       {"controls", "book\u202Etxt.exe\u202C \u2067open" + std::string(1, '\0') + "a\tb\x1B.fb2",
-       u"book<U+202E>txt.exe<U+202C> <U+2067>open<U+0000>a<U+0009>b<U+001B>.fb2", u""},
+       u"\u2068book<U+202E>txt.exe<U+202C> <U+2067>open<U+0000>a<U+0009>b<U+001B>.fb2\u2069", u""},
       {"Hebrew and an override", "\u05E1\u05E4\u05E8\u202E.fb2", u"\u2068\u05E1\u05E4\u05E8<U+202E>.fb2\u2069",
        u"\u05E1\u05E4\u05E8"},
   };
@@ -401,14 +385,16 @@ TEST_F(MainWindowBooks, NoBookOfTheBatchIsWrittenOverByAnother) {
     std::vector<TfrmMain::TLogLine> ends;
     for (const TfrmMain::TLogLine& line : w.LogLines())
       if (line.Kind != lkInfo) ends.push_back(line);
-    EXPECT_EQ(ends, (std::vector<TfrmMain::TLogLine>{
-                        {u"File \"" + BooksDir() + u"one.zip\" converted.", lkSuccess},
-                        {u"File \"" + BooksDir() + u"two.zip\" converted.", lkSuccess},
-                        {u"File \"" + BooksDir() + u"a/same.zip\" converted.", lkSuccess},
-                        {u"Wol file \"" + outDir + u"/same.wol\" holds \"" + BooksDir() +
-                             u"a/same.zip\", converted in this batch. \"" + BooksDir() + u"b/same.zip\" skipped.",
-                         lkError},
-                    }));
+    EXPECT_EQ(
+        ends,
+        (std::vector<TfrmMain::TLogLine>{
+            {u"File \"" + Isolated(BooksDir() + u"one.zip") + u"\" converted.", lkSuccess},
+            {u"File \"" + Isolated(BooksDir() + u"two.zip") + u"\" converted.", lkSuccess},
+            {u"File \"" + Isolated(BooksDir() + u"a/same.zip") + u"\" converted.", lkSuccess},
+            {u"Wol file \"" + Isolated(outDir + u"/same.wol") + u"\" holds \"" + Isolated(BooksDir() + u"a/same.zip") +
+                 u"\", converted in this batch. \"" + Isolated(BooksDir() + u"b/same.zip") + u"\" skipped.",
+             lkError},
+        }));
     const auto title = [&](const char* name) {
       const std::string bytes = ReadBytes(out / name);
       return ReadWolfBook(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())).Description;
@@ -486,7 +472,8 @@ TEST_F(MainWindowBooks, MessagesAndLooks) {
                                 }),
                         0);
        },
-       u"Can't write to directory \"" + locked + u"\". Access is denied. [error]\nConversion stopped. [error]"},
+       u"Can't write to directory \"" + Isolated(locked) +
+           u"\". Access is denied. [error]\nConversion stopped. [error]"},
       {"language dialog",
        [] {
          TfrmSelectLanguage dialog(nullptr);

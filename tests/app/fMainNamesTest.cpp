@@ -9,9 +9,12 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "DrawnText.h"
 #include "MainWindowFixture.h"
 #include "platform/gui/QtText.h"
 
@@ -153,6 +156,66 @@ TEST_F(MainWindowNames, EveryNameShowsWholeInItsLineUnderX) {
     // A batch of the plain name alone logs lines of their own height again.
     ClickOn(*w.btnStartStop);
     EXPECT_EQ(ExpectWholeLines(*w.lbxLog), plainLog);
+  }
+}
+
+// Names whose characters would hide what they are, added through the open dialog as a user
+// adds them: the file list shows each as the log does, its controls as codes, between
+// isolates. So "book" U+202E "txt.exe" U+202C ".fb2" draws its letters left to right in
+// their order instead of reading "bookexe.txt.fb2", and U+2028 or a newline keeps the line
+// as tall as a plain name's. The list still holds the names themselves: the batch converts
+// those files.
+TEST_F(MainWindow, TheFileListShowsNamesAsTheLogDoesUnderX) {
+  if (QGuiApplication::platformName() != "xcb")
+    GTEST_FAIL() << "the lines are photographed on an X display: run the Screenshots test entry, which starts one";
+  const struct {
+    const char* Name;
+    WideString File;
+    WideString Shown;  // between the isolates
+    std::string Wolf;  // its ".wol": "_" where the list shows a code
+  } names[] = {
+      {"an override", u"book\u202Etxt.exe\u202C.fb2", u"book<U+202E>txt.exe<U+202C>.fb2", "book_txt.exe_.wol"},
+      {"a line separator", u"line\u2028break.fb2", u"line<U+2028>break.fb2", "line_break.wol"},
+      {"a newline and a tab", u"new\nline\tand tab.fb2", u"new<U+000A>line<U+0009>and tab.fb2", "new_line_and tab.wol"},
+      {"a tag character and a Hangul filler", u"tag\U000E0041\u3164.fb2", u"tag<U+E0041><U+3164>.fb2", "tag__.wol"},
+      {"a number first", u"1. intro.fb2", u"1. intro.fb2", "1. intro.wol"},
+  };
+  std::vector<WideString> books;
+  for (const auto& name : names) {
+    WriteBytes(WideToUtf8(Folder.Dir() + u"books/" + name.File), "<x/>");
+    books.push_back(Folder.Dir() + u"books/" + name.File);
+  }
+  TfrmMain& w = Create();
+  w.cmbOverrideMode->SetItemIndex(omOverride);
+  w.SetBounds(0, 0, 1000, 740);
+  AddByClick({Book("a.fb2")});
+  QApplication::processEvents();
+  QAbstractItemView& list = ListOf(*w.lbxFiles);
+  const int plainHeight = list.visualRect(list.model()->index(0, 0)).height();
+  AddByClick(books);
+  ClickOn(*w.btnStartStop);
+  const std::vector<TLine> lines = w.LogLines();
+  for (size_t i = 0; i < std::size(names); ++i) {
+    SCOPED_TRACE(names[i].Name);
+    const int row = static_cast<int>(i) + 1;
+    EXPECT_EQ(w.lbxFiles->Item(row).Text, books[i]);
+    const WideString shown = u"\u2068" + Folder.Dir() + u"books/" + names[i].Shown + u"\u2069";
+    const QString line = list.model()->index(row, 0).data().toString();
+    EXPECT_EQ(FromQString(line), shown);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), TLine{u"File \"" + shown + u"\" converted.", lkSuccess}),
+              lines.end());
+    // One line as tall as a plain name's, drawn left to right in its order.
+    list.scrollTo(list.model()->index(row, 0));
+    QApplication::processEvents();
+    EXPECT_EQ(list.visualRect(list.model()->index(row, 0)).height(), plainHeight);
+    std::optional<qreal> previous;
+    const std::vector<std::optional<qreal>> drawn = DrawnCharacters(list, line);
+    for (size_t c = 0; c < drawn.size(); ++c) {
+      if (!drawn[c]) continue;
+      if (previous) EXPECT_GT(*drawn[c], *previous) << "character " << c;
+      previous = drawn[c];
+    }
+    EXPECT_EQ(ReadBytes(Folder / ("books/" + std::string(names[i].Wolf))), "wol of " + WideToUtf8(names[i].File));
   }
 }
 

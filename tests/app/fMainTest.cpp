@@ -27,9 +27,11 @@
 #include "l10n/LangLimits.h"
 #include "l10n/LangTestIds.h"
 #include "l10n/Localizer.h"
+#include "platform/base/BindMount.h"
 #include "platform/base/CaseFoldingDisk.h"
 #include "platform/base/CodePages.h"
 #include "platform/base/FileSystemNames.h"
+#include "platform/base/IsolatedNames.h"
 #include "unicode/UniSysUtils.h"
 #include "unicode/WideException.h"
 
@@ -140,9 +142,10 @@ TEST_F(MainWindow, ABookThatFailsWithoutAMessageForTheUserFailsAloneAndIsNamed) 
   Add({Book("a.fb2"), Book("unopened.zip"), Book("b.zip")});
   Start();
   std::vector<TLine> expected = Converted(Book("a.fb2"));
-  expected.insert(expected.end(), {{Begins(Book("unopened.zip")), lkInfo},
-                                   {u"Loading... 50%", lkInfo},
-                                   {u"File \"" + Book("unopened.zip") + u"\" not converted: File not found", lkError}});
+  expected.insert(expected.end(),
+                  {{Begins(Book("unopened.zip")), lkInfo},
+                   {u"Loading... 50%", lkInfo},
+                   {u"File \"" + Isolated(Book("unopened.zip")) + u"\" not converted: File not found", lkError}});
   for (const TLine& line : Converted(Book("b.zip"))) expected.push_back(line);
   EXPECT_EQ(w.LogLines(), expected);
   EXPECT_EQ(ReadBytes(Wol("b")), "wol of b.zip");
@@ -189,38 +192,57 @@ TEST_F(MainWindow, BreakEndsTheRestOfTheBatch) {
 }
 
 // The override question, answered per book; "Yes to all" and "No to all" hold for the
-// rest of the batch only, Cancel ends that book with "User break!".
+// rest of the batch only. Cancel stops the batch as Break does: that book ends with "User
+// break!" and its ".wol" stays, no later book is asked about or converted, and the batch
+// ends with "Conversion stopped.", also when the book is the last.
 TEST_F(MainWindow, TheOverrideQuestionKeepsOrReplacesAsAnswered) {
+  WriteBytes(Folder / "books/c.fb2", "<x/>");
+  const auto skipped = [&](const char* name) {
+    return TLine{u"Wol file \"" + Isolated(Wol16(name)) + u"\" already exist. Skipped.", lkError};
+  };
+  const TLine userBreak{u"User break!", lkError};
+  const TLine stopped{u"Conversion stopped.", lkSuccess};
   struct TCase {
     std::deque<int32_t> Answers;
     size_t Questions;
-    // Per book (a, b, broken renamed c): replaced or kept.
+    // Per book (a, b, c): replaced or kept.
     std::vector<bool> Replaced;
-    const char16_t* FirstError;
+    // The lines that end each book, and the batch.
+    std::vector<TLine> Ends;
   };
   const TCase cases[] = {
-      {{mrNo, mrYesToAll}, 2, {false, true, true}, u"Skipped."},
-      {{mrNoToAll}, 1, {false, false, false}, u"Skipped."},
-      {{mrCancel, mrYes, mrNo}, 3, {false, true, false}, u"User break!"},
+      {{mrNo, mrYesToAll},
+       2,
+       {false, true, true},
+       {skipped("a"), {Ends(Book("b.zip")), lkSuccess}, {Ends(Book("c.fb2")), lkSuccess}}},
+      {{mrNoToAll}, 1, {false, false, false}, {skipped("a"), skipped("b"), skipped("c")}},
+      {{mrCancel, mrYes, mrNo}, 1, {false, false, false}, {userBreak, stopped}},
+      {{mrYes, mrNo, mrCancel},
+       3,
+       {true, false, false},
+       {{Ends(Book("a.fb2")), lkSuccess}, skipped("b"), userBreak, stopped}},
   };
-  WriteBytes(Folder / "books/c.fb2", "<x/>");
   for (const TCase& c : cases) {
-    SCOPED_TRACE(c.Questions);
+    SCOPED_TRACE(testing::Message() << c.Answers.size() << " answers, first " << c.Answers.front());
     TfrmMain& w = Create();
     Add({Book("a.fb2"), Book("b.zip"), Book("c.fb2")});
     for (const char* name : {"a", "b", "c"}) WriteBytes(Wol(name), "old");
     Dialogs->MessageAnswers.assign(c.Answers.begin(), c.Answers.end());
     Start();
     ASSERT_EQ(Dialogs->Questions.size(), c.Questions);
-    EXPECT_EQ(Dialogs->Questions[0], u"Wol file \"" + Folder.Dir() + u"books/a.wol\" already exist. Override?");
+    EXPECT_EQ(Dialogs->Questions[0],
+              u"Wol file \"" + Isolated(Folder.Dir() + u"books/a.wol") + u"\" already exist. Override?");
     const char* names[] = {"a", "b", "c"};
     for (size_t i = 0; i < 3; ++i)
       EXPECT_EQ(ReadBytes(Wol(names[i])),
                 c.Replaced[i] ? "wol of " + std::string(names[i]) + (i == 1 ? ".zip" : ".fb2") : "old")
           << names[i];
-    const TLine first = w.LogLines().at(1);
-    EXPECT_EQ(first.Kind, lkError);
-    EXPECT_TRUE(first.Text.ends_with(c.FirstError));
+    std::vector<TLine> ends;
+    for (const TLine& line : w.LogLines())
+      if (line.Kind != lkInfo) ends.push_back(line);
+    EXPECT_EQ(ends, c.Ends);
+    EXPECT_EQ(w.btnStartStop->Caption(), u"Start");
+    EXPECT_TRUE(w.btnStartStop->Enabled());
     // The next batch asks again.
     Dialogs->Questions.clear();
     Dialogs->MessageAnswers = {mrNoToAll};
@@ -246,7 +268,8 @@ TEST_F(MainWindow, OverrideNeverLosesTheOldFile) {
 
   w.cmbOverrideMode->SetItemIndex(omDontConvert);
   Start();
-  EXPECT_EQ(w.LogLines()[1], (TLine{u"Wol file \"" + Wol16("broken") + u"\" already exist. Skipped.", lkError}));
+  EXPECT_EQ(w.LogLines()[1],
+            (TLine{u"Wol file \"" + Isolated(Wol16("broken")) + u"\" already exist. Skipped.", lkError}));
   EXPECT_TRUE(Dialogs->Questions.empty());
 }
 
@@ -287,9 +310,10 @@ TEST_F(MainWindow, ABookNamedAsItsWolFileIsNeverWrittenOver) {
       Start();
       EXPECT_TRUE(Dialogs->Questions.empty());
       std::vector<TLine> expected{{Begins(Book("own.wol")), lkInfo},
-                                  {u"Wol file \"" + out + u"\" would be the book itself. Skipped.", lkError}};
+                                  {u"Wol file \"" + Isolated(out) + u"\" would be the book itself. Skipped.", lkError}};
       if (thisDirectory)
-        expected.insert(expected.begin(), {u"Saving WOL files to \"" + Folder.Dir() + u"books\".", lkInfo});
+        expected.insert(expected.begin(),
+                        {u"Saving WOL files to \"" + Isolated(Folder.Dir() + u"books") + u"\".", lkInfo});
       EXPECT_EQ(w.LogLines(), expected);
       EXPECT_EQ(ReadBytes(Folder / "books/own.wol"), "<x/>");
     }
@@ -317,10 +341,10 @@ TEST_F(MainWindow, ABookNamedAsItsWolFileButForCaseIsNeverWrittenOver) {
     const std::vector<TLine> lines = w.LogLines();
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(std::vector<TLine>(lines.begin(), lines.begin() + 2),
-              (std::vector<TLine>{
-                  {Begins(book), lkInfo},
-                  {u"Wol file \"" + FileSystemNameToWide(disk / "B.wol") + u"\" would be the book itself. Skipped.",
-                   lkError}}));
+              (std::vector<TLine>{{Begins(book), lkInfo},
+                                  {u"Wol file \"" + Isolated(FileSystemNameToWide(disk / "B.wol")) +
+                                       u"\" would be the book itself. Skipped.",
+                                   lkError}}));
     EXPECT_EQ(lines.back(), (TLine{Ends(other), lkSuccess}));
     EXPECT_EQ(ReadBytes(disk / "B.WOL"), "<x/>");
     EXPECT_EQ(ReadBytes(disk / "c.wol"), "wol of c.fb2");
@@ -375,10 +399,10 @@ TEST_F(MainWindow, ThisDirectoryIsCreatedWhenTheUserAgrees) {
   Start();
   EXPECT_EQ(ReadBytes(Folder / "out/deep/a.wol"), "wol of a.fb2");
   EXPECT_EQ(Dialogs->Questions.size(), 2u);
-  EXPECT_EQ(w.LogLines().back(),
-            (TLine{u"Wol file \"" + Folder.Dir() + u"out/deep/a.wol\" holds \"" + Book("a.fb2") +
-                       u"\", converted in this batch. \"" + Folder.Dir() + u"other/a.fb2\" skipped.",
-                   lkError}));
+  EXPECT_EQ(w.LogLines().back(), (TLine{u"Wol file \"" + Isolated(Folder.Dir() + u"out/deep/a.wol") + u"\" holds \"" +
+                                            Isolated(Book("a.fb2")) + u"\", converted in this batch. \"" +
+                                            Isolated(Folder.Dir() + u"other/a.fb2") + u"\" skipped.",
+                                        lkError}));
   EXPECT_FALSE(std::filesystem::exists(Wol("a")));
 }
 
@@ -428,18 +452,58 @@ TEST_F(MainWindow, ABookOfTheBatchIsNeverWrittenOverByAnotherOfItsName) {
       const WideString out = outOf(c.First);
       const std::vector<TLine> lines = w.LogLines();
       ASSERT_GE(lines.size(), 3u);
-      const TLine refused{u"Wol file \"" + outOf(c.Second) + u"\" holds \"" + c.First +
-                              u"\", converted in this batch. \"" + c.Second + u"\" skipped.",
+      const TLine refused{u"Wol file \"" + Isolated(outOf(c.Second)) + u"\" holds \"" + Isolated(c.First) +
+                              u"\", converted in this batch. \"" + Isolated(c.Second) + u"\" skipped.",
                           lkError};
       EXPECT_NE(std::find(lines.begin(), lines.end(), refused), lines.end());
       const TLine last = m.Replaced ? TLine{Ends(c.First), lkSuccess}
-                                    : TLine{u"Wol file \"" + out + u"\" already exist. Skipped.", lkError};
+                                    : TLine{u"Wol file \"" + Isolated(out) + u"\" already exist. Skipped.", lkError};
       EXPECT_EQ(lines.back(), last);
       EXPECT_EQ(Dialogs->Questions.size(), m.Questions);
       std::string outName;
       ASSERT_TRUE(WideToFileSystemName(out, outName));
       EXPECT_EQ(ReadBytes(outName), "wol of " + WideToUtf8(WideExtractFileName(c.First)));
       std::filesystem::remove(outName);
+    }
+}
+
+// Books whose ".wol" files go beside them, one reached by another road to the other's
+// folder (a link to it, a bind mount of it): the file system, not the spelling, says the
+// two ".wol" are one file, so the second book is refused naming both, without a question,
+// whatever the override choice, and the first book's ".wol" stays. The first book listed
+// again by the other road is the same book, and meets its own ".wol" as any existing one.
+TEST_F(MainWindow, ABookOfTheBatchIsNeverWrittenOverByAnotherByAnyRoad) {
+  std::filesystem::create_directory_symlink(Folder / "books", Folder / "alias");
+  std::filesystem::create_directory(Folder / "bound");
+  const TBindMount bound(Folder / "books", Folder / "bound");
+  ASSERT_EQ(bound.Error(), "");
+  WriteBytes(Folder / "books/a.zip", "<x/>");
+  const struct {
+    TOverrideMode Mode;
+    std::deque<int32_t> Answers;
+    size_t Questions;
+  } modes[] = {{omAsk, {mrYes}, 1}, {omOverride, {}, 0}};
+  for (const char* road : {"alias", "bound"})
+    for (const auto& m : modes) {
+      SCOPED_TRACE(testing::Message() << road << ", mode " << m.Mode);
+      TfrmMain& w = Create();
+      w.cmbOverrideMode->SetItemIndex(m.Mode);
+      const WideString other = Folder.Dir() + AnsiToWideWithCodePage(road, CP_UTF8) + u"/";
+      Add({Book("a.fb2"), other + u"a.zip", other + u"a.fb2"});
+      Dialogs->MessageAnswers = m.Answers;
+      Start();
+      std::vector<TLine> ends;
+      for (const TLine& line : w.LogLines())
+        if (line.Kind != lkInfo) ends.push_back(line);
+      EXPECT_EQ(ends, (std::vector<TLine>{
+                          {Ends(Book("a.fb2")), lkSuccess},
+                          {u"Wol file \"" + Isolated(other + u"a.wol") + u"\" holds \"" + Isolated(Book("a.fb2")) +
+                               u"\", converted in this batch. \"" + Isolated(other + u"a.zip") + u"\" skipped.",
+                           lkError},
+                          {Ends(other + u"a.fb2"), lkSuccess}}));
+      EXPECT_EQ(Dialogs->Questions.size(), m.Questions);
+      EXPECT_EQ(ReadBytes(Wol("a")), "wol of a.fb2");
+      std::filesystem::remove(Wol("a"));
     }
 }
 
@@ -456,7 +520,7 @@ TEST_F(MainWindow, AnUnwritableFolderIsRefusedBeforeAnyBookIsConverted) {
     ~TUnlock() { fs::permissions(Path, fs::perms::owner_write, fs::perm_options::add); }
   } unlock{Folder / "locked"};
   const WideString locked = Folder.Dir() + u"locked";
-  const WideString refused = u"Can't write to directory \"" + locked + u"\". Access is denied.";
+  const WideString refused = u"Can't write to directory \"" + Isolated(locked) + u"\". Access is denied.";
 
   TfrmMain& w = Create();
   Add({Book("a.fb2"), Book("b.zip")});
@@ -497,10 +561,10 @@ TEST_F(MainWindow, TheDestinationFolderSaysWhereTheBooksGoOrWhyNot) {
   } back{workingFolder};
 
   const auto stopped = [](const WideString& dir, const char16_t* reason) {
-    return std::vector<TLine>{{u"Can't write to directory \"" + dir + u"\". " + reason, lkError},
+    return std::vector<TLine>{{u"Can't write to directory \"" + Isolated(dir) + u"\". " + reason, lkError},
                               {u"Conversion stopped.", lkError}};
   };
-  std::vector<TLine> relative{{u"Saving WOL files to \"" + Folder.Dir() + u"relout\".", lkInfo}};
+  std::vector<TLine> relative{{u"Saving WOL files to \"" + Isolated(Folder.Dir() + u"relout") + u"\".", lkInfo}};
   for (const TLine& line : Converted(Book("a.fb2"))) relative.push_back(line);
   struct TFolderCase {
     const char* Name;
@@ -662,7 +726,8 @@ TEST_F(MainWindow, ClosingDuringABatchBreaksThenSavesTheSettings) {
   };
   Start();
   EXPECT_FALSE(w.Visible());
-  EXPECT_EQ(w.LogLines().at(0), (TLine{u"Saving WOL files to \"" + Folder.Dir() + u"books\".", lkInfo}));
+  EXPECT_EQ(w.LogLines().at(0),
+            (TLine{u"Saving WOL files to \"" + Isolated(Folder.Dir() + u"books") + u"\".", lkInfo}));
   EXPECT_EQ(w.LogLines().at(3), (TLine{u"User break!", lkError}));
   EXPECT_EQ(w.LogLines().back(), (TLine{u"Conversion stopped.", lkSuccess}));
   EXPECT_EQ(FromUtf16LEWithBom(ReadBytes(WideToUtf8(SettingsFileName()))),
@@ -740,7 +805,8 @@ TEST_F(MainWindow, ALanguageFileTranslatesCaptionsAndLaterLogLines) {
   WriteBytes(Wol("a"), "old");
   w.cmbOverrideMode->SetItemIndex(omOverride);
   Start();
-  EXPECT_EQ(w.LogLines().back(), (TLine{u"\u0413\u043e\u0442\u043e\u0432\u043e: " + Book("a.fb2"), lkSuccess}));
+  EXPECT_EQ(w.LogLines().back(),
+            (TLine{u"\u0413\u043e\u0442\u043e\u0432\u043e: " + Isolated(Book("a.fb2")), lkSuccess}));
 }
 
 }  // namespace

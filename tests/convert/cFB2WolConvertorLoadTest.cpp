@@ -107,8 +107,8 @@ TEST(FB2WolConvertorLoad, DamagedZipEntriesAreNeverLoaded) {
   folder.Write("inflate.zip", inflate);
 
   const std::pair<const char*, WideString> cases[] = {
-      {"crc.zip", u"The ZIP archive is damaged: \"book.fb2\" fails its checksum (CRC)."},
-      {"inflate.zip", u"\"book.fb2\" can't be extracted from the ZIP archive."},
+      {"crc.zip", u"The ZIP archive is damaged: \"\u2068book.fb2\u2069\" fails its checksum (CRC)."},
+      {"inflate.zip", u"\"\u2068book.fb2\u2069\" can't be extracted from the ZIP archive."},
   };
   for (const auto& [name, message] : cases) {
     SCOPED_TRACE(name);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <iterator>
 #include <set>
 #include <string>
 #include <utility>
@@ -12,10 +13,12 @@
 #include <gtest/gtest.h>
 
 #include "convert/ConvertTestBooks.h"
+#include "convert/NameCharacters.h"
 #include "convert/cFB2WolConvertor.h"
 #include "platform/base/CaseFoldingDisk.h"
 #include "platform/base/CodePages.h"
 #include "platform/base/FileSystemNames.h"
+#include "platform/base/IsolatedNames.h"
 #include "richtext/model/RPPictureItems.h"
 #include "richtext/table/RPTableItem.h"
 #include "unicode/WideException.h"
@@ -37,6 +40,13 @@ void FillDocument(TFB2WolConvertor& driver, int32_t paragraphs) {
                        "between lines as a book's pages do, again and again and again.",
                    0, 0, 0);
   }
+}
+
+// Pages of 300 x 300 pixels, and a document of `paragraphs` paragraphs for them.
+void FillSmallPages(TFB2WolConvertor& driver, int32_t paragraphs) {
+  driver.Scheme.PageWidth = 300;
+  driver.Scheme.PageHeight = 300;
+  FillDocument(driver, paragraphs);
 }
 
 std::vector<std::string> FolderFiles(const TempFolder& folder) {
@@ -136,9 +146,7 @@ TEST(FB2WolConvertorSave, EncoderThreadsWriteTheSameFile) {
   for (int32_t threads : {0, 3}) {
     TFB2WolConvertor driver;
     driver.EncoderThreads = threads;
-    driver.Scheme.PageWidth = 300;
-    driver.Scheme.PageHeight = 300;
-    FillDocument(driver, 60);
+    FillSmallPages(driver, 60);
     driver.FormatPages();
     std::vector<int32_t> percents;
     driver.OnProgress = [&percents](const WideString&, int32_t percent, bool&) { percents.push_back(percent); };
@@ -185,9 +193,7 @@ TEST(FB2WolConvertorSave, ProgressComesInOrderAndABreakLeavesTheOlderFile) {
     folder.Write("book.wol", "older book");
     TFB2WolConvertor driver;
     driver.EncoderThreads = threads;
-    driver.Scheme.PageWidth = 300;
-    driver.Scheme.PageHeight = 300;
-    FillDocument(driver, 40);
+    FillSmallPages(driver, 40);
     std::vector<std::pair<WideString, int32_t>> reports;
     driver.OnProgress = [&reports](const WideString& message, int32_t percent, bool& cancel) {
       reports.emplace_back(message, percent);
@@ -211,6 +217,45 @@ TEST(FB2WolConvertorSave, ProgressComesInOrderAndABreakLeavesTheOlderFile) {
     for (size_t i = saving + 1; i < reports.size(); ++i) {
       EXPECT_EQ(reports[i].first, u"Save WOL...");
       EXPECT_GE(reports[i].second, reports[i - 1].second);
+    }
+  }
+}
+
+// Every report of the saving stage comes while the older file is still in place: a break
+// answered at any of them, the last one too, leaves that file as it was, and a save that
+// no report stops leaves the book written whole, with no report after it.
+TEST(FB2WolConvertorSave, EveryReportComesBeforeTheFileIsWritten) {
+  for (int32_t threads : {0, 2}) {
+    SCOPED_TRACE(threads);
+    TSchemeTestFolder folder;
+    TFB2WolConvertor driver;
+    driver.EncoderThreads = threads;
+    FillSmallPages(driver, 12);
+    driver.FormatPages();
+    // The reports of a whole save, each with what the file held then.
+    folder.Write("book.wol", "older book");
+    std::vector<std::string> heldAtReport;
+    driver.OnProgress = [&](const WideString&, int32_t, bool&) { heldAtReport.push_back(folder.Read("book.wol")); };
+    driver.SaveWolf(folder.Wide("book.wol"));
+    const std::string book = folder.Read("book.wol");
+    ASSERT_NE(book, "older book");
+    ASSERT_GT(heldAtReport.size(), 3u);
+    for (const std::string& held : heldAtReport) EXPECT_EQ(held, "older book");
+
+    for (size_t stop = 1; stop <= heldAtReport.size(); ++stop) {
+      SCOPED_TRACE(testing::Message() << "a break at report " << stop << " of " << heldAtReport.size());
+      folder.Write("book.wol", "older book");
+      size_t reports = 0;
+      driver.OnProgress = [&](const WideString&, int32_t, bool& cancel) { cancel = ++reports == stop; };
+      try {
+        driver.SaveWolf(folder.Wide("book.wol"));
+        ADD_FAILURE() << "saved";
+      } catch (const WideException& e) {
+        EXPECT_EQ(e.WideMessage(), u"User break!");
+      }
+      EXPECT_EQ(reports, stop);
+      EXPECT_EQ(FolderFiles(folder), std::vector<std::string>{"book.wol"});
+      EXPECT_EQ(folder.Read("book.wol"), "older book");
     }
   }
 }
@@ -353,9 +398,7 @@ TEST(FB2WolConvertorSave, AWindows1251BookKeepsItsTextInTheDescription) {
 
 TEST(FB2WolConvertorSave, CancelDuringTheLinkPassStopsAtItsFirstPage) {
   TFB2WolConvertor driver;
-  driver.Scheme.PageWidth = 300;
-  driver.Scheme.PageHeight = 300;
-  FillDocument(driver, 40);
+  FillSmallPages(driver, 40);
   driver.Links.AddSource(u"end", 0);
   driver.Links.SetTarget(u"end", driver.Report.RichPane().GetItemCount() - 1);
   std::vector<int32_t> percents;
@@ -462,7 +505,7 @@ TEST(FB2WolConvertorSave, TheBookItselfIsNeverWrittenOver) {
       ADD_FAILURE() << "written";
     } catch (const WideException& e) {
       const WideString shown = target.empty() ? folder.Wide(source) : target;
-      EXPECT_EQ(e.WideMessage(), u"Can't write \"" + shown + u"\": it is the book being converted.");
+      EXPECT_EQ(e.WideMessage(), u"Can't write \"" + Isolated(shown) + u"\": it is the book being converted.");
     }
     EXPECT_EQ(folder.Read(source), before);
     EXPECT_EQ(FolderFiles(folder), (std::vector<std::string>{"hard.wol", "link.wol", "own.wol"}));
@@ -533,7 +576,7 @@ TEST(FB2WolConvertorSave, ABookNamedAsItsWolfFileButForCaseIsNeverWrittenOver) {
         ADD_FAILURE() << "written";
       } catch (const WideException& e) {
         const WideString shown = *target ? name : FileSystemNameToWide(disk / "B.wol");
-        EXPECT_EQ(e.WideMessage(), u"Can't write \"" + shown + u"\": it is the book being converted.");
+        EXPECT_EQ(e.WideMessage(), u"Can't write \"" + Isolated(shown) + u"\": it is the book being converted.");
       }
       EXPECT_EQ(ReadBytes(disk / "B.WOL"), before);
     }
@@ -551,4 +594,46 @@ TEST(FB2WolConvertorSave, ABookNamedAsItsWolfFileButForCaseIsNeverWrittenOver) {
   EXPECT_EQ(folder.Read("B.WOL"), book);
   EXPECT_FALSE(ReadWolfFile(folder, "B.wol").Images.empty());
   EXPECT_EQ(FolderFiles(folder), (std::vector<std::string>{"B.WOL", "B.wol"}));
+}
+
+// One rule for a book file's name in its Wolf file's name and in messages: a book "x?y.fb2"
+// whose character "?" a message writes as its code gets the Wolf file "x_y.wol", which the
+// book "x_y.fb2" converted next may not replace, and the refusal names the first book with
+// that code; a character that names keep stays in the Wolf file's name, and the other book
+// gets a Wolf file of its own. A byte of a name that is no UTF-8 is such a character too.
+TEST(FB2WolConvertorSave, ABookFilesWolfFileAndItsMessageAgreeOnEveryCharacter) {
+  std::vector<TNameCharacter> characters(std::begin(NameCharacters), std::end(NameCharacters));
+  characters.push_back({"\xFF", u"<U+DCFF>"});
+  const std::string book = TestFB2("Named", "<section><p>A book with a name.</p></section>");
+  for (const TNameCharacter& c : characters) {
+    SCOPED_TRACE(testing::Message() << "code " << WideToUtf8(c.Code) << ", bytes " << testing::PrintToString(c.Utf8));
+    TSchemeTestFolder root;
+    const std::string named = "x" + c.Utf8 + "y.fb2";
+    root.Write(named, book);
+    root.Write("x_y.fb2", book);
+    TFB2WolConvertor driver;
+    const auto convert = [&](const std::string& name) {
+      driver.LoadBook(root.Wide(name));
+      driver.ConvertBook();
+      driver.SaveWolf(u"");
+    };
+    convert(named);
+    const std::string wolf = "x" + (c.Code.empty() ? c.Utf8 : "_") + "y.wol";
+    std::vector<std::string> files{named, wolf, "x_y.fb2"};
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(FolderFiles(root), files);
+    if (c.Code.empty()) {
+      convert("x_y.fb2");
+      EXPECT_TRUE(root.Exists("x_y.wol"));
+      continue;
+    }
+    try {
+      convert("x_y.fb2");
+      ADD_FAILURE() << "written over the first book";
+    } catch (const WideException& e) {
+      EXPECT_EQ(e.WideMessage(), u"Can't write \"" + Isolated(root.Wide("x_y.wol")) + u"\" for \"" +
+                                     Isolated(root.Wide("x_y.fb2")) + u"\": it holds the book of \"" +
+                                     Isolated(root.Wide("x") + c.Code + u"y.fb2") + u"\".");
+    }
+  }
 }

@@ -11,9 +11,12 @@
 
 #include "archive/ArLimitCases.h"
 #include "convert/ConvertTestBooks.h"
+#include "convert/NameCharacters.h"
 #include "convert/cFB2WolConvertor.h"
+#include "platform/base/BindMount.h"
 #include "platform/base/CaseFoldingDisk.h"
 #include "platform/base/FileSystemNames.h"
+#include "platform/base/IsolatedNames.h"
 
 namespace {
 
@@ -243,8 +246,9 @@ std::string Repeated(const std::string& text, int count) {
 }  // namespace
 
 // The default Wolf file's name is made from the entry's name as the disk takes it: cut
-// (between characters, keeping ".wol") to the 255 bytes a name may have, with control
-// characters (a NUL too, which would end the name) and controls of text direction as "_".
+// (between grapheme clusters, keeping ".wol") to the 255 bytes a name may have, with
+// control characters (a NUL too, which would end the name) and controls of text direction
+// as "_".
 // It lies beside the archive and no other file is touched; a message about the entry
 // names it as the archive spells it, its controls shown as their codes.
 TEST(FB2WolConvertorZip, TheDefaultNameIsOneTheDiskTakes) {
@@ -261,6 +265,14 @@ TEST(FB2WolConvertorZip, TheDefaultNameIsOneTheDiskTakes) {
        "a" + Repeated("я", 125) + ".wol"},  // 255 bytes exactly
       {"70 emoji", Repeated("😀", 70) + ".fb2", Repeated("😀", 62) + ".wol"},
       {"two letters and 70 emoji", "ab" + Repeated("😀", 70) + ".fb2", "ab" + Repeated("😀", 62) + ".wol"},
+      // What a reader sees as one character stays whole or goes whole: an accent written
+      // after its letter, a Hangul syllable of three jamo, a family joined by ZWJ (cut
+      // between characters, it would end in a joiner), a flag of two regional indicators.
+      {"an accent across the cut", Repeated("a", 250) + "e\u0301z.fb2", Repeated("a", 250) + ".wol"},
+      {"an accent within the cut", Repeated("a", 248) + "e\u0301.fb2", Repeated("a", 248) + "e\u0301.wol"},
+      {"jamo across the cut", Repeated("a", 245) + "\u1112\u1161\u11ABz.fb2", Repeated("a", 245) + ".wol"},
+      {"a family across the cut", Repeated("a", 244) + "👨\u200D👩\u200D👧z.fb2", Repeated("a", 244) + ".wol"},
+      {"a flag across the cut", Repeated("a", 247) + "🇺🇦z.fb2", Repeated("a", 247) + ".wol"},
       {"a NUL", nul, "victim.txt_.wol"},
       {"a newline", "line\nbreak.fb2", "line_break.wol"},
       {"a tab, an escape and DEL",
@@ -269,7 +281,8 @@ TEST(FB2WolConvertorZip, TheDefaultNameIsOneTheDiskTakes) {
        "tab_esc_del_.wol"},
       {"a right-to-left override", "evil\u202Etxt.exe.fb2", "evil_txt.exe.wol"},
       {"an isolate and a mark", "a\u2067b\u200Fc.fb2", "a_b_c.wol"},
-      {"a NUL, damaged", nul, "", u"The ZIP archive is damaged: \"victim.txt<U+0000>.fb2\" fails its checksum (CRC)."},
+      {"a NUL, damaged", nul, "",
+       u"The ZIP archive is damaged: \"\u2068victim.txt<U+0000>.fb2\u2069\" fails its checksum (CRC)."},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -358,14 +371,119 @@ TEST(FB2WolConvertorZip, EntriesWhoseNamesComeOutAsOneNeverReplaceEachOther) {
       convert("two.zip");
       ADD_FAILURE() << "written over the first book";
     } catch (const WideException& e) {
-      EXPECT_EQ(e.WideMessage(), u"Can't write \"" + root.Wide(c.Wolf) + u"\" for \"" + c.ShownSecond + u"\" in \"" +
-                                     root.Wide("two.zip") + u"\": it holds the book of \"" + c.ShownFirst +
-                                     u"\" in \"" + root.Wide("one.zip") + u"\".");
+      EXPECT_EQ(e.WideMessage(), u"Can't write \"" + Isolated(root.Wide(c.Wolf)) + u"\" for \"" +
+                                     Isolated(c.ShownSecond) + u"\" in \"" + Isolated(root.Wide("two.zip")) +
+                                     u"\": it holds the book of \"" + Isolated(c.ShownFirst) + u"\" in \"" +
+                                     Isolated(root.Wide("one.zip")) + u"\".");
     }
     EXPECT_EQ(FilesBelow(root.Path()), (std::set<std::string>{"one.zip", "two.zip", c.Wolf}));
     EXPECT_EQ(ReadBytes(root / c.Wolf), first);
     WriteBytes(root / c.Wolf, "older");
     convert("one.zip");
     EXPECT_EQ(ReadBytes(root / c.Wolf), first);
+  }
+}
+
+// Two archives whose entries give one Wolf file, the second reached by another road to the
+// first one's folder: a link to the folder, a bind mount of it, a spelling through "..",
+// "./" or "//", or, on a FAT card (which folds case), an entry whose name differs in case.
+// The file system, not the spelling, says the two are one file: the second book is refused,
+// naming both, before anything is written, and the first book's file stays whole. The first
+// book converted again, by its own road or by the other, replaces its own file.
+TEST(FB2WolConvertorZip, BooksReachingOneWolfFileByAnyRoadNeverReplaceEachOther) {
+  TSchemeTestFolder root;
+  const TFolderRoads roads(root.Path());
+  ASSERT_EQ(roads.Error(), "");
+  const TCaseFoldingDisk disk;
+  ASSERT_EQ(disk.Error(), "");
+  const std::string card = disk.Path();
+  struct TCase {
+    const char* Name;
+    // Where the archives lie, and the other road to that folder; the entries' names.
+    std::string Folder, Road;
+    std::string FirstEntry, SecondEntry;
+    // The folder as a message names it when reached by the other road (its full name).
+    std::string ShownRoad;
+  };
+  const std::string real = root / "real";
+  const TCase cases[] = {
+      {"a linked folder", real, root / "alias", "link.fb2", "link.fb2", root / "alias"},
+      {"a bind-mounted folder", real, root / "bound", "bind.fb2", "bind.fb2", root / "bound"},
+      {"a folder spelt through its child", real, real + "/sub/..", "parent.fb2", "parent.fb2", real},
+      {"a folder spelt with \"./\"", real, real + "/.", "dot.fb2", "dot.fb2", real},
+      {"a folder spelt with \"//\"", real, real + "/", "slashes.fb2", "slashes.fb2", real},
+      {"names that differ in case on a FAT card", card, card, "Card.fb2", "CARD.fb2", card},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string stem = c.FirstEntry.substr(0, c.FirstEntry.size() - 4);
+    // Python's zipfile seeks back over what it wrote, which fusefat refuses: the archives
+    // are made elsewhere and copied.
+    const TempFolder scratch;
+    ASSERT_TRUE(WriteZipNamed(scratch / "first.zip", c.FirstEntry, TNameWriting::PythonZip));
+    ASSERT_TRUE(WriteZipNamed(scratch / "second.zip", c.SecondEntry, TNameWriting::PythonZip));
+    const std::string first = c.Folder + "/" + stem + "-a.zip";
+    WriteBytes(first, ReadBytes(scratch / "first.zip"));
+    WriteBytes(c.Folder + "/" + stem + "-b.zip", ReadBytes(scratch / "second.zip"));
+    const std::string wolf = c.Folder + "/" + stem + ".wol";
+    TFB2WolConvertor driver;
+    const auto convert = [&](const std::string& archive) {
+      driver.LoadBook(FileSystemNameToWide(archive));
+      driver.ConvertBook();
+      driver.SaveWolf(u"");
+    };
+    convert(first);
+    const std::string written = ReadBytes(wolf);
+    const std::set<std::string> files = FilesBelow(c.Folder);
+    try {
+      convert(c.Road + "/" + stem + "-b.zip");
+      ADD_FAILURE() << "written over the first book";
+    } catch (const WideException& e) {
+      const WideString road = FileSystemNameToWide(c.ShownRoad + "/");
+      const WideString secondStem = FileSystemNameToWide(c.SecondEntry.substr(0, c.SecondEntry.size() - 4));
+      EXPECT_EQ(e.WideMessage(), u"Can't write \"" + Isolated(road + secondStem + u".wol") + u"\" for \"" +
+                                     Isolated(FileSystemNameToWide(c.SecondEntry)) + u"\" in \"" +
+                                     Isolated(road + FileSystemNameToWide(stem) + u"-b.zip") +
+                                     u"\": it holds the book of \"" + Isolated(FileSystemNameToWide(c.FirstEntry)) +
+                                     u"\" in \"" + Isolated(FileSystemNameToWide(first)) + u"\".");
+    }
+    EXPECT_EQ(FilesBelow(c.Folder), files);
+    EXPECT_EQ(ReadBytes(wolf), written);
+    // Once by each road that is another spelling. (fusefat, the card's driver here, hangs
+    // on a second rename over one name: the card's book is converted again once.)
+    std::vector<std::string> again{first};
+    if (c.Road != c.Folder) again.push_back(c.Road + "/" + stem + "-a.zip");
+    for (const std::string& archive : again) {
+      WriteBytes(wolf, "older");
+      convert(archive);
+      EXPECT_EQ(ReadBytes(wolf), written) << archive;
+    }
+  }
+}
+
+// One rule for an entry's name in the Wolf file's name and in messages: each character that
+// the refusal of the damaged entry writes as its code is "_" in the name of the Wolf file
+// made from the same entry, and every other character stays, in both.
+TEST(FB2WolConvertorZip, AnEntrysWolfFileAndItsMessageAgreeOnEveryCharacter) {
+  for (const TNameCharacter& c : NameCharacters) {
+    SCOPED_TRACE(testing::Message() << "code " << WideToUtf8(c.Code) << ", bytes " << testing::PrintToString(c.Utf8));
+    TSchemeTestFolder root;
+    ASSERT_TRUE(WriteZipNamed(root / "book.zip", "x" + c.Utf8 + "y.fb2", TNameWriting::FlaggedBytes));
+    WriteBytes(root / "damaged.zip", ReadBytes(root / "book.zip"));
+    DamageFirstEntryChecksum(root / "damaged.zip");
+    TFB2WolConvertor driver;
+    driver.LoadBook(root.Wide("book.zip"));
+    driver.ConvertBook();
+    driver.SaveWolf(u"");
+    const std::string wolf = "x" + (c.Code.empty() ? c.Utf8 : "_") + "y.wol";
+    EXPECT_EQ(FilesBelow(root.Path()), (std::set<std::string>{"book.zip", "damaged.zip", wolf}));
+    try {
+      driver.LoadBook(root.Wide("damaged.zip"));
+      ADD_FAILURE() << "loaded";
+    } catch (const WideException& e) {
+      const WideString shown = c.Code.empty() ? FileSystemNameToWide(c.Utf8) : c.Code;
+      EXPECT_EQ(e.WideMessage(), u"The ZIP archive is damaged: \"" + Isolated(u"x" + shown + u"y.fb2") +
+                                     u"\" fails its checksum (CRC).");
+    }
   }
 }

@@ -5,6 +5,7 @@
 
 #include "convert/SchemeTestFolder.h"
 #include "convert/cWrittenWolfFiles.h"
+#include "platform/base/BindMount.h"
 
 TEST(WrittenWolfFiles, AFileIsFoundWithTheBookLastWrittenToIt) {
   TSchemeTestFolder folder;
@@ -37,7 +38,42 @@ TEST(WrittenWolfFiles, AFileIsFoundWithTheBookLastWrittenToIt) {
   EXPECT_EQ(written.BookIn(folder.Wide("x_.wol")), nullptr);
 }
 
+// The file written is found by every road to its folder that the file system takes for
+// that folder (a link, a bind mount, "..", "./", "//"), and still after someone put another
+// file under its name; another hard link to it is another entry. A book is the same book by
+// any road to its file, another book by another file or another entry.
+TEST(WrittenWolfFiles, AFileIsFoundByEveryRoadToItsFolder) {
+  TSchemeTestFolder root;
+  const TFolderRoads roads(root.Path());
+  ASSERT_EQ(roads.Error(), "");
+  for (const char* file : {"real/x.wol", "real/one.zip", "real/two.zip"}) root.Write(file, "a file");
+  const TBookSource one{root.Wide("real/one.zip"), u"x.fb2"};
+  TWrittenWolfFiles written;
+  written.Add(root.Wide("real/x.wol"), one);
+  for (const char* road :
+       {"real/x.wol", "alias/x.wol", "bound/x.wol", "real/sub/../x.wol", "real/./x.wol", "real//x.wol"}) {
+    SCOPED_TRACE(road);
+    ASSERT_NE(written.BookIn(root.Wide(road)), nullptr);
+    EXPECT_EQ(*written.BookIn(root.Wide(road)), one);
+  }
+  // The same book by another road to its archive; another archive, another entry.
+  for (const char* archive : {"alias/one.zip", "bound/one.zip", "real/./one.zip"})
+    EXPECT_EQ(written.OtherBookIn(root.Wide("alias/x.wol"), {root.Wide(archive), u"x.fb2"}), nullptr) << archive;
+  const TBookSource* other = written.OtherBookIn(root.Wide("bound/x.wol"), {root.Wide("alias/two.zip"), u"x.fb2"});
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(*other, one);
+  EXPECT_NE(written.OtherBookIn(root.Wide("real/x.wol"), {root.Wide("real/one.zip"), u"sub/x.fb2"}), nullptr);
+
+  std::filesystem::create_hard_link(root / "real/x.wol", root / "real/hard.wol");
+  EXPECT_EQ(written.BookIn(root.Wide("real/hard.wol")), nullptr);
+  std::filesystem::remove(root / "real/x.wol");
+  root.Write("real/x.wol", "another file put in its place");
+  ASSERT_NE(written.BookIn(root.Wide("bound/x.wol")), nullptr);
+  EXPECT_EQ(*written.BookIn(root.Wide("bound/x.wol")), one);
+}
+
 TEST(WrittenWolfFiles, ABookIsNamedByItsFileOrItsEntryAndArchive) {
-  EXPECT_EQ(ShownBook({u"/books/a\u202Eb.fb2", u""}), u"\"/books/a<U+202E>b.fb2\"");
-  EXPECT_EQ(ShownBook({u"/books/one.zip", u"sub/x\u0001.fb2"}), u"\"sub/x<U+0001>.fb2\" in \"/books/one.zip\"");
+  EXPECT_EQ(ShownBook({u"/books/a\u202Eb.fb2", u""}), u"\"\u2068/books/a<U+202E>b.fb2\u2069\"");
+  EXPECT_EQ(ShownBook({u"/books/one.zip", u"sub/x\u0001.fb2"}),
+            u"\"\u2068sub/x<U+0001>.fb2\u2069\" in \"\u2068/books/one.zip\u2069\"");
 }

@@ -42,6 +42,17 @@ TEST(EntryBookNames, ALongNameIsCutToTheBytesAndTheUnitsOfItsDisk) {
        RepeatedText(u"é", 125) + u".fb2"},
       {"a short name, FAT", u"sub/Book.FB2", 1530, u"Book.FB2"},
       {"controls, FAT", u"x\u0001y\u202E.fb2", 1530, u"x_y_.fb2"},
+      {"tags, fillers and invisible characters, FAT", u"x\U000E0041\u3164\u180E\u00AD\u2028y.fb2", 1530,
+       u"x_____y.fb2"},
+      // The cut falls between what a reader sees as characters.
+      {"an accent across the cut, FAT", RepeatedText(u"a", 250) + u"e\u0301.fb2", 1530,
+       RepeatedText(u"a", 250) + u".fb2"},
+      {"jamo across the cut, 255 bytes", RepeatedText(u"a", 245) + u"\u1112\u1161\u11AB.fb2", 255,
+       RepeatedText(u"a", 245) + u".fb2"},
+      {"a family across the cut, 255 bytes", RepeatedText(u"a", 244) + u"\U0001F468\u200D\U0001F469.fb2", 255,
+       RepeatedText(u"a", 244) + u".fb2"},
+      {"flags across the cut, FAT", RepeatedText(u"a", 246) + u"\U0001F1FA\U0001F1E6\U0001F1E9\U0001F1EA.fb2", 1530,
+       RepeatedText(u"a", 246) + u"\U0001F1FA\U0001F1E6.fb2"},
       {"the extension alone", u"sub/.fb2", 1530, u"books.fb2"},
   };
   for (const auto& c : cases) {

@@ -9,6 +9,7 @@
 #include "TestFiles.h"
 #include "platform/base/Exception.h"
 #include "platform/base/FileSystem.h"
+#include "platform/base/IsolatedNames.h"
 #include "platform/base/LastError.h"
 #include "unicode/UniSysUtils.h"
 
@@ -60,7 +61,7 @@ TEST_F(TUniFileStreamTest, OpeningAMissingFileNamesItsFullPath) {
     TUniFileStream stream(u"missing.txt", fmOpenRead | fmShareDenyWrite);
     ADD_FAILURE() << "no EWideFOpenError";
   } catch (const EWideFOpenError& e) {
-    EXPECT_EQ(e.WideMessage(), u"Cannot open file \"" + WideName(Path("missing.txt")) + u"\". " +
+    EXPECT_EQ(e.WideMessage(), u"Cannot open file \"" + Isolated(WideName(Path("missing.txt"))) + u"\". " +
                                    WideSysErrorMessage(ERROR_FILE_NOT_FOUND));
   }
 }
@@ -71,7 +72,8 @@ TEST_F(TUniFileStreamTest, CreatingInAMissingFolderRaisesCreateError) {
     TUniFileStream stream(name, fmCreate);
     ADD_FAILURE() << "no EWideFCreateError";
   } catch (const EWideFCreateError& e) {
-    EXPECT_EQ(e.WideMessage(), u"Cannot create file \"" + name + u"\". " + WideSysErrorMessage(ERROR_PATH_NOT_FOUND));
+    EXPECT_EQ(e.WideMessage(),
+              u"Cannot create file \"" + Isolated(name) + u"\". " + WideSysErrorMessage(ERROR_PATH_NOT_FOUND));
   }
 }
 
@@ -81,8 +83,8 @@ TEST_F(TUniFileStreamTest, CreatingInAMissingFolderRaisesCreateError) {
 TEST_F(TUniFileStreamTest, ANameWithANulIsRefusedUnderItsWholeName) {
   WriteBytes(Path("victim.txt"), "kept");
   const WideString name = WideName(Path("victim.txt")) + WideString(1, u'\0') + u".wol";
-  const WideString refusal = u"Cannot create file \"" + WideName(Path("victim.txt")) + u"<U+0000>.wol\". " +
-                             WideSysErrorMessage(ERROR_INVALID_NAME);
+  const WideString refusal = u"Cannot create file \"" + Isolated(WideName(Path("victim.txt")) + u"<U+0000>.wol") +
+                             u"\". " + WideSysErrorMessage(ERROR_INVALID_NAME);
   const std::function<void()> writes[] = {
       [&] { TUniFileStream stream(name, fmCreate); },
       [&] { TUniFileReplaceStream stream(name, TLinkWrite::ReplaceLink); },

@@ -14,6 +14,7 @@
 #include "platform/base/CompareString.h"
 #include "platform/base/Exception.h"
 #include "platform/base/FileSizeLimit.h"
+#include "platform/base/IsolatedNames.h"
 #include "platform/base/LastError.h"
 #include "unicode/UniClasses.h"
 #include "unicode/UniSysUtils.h"
@@ -507,7 +508,8 @@ TEST_F(TUniStringsFiles, MissingFileRaisesOpenErrorWithTheFullPath) {
     list.LoadFromFile(name);
     ADD_FAILURE() << "no EWideFOpenError";
   } catch (const EWideFOpenError& e) {
-    EXPECT_EQ(e.WideMessage(), u"Cannot open file \"" + name + u"\". " + WideSysErrorMessage(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(e.WideMessage(),
+              u"Cannot open file \"" + Isolated(name) + u"\". " + WideSysErrorMessage(ERROR_FILE_NOT_FOUND));
   }
   EXPECT_EQ(Lines(list), (std::vector<WideString>{u"kept"}));
 }
@@ -532,7 +534,7 @@ TEST(TUniStringListFiles, SavingReplacesTheFileOnlyOnceTheNewVersionIsComplete) 
       return Utf16LeBytes(e.WideMessage());
     }
   });
-  EXPECT_EQ(shown, Utf16LeBytes(u"Cannot create file \"" + WideName(path) + u"\". " +
+  EXPECT_EQ(shown, Utf16LeBytes(u"Cannot create file \"" + Isolated(WideName(path)) + u"\". " +
                                 WideSysErrorMessage(ERROR_FILE_TOO_LARGE)));
   EXPECT_EQ(ReadBytes(path), "old");
 

@@ -228,6 +228,14 @@ bool ReplacesFile(const std::string& target, const std::string& other, TLinkWrit
   return false;
 }
 
+std::optional<TFileNode> FileNodeOf(const std::string& fileSystemName, TLinkWrite links) {
+  struct stat info {};
+  const int found =
+      links == TLinkWrite::ThroughLink ? stat(fileSystemName.c_str(), &info) : lstat(fileSystemName.c_str(), &info);
+  if (found != 0) return std::nullopt;
+  return TFileNode{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+}
+
 bool IsSymbolicLink(const std::string& fileSystemName) {
   struct stat info {};
   return lstat(fileSystemName.c_str(), &info) == 0 && S_ISLNK(info.st_mode);

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/base/Streams.h"
@@ -63,6 +64,20 @@ int64_t DiskFlushCount() noexcept;
 // does not hold as written (a disk that folds case finds "B.WOL" as "b.wol"). Another
 // hard link to the file is another entry, which keeps the old contents.
 bool ReplacesFile(const std::string& target, const std::string& other, TLinkWrite links);
+
+// What the file system says a file is, whatever names reach it: the device that holds it
+// and its node there. A folder reached through a link to it or a bind mount of it is the
+// same node as by its own name.
+struct TFileNode {
+  uint64_t Device = 0;
+  uint64_t Node = 0;
+  bool operator==(const TFileNode&) const = default;
+};
+
+// The node of the file that the name reaches as a TFileReplaceStream with `links` would
+// write it: with ThroughLink the file (or folder) a link points to, with ReplaceLink the
+// name itself, a link being a file of its own. Nothing when the name reaches nothing.
+std::optional<TFileNode> FileNodeOf(const std::string& fileSystemName, TLinkWrite links);
 
 // Whether the name is a symbolic link itself (to a file, a folder or nothing).
 bool IsSymbolicLink(const std::string& fileSystemName);

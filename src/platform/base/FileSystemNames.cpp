@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "platform/base/CodePages.h"
+#include "platform/base/GraphemeClusters.h"
 #include "platform/base/LastError.h"
 #include "platform/base/Surrogates.h"
 #include "platform/base/Utf8.h"
@@ -52,16 +53,33 @@ WideString FileSystemNameToWide(std::string_view bytes) {
   return name;
 }
 
+namespace {
+
+// The bytes of a name's file-system form that its code point at name[i] takes; `units`
+// is set to its UTF-16 units.
+size_t FileSystemBytesAt(WideStringView name, size_t i, size_t& units) {
+  const uint32_t pair = SurrogatePairAt(name, i);
+  units = pair != 0 ? 2 : 1;
+  if (pair != 0) return Utf8Length(pair);
+  const uint32_t value = name[i];
+  return value >= EscapeBase + 0x80 && value <= EscapeBase + 0xFF ? 1 : Utf8Length(value);
+}
+
+}  // namespace
+
 size_t FileSystemNameCharsWithin(WideStringView name, size_t maxBytes, size_t maxChars) {
   size_t bytes = 0;
+  size_t kept = 0;  // the end of the last whole cluster that fits
   for (size_t i = 0; i < name.size();) {
-    const uint32_t pair = SurrogatePairAt(name, i);
-    const uint32_t value = pair != 0 ? pair : name[i];
-    const size_t length = value >= EscapeBase + 0x80 && value <= EscapeBase + 0xFF ? 1 : Utf8Length(value);
-    const size_t units = pair != 0 ? 2 : 1;
-    if (bytes + length > maxBytes || i + units > maxChars) return i;
-    bytes += length;
-    i += units;
+    const size_t clusterEnd = GraphemeClusterEnd(name, i);
+    while (i < clusterEnd) {
+      size_t units = 0;
+      const size_t length = FileSystemBytesAt(name, i, units);
+      if (bytes + length > maxBytes || i + units > maxChars) return kept == 0 ? i : kept;
+      bytes += length;
+      i += units;
+    }
+    kept = i;
   }
   return name.size();
 }

@@ -19,7 +19,10 @@ bool WideToFileSystemName(WideStringView name, std::string& bytes);
 WideString FileSystemNameToWide(std::string_view bytes);
 // How many UTF-16 units of the name begin it within `maxBytes` bytes of its file-system
 // form and within `maxChars` UTF-16 units: as many as fit both, ending between two
-// characters (a surrogate pair stays whole).
+// grapheme clusters (GraphemeClusters.h), so that no character a reader sees loses a part
+// (an accent, the final of a Hangul syllable, the rest of an emoji sequence). When not even
+// the first cluster fits whole, as many of its code points as fit (a surrogate pair stays
+// whole): a name of one overlong cluster is cut rather than lost.
 size_t FileSystemNameCharsWithin(WideStringView name, size_t maxBytes, size_t maxChars);
 
 // The UTF-16 form of an 8-bit name in the ANSI code page. A byte the code page does not

@@ -1,6 +1,8 @@
 #include "platform/base/ShownNames.h"
 
-#include <fribidi.h>
+#include <algorithm>
+#include <iterator>
+#include <utility>
 
 #include "platform/base/Surrogates.h"
 
@@ -9,45 +11,70 @@ namespace {
 constexpr WideChar FirstStrongIsolate = 0x2068;
 constexpr WideChar PopDirectionalIsolate = 0x2069;
 
-// The characters written as their code (see the header); all lie in the first plane.
-bool IsWrittenAsCode(WideChar c) {
-  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x00AD || c == 0x061C || c == 0x200B || c == 0x200E ||
-         c == 0x200F || c == 0x2028 || c == 0x2029 || (c >= 0x202A && c <= 0x202E) || (c >= 0x2060 && c <= 0x2064) ||
-         (c >= 0x2066 && c <= 0x206F) || c == 0xFEFF || (c >= 0xFFF9 && c <= 0xFFFB);
+// The ranges of IsHiddenInName (the header says what each holds), in order.
+constexpr std::pair<uint32_t, uint32_t> HiddenRanges[] = {
+    {0x0000, 0x001F}, {0x007F, 0x009F},   {0x00AD, 0x00AD},   {0x061C, 0x061C},   {0x115F, 0x1160},
+    {0x17B4, 0x17B5}, {0x180E, 0x180E},   {0x200B, 0x200B},   {0x200E, 0x200F},   {0x2028, 0x202E},
+    {0x2060, 0x206F}, {0x3164, 0x3164},   {0xD800, 0xDFFF},   {0xFEFF, 0xFEFF},   {0xFFA0, 0xFFA0},
+    {0xFFF0, 0xFFFB}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0000, 0xE00FF}, {0xE01F0, 0xE0FFF},
+};
+
+constexpr bool RangesInOrder() {
+  for (size_t i = 0; i < std::size(HiddenRanges); ++i) {
+    if (HiddenRanges[i].first > HiddenRanges[i].second) return false;
+    if (i > 0 && HiddenRanges[i].first <= HiddenRanges[i - 1].second + 1) return false;
+  }
+  return true;
+}
+static_assert(RangesInOrder(), "ranges apart from each other, in order: the search below relies on it");
+
+// The code point at name[i] (a lone surrogate as its unit) and how many units it takes.
+uint32_t CodePointAt(WideStringView name, size_t i, size_t& units) {
+  const uint32_t pair = SurrogatePairAt(name, i);
+  units = pair != 0 ? 2 : 1;
+  return pair != 0 ? pair : name[i];
 }
 
-// Whether the character is ordered from right to left, or is a digit that a right-to-left
-// text orders so.
-bool IsRightToLeft(uint32_t codePoint) {
-  const FriBidiCharType type = fribidi_get_bidi_type(codePoint);
-  return type == FRIBIDI_TYPE_RTL || type == FRIBIDI_TYPE_AL || type == FRIBIDI_TYPE_AN;
-}
-
-void AppendCode(WideString& text, WideChar c) {
+void AppendCode(WideString& text, uint32_t codePoint) {
   constexpr char16_t Digits[] = u"0123456789ABCDEF";
   text += u"<U+";
-  for (int shift = 12; shift >= 0; shift -= 4) text += Digits[(c >> shift) & 0xF];
+  int shift = 12;
+  while (shift < 20 && (codePoint >> (shift + 4)) != 0) shift += 4;
+  for (; shift >= 0; shift -= 4) text += Digits[(codePoint >> shift) & 0xF];
   text += u'>';
 }
 
 }  // namespace
 
+bool IsHiddenInName(uint32_t codePoint) {
+  const auto after = std::upper_bound(std::begin(HiddenRanges), std::end(HiddenRanges), codePoint,
+                                      [](uint32_t c, const auto& range) { return c < range.first; });
+  return after != std::begin(HiddenRanges) && codePoint <= std::prev(after)->second;
+}
+
 WideString ShownName(WideStringView name) {
   WideString shown;
-  shown.reserve(name.size());
-  bool rightToLeft = false;
-  for (size_t i = 0; i < name.size(); ++i) {
-    if (const uint32_t pair = SurrogatePairAt(name, i); pair != 0) {
-      rightToLeft = rightToLeft || IsRightToLeft(pair);
-      shown.append(name.substr(i, 2));
-      ++i;
-    } else if (IsWrittenAsCode(name[i]) || IsSurrogate(name[i])) {
-      AppendCode(shown, name[i]);
-    } else {
-      rightToLeft = rightToLeft || IsRightToLeft(name[i]);
-      shown += name[i];
-    }
+  shown.reserve(name.size() + 2);
+  shown += FirstStrongIsolate;
+  for (size_t i = 0, units = 0; i < name.size(); i += units) {
+    const uint32_t codePoint = CodePointAt(name, i, units);
+    if (IsHiddenInName(codePoint))
+      AppendCode(shown, codePoint);
+    else
+      shown.append(name.substr(i, units));
   }
-  if (!rightToLeft) return shown;
-  return FirstStrongIsolate + shown + PopDirectionalIsolate;
+  shown += PopDirectionalIsolate;
+  return shown;
+}
+
+WideString NameForFile(WideStringView name) {
+  WideString kept;
+  kept.reserve(name.size());
+  for (size_t i = 0, units = 0; i < name.size(); i += units) {
+    if (IsHiddenInName(CodePointAt(name, i, units)))
+      kept += u'_';
+    else
+      kept.append(name.substr(i, units));
+  }
+  return kept;
 }

@@ -394,7 +394,8 @@ void TCustomListBox::InitWidget() {
 void TCustomListBox::SaveWidgetState() { FTopIndex = TopIndex(); }
 
 TShownLine TCustomListBox::ShownLine(int32_t index) const {
-  return {ToQString(FItems[static_cast<size_t>(index)].Text), OnItemColor ? QtColor(OnItemColor(index)) : QColor()};
+  return {ToQString(OnItemText ? OnItemText(index) : FItems[static_cast<size_t>(index)].Text),
+          OnItemColor ? QtColor(OnItemColor(index)) : QColor()};
 }
 
 TListBoxWidget& TCustomListBox::ListWidget() const { return *static_cast<TListBoxWidget*>(Widget()); }

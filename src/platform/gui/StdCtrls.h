@@ -128,6 +128,10 @@ public:
   // The colour of an item's text as a TColor (0x00BBGGRR); unset: the widget's own.
   // Asked whenever the items are shown again.
   std::function<int32_t(int32_t index)> OnItemColor;
+  // The text that shows an item; unset: the item's own. The item keeps its own text (what
+  // Item() gives), so that a list of names from outside can show each as a message would
+  // while holding the name itself. Asked whenever the items are shown again.
+  std::function<WideString(int32_t index)> OnItemText;
   // With MultiSelect the user selects any number of items (Ctrl and Shift extend the
   // selection); without it the selected item is the one at ItemIndex.
   bool MultiSelect() const { return FMultiSelect; }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BindMount.h"
 #include "CaseFoldingDisk.h"
 #include "TempFolder.h"
 #include "platform/base/Exception.h"
@@ -211,4 +212,30 @@ TEST(FileReplace, NamesThatDifferInCaseAreOneEntryOnADiskThatFoldsCase) {
       EXPECT_EQ(ReplacesFile(disk / target, disk / other, links), replaces);
     }
   }
+}
+
+// A file's node is what the file system says it is, whatever road reaches it: a link to its
+// folder, a bind mount of the folder, "..", "./" and "//" in the name. Through a link the
+// node is the file it points to; without following it, the link's own. Another file, and a
+// name that reaches nothing, are not that node.
+TEST(FileReplace, AFileIsOneNodeByEveryRoad) {
+  TempFolder root;
+  const TFolderRoads roads(root.Path());
+  ASSERT_EQ(roads.Error(), "");
+  WriteBytes(root / "real/book.wol", "a book");
+  WriteBytes(root / "real/other.wol", "another book");
+  std::filesystem::create_symlink("book.wol", root / "real/link.wol");
+  const std::optional<TFileNode> book = FileNodeOf(root / "real/book.wol", TLinkWrite::ReplaceLink);
+  ASSERT_TRUE(book);
+  for (const char* road : {"alias/book.wol", "bound/book.wol", "real/sub/../book.wol", "real/./book.wol",
+                           "real//book.wol", "alias/sub/../book.wol"}) {
+    SCOPED_TRACE(road);
+    EXPECT_EQ(FileNodeOf(root / road, TLinkWrite::ReplaceLink), book);
+    EXPECT_EQ(FileNodeOf(root / road, TLinkWrite::ThroughLink), book);
+  }
+  EXPECT_EQ(FileNodeOf(root / "real/link.wol", TLinkWrite::ThroughLink), book);
+  EXPECT_NE(FileNodeOf(root / "real/link.wol", TLinkWrite::ReplaceLink), book);
+  EXPECT_NE(FileNodeOf(root / "real/other.wol", TLinkWrite::ReplaceLink), book);
+  EXPECT_EQ(FileNodeOf(root / "real/missing.wol", TLinkWrite::ReplaceLink), std::nullopt);
+  EXPECT_EQ(FileNodeOf(root / "alias", TLinkWrite::ThroughLink), FileNodeOf(root / "bound", TLinkWrite::ThroughLink));
 }

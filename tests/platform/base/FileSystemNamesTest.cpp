@@ -30,8 +30,10 @@ TEST(FileSystemNames, BytesRoundTripThroughUtf16) {
 }
 
 // How much of a name fits a count of the disk's bytes and of UTF-16 units: whole characters
-// only, a pair of surrogates and an escaped byte as the bytes they stand for, a pair as two
-// units.
+// as a reader sees them only (a letter with its accents, a syllable of jamo, an emoji
+// sequence, a flag), a pair of surrogates and an escaped byte as the bytes they stand for,
+// a pair as two units. A first character that does not fit whole is cut between code
+// points rather than lost.
 TEST(FileSystemNames, ANameIsCutBetweenCharactersToFitItsBytesAndUnits) {
   constexpr size_t AnyUnits = 255;
   const struct {
@@ -63,6 +65,16 @@ TEST(FileSystemNames, ANameIsCutBetweenCharactersToFitItsBytesAndUnits) {
        u"b",
        100, 3, 3},
       {u"abc", 100, 0, 0},
+      {u"ae\u0301", 3, AnyUnits, 1},             // the accent (two bytes) goes with its letter
+      {u"ae\u0301", 100, 2, 1},                  // or the units cut
+      {u"ae\u0301b", 4, AnyUnits, 3},            // both fit
+      {u"a\u1112\u1161\u11AB", 9, AnyUnits, 1},  // a syllable of three jamo, three bytes each
+      {u"a\u1112\u1161\u11AB", 10, AnyUnits, 4},
+      {u"a\U0001F468\u200D\U0001F469\u200D\U0001F467", 14, AnyUnits, 1},  // a family: no joiner at the end
+      {u"a\U0001F468\u200D\U0001F469\u200D\U0001F467", 19, AnyUnits, 9},
+      {u"a\U0001F1FA\U0001F1E6\U0001F1E9\U0001F1EA", 12, AnyUnits, 5},  // two flags: one whole
+      {u"a\U0001F1FA\U0001F1E6\U0001F1E9\U0001F1EA", 8, AnyUnits, 1},
+      {u"e\u0301\u0301\u0301", 4, AnyUnits, 2},  // the first cluster alone, too long: its code points
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.MaxBytes << " bytes, " << c.MaxChars << " units");

@@ -116,6 +116,23 @@ TEST_F(StdCtrlsTest, ItemColoursComeFromTheHandler) {
   EXPECT_NE(selectedBackground(), base);
 }
 
+// Item texts shown come from OnItemText each time the items are shown; the items keep their
+// own texts.
+TEST_F(StdCtrlsTest, ItemTextsShownComeFromTheHandler) {
+  auto* list = CreateOwned<TListBox>(Form);
+  list->SetParent(&Form);
+  list->OnItemText = [list](int32_t index) { return u"[" + list->Item(index).Text + u"]"; };
+  list->InsertItem(0, u"one", nullptr);
+  Form.HandleNeeded();
+  list->InsertItem(1, u"two", nullptr);
+  list->SetItemText(0, u"first");
+  auto* widget = static_cast<QAbstractItemView*>(list->Widget());
+  EXPECT_EQ(FromQString(widget->model()->index(0, 0).data().toString()), u"[first]");
+  EXPECT_EQ(FromQString(widget->model()->index(1, 0).data().toString()), u"[two]");
+  EXPECT_EQ(list->Item(0).Text, u"first");
+  EXPECT_EQ(list->Item(1).Text, u"two");
+}
+
 // Inserting, deleting or rewriting one line touches only that line of the widget, so a
 // list the user has scrolled sideways (to read a long line) stays where it was.
 TEST_F(StdCtrlsTest, ChangingOneLineKeepsTheOthersAndTheSidewaysScroll) {

@@ -12,6 +12,7 @@
 #include "platform/base/CodePages.h"
 #include "platform/base/Exception.h"
 #include "platform/base/FileSizeLimit.h"
+#include "platform/base/IsolatedNames.h"
 #include "platform/base/LastError.h"
 #include "unicode/Peers.h"
 #include "unicode/PlatformFamily.h"
@@ -168,7 +169,8 @@ TEST_F(TUniMemIniFileTest, FileThatVanishesBeforeItIsReadRaisesOpenError) {
     TUniMemIniFile ini(Name());
     ADD_FAILURE() << "no EWideFOpenError";
   } catch (const EWideFOpenError& e) {
-    EXPECT_EQ(e.WideMessage(), u"Cannot open file \"" + Name() + u"\". " + WideSysErrorMessage(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(e.WideMessage(),
+              u"Cannot open file \"" + Isolated(Name()) + u"\". " + WideSysErrorMessage(ERROR_FILE_NOT_FOUND));
   }
 }
 
@@ -179,7 +181,8 @@ TEST_F(TUniMemIniFileTest, UpdatingIntoAMissingFolderRaisesCreateError) {
     ini.UpdateFile();
     ADD_FAILURE() << "no EWideFCreateError";
   } catch (const EWideFCreateError& e) {
-    EXPECT_EQ(e.WideMessage(), u"Cannot create file \"" + name + u"\". " + WideSysErrorMessage(ERROR_PATH_NOT_FOUND));
+    EXPECT_EQ(e.WideMessage(),
+              u"Cannot create file \"" + Isolated(name) + u"\". " + WideSysErrorMessage(ERROR_PATH_NOT_FOUND));
   }
 }
 
@@ -200,7 +203,7 @@ TEST_F(TUniMemIniFileTest, AFifoNamedAsTheFileIsRefusedAndAFailedReloadChangesNo
     ADD_FAILURE() << "no EWideFOpenError";
   } catch (const EWideFOpenError& e) {
     EXPECT_EQ(e.WideMessage(),
-              u"Cannot open file \"" + Name("fifo.ini") + u"\". " + WideSysErrorMessage(ERROR_BAD_FILE_TYPE));
+              u"Cannot open file \"" + Isolated(Name("fifo.ini")) + u"\". " + WideSysErrorMessage(ERROR_BAD_FILE_TYPE));
   }
   WriteBytes(Path(), "[S]\r\nk=kept\r\n");
   WriteBytes(Path("good.ini"), "[S]\r\nk=good\r\n");
@@ -225,8 +228,8 @@ TEST_F(TUniMemIniFileTest, AnUpdateStoppedByTheFileSizeLimitLeavesTheFileWholeAn
       return Utf16LeBytes(e.WideMessage());
     }
   });
-  EXPECT_EQ(shown,
-            Utf16LeBytes(u"Cannot create file \"" + Name() + u"\". " + WideSysErrorMessage(ERROR_FILE_TOO_LARGE)));
+  EXPECT_EQ(shown, Utf16LeBytes(u"Cannot create file \"" + Isolated(Name()) + u"\". " +
+                                WideSysErrorMessage(ERROR_FILE_TOO_LARGE)));
   EXPECT_EQ(ReadBytes(Path()), before);
 }
 
