@@ -54,6 +54,24 @@ int32_t TRPPictureCrop::ShownHeightParts() const {
   return WholeSide - crop.Top - crop.Bottom;
 }
 
+TRect TRPPictureCrop::SourceRect(TSize ownPx) const {
+  const TRPPictureCrop crop = InRange();
+  const auto cut = [](int32_t sidePx, int32_t parts) {
+    return static_cast<int32_t>(Round(static_cast<double>(sidePx) * parts / WholeSide));
+  };
+  TRect source{cut(ownPx.cx, crop.Left), cut(ownPx.cy, crop.Top), ownPx.cx - cut(ownPx.cx, crop.Right),
+               ownPx.cy - cut(ownPx.cy, crop.Bottom)};
+  // A part narrower than a pixel shows the pixel it starts in.
+  const auto keepAPixel = [](int32_t& from, int32_t& to, int32_t sidePx) {
+    if (to > from || sidePx <= 0) return;
+    from = std::min(from, sidePx - 1);
+    to = from + 1;
+  };
+  keepAPixel(source.Left, source.Right, ownPx.cx);
+  keepAPixel(source.Top, source.Bottom, ownPx.cy);
+  return source;
+}
+
 int32_t TRPPictureCrop::ShownWidthPx(int32_t ownPx) const { return ShownPx(ownPx, ShownWidthParts()); }
 int32_t TRPPictureCrop::ShownHeightPx(int32_t ownPx) const { return ShownPx(ownPx, ShownHeightParts()); }
 

@@ -36,9 +36,14 @@ struct TRPPictureCrop {
   // positive, 0 otherwise.
   int32_t ShownWidthPx(int32_t ownPx) const;
   int32_t ShownHeightPx(int32_t ownPx) const;
+  // The part that shows of a picture of ownPx pixels: its sides rounded to whole pixels,
+  // at least one pixel each way (all of it without a crop).
+  TRect SourceRect(TSize ownPx) const;
 };
 
 // The box the whole picture takes when the part a crop leaves fills box (box itself
-// without a crop). Its sides are worked out in 64 bits and held within what a canvas
-// takes (±2^30), which only a part shown millions of pixels wide reaches.
+// without a crop), for a picture drawn whole through a clip of box (a metafile, whose
+// figures fall at any fraction of a pixel). Its sides are worked out in 64 bits and held
+// within what a canvas takes (±2^30), which only a part shown millions of pixels wide
+// reaches.
 TRect RPWholePictureBox(const TRect& box, const TRPPictureCrop& crop);

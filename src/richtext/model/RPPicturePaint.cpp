@@ -4,6 +4,7 @@
 #include "platform/base/ScopeExit.h"
 #include "platform/graphics/CanvasBlit.h"
 #include "platform/graphics/CanvasShapes.h"
+#include "platform/graphics/Metafile.h"
 #include "richtext/model/RPPictureItems.h"
 #include "richtext/model/RPScaling.h"
 #include "richtext/model/RPStyle.h"
@@ -30,30 +31,25 @@ void DrawItemStateFrames(TCanvas& canvas, int32_t x, int32_t y, int32_t width, i
                   y + h + 2 * s);
 }
 
-namespace {
-// Runs drawWhole with the box the whole picture takes so that the part crop leaves fills
-// box; a cropped picture is clipped to box, and the context's clip and drawing objects are
-// as they were afterwards, also when drawing raises.
-template <typename TDrawWhole>
-void DrawCropped(TCanvas& canvas, const TRect& box, const TRPPictureCrop& crop, TDrawWhole drawWhole) {
-  const TRPPictureCrop inRange = crop.InRange();
-  if (inRange.Empty()) {
-    drawWhole(box);
-    return;
-  }
-  HDC dc = canvas.Handle();
-  const int32_t saved = SaveDC(dc);
-  const TScopeExit restore([&] {
-    RestoreDC(dc, saved);
-    canvas.Refresh();
-  });
-  IntersectClipRect(dc, box.Left, box.Top, box.Right, box.Bottom);
-  drawWhole(RPWholePictureBox(box, inRange));
-}
-}  // namespace
-
 void TRPGraphicItemInfo::DrawShownPart(TCanvas& canvas, const TGraphic& graphic, const TRect& box) const {
-  DrawCropped(canvas, box, Crop, [&](const TRect& whole) { canvas.StretchDraw(whole, &graphic); });
+  const TRPPictureCrop crop = Crop.InRange();
+  if (crop.Empty()) {
+    canvas.StretchDraw(box, &graphic);
+  } else if (dynamic_cast<const TMetafile*>(&graphic)) {
+    // A drawing of records is played whole, stretched so that the part fills box, through
+    // a clip of box: its figures stand where they are at any fraction of its pixels.
+    HDC dc = canvas.Handle();
+    const int32_t saved = SaveDC(dc);
+    const TScopeExit restore([&] {
+      RestoreDC(dc, saved);
+      canvas.Refresh();
+    });
+    IntersectClipRect(dc, box.Left, box.Top, box.Right, box.Bottom);
+    canvas.StretchDraw(RPWholePictureBox(box, crop), &graphic);
+  } else {
+    // Pixels are taken from the part alone, none from beyond its edges.
+    canvas.StretchDrawPart(box, &graphic, crop.SourceRect({graphic.Width(), graphic.Height()}));
+  }
 }
 
 void TRPGraphicItemInfo::Paint(int32_t x, int32_t y, TCanvas& canvas, uint32_t drawState,
@@ -65,12 +61,10 @@ void TRPGraphicItemInfo::Paint(int32_t x, int32_t y, TCanvas& canvas, uint32_t d
   } else if (const auto* copy = dynamic_cast<const TBitmap*>(ImageCopy.get())) {
     // The palette copy is blitted as it is (SRCCOPY): no transparency.
     if (!copy->Empty()) {
-      const bool sized = IsStretched() || !Crop.InRange().Empty();
-      const TRect dest = sized ? box : Bounds(x + s, y + s, copy->Width(), copy->Height());
+      const TRPPictureCrop crop = Crop.InRange();
+      const TRect dest = IsStretched() || !crop.Empty() ? box : Bounds(x + s, y + s, copy->Width(), copy->Height());
       canvas.Changing();
-      DrawCropped(canvas, dest, Crop, [&](const TRect& whole) {
-        DrawBitmapPixels(*canvas.Handle(), whole, *copy, Rect(0, 0, copy->Width(), copy->Height()), std::nullopt);
-      });
+      DrawBitmapPixels(*canvas.Handle(), dest, *copy, crop.SourceRect({copy->Width(), copy->Height()}), std::nullopt);
       canvas.Changed();
     }
   } else if (const TGraphic* graphic = ImageCopy ? ImageCopy.get() : Image.get()) {

@@ -12,6 +12,7 @@
 #include "RPPictureTestData.h"
 #include "RPTestCanvas.h"
 #include "platform/base/Streams.h"
+#include "platform/graphics/Metafile.h"
 #include "richtext/model/RPPictureItems.h"
 #include "richtext/model/RPStyle.h"
 
@@ -106,6 +107,32 @@ TEST(RPPictureCrop, APictureShowsThePartItsCropLeavesOnTheScreen) {
   auto copied = WhitePage(8, 4);
   item->Paint(0, 0, *copied->Canvas(), 0, sheet);
   EXPECT_EQ(Letters(*copied), (std::vector<std::string>(4, "GGGGBBBB")));
+}
+
+// A metafile is played whole, stretched so that its part fills the box, through a clip of
+// the box: its left half cut off, its red half shows nowhere.
+TEST(RPPictureCrop, AMetafileShowsThePartItsCropLeaves) {
+  TRPStyle sheet(nullptr);
+  auto metafile = std::make_unique<TMetafile>();
+  {
+    TMetafileCanvas canvas(*metafile, 20, 10);
+    canvas.Brush().SetColor(clRed);
+    canvas.FillRect(Rect(0, 0, 10, 10));
+    canvas.Brush().SetColor(clBlue);
+    canvas.FillRect(Rect(10, 0, 20, 10));
+    canvas.Close();
+  }
+  TRPGraphicItemInfo item(nullptr, std::move(metafile), rpvaBaseline);
+  item.Spacing = 0;
+  item.Crop = TRPPictureCrop{50'000, 0, 0, 0};
+  item.ImageWidth = 4;
+  item.ImageHeight = 2;
+  auto page = WhitePage(8, 4);
+  item.Paint(2, 1, *page->Canvas(), 0, sheet);
+  EXPECT_EQ(Letters(*page), (std::vector<std::string>{"........", "..BBBB..", "..BBBB..", "........"}));
+  auto printed = WhitePage(12, 4);
+  item.Print(*printed->Canvas(), 0, 0, TRPResolution{96, 96, 288, 288, 0, 0});  // three times as many pixels
+  EXPECT_EQ(Letters(*printed), (std::vector<std::string>(4, "BBBBBBBBBBBB")));
 }
 
 TEST(RPPictureCrop, APictureShowsThePartItsCropLeavesOnPages) {
