@@ -12,7 +12,8 @@
 // ParseStream never raises: every failure ends the parse with a TRPRTFErrorCode, an
 // exception raised by an event handler gives rtf_ec_Aborted, any other exception
 // rtf_ec_Exception. The tables keep their contents after a parse until the next parse or
-// the reader's destruction.
+// the reader's destruction. A picture whose data does not decode is no failure: it is
+// reported without a graphic, as one of a kind that gives none.
 //
 // Untrusted input is bounded by `Limits` (RPRTFLimits.h). Field pictures
 // (INCLUDEPICTURE, IMPORT) are read from local files only when `AllowFieldPictureFiles`
