@@ -72,9 +72,11 @@ public:
   void SaveToClipboardFormat(uint16_t& format, std::unique_ptr<TBitmap>& data, HPALETTE& palette) const override;
   void LoadFromClipboardFormat(uint16_t format, const TBitmap& data, HPALETTE palette) override;
 
-  // Paints the image into rect of the canvas (nearest pixel when the sizes differ),
-  // leaving out the transparent colour or blending by alpha over what the canvas holds.
+  // Paints the image, or its part source, into rect of the canvas (nearest pixel when
+  // the sizes differ), leaving out the transparent colour or blending by alpha over what
+  // the canvas holds.
   void Draw(TCanvas& canvas, const TRect& rect) const override;
+  void DrawPart(TCanvas& canvas, const TRect& rect, const TRect& source) const override;
 
   // The colour of a pixel (0 outside the image); setting outside does nothing. Palette
   // and gray images take the nearest entry of their colour table.

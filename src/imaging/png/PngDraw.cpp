@@ -91,16 +91,21 @@ void TPNGObject::SetPixel(int32_t x, int32_t y, TColor colour) {
 
 void TPNGObject::Draw(TCanvas& canvas, const TRect& rect) const {
   if (Empty()) return;
+  DrawPart(canvas, rect, Rect(0, 0, Width(), Height()));
+}
+
+void TPNGObject::DrawPart(TCanvas& canvas, const TRect& rect, const TRect& source) const {
+  if (Empty()) return;
   const TChunkIHDR& header = HeaderChunk();
   if (TransparencyKind() == ptmNone) {
-    canvas.StretchDraw(rect, &header.Raster);
+    canvas.StretchDrawPart(rect, &header.Raster, source);
     return;
   }
   const int32_t width = rect.Width(), height = rect.Height();
-  if (width <= 0 || height <= 0) return;
+  if (width <= 0 || height <= 0 || IsRectEmpty(source)) return;
   // The canvas under rect, blended with the image (nearest source pixel) and put back:
   // each component (S × A + D × (255 − A) + 255) >> 8, which keeps D at A = 0 and gives S
-  // at A = 255.
+  // at A = 255. Source pixels outside the image are left out.
   TBitmap under;
   under.SetPixelFormat(pf24bit);
   under.SetSize(width, height);
@@ -108,15 +113,18 @@ void TPNGObject::Draw(TCanvas& canvas, const TRect& rect) const {
   const int32_t bits = header.RasterBits();
   const auto colors = header.Raster.ColorTable();
   const TChunktRNS* key = ItemFromClass<TChunktRNS>();
+  const auto imageWidth = static_cast<int32_t>(header.Width), imageHeight = static_cast<int32_t>(header.Height);
   for (int32_t ty = 0; ty < height; ++ty) {
-    const auto sy = static_cast<int32_t>(int64_t{ty} * header.Height / height);
-    const uint8_t* source = header.Raster.ScanLine(sy);
+    const auto sy = source.Top + static_cast<int32_t>(int64_t{ty} * source.Height() / height);
+    if (sy < 0 || sy >= imageHeight) continue;
+    const uint8_t* pixels = header.Raster.ScanLine(sy);
     uint8_t* target = under.ScanLine(ty);
     for (int32_t tx = 0; tx < width; ++tx) {
-      const auto sx = static_cast<int32_t>(int64_t{tx} * header.Width / width);
+      const auto sx = source.Left + static_cast<int32_t>(int64_t{tx} * source.Width() / width);
+      if (sx < 0 || sx >= imageWidth) continue;
       const uint32_t a = AlphaAt(*this, header, key, sx, sy);
       if (a == 0) continue;
-      const TRgb s = ReadPixelRgb(source, sx, bits, colors);
+      const TRgb s = ReadPixelRgb(pixels, sx, bits, colors);
       const TRgb d = ReadPixelRgb(target, tx, 24, {});
       auto mix = [a](uint8_t sc, uint8_t dc) { return static_cast<uint8_t>((sc * a + dc * (255 - a) + 255) >> 8); };
       WritePixelRgb(target, tx, 24, TRgb{mix(s.R, d.R), mix(s.G, d.G), mix(s.B, d.B)});

@@ -119,10 +119,22 @@ void TCanvas::StretchDraw(const TRect& rect, const TGraphic* graphic) {
     graphic->Draw(*this, rect);
     return;
   }
+  DrawBitmapPart(rect, *source, Rect(0, 0, source->Width(), source->Height()));
+}
+
+void TCanvas::StretchDrawPart(const TRect& rect, const TGraphic* graphic, const TRect& source) {
+  if (!graphic || graphic->Empty() || !FBitmap) return;
+  if (const auto* bitmap = dynamic_cast<const TBitmap*>(graphic))
+    DrawBitmapPart(rect, *bitmap, source);
+  else
+    graphic->DrawPart(*this, rect, source);
+}
+
+void TCanvas::DrawBitmapPart(const TRect& rect, const TBitmap& bitmap, const TRect& source) {
   Changing();
   std::optional<TColor> transparent;
-  if (source->Transparent()) transparent = source->TransparentColor();
-  DrawBitmapPixels(*Handle(), rect, *source, Rect(0, 0, source->Width(), source->Height()), transparent);
+  if (bitmap.Transparent()) transparent = bitmap.TransparentColor();
+  DrawBitmapPixels(*Handle(), rect, bitmap, source, transparent);
   Changed();
 }
 

@@ -71,6 +71,9 @@ public:
   // Null or empty graphics draw nothing, nor does a canvas without a bitmap.
   void Draw(int32_t x, int32_t y, const TGraphic* graphic);
   void StretchDraw(const TRect& rect, const TGraphic* graphic);
+  // The part source (a rectangle of the graphic's own pixels) stretched into rect, as
+  // StretchDraw draws the whole (TGraphic::DrawPart).
+  void StretchDrawPart(const TRect& rect, const TGraphic* graphic, const TRect& source);
   // Copies a rectangle of another canvas's pixels into `dest` (nearest pixel; CanvasBlit.h).
   void CopyRect(const TRect& dest, TCanvas* canvas, const TRect& source);
 
@@ -94,6 +97,10 @@ public:
   std::function<void()> OnChange;
 
 private:
+  // The part source of a bitmap's pixels stretched into rect, its transparent colour left
+  // undrawn.
+  void DrawBitmapPart(const TRect& rect, const TBitmap& bitmap, const TRect& source);
+
   TBitmap* FBitmap;
   std::unique_ptr<TDeviceContext> FDc;
   TFont FFont;

@@ -31,6 +31,12 @@ void TGraphic::Draw(TCanvas& canvas, const TRect& rect) const {
   canvas.StretchDraw(rect, &converted);
 }
 
+void TGraphic::DrawPart(TCanvas& canvas, const TRect& rect, const TRect& source) const {
+  TBitmap converted;
+  converted.Assign(this);
+  canvas.StretchDrawPart(rect, &converted, source);
+}
+
 void TGraphic::SaveToClipboardFormat(uint16_t& format, std::unique_ptr<TBitmap>& data, HPALETTE& palette) const {
   auto bitmap = std::make_unique<TBitmap>();
   bitmap->Assign(this);

@@ -86,6 +86,12 @@ public:
   // paints a bitmap copy of itself (raising what that assignment raises); a graphic with
   // transparency the copy cannot keep composites itself over what the canvas holds.
   virtual void Draw(TCanvas& canvas, const TRect& rect) const;
+  // Paints the part source of the graphic (a rectangle of its own pixels, within Width x
+  // Height) stretched into rect, as Draw paints the whole: pixel (x, y) of rect takes
+  // source's pixel (x * source width / rect width, y * source height / rect height) from
+  // source's top left, and nothing outside source is painted. This class paints that part
+  // of a bitmap copy of itself (raising what that assignment raises).
+  virtual void DrawPart(TCanvas& canvas, const TRect& rect, const TRect& source) const;
 
   // The graphic as the clipboard takes it: a format and its data. This class gives
   // CF_BITMAP, a bitmap of the picture (raising what drawing it raises); no palette, as

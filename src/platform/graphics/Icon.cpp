@@ -231,7 +231,13 @@ void TIcon::SaveToStream(TStream& stream) const {
 }
 
 void TIcon::Draw(TCanvas& canvas, const TRect& rect) const {
-  if (FCurrent < 0 || IsRectEmpty(rect) || !canvas.Bitmap()) return;
+  if (FCurrent < 0) return;
+  const TIconEntry& e = FEntries[static_cast<size_t>(FCurrent)];
+  DrawPart(canvas, rect, Rect(0, 0, e.Width, e.Height));
+}
+
+void TIcon::DrawPart(TCanvas& canvas, const TRect& rect, const TRect& source) const {
+  if (FCurrent < 0 || IsRectEmpty(rect) || IsRectEmpty(source) || !canvas.Bitmap()) return;
   const TIconEntry& e = FEntries[static_cast<size_t>(FCurrent)];
   canvas.Changing();
   TDeviceContext& dc = *canvas.Handle();
@@ -241,9 +247,11 @@ void TIcon::Draw(TCanvas& canvas, const TRect& rect) const {
   IntersectRect(&visible, device, target.Clip());
   const TBitmap& dest = *canvas.Bitmap();
   for (int32_t y = visible.Top; y < visible.Bottom; ++y) {
-    const int32_t sy = static_cast<int32_t>(int64_t{y - device.Top} * e.Height / device.Height());
+    const int32_t sy = source.Top + static_cast<int32_t>(int64_t{y - device.Top} * source.Height() / device.Height());
+    if (sy < 0 || sy >= e.Height) continue;
     for (int32_t x = visible.Left; x < visible.Right; ++x) {
-      const int32_t sx = static_cast<int32_t>(int64_t{x - device.Left} * e.Width / device.Width());
+      const int32_t sx = source.Left + static_cast<int32_t>(int64_t{x - device.Left} * source.Width() / device.Width());
+      if (sx < 0 || sx >= e.Width) continue;
       const uint32_t a = e.Alpha[static_cast<size_t>(sy) * static_cast<size_t>(e.Width) + static_cast<size_t>(sx)];
       if (a == 0) continue;
       const uint32_t s = static_cast<uint32_t>(e.Image->PixelColor(sx, sy));

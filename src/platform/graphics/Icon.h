@@ -63,9 +63,10 @@ public:
   // The bytes as loaded.
   void SaveToStream(TStream& stream) const override;
 
-  // The chosen entry, stretched into rect (nearest pixel), blended over the canvas by
-  // its alpha.
+  // The chosen entry, or its part source, stretched into rect (nearest pixel), blended
+  // over the canvas by its alpha.
   void Draw(TCanvas& canvas, const TRect& rect) const override;
+  void DrawPart(TCanvas& canvas, const TRect& rect, const TRect& source) const override;
 
   // An icon is copied; a bitmap made from an icon is the chosen entry over white.
   void Assign(const TPersistent& source) override;

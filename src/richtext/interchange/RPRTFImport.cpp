@@ -9,6 +9,7 @@
 #include "platform/base/Numbers.h"
 #include "platform/base/TextUtils.h"
 #include "richtext/interchange/RPRTFFields.h"
+#include "richtext/interchange/RPRTFPictureSize.h"
 #include "richtext/model/RPPictureItems.h"
 #include "richtext/model/RPScaling.h"
 #include "richtext/model/RPStringHelpers.h"
@@ -227,6 +228,7 @@ void TRPRTFImport::ImportPicture(const AnsiString& location, std::unique_ptr<TGr
 void TRPRTFImport::NewPicture(TRPRTFPicture* rtfPicture, std::unique_ptr<TGraphic>& graphic, TRPRTFPosition position,
                               const AnsiString& fileName, bool& inserted) {
   inserted = false;
+  const bool standIn = !graphic;
   if (!graphic) {
     // A shape picture without a graphic leaves the place to its \nonshppict alternative.
     if (rtfPicture && rtfPicture->ShpPict) return;
@@ -262,22 +264,17 @@ void TRPRTFImport::NewPicture(TRPRTFPicture* rtfPicture, std::unique_ptr<TGraphi
   item->Hint = hint;
 
   if (auto* picture = dynamic_cast<TRPGraphicItemInfo*>(item.get()); picture && picture->Image) {
-    // Every picture is shown at the size the document gives it: its goal size on each
-    // axis that has one, else its own, times its scale. A bitmap shown at its own size
-    // stays unstretched; a metafile keeps the size it is given.
+    // Every picture is shown at the size the document gives it and shows the part its
+    // crops leave (RPRTFPictureSize.h). A bitmap shown whole at its own size stays
+    // unstretched; a metafile keeps the size it is given.
     if (rtfPicture) {
       const TGraphic& image = *picture->Image;
-      const int32_t width = rtfPicture->SuggestedWidth > 0 ? rtfPicture->SuggestedWidth : image.Width();
-      const int32_t height = rtfPicture->SuggestedHeight > 0 ? rtfPicture->SuggestedHeight : image.Height();
-      auto scaled = [](int32_t size, int32_t percent) {
-        return static_cast<int32_t>(Round(std::clamp(size / 100.0 * percent, 0.0, double{RPRTFMaxPixels})));
-      };
-      const int32_t shownWidth = scaled(width, rtfPicture->PicScaleX);
-      const int32_t shownHeight = scaled(height, rtfPicture->PicScaleY);
+      const TRPRTFShownPicture shown = RTFShownPicture(*rtfPicture, image, standIn, FPixelsPerTwip * 1440);
       const bool metafile = rtfPicture->PicType == rtf_pict_WMF || rtfPicture->PicType == rtf_pict_EMF;
-      if (metafile || shownWidth != image.Width() || shownHeight != image.Height()) {
-        picture->ImageWidth = shownWidth;
-        picture->ImageHeight = shownHeight;
+      if (metafile || !shown.Crop.Empty() || shown.ShownPx.cx != image.Width() || shown.ShownPx.cy != image.Height()) {
+        picture->ImageWidth = shown.ShownPx.cx;
+        picture->ImageHeight = shown.ShownPx.cy;
+        picture->Crop = shown.Crop;
       }
     }
     if (FProps.StoreImagesFileNames) picture->ImageFileName = fileName;

@@ -103,10 +103,6 @@ struct TTableInfo {
   bool AlignmentGiven = false;
 };
 
-// The longest length in pixels the import makes of a length in twips (or of a picture's
-// size): lengths that RTF gives as any 32-bit number stay summable.
-inline constexpr int32_t RPRTFMaxPixels = 1 << 24;
-
 class TRPRTFImport {
 public:
   TRPRTFImport(TRPRTFReaderProperties& props, TCustomRPData& data, TRPStyle& style, TRPRTFReader& reader,

@@ -18,6 +18,10 @@
 
 #include <cstdint>
 
+// The longest length in pixels the import makes of a length in twips (or of a picture's
+// size): lengths that RTF gives as any 32-bit number stay summable.
+inline constexpr int32_t RPRTFMaxPixels = 1 << 24;
+
 struct TRPRTFLimits {
   // Every "{" keeps a copy of the formatting state until its "}". Word processors nest a
   // few dozen groups, but mail programs leave one open per HTML tag of a letter, thousands

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "imaging/png/PngCodec.h"
@@ -164,11 +165,59 @@ void AdmitJpeg(std::span<const uint8_t> jpeg, const TRPRTFRasterAdmit& admit) {
   }
 }
 
-std::unique_ptr<TGraphic> LoadPng(TStream& stream) {
+// A PNG's chunks up to the end of its image data (the first run of IDAT chunks, each
+// whole) and an IEND after them; nothing when the image data is not whole in the bytes,
+// or when the image data is followed by IEND alone already.
+std::optional<std::vector<uint8_t>> PngCutAfterImageData(std::span<const uint8_t> png) {
+  // IEND: no data, its type, the CRC of its type.
+  static constexpr std::array<uint8_t, PngChunkFramingBytes> kIend = {0,   0,   0,    0,    'I',  'E',
+                                                                      'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+  if (png.size() < PngSignature.size() || !std::equal(PngSignature.begin(), PngSignature.end(), png.begin()))
+    return std::nullopt;
+  size_t at = PngSignature.size();
+  size_t imageDataEnd = 0;
+  while (png.size() - at >= PngChunkFramingBytes) {
+    const uint64_t chunkEnd = at + PngChunkFramingBytes + uint64_t{LoadBE32(png.data() + at)};
+    const bool imageData = std::memcmp(png.data() + at + PngChunkLengthBytes, "IDAT", PngChunkTypeBytes) == 0;
+    if (imageDataEnd != 0 && !imageData) break;  // past the image data
+    if (chunkEnd > png.size()) return std::nullopt;
+    if (imageData) imageDataEnd = static_cast<size_t>(chunkEnd);
+    at = static_cast<size_t>(chunkEnd);
+  }
+  if (imageDataEnd == 0) return std::nullopt;
+  const std::span<const uint8_t> rest = png.subspan(imageDataEnd);
+  if (std::equal(rest.begin(), rest.end(), kIend.begin(), kIend.end())) return std::nullopt;
+  std::vector<uint8_t> cut(png.begin(), png.begin() + static_cast<ptrdiff_t>(imageDataEnd));
+  cut.insert(cut.end(), kIend.begin(), kIend.end());
+  return cut;
+}
+
+std::span<const uint8_t> BytesOf(TMemoryStream& stream) {
+  return {static_cast<const uint8_t*>(stream.Memory()), static_cast<size_t>(stream.Size())};
+}
+
+// The PNG the whole stream holds.
+std::unique_ptr<TGraphic> LoadPng(TMemoryStream& stream) {
   TGraphicClass pngClass = FindGraphicClass(TPNGObject::ClassInfo.ClassName);
   if (!pngClass) return nullptr;
   std::unique_ptr<TGraphic> graphic = pngClass->Create();
-  graphic->LoadFromStream(stream);
+  stream.SetPosition(0);
+  try {
+    graphic->LoadFromStream(stream);
+  } catch (const Exception&) {
+    // A picture whose image data is whole shows its image though what follows it is
+    // damaged (the CRC of IEND wrong, as some writers leave it, or the file cut off after
+    // the image data): the decoder, which takes no fault anywhere, is given the chunks up
+    // to the image data's end and a sound IEND. A fault before the end of the image data
+    // still refuses the picture.
+    const std::optional<std::vector<uint8_t>> cut = PngCutAfterImageData(BytesOf(stream));
+    if (!cut) throw;
+    TMemoryStream cutStream;
+    cutStream.WriteBuffer(cut->data(), static_cast<int32_t>(cut->size()));
+    cutStream.SetPosition(0);
+    graphic = pngClass->Create();
+    graphic->LoadFromStream(cutStream);
+  }
   return graphic;
 }
 
@@ -176,10 +225,6 @@ std::unique_ptr<TGraphic> LoadJpeg(TStream& stream) {
   auto jpeg = std::make_unique<TJPEGImage>();
   jpeg->LoadFromStream(stream);
   return jpeg;
-}
-
-std::span<const uint8_t> BytesOf(TMemoryStream& stream) {
-  return {static_cast<const uint8_t*>(stream.Memory()), static_cast<size_t>(stream.Size())};
 }
 
 // \wmetafile data: the records of a Windows metafile, sized as the mapping mode says.
@@ -250,11 +295,10 @@ std::unique_ptr<TGraphic> LoadRTFPictureGraphic(TRPRTFPicture& picture, int64_t 
 }
 
 std::unique_ptr<TGraphic> LoadPictureFileGraphic(std::span<const uint8_t> bytes, const TRPRTFRasterAdmit& admit) {
-  static const uint8_t png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   TMemoryStream stream;
   stream.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
   stream.SetPosition(0);
-  if (bytes.size() >= sizeof png && std::equal(std::begin(png), std::end(png), bytes.begin())) {
+  if (bytes.size() >= PngSignature.size() && std::equal(PngSignature.begin(), PngSignature.end(), bytes.begin())) {
     AdmitPng(bytes, admit);
     return LoadPng(stream);
   }

@@ -1,7 +1,9 @@
 // Graphics of RTF pictures by their kind, and of picture files by their signature.
 //
 // Every loader reads borrowed bytes, checks each size against the data before it
-// allocates, and raises EInvalidGraphic for data that does not hold what its kind says.
+// allocates, and raises EInvalidGraphic (or the decoder's own error) for data that does
+// not hold what its kind says. A PNG whose image data is whole shows its image though the
+// chunks after it are damaged (a wrong CRC of IEND, the end cut off).
 // Metafiles become TMetafile graphics; a Windows metafile that just draws one bitmap can
 // give that bitmap instead (ExtractMetafileBitmaps).
 #pragma once

@@ -404,6 +404,12 @@ public:
   int32_t PicHGoal = 0;
   int32_t PicScaleX = 100;  // percent
   int32_t PicScaleY = 100;
+  // What is cut off each side, in twips of the goal size (of the picture's own size
+  // without one); 0 = none.
+  int32_t PicCropL = 0;
+  int32_t PicCropT = 0;
+  int32_t PicCropR = 0;
+  int32_t PicCropB = 0;
   int32_t WBMWidthBytes = 0;
   int32_t WBMBitsPixel = 1;
   int32_t WBMPlanes = 1;

@@ -264,6 +264,7 @@ TRPRTFErrorCode TRPRTFReader::ParseKeyword() {
   AnsiString keyword;
   int32_t param = 0;
   bool fParam = false;
+  bool paramInRange = true;
   if (!IsAsciiLetter(ch)) {
     keyword.assign(1, static_cast<char>(ch));
   } else {
@@ -285,6 +286,7 @@ TRPRTFErrorCode TRPRTFReader::ParseKeyword() {
       more = GetChar(ch);
     }
     if (negative) value = -value;
+    paramInRange = value >= INT32_MIN && value <= INT32_MAX;
     param = static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
     if (more && ch != ' ') UnGetChar(ch);
     if (FPendingCode != rtf_ec_OK) return FPendingCode;
@@ -322,7 +324,9 @@ TRPRTFErrorCode TRPRTFReader::ParseKeyword() {
     case rtf_kwd_Dest:
       return ChangeDest(static_cast<TRPRTFDestination>(symbol->Index));
     case rtf_kwd_Prop: {
-      const int32_t value = (symbol->ForceDefValue || !fParam) ? symbol->DefValue : param;
+      // A value beyond the 32-bit range is none a property can take: the word takes its
+      // default, as readers of RTF pass such a value over (a goal of 2^31 twips is none).
+      const int32_t value = (symbol->ForceDefValue || !fParam || !paramInRange) ? symbol->DefValue : param;
       if (symbol->Group == rtf_grp_Char && FState->Destination == rdsNorm) {
         const Code code = FlushOutput(0);
         if (code != rtf_ec_OK) return code;

@@ -12,7 +12,8 @@
 // ParseStream never raises: every failure ends the parse with a TRPRTFErrorCode, an
 // exception raised by an event handler gives rtf_ec_Aborted, any other exception
 // rtf_ec_Exception. The tables keep their contents after a parse until the next parse or
-// the reader's destruction.
+// the reader's destruction. A picture whose data does not decode is no failure: it is
+// reported without a graphic, as one of a kind that gives none.
 //
 // Untrusted input is bounded by `Limits` (RPRTFLimits.h). Field pictures
 // (INCLUDEPICTURE, IMPORT) are read from local files only when `AllowFieldPictureFiles`
@@ -220,9 +221,8 @@ private:
   // An alternative (\nonshppict, \shprslt) starts: read unless the picture before it was
   // inserted.
   Code StartAlternative();
-  // Admits a raster about to be decoded: refused (EInvalidGraphic, FPictureRefused set)
-  // when its data cannot fill more than a small part of it or the pixels charged for it
-  // do not fit in the budget.
+  // Admits a raster about to be decoded: refused (EInvalidGraphic) when its data cannot fill more than a small part of
+  // it or the pixels charged for it do not fit in the budget.
   void AdmitRaster(int64_t declaredPx, int64_t fillablePx, int64_t chargedPx);
   // The picture being reported goes without its graphic: what it took of the budget
   // comes back.
@@ -300,10 +300,8 @@ private:
   Code FPendingCode = rtf_ec_OK;
   TRPRTFBudget FBudget;
   TRPRTFFolds FFolds;
-  // Pixels of the picture being reported that AdmitRaster took from the budget already,
-  // and whether it refused one of its rasters.
+  // Pixels of the picture being reported that AdmitRaster took from the budget already.
   int64_t FPictureAdmittedPx = 0;
-  bool FPictureRefused = false;
   // The hex decoding buffer of pictures, written to the data when full.
   std::vector<uint8_t> FPictureHex;
 

@@ -26,7 +26,6 @@ TRPRTFErrorCode TRPRTFReader::StartPicture() {
   FPictureHex.clear();
   FDibHeaderOffset = -1;
   FPictureAdmittedPx = 0;
-  FPictureRefused = false;
   if (OnNewPicture) {
     FPicture = std::make_unique<TRPRTFPicture>();
     FPicture->ShpPict = shape;
@@ -49,9 +48,10 @@ TRPRTFErrorCode TRPRTFReader::EndPicture() {
                                       AdmitRaster(declaredPx, fillablePx, chargedPx);
                                     });
   } catch (...) {
-    // A picture larger than the document's size allows is left out, as one of a kind
-    // that gives no graphic is; data that is no picture ends the parse.
-    if (!FPictureRefused) return rtf_ec_InvalidPicture;
+    // Data that does not decode (damaged, cut short, or of another kind than the picture
+    // says) gives no graphic, as a picture larger than the document's size allows and one
+    // of a kind that gives none: the document keeps its text, and the picture stands as
+    // the invalid picture at the size it states, or its alternative stands for it.
     DropPictureGraphic(graphic);
   }
   // A shape gives each image it holds once: a picture frame's text box that shows the
@@ -75,10 +75,12 @@ TRPRTFErrorCode TRPRTFReader::EndPicture() {
     }
   }
   // Each goal gives the size along its own axis (a side without one, or with one of no
-  // length, keeps the picture's own), as readers of RTF take them.
+  // length, keeps the picture's own), as readers of RTF take them; a positive goal shows
+  // at least a pixel.
   const auto goalPixels = [this](int32_t twips) {
     if (twips <= 0) return 0;
-    return static_cast<int32_t>(std::min<int64_t>(Round(static_cast<double>(twips) * PixelsPerInch / 1440), INT32_MAX));
+    const double pixels = std::min(static_cast<double>(twips) * PixelsPerInch / 1440, double{RPRTFMaxPixels});
+    return std::max<int32_t>(1, static_cast<int32_t>(Round(pixels)));
   };
   picture->SuggestedWidth = goalPixels(picture->PicWGoal);
   picture->SuggestedHeight = goalPixels(picture->PicHGoal);
@@ -112,17 +114,14 @@ TRPRTFErrorCode TRPRTFReader::StartAlternative() {
 
 void TRPRTFReader::AdmitRaster(int64_t declaredPx, int64_t fillablePx, int64_t chargedPx) {
   const int64_t divisor = std::max(Limits.PictureFillDivisor, 1);
-  if (fillablePx < declaredPx / divisor || !FBudget.SpendPicturePixels(chargedPx)) {
-    FPictureRefused = true;
+  if (fillablePx < declaredPx / divisor || !FBudget.SpendPicturePixels(chargedPx))
     throw EInvalidGraphic(SInvalidBitmap);
-  }
   FPictureAdmittedPx += chargedPx;
 }
 
 void TRPRTFReader::DropPictureGraphic(std::unique_ptr<TGraphic>& graphic) {
   graphic.reset();
   FBudget.ReturnPicturePixels(std::exchange(FPictureAdmittedPx, 0));
-  FPictureRefused = false;
 }
 
 TRPRTFErrorCode TRPRTFReader::ReportPicture(TRPRTFPicture* picture, std::unique_ptr<TGraphic> graphic,

@@ -438,6 +438,10 @@ TRPRTFErrorCode TRPRTFReader::ApplyNormalProperty(TRPRTFProperty property, int32
     case ripPicScaleY:
     case ripPicGoalWidth:
     case ripPicGoalHeight:
+    case ripPicCropLeft:
+    case ripPicCropTop:
+    case ripPicCropRight:
+    case ripPicCropBottom:
     case ripPicWidthBytes:
     case ripPicBitsPerPixel:
     case ripPicPlanes:
@@ -681,6 +685,18 @@ TRPRTFErrorCode TRPRTFReader::ApplyPictureProperty(TRPRTFProperty property, int3
       break;
     case ripPicGoalHeight:
       picture.PicHGoal = value;
+      break;
+    case ripPicCropLeft:
+      picture.PicCropL = value;
+      break;
+    case ripPicCropTop:
+      picture.PicCropT = value;
+      break;
+    case ripPicCropRight:
+      picture.PicCropR = value;
+      break;
+    case ripPicCropBottom:
+      picture.PicCropB = value;
       break;
     case ripPicWidthBytes:
       picture.WBMWidthBytes = value;

@@ -288,6 +288,10 @@ constexpr TRPRTFsymbol StoredSymbols[] = {
     Prop("picscaley", 100, ripPicScaleY),
     Prop("picwgoal", 0, ripPicGoalWidth),
     Prop("pichgoal", 0, ripPicGoalHeight),
+    Prop("piccropl", 0, ripPicCropLeft),
+    Prop("piccropt", 0, ripPicCropTop),
+    Prop("piccropr", 0, ripPicCropRight),
+    Prop("piccropb", 0, ripPicCropBottom),
     Prop("wbmwidthbytes", 0, ripPicWidthBytes),
     Prop("wbmbitspixel", 1, ripPicBitsPerPixel),
     Prop("wbmplanes", 1, ripPicPlanes),
@@ -423,7 +427,7 @@ constexpr TRPRTFsymbol StoredSymbols[] = {
     Prop("richpanecbh", 0, ripCellBestHeightPx),
     Prop("richpanetbw", 0, ripRowBestWidthPx),
 };
-static_assert(std::size(StoredSymbols) == RPRTFSymbolCount, "the reader knows 362 control words");
+static_assert(std::size(StoredSymbols) == RPRTFSymbolCount, "the reader knows 366 control words");
 
 // The working copy, sorted in place once.
 std::array<TRPRTFsymbol, RPRTFSymbolCount> Symbols = std::to_array(StoredSymbols);

@@ -238,6 +238,10 @@ enum TRPRTFProperty : int32_t {
   ripCellBestWidthPx = 165,
   ripCellBestHeightPx = 166,
   ripRowBestWidthPx = 167,
+  ripPicCropLeft = 168,
+  ripPicCropTop = 169,
+  ripPicCropRight = 170,
+  ripPicCropBottom = 171,
 };
 
 // One row of the table, fields in the order of the stored record.
@@ -250,7 +254,7 @@ struct TRPRTFsymbol {
   TRPRTFPropertyGroup Group;
 };
 
-inline constexpr int32_t RPRTFSymbolCount = 362;
+inline constexpr int32_t RPRTFSymbolCount = 366;
 
 // Sorts the table on the first call of the process (later calls do nothing); safe to
 // call from several threads.

@@ -30,14 +30,16 @@ enum TRPRTFParseMode : uint8_t { rtf_rds_Normal = 0, rtf_rds_Binary = 1, rtf_rds
 // The result of TRPRTFReader::ParseStream; the first step that fails stops the parse.
 enum TRPRTFErrorCode : int32_t {
   rtf_ec_OK = 0,
-  rtf_ec_StackUnderflow = 1,   // "}" without an open group
-  rtf_ec_StackOverflow = 2,    // no new group state (also: nesting deeper than the limit)
-  rtf_ec_UnmatchedBrace = 3,   // the data ends inside an open group
-  rtf_ec_InvalidHex = 4,       // no hex digit after \'
-  rtf_ec_BadTable = 5,         // a table row the reader does not handle
-  rtf_ec_Assertion = 6,        // invalid parse mode
-  rtf_ec_EndOfFile = 7,        // the data ends right after a backslash
-  rtf_ec_Exception = 9,        // an exception escaped the parse
-  rtf_ec_InvalidPicture = 10,  // invalid picture, object or \bin data, or \pict in a picture
-  rtf_ec_Aborted = 11,         // an event handler raised
+  rtf_ec_StackUnderflow = 1,  // "}" without an open group
+  rtf_ec_StackOverflow = 2,   // no new group state (also: nesting deeper than the limit)
+  rtf_ec_UnmatchedBrace = 3,  // the data ends inside an open group
+  rtf_ec_InvalidHex = 4,      // no hex digit after \'
+  rtf_ec_BadTable = 5,        // a table row the reader does not handle
+  rtf_ec_Assertion = 6,       // invalid parse mode
+  rtf_ec_EndOfFile = 7,       // the data ends right after a backslash
+  rtf_ec_Exception = 9,       // an exception escaped the parse
+  // Picture or object data past its limit, object data that is no hex, a \bin count the
+  // data does not hold, or \pict in a picture (picture data that does not decode is none).
+  rtf_ec_InvalidPicture = 10,
+  rtf_ec_Aborted = 11,  // an event handler raised
 };

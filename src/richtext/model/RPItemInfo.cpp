@@ -17,10 +17,11 @@
 namespace {
 
 // Property names by code (index 0: the unknown code).
-constexpr std::array<AnsiStringView, 15> IntPropertyNames = {
-    "",           "vshift",    "vshiftabs",       "width",   "height",    "transparent",
-    "tmode",      "tcolor",    "minheightonpage", "spacing", "resizable", "unremovable",
-    "nohtmlsize", "ainterval", "visible"};
+constexpr std::array<AnsiStringView, 19> IntPropertyNames = {
+    "",        "vshift",          "vshiftabs", "width",     "height",      "transparent", "tmode",
+    "tcolor",  "minheightonpage", "spacing",   "resizable", "unremovable", "nohtmlsize",  "ainterval",
+    "visible", "cropleft",        "croptop",   "cropright", "cropbottom"};
+static_assert(IntPropertyNames.size() == rpipCropBottom + 1, "a name for every integer property code");
 constexpr std::array<AnsiStringView, 4> StrPropertyNames = {"", "hint", "alt", "filename"};
 
 template <size_t N>

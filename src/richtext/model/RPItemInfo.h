@@ -115,6 +115,12 @@ enum TRPItemIntProperty : int32_t {
   rpipNoHTMLImageSize = 12,
   rpipAnimationInterval = 13,
   rpipVisible = 14,
+  // What a picture cuts off each side (TRPPictureCrop): hundred-thousandths of its own
+  // width or height.
+  rpipCropLeft = 15,
+  rpipCropTop = 16,
+  rpipCropRight = 17,
+  rpipCropBottom = 18,
 };
 enum TRPItemStrProperty : int32_t { rpspUnknown = 0, rpspHint = 1, rpspAlt = 2, rpspFileName = 3 };
 

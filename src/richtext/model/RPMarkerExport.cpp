@@ -81,7 +81,7 @@ void TRPMarkerItemInfo::SaveRTF(TStream& stream, TRPRTFSaveContext& context, con
   if (!level) return;
   if (level->ListType == rplstPicture) {
     if (level->HasPicture())
-      RPFWrite(stream, RtfGraphicPicture(*level->GetPicture(), {}, context.Options, context.Conversions));
+      RPFWrite(stream, RtfGraphicPicture(*level->GetPicture(), context.Options, context.Conversions));
     return;
   }
   if (IsImageListType(level->ListType)) {

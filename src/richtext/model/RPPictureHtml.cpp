@@ -1,5 +1,6 @@
 #include "richtext/model/RPPictureHtml.h"
 
+#include <memory>
 #include <string>
 
 #include "platform/graphics/Bitmap.h"
@@ -50,6 +51,20 @@ TSharedAttributes SharedAttributes(const TRPRectItemInfo& item, const AnsiString
   if (!declarations.empty()) a.Style = "style=\"" + declarations + "\"";
   return a;
 }
+
+// The part of a picture of pixels that crop leaves, at the picture's own pixels, over
+// background (white without one): what the page shows of it.
+std::unique_ptr<TBitmap> CroppedPart(const TGraphic& image, const TRPPictureCrop& crop, TColor background) {
+  const TRect source = crop.SourceRect({image.Width(), image.Height()});
+  auto part = std::make_unique<TBitmap>();
+  part->SetPixelFormat(pf24bit);
+  part->SetSize(source.Width(), source.Height());
+  TCanvas& canvas = *part->Canvas();
+  canvas.Brush().SetColor(background == clNone ? clWhite : background);
+  canvas.FillRect(Rect(0, 0, source.Width(), source.Height()));
+  canvas.StretchDrawPart(Rect(0, 0, source.Width(), source.Height()), &image, source);
+  return part;
+}
 }  // namespace
 
 AnsiString SaveBulletImage(const TCustomImageList* imageList, int32_t index, const TGraphic* graphic,
@@ -90,7 +105,13 @@ void TRPGraphicItemInfo::SaveToHTML(TStream& stream, TRPHTMLSaveContext& save, c
   AnsiString location = ownFile;
   if (context.HtmlImageHook(*this, location)) {
     location = ownFile;
-    if (location.empty() && Image) location = context.SaveShownPicture(*Image, save.Background, shownPx);
+    // A cropped picture of pixels goes out as the part it shows; a metafile is drawn by
+    // the page's writer, whole.
+    const TRPPictureCrop crop = Crop.InRange();
+    if (location.empty() && Image && !crop.Empty() && !dynamic_cast<const TMetafile*>(Image.get()))
+      location = context.SaveShownPicture(*CroppedPart(*Image, crop, save.Background), save.Background, shownPx);
+    else if (location.empty() && Image)
+      location = context.SaveShownPicture(*Image, save.Background, shownPx);
   }
   if (location.empty()) return;
   const bool css = save.UseCss || (options & rphtmlUseCss);

@@ -43,12 +43,12 @@ TRPGraphicItemInfo::~TRPGraphicItemInfo() = default;
 
 int32_t TRPGraphicItemInfo::GetImageWidth(const IRPStyleSheet*) const {
   if (ImageWidth > 0) return ImageWidth;
-  return Image ? Image->Width() : 0;
+  return Image ? Crop.ShownWidthPx(Image->Width()) : 0;
 }
 
 int32_t TRPGraphicItemInfo::GetImageHeight(const IRPStyleSheet*) const {
   if (ImageHeight > 0) return ImageHeight;
-  return Image ? Image->Height() : 0;
+  return Image ? Crop.ShownHeightPx(Image->Height()) : 0;
 }
 
 int32_t TRPGraphicItemInfo::GetWidth() const { return GetImageWidth(nullptr) + 2 * Spacing; }
@@ -86,6 +86,7 @@ void TRPGraphicItemInfo::CopyPropertiesFrom(const TCustomRPItemInfo& source) {
     ImageFileName = picture->ImageFileName;
     ImageWidth = picture->ImageWidth;
     ImageHeight = picture->ImageHeight;
+    Crop = picture->Crop;
     NoHTMLImageSize = picture->NoHTMLImageSize;
     // Copies made before the old graphics go, so copying from itself keeps them.
     std::unique_ptr<TGraphic> image = picture->Image ? CopyRPGraphic(*picture->Image) : nullptr;
@@ -170,6 +171,18 @@ bool TRPGraphicItemInfo::SetIntProperty(int32_t code, int32_t value) {
     case rpipAnimationInterval:
       Interval = value;
       return true;
+    case rpipCropLeft:
+      Crop.Left = value;
+      return true;
+    case rpipCropTop:
+      Crop.Top = value;
+      return true;
+    case rpipCropRight:
+      Crop.Right = value;
+      return true;
+    case rpipCropBottom:
+      Crop.Bottom = value;
+      return true;
     default:
       return TRPRectItemInfo::SetIntProperty(code, value);
   }
@@ -207,6 +220,18 @@ bool TRPGraphicItemInfo::GetIntProperty(int32_t code, int32_t& value) const {
       return true;
     case rpipAnimationInterval:
       value = Interval;
+      return true;
+    case rpipCropLeft:
+      value = Crop.Left;
+      return true;
+    case rpipCropTop:
+      value = Crop.Top;
+      return true;
+    case rpipCropRight:
+      value = Crop.Right;
+      return true;
+    case rpipCropBottom:
+      value = Crop.Bottom;
       return true;
     default:
       return TRPRectItemInfo::GetIntProperty(code, value);
@@ -255,6 +280,13 @@ int32_t PictureProperties(const TRPGraphicItemInfo& item, TStream* stream) {
   if (!item.Resizable) intLine(rpipResizable, 0);
   if (item.ImageWidth > 0) intLine(rpipWidth, item.ImageWidth);
   if (item.ImageHeight > 0) intLine(rpipHeight, item.ImageHeight);
+  // The crop's sides after the size: a reader that does not know them (this program
+  // before it cropped) passes them over and shows the whole picture in the same box, so
+  // the document keeps its layout.
+  if (item.Crop.Left != 0) intLine(rpipCropLeft, item.Crop.Left);
+  if (item.Crop.Top != 0) intLine(rpipCropTop, item.Crop.Top);
+  if (item.Crop.Right != 0) intLine(rpipCropRight, item.Crop.Right);
+  if (item.Crop.Bottom != 0) intLine(rpipCropBottom, item.Crop.Bottom);
   if (item.MinHeightOnPage > 0) intLine(rpipMinHeightOnPage, item.MinHeightOnPage);
   if (item.NoHTMLImageSize) intLine(rpipNoHTMLImageSize, 1);
   if (item.Interval > 0) intLine(rpipAnimationInterval, item.Interval);
@@ -280,7 +312,7 @@ void TRPGraphicItemInfo::SaveRPFProperties(TStream& stream) const {
 }
 
 bool TRPGraphicItemInfo::PrintsInParts() const {
-  if (!GetBoolValueEx(rpibqxPrintAsBitmap, nullptr) || MinHeightOnPage == 0) return false;
+  if (!GetBoolValueEx(rpibqxPrintAsBitmap, nullptr) || MinHeightOnPage == 0 || !Crop.InRange().Empty()) return false;
   return !(ImageHeight > 0 && Image && ImageHeight != Image->Height());
 }
 

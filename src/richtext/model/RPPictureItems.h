@@ -16,6 +16,7 @@
 #include "richtext/model/RPItemInfo.h"
 #include "richtext/model/RPItemStreaming.h"
 #include "richtext/model/RPPaletteAction.h"
+#include "richtext/model/RPPictureCrop.h"
 #include "richtext/model/RPScaling.h"
 #include "richtext/model/RPTextItems.h"
 
@@ -55,21 +56,29 @@ void SetRPAnimatorUpdater(TRPAnimatorUpdater updater);
 void SetRPPngGraphicClass(TGraphicClass graphicClass);
 TGraphicClass GetRPPngGraphicClass();
 
-// "{\pict" with the \dibitmap0 form of a bitmap: its size words (its goal is shownPx
-// when given, else its own size), then the hex digits of its stream without the file
-// header, and "}".
-AnsiString RtfBitmapPicture(const TBitmap& bitmap, const AnsiString& scaling, TSize shownPx);
+// The words that state the size of an RTF picture shown at shownPx (screen pixels) with
+// crop: "\picwgoal" and "\pichgoal" of the whole picture, then "\piccropl", "\piccropt",
+// "\piccropr" and "\piccropb" of the sides the crop cuts (twips of the goal; none for an
+// uncut side), then "\picscalex50" and "\picscaley50" of the cropped axes. An uncropped
+// axis's goal is the shown twips (15 a pixel); a cropped axis states twice them and its
+// crops as written, at 50 %, so that a reader that takes (goal - crops) x scale shows the
+// picture at shownPx exactly. Empty when a side of shownPx is not positive.
+AnsiString RtfPictureSizeWords(TSize shownPx, const TRPPictureCrop& crop);
+// "{\pict" with the \dibitmap0 form of a bitmap: its size words (sizeWords, or with none
+// its own size as its goal), then the hex digits of its stream without the file header,
+// and "}".
+AnsiString RtfBitmapPicture(const TBitmap& bitmap, const AnsiString& sizeWords);
 // Any graphic as an RTF picture group: a JPEG image (with rprtfSaveJpegAsJpeg) or a PNG
 // image in its own format; a bitmap, and a graphic stored as one (TGraphic::StoredClass),
 // as the bitmap it shows; a metafile as a metafile; anything else as a bitmap with
 // rprtfSaveBitmapDefault (drawn on white when it cannot become one), else drawn into a
-// metafile. scaling is put after "\pict"; a picture other than a metafile shown at
-// shownPx (when given) states it as its goal size. An enhanced metafile goes out
-// converted with rprtfSaveEMFAsWMF, by the export's conversions (none: converted for
-// itself, with no bound beyond the picture's own), unless they answer that its bitmaps do
-// not fit: then as it is.
-AnsiString RtfGraphicPicture(const TGraphic& graphic, const AnsiString& scaling, uint32_t rtfOptions,
-                             TRPRTFConversions* conversions, TSize shownPx = {});
+// metafile. Every kind states its size by sizeWords (RtfPictureSizeWords), or with none
+// by its own size as its goal. An enhanced metafile goes out converted with
+// rprtfSaveEMFAsWMF, by the export's conversions (none: converted for itself, with no
+// bound beyond the picture's own), unless they answer that its bitmaps do not fit: then
+// as it is.
+AnsiString RtfGraphicPicture(const TGraphic& graphic, uint32_t rtfOptions, TRPRTFConversions* conversions,
+                             const AnsiString& sizeWords = {});
 // Image index of imageList as an RTF picture: with rprtfSaveBitmapDefault a bitmap of
 // the list's image size with the image drawn on white, else the image drawn into a
 // Windows metafile of that size (\wmetafile1, sizes in pixels).
@@ -96,9 +105,12 @@ public:
   std::unique_ptr<TGraphic> Image;
   // A palette-adjusted copy drawn in place of Image.
   std::unique_ptr<TGraphic> ImageCopy;
-  // The stretched size in screen pixels; 0 or less: the image's own.
+  // The stretched size in screen pixels; 0 or less: the image's own (of the part the
+  // crop leaves).
   int32_t ImageWidth = 0;
   int32_t ImageHeight = 0;
+  // What is cut off the image on each side: the rest is what shows at the item's size.
+  TRPPictureCrop Crop;
   int32_t Interval = 0;  // animation interval; 0 for none
   bool NoHTMLImageSize = false;
   AnsiString Alt;
@@ -108,7 +120,8 @@ public:
   bool IsStretched() const { return ImageWidth != 0 || ImageHeight != 0; }
   const TGraphic* GetGraphic() const { return Image.get(); }
 
-  // The stretched size, or the image's own (0 without an image).
+  // The stretched size, or the image's own of the part the crop leaves (0 without an
+  // image).
   int32_t GetImageWidth(const IRPStyleSheet* rpStyle) const override;
   int32_t GetImageHeight(const IRPStyleSheet* rpStyle) const override;
   // The image size with Spacing on both sides.
@@ -122,8 +135,8 @@ public:
   bool GetBoolValue(TRPItemBoolQuery query) const override;
   bool GetBoolValueEx(TRPItemBoolQueryEx query, const IRPStyleSheet* rpStyle) const override;
 
-  // From a picture: Alt, Resizable, ImageFileName, the stretched size, NoHTMLImageSize,
-  // and new copies of Image and ImageCopy of their classes (not Interval).
+  // From a picture: Alt, Resizable, ImageFileName, the stretched size, the crop,
+  // NoHTMLImageSize, and new copies of Image and ImageCopy of their classes (not Interval).
   void CopyPropertiesFrom(const TCustomRPItemInfo& source) override;
   // Takes a picture source's animator when this item has none.
   void TakeOverAnimator(TCustomRPItemInfo& source, TCustomRPData* rpData) override;
@@ -137,7 +150,7 @@ public:
                          const TLogPalette* logPalette) override;
 
   // 3 width, 4 height, 5-7 transparency of a bitmap, 8 MinHeightOnPage, 10 Resizable,
-  // 12 NoHTMLImageSize, 13 Interval; 2 Alt and 3 ImageFileName.
+  // 12 NoHTMLImageSize, 13 Interval, 15-18 the crop's sides; 2 Alt and 3 ImageFileName.
   bool SetIntProperty(int32_t code, int32_t value) override;
   bool GetIntProperty(int32_t code, int32_t& value) const override;
   bool SetStrProperty(int32_t code, const AnsiString& value) override;
@@ -145,6 +158,11 @@ public:
   int32_t GetRPFPropertyCount() const override;
   void SaveRPFProperties(TStream& stream) const override;
 
+  // Draws graphic (Image or a copy of it) as the item shows it in box: the part the crop
+  // leaves stretched to fill box and clipped to it (the whole graphic stretched into box
+  // without a crop). Every drawing of the picture, on the screen and on pages, comes
+  // here; what drawing the graphic raises passes on.
+  void DrawShownPart(TCanvas& canvas, const TGraphic& graphic, const TRect& box) const;
   // Screen drawing with the item's box at (x, y): the animator's frame, the copy or the
   // image inside Spacing, then the current-item and selection frames. A graphic that
   // raises while drawing is skipped.
@@ -152,12 +170,13 @@ public:
   // Printing: the picture into the page painter's bitmap. partIndex is the part of the
   // split picture being printed (-1: the whole picture) and imageTop the first picture
   // row of that part (0 when the picture is not split). A stretched picture is drawn at
-  // its own size and the bitmap resized to it (the painter stretches the bitmap onto the
-  // page); a transparent one keeps what the bitmap showed below it. True.
+  // its own size (of the part its crop leaves) and the bitmap resized to it (the painter
+  // stretches the bitmap onto the page); a transparent one keeps what the bitmap showed
+  // below it. True.
   bool PrintToBitmap(TBitmap& bitmap, bool preview, int32_t partIndex, int32_t imageTop) const;
-  // Printing a metafile: stretched into the image's box inside Spacing at (x, y) of the
-  // page canvas, sizes scaled to the device, clipped to that box; the canvas's drawing
-  // state is as it was afterwards.
+  // Printing a metafile: its shown part stretched into the image's box inside Spacing at
+  // (x, y) of the page canvas, sizes scaled to the device, clipped to that box; the
+  // canvas's drawing state is as it was afterwards.
   void Print(TCanvas& canvas, int32_t x, int32_t y, const TRPResolution& resolution) const;
   // The header, the name line, then with rpfoSavePicturesBody (and an image) the class
   // name, the property lines and the picture as one hex line or, with rpfoSaveBinary, a
@@ -176,17 +195,16 @@ public:
   // "<img ...>" with the picture's location: its own file (option 0x1000), what the
   // document's hook gives, or the picture saved by the document; nothing without one.
   void SaveToHTML(TStream& stream, TRPHTMLSaveContext& context, const AnsiString& text, int32_t itemNo) const override;
-  // The picture as an RTF picture group, scaled by percentages of its natural size when
-  // stretched: JPEG (with rprtfSaveJpegAsJpeg) and PNG images in their own format,
-  // metafiles as enhanced (\emfblip) or Windows (\wmetafile8) metafiles by the options,
-  // every other graphic as a bitmap. Nothing without an image.
+  // The picture as an RTF picture group with the size it shows at and its crop as goals
+  // and crops (RtfPictureSizeWords): JPEG (with rprtfSaveJpegAsJpeg) and PNG images in
+  // their own format, metafiles as enhanced (\emfblip) or Windows (\wmetafile8) metafiles
+  // by the options, every other graphic as a bitmap. Nothing without an image.
   void SaveRTF(TStream& stream, TRPRTFSaveContext& context, const AnsiString& text, int32_t itemNo) const override;
   // Whether printing needs a draw item that can split the picture over pages: it prints
-  // through a bitmap, has a MinHeightOnPage, and is not stretched vertically.
+  // through a bitmap, has a MinHeightOnPage, is not stretched vertically and not cropped.
   bool PrintsInParts() const;
 
 private:
-  void DrawGraphic(TCanvas& canvas, const TGraphic& graphic, const TRect& box) const;
   // The RTF picture group of Image (there is one) under the export's options.
   AnsiString RtfPicture(const TRPRTFSaveContext& context) const;
 };

@@ -1,8 +1,10 @@
 // Drawing a picture on the screen and into the page painter's bitmap.
 #include <optional>
 
+#include "platform/base/ScopeExit.h"
 #include "platform/graphics/CanvasBlit.h"
 #include "platform/graphics/CanvasShapes.h"
+#include "platform/graphics/Metafile.h"
 #include "richtext/model/RPPictureItems.h"
 #include "richtext/model/RPScaling.h"
 #include "richtext/model/RPStyle.h"
@@ -29,14 +31,24 @@ void DrawItemStateFrames(TCanvas& canvas, int32_t x, int32_t y, int32_t width, i
                   y + h + 2 * s);
 }
 
-void TRPGraphicItemInfo::DrawGraphic(TCanvas& canvas, const TGraphic& graphic, const TRect& box) const {
-  // A graphic that cannot be drawn leaves its place empty rather than failing the page.
-  try {
-    if (IsStretched())
-      canvas.StretchDraw(box, &graphic);
-    else
-      canvas.Draw(box.Left, box.Top, &graphic);
-  } catch (const Exception&) {
+void TRPGraphicItemInfo::DrawShownPart(TCanvas& canvas, const TGraphic& graphic, const TRect& box) const {
+  const TRPPictureCrop crop = Crop.InRange();
+  if (crop.Empty()) {
+    canvas.StretchDraw(box, &graphic);
+  } else if (dynamic_cast<const TMetafile*>(&graphic)) {
+    // A drawing of records is played whole, stretched so that the part fills box, through
+    // a clip of box: its figures stand where they are at any fraction of its pixels.
+    HDC dc = canvas.Handle();
+    const int32_t saved = SaveDC(dc);
+    const TScopeExit restore([&] {
+      RestoreDC(dc, saved);
+      canvas.Refresh();
+    });
+    IntersectClipRect(dc, box.Left, box.Top, box.Right, box.Bottom);
+    canvas.StretchDraw(RPWholePictureBox(box, crop), &graphic);
+  } else {
+    // Pixels are taken from the part alone, none from beyond its edges.
+    canvas.StretchDrawPart(box, &graphic, crop.SourceRect({graphic.Width(), graphic.Height()}));
   }
 }
 
@@ -49,15 +61,18 @@ void TRPGraphicItemInfo::Paint(int32_t x, int32_t y, TCanvas& canvas, uint32_t d
   } else if (const auto* copy = dynamic_cast<const TBitmap*>(ImageCopy.get())) {
     // The palette copy is blitted as it is (SRCCOPY): no transparency.
     if (!copy->Empty()) {
-      const TRect dest = IsStretched() ? box : Bounds(x + s, y + s, copy->Width(), copy->Height());
+      const TRPPictureCrop crop = Crop.InRange();
+      const TRect dest = IsStretched() || !crop.Empty() ? box : Bounds(x + s, y + s, copy->Width(), copy->Height());
       canvas.Changing();
-      DrawBitmapPixels(*canvas.Handle(), dest, *copy, Rect(0, 0, copy->Width(), copy->Height()), std::nullopt);
+      DrawBitmapPixels(*canvas.Handle(), dest, *copy, crop.SourceRect({copy->Width(), copy->Height()}), std::nullopt);
       canvas.Changed();
     }
-  } else if (ImageCopy) {
-    DrawGraphic(canvas, *ImageCopy, box);
-  } else if (Image) {
-    DrawGraphic(canvas, *Image, box);
+  } else if (const TGraphic* graphic = ImageCopy ? ImageCopy.get() : Image.get()) {
+    // A graphic that cannot be drawn leaves its place empty rather than failing the page.
+    try {
+      DrawShownPart(canvas, *graphic, box);
+    } catch (const Exception&) {
+    }
   }
   DrawItemStateFrames(canvas, x, y, w, h, s, drawState, rpStyle);
 }
@@ -71,7 +86,7 @@ void TRPGraphicItemInfo::Print(TCanvas& canvas, int32_t x, int32_t y, const TRPR
              ScreenToDeviceX(GetImageWidth(nullptr), resolution), ScreenToDeviceY(GetImageHeight(nullptr), resolution));
   IntersectClipRect(dc, box.Left, box.Top, box.Right, box.Bottom);
   try {
-    canvas.StretchDraw(box, Image.get());
+    DrawShownPart(canvas, *Image, box);
   } catch (const Exception&) {
     // a picture that raises while drawing is skipped
   }
@@ -84,28 +99,29 @@ bool TRPGraphicItemInfo::PrintToBitmap(TBitmap& bitmap, bool preview, int32_t pa
   const int32_t offset = partIndex >= 0 ? -imageTop : 0;
   TCanvas& canvas = *bitmap.Canvas();
   const TGraphic* shown = preview && ImageCopy ? ImageCopy.get() : Image.get();
-  // The whole (stretched) picture with its top at offset, so a part shows its own rows.
-  const TRect whole = Bounds(0, offset, bitmap.Width(), GetImageHeight(nullptr));
-  if (!IsStretched()) {
+  const bool cropped = !Crop.InRange().Empty();
+  if (!IsStretched() && !cropped) {
     canvas.Draw(0, offset, shown);
     return true;
   }
+  // The whole (stretched) picture with its top at offset, so a part shows its own rows.
+  const TRect whole = Bounds(0, offset, bitmap.Width(), GetImageHeight(nullptr));
   if (preview && ImageCopy) {
-    canvas.StretchDraw(whole, ImageCopy.get());
+    DrawShownPart(canvas, *ImageCopy, whole);
     return true;
   }
-  const bool ownWidth = ImageWidth <= 0 || ImageWidth == Image->Width();
-  const bool ownHeight = ImageHeight <= 0 || ImageHeight == Image->Height();
-  if (ownWidth && ownHeight) {
-    canvas.StretchDraw(whole, Image.get());
+  // The size of the part the crop leaves, at the picture's own scale.
+  const int32_t ownWidth = Crop.ShownWidthPx(Image->Width()), ownHeight = Crop.ShownHeightPx(Image->Height());
+  if ((ImageWidth <= 0 || ImageWidth == ownWidth) && (ImageHeight <= 0 || ImageHeight == ownHeight)) {
+    DrawShownPart(canvas, *Image, whole);
     return true;
   }
   // Drawn at its own size; the painter stretches the bitmap onto the page.
   std::optional<TBitmap> below;
   if (Image->Transparent()) below.emplace().Assign(&bitmap);
-  bitmap.SetWidth(Image->Width());
-  if (partIndex < 0) bitmap.SetHeight(Image->Height());
+  bitmap.SetWidth(ownWidth);
+  if (partIndex < 0) bitmap.SetHeight(ownHeight);
   if (below) canvas.StretchDraw(Rect(0, 0, bitmap.Width(), bitmap.Height()), &*below);
-  canvas.Draw(0, offset, Image.get());
+  DrawShownPart(canvas, *Image, Bounds(0, offset, ownWidth, ownHeight));
   return true;
 }

@@ -26,18 +26,57 @@ TGraphicClass& PngGraphicClass() {
   return pngClass;
 }
 
-// \picscalex / \picscaley: the stretched size in percent of the natural one.
-AnsiString ScaleWord(const char* word, int32_t stretched, int32_t natural) {
-  if (stretched <= 0 || natural <= 0) return {};
-  return word + std::to_string(Round(stretched * 100.0 / natural));
+// The twips of a side shown at px pixels, 15 a pixel, within what a control word holds.
+int64_t TwipsOfPx(int32_t px) { return std::min<int64_t>(int64_t{std::max(px, 0)} * 15, INT32_MAX); }
+
+// A side's words: its goal, the crops of its two ends (twips of the goal) and its scale.
+// A side without crops states the shown twips as its goal. A cropped side states its
+// goal and crops at twice the shown size with a scale of 50 %, because some readers
+// (LibreOffice 7.4) take the crops of a side only when it is scaled; its goal is those
+// doubled twips and the crops as written, so that (goal - crops) x 50 % is the shown size
+// exactly whatever the crops round to. A goal past what a word holds is held there, the
+// crops taking what is left in their proportion.
+struct TRtfGoalSide {
+  int64_t Goal = 0, First = 0, Second = 0;
+  bool Halved = false;  // stated at twice its size, scaled by 50 %
+};
+TRtfGoalSide GoalSide(int64_t shownTwips, int32_t firstParts, int32_t secondParts) {
+  const int32_t cutParts = firstParts + secondParts;
+  if (cutParts <= 0 || shownTwips <= 0) return {shownTwips, 0, 0, false};
+  TRtfGoalSide side;
+  side.Halved = true;
+  const int64_t visible = std::min<int64_t>(2 * shownTwips, INT32_MAX);
+  // Two below the largest word, so that the crops rounded up still fit.
+  const double goal =
+      std::min(static_cast<double>(visible) * TRPPictureCrop::WholeSide / (TRPPictureCrop::WholeSide - cutParts),
+               double{INT32_MAX - 2});
+  const double cut = std::max(goal - static_cast<double>(visible), 0.0);
+  side.First = Round(cut * firstParts / cutParts);
+  side.Second = Round(cut * secondParts / cutParts);
+  side.Goal = visible + side.First + side.Second;
+  return side;
+}
+}  // namespace
+
+AnsiString RtfPictureSizeWords(TSize shownPx, const TRPPictureCrop& crop) {
+  if (shownPx.cx <= 0 || shownPx.cy <= 0) return {};
+  const TRPPictureCrop inRange = crop.InRange();
+  const TRtfGoalSide x = GoalSide(TwipsOfPx(shownPx.cx), inRange.Left, inRange.Right);
+  const TRtfGoalSide y = GoalSide(TwipsOfPx(shownPx.cy), inRange.Top, inRange.Bottom);
+  AnsiString words = "\\picwgoal" + std::to_string(x.Goal) + "\\pichgoal" + std::to_string(y.Goal);
+  const auto cropWord = [&words](const char* word, int64_t twips) {
+    if (twips > 0) words += word + std::to_string(twips);
+  };
+  cropWord("\\piccropl", x.First);
+  cropWord("\\piccropt", y.First);
+  cropWord("\\piccropr", x.Second);
+  cropWord("\\piccropb", y.Second);
+  if (x.Halved) words += "\\picscalex50";
+  if (y.Halved) words += "\\picscaley50";
+  return words;
 }
 
-// \picwgoal / \pichgoal of a picture shown at shownPx: twips, 15 a pixel.
-AnsiString GoalWords(TSize shownPx) {
-  const auto twips = [](int32_t px) { return std::to_string(std::min<int64_t>(int64_t{px} * 15, INT32_MAX)); };
-  return "\\picwgoal" + twips(shownPx.cx) + "\\pichgoal" + twips(shownPx.cy);
-}
-
+namespace {
 // A bitmap of any graphic: assigned, or, when the graphic cannot become one, the graphic
 // drawn on white.
 std::unique_ptr<TBitmap> AsBitmap(const TGraphic& graphic) {
@@ -64,13 +103,19 @@ std::unique_ptr<TBitmap> AsBitmap(const TGraphic& graphic) {
 void SetRPPngGraphicClass(TGraphicClass graphicClass) { PngGraphicClass() = graphicClass; }
 TGraphicClass GetRPPngGraphicClass() { return PngGraphicClass(); }
 
-AnsiString RtfBitmapPicture(const TBitmap& bitmap, const AnsiString& scaling, TSize shownPx) {
+namespace {
+// The size words given, or those of the graphic shown at its own size.
+AnsiString SizeWordsOr(const AnsiString& sizeWords, const TGraphic& graphic) {
+  return sizeWords.empty() ? RtfPictureSizeWords({graphic.Width(), graphic.Height()}, {}) : sizeWords;
+}
+}  // namespace
+
+AnsiString RtfBitmapPicture(const TBitmap& bitmap, const AnsiString& sizeWords) {
   const AnsiString hex = RPFSavePictureToHex(bitmap);
-  const TSize goal = shownPx.cx > 0 && shownPx.cy > 0 ? shownPx : TSize{bitmap.Width(), bitmap.Height()};
-  return "{\\pict" + scaling +
+  return "{\\pict" +
          Format("\\dibitmap0\\wbmwidthbytes%d\\picw%d\\pich%d",
                 {bitmap.BytesPerScanLine(), bitmap.Width(), bitmap.Height()}) +
-         GoalWords(goal) + " " + hex.substr(std::min(hex.size(), BitmapFileHeaderHexChars)) + "}";
+         SizeWordsOr(sizeWords, bitmap) + " " + hex.substr(std::min(hex.size(), BitmapFileHeaderHexChars)) + "}";
 }
 
 void TRPGraphicItemInfo::SaveRTF(TStream& stream, TRPRTFSaveContext& context, const AnsiString&, int32_t) const {
@@ -80,13 +125,13 @@ void TRPGraphicItemInfo::SaveRTF(TStream& stream, TRPRTFSaveContext& context, co
 namespace {
 // A metafile as it is when enhanced (unless the options ask for Windows metafiles), else
 // a Windows metafile (a converted copy of an enhanced one) without its placeable header;
-// both with the sizes in 0.01 mm. The export's conversions (none: each picture converted
-// for itself) convert identical data once and keep an enhanced metafile whose conversion
-// does not fit their total as it is, so that the export stays in proportion to the
-// document.
-AnsiString RtfMetafilePicture(const TMetafile& metafile, const AnsiString& scaling, uint32_t rtfOptions,
+// both with the sizes in 0.01 mm, then the size words. The export's conversions (none:
+// each picture converted for itself) convert identical data once and keep an enhanced
+// metafile whose conversion does not fit their total as it is, so that the export stays
+// in proportion to the document.
+AnsiString RtfMetafilePicture(const TMetafile& metafile, const AnsiString& sizeWords, uint32_t rtfOptions,
                               TRPRTFConversions* conversions) {
-  const AnsiString sizes = Format("\\picw%d\\pich%d ", {metafile.MMWidth(), metafile.MMHeight()});
+  const AnsiString sizes = Format("\\picw%d\\pich%d", {metafile.MMWidth(), metafile.MMHeight()}) + sizeWords + " ";
   std::unique_ptr<TMetafile> ownConversion;
   const TMetafile* converted = nullptr;
   if (metafile.Enhanced() && (rtfOptions & rprtfSaveEMFAsWMF)) {
@@ -97,17 +142,16 @@ AnsiString RtfMetafilePicture(const TMetafile& metafile, const AnsiString& scali
       converted = ownConversion.get();
     }
   }
-  if (metafile.Enhanced() && !converted)
-    return "{\\pict" + scaling + "\\emfblip" + sizes + RPFSavePictureToHex(metafile) + "}";
+  if (metafile.Enhanced() && !converted) return "{\\pict\\emfblip" + sizes + RPFSavePictureToHex(metafile) + "}";
   const AnsiString hex = RPFSavePictureToHex(converted ? *converted : metafile);
-  return "{\\pict" + scaling + "\\wmetafile8" + sizes + hex.substr(std::min(hex.size(), PlaceableHeaderHexChars)) + "}";
+  return "{\\pict\\wmetafile8" + sizes + hex.substr(std::min(hex.size(), PlaceableHeaderHexChars)) + "}";
 }
 
 // A picture of widthPx x heightPx drawn by draw into a new metafile (a drawing that
 // raises leaves it empty): enhanced, with the millimetre sizes, or a Windows metafile
-// with the pixel sizes and without its placeable header.
+// with the pixel sizes and without its placeable header; then the size words.
 AnsiString RtfDrawnMetafilePicture(int32_t widthPx, int32_t heightPx, const std::function<void(TCanvas&)>& draw,
-                                   const AnsiString& scaling, bool enhanced) {
+                                   const AnsiString& sizeWords, bool enhanced) {
   TMetafile metafile;
   metafile.SetEnhanced(enhanced);
   {
@@ -120,32 +164,31 @@ AnsiString RtfDrawnMetafilePicture(int32_t widthPx, int32_t heightPx, const std:
   }
   const AnsiString hex = RPFSavePictureToHex(metafile);
   if (enhanced)
-    return "{\\pict" + scaling + Format("\\emfblip\\picw%d\\pich%d ", {metafile.MMWidth(), metafile.MMHeight()}) + hex +
-           "}";
-  return "{\\pict" + scaling + Format("\\wmetafile1\\picw%d\\pich%d ", {widthPx, heightPx}) +
+    return "{\\pict" + Format("\\emfblip\\picw%d\\pich%d", {metafile.MMWidth(), metafile.MMHeight()}) + sizeWords +
+           " " + hex + "}";
+  return "{\\pict" + Format("\\wmetafile1\\picw%d\\pich%d", {widthPx, heightPx}) + sizeWords + " " +
          hex.substr(std::min(hex.size(), PlaceableHeaderHexChars)) + "}";
 }
 }  // namespace
 
-AnsiString RtfGraphicPicture(const TGraphic& graphic, const AnsiString& scaling, uint32_t rtfOptions,
-                             TRPRTFConversions* conversions, TSize shownPx) {
+AnsiString RtfGraphicPicture(const TGraphic& graphic, uint32_t rtfOptions, TRPRTFConversions* conversions,
+                             const AnsiString& sizeWords) {
   const int32_t width = graphic.Width(), height = graphic.Height();
-  const bool shown = shownPx.cx > 0 && shownPx.cy > 0;
+  const AnsiString size = SizeWordsOr(sizeWords, graphic);
   const bool jpeg = dynamic_cast<const TJPEGImage*>(&graphic) != nullptr;
   const bool png = PngGraphicClass() && graphic.ClassType() == PngGraphicClass();
   if ((jpeg && (rtfOptions & rprtfSaveJpegAsJpeg)) || png)
-    return "{\\pict" + scaling +
-           Format(jpeg ? "\\jpegblip\\picw%d\\pich%d" : "\\pngblip\\picw%d\\pich%d", {width, height}) +
-           (shown ? GoalWords(shownPx) : AnsiString()) + " " + RPFSavePictureToHex(graphic) + "}";
-  if (const auto* bitmap = dynamic_cast<const TBitmap*>(&graphic)) return RtfBitmapPicture(*bitmap, scaling, shownPx);
+    return "{\\pict" + Format(jpeg ? "\\jpegblip\\picw%d\\pich%d" : "\\pngblip\\picw%d\\pich%d", {width, height}) +
+           size + " " + RPFSavePictureToHex(graphic) + "}";
+  if (const auto* bitmap = dynamic_cast<const TBitmap*>(&graphic)) return RtfBitmapPicture(*bitmap, size);
   // A picture stored as a bitmap goes out as the bitmap it shows.
-  if (graphic.StoredClass() == &TBitmap::ClassInfo) return RtfBitmapPicture(*AsBitmap(graphic), scaling, shownPx);
+  if (graphic.StoredClass() == &TBitmap::ClassInfo) return RtfBitmapPicture(*AsBitmap(graphic), size);
   if (const auto* metafile = dynamic_cast<const TMetafile*>(&graphic))
-    return RtfMetafilePicture(*metafile, scaling, rtfOptions, conversions);
-  if (rtfOptions & rprtfSaveBitmapDefault) return RtfBitmapPicture(*AsBitmap(graphic), scaling, shownPx);
+    return RtfMetafilePicture(*metafile, size, rtfOptions, conversions);
+  if (rtfOptions & rprtfSaveBitmapDefault) return RtfBitmapPicture(*AsBitmap(graphic), size);
   return RtfDrawnMetafilePicture(
-      width, height, [&](TCanvas& canvas) { canvas.Draw(0, 0, &graphic); },
-      scaling + (shown ? GoalWords(shownPx) : AnsiString()), (rtfOptions & rprtfSaveEMFDefault) != 0);
+      width, height, [&](TCanvas& canvas) { canvas.Draw(0, 0, &graphic); }, size,
+      (rtfOptions & rprtfSaveEMFDefault) != 0);
 }
 
 AnsiString RtfImageListPicture(const TCustomImageList& imageList, int32_t index, uint32_t rtfOptions) {
@@ -159,20 +202,15 @@ AnsiString RtfImageListPicture(const TCustomImageList& imageList, int32_t index,
   bitmap.Canvas()->Brush().SetColor(clWhite);
   bitmap.Canvas()->FillRect(Rect(0, 0, bitmap.Width(), bitmap.Height()));
   imageList.Draw(*bitmap.Canvas(), 0, 0, index);
-  return RtfBitmapPicture(bitmap, {}, {});
+  return RtfBitmapPicture(bitmap, {});
 }
 
-// A metafile states its stretch in percent of its own size; any other picture states the
-// size it is shown at as its goal, which readers take whole, so that it reads back to
-// the pixel where a percentage would round it.
+// Every picture states the size it shows at as its goal and crops, which readers take
+// whole, so that it reads back to the pixel where a percentage of its own size would
+// round it (and a metafile's own size, in 0.01 mm, would be rounded before it).
 AnsiString TRPGraphicItemInfo::RtfPicture(const TRPRTFSaveContext& context) const {
-  if (dynamic_cast<const TMetafile*>(Image.get())) {
-    const AnsiString scaling =
-        ScaleWord("\\picscalex", ImageWidth, Image->Width()) + ScaleWord("\\picscaley", ImageHeight, Image->Height());
-    return RtfGraphicPicture(*Image, scaling, context.Options, context.Conversions);
-  }
-  const TSize shown = IsStretched() ? TSize{GetImageWidth(nullptr), GetImageHeight(nullptr)} : TSize{};
-  return RtfGraphicPicture(*Image, {}, context.Options, context.Conversions, shown);
+  const AnsiString size = RtfPictureSizeWords({GetImageWidth(nullptr), GetImageHeight(nullptr)}, Crop);
+  return RtfGraphicPicture(*Image, context.Options, context.Conversions, size);
 }
 
 void TRPBulletItemInfo::SaveRTF(TStream& stream, TRPRTFSaveContext& context, const AnsiString&, int32_t) const {

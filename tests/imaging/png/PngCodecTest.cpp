@@ -198,6 +198,31 @@ TEST(PngCodec, DrawsOpaqueStretchedAndBlendedImages) {
   EXPECT_EQ(gray.PixelColor(3, 3), Rgb(117, 117, 117));  // pixel (1, 1): 100 + 16 + 1
 }
 
+// A part of the image is drawn as the whole is, blended by its own pixels' alpha; nothing
+// beyond the part is drawn.
+TEST(PngCodec, DrawsAPartOpaqueAndBlended) {
+  // RGBA 3 x 1: red at alpha 255, green at alpha 64, blue at alpha 255, over white.
+  TPNGObject blended;
+  LoadPng(blended, PngFile({ChunkBytes("IHDR", IhdrData(3, 1, 8, 6)),
+                            ChunkBytes("IDAT", Deflated(TBytes{0, 255, 0, 0, 255, 0, 255, 0, 64, 0, 0, 255, 255})),
+                            ChunkBytes("IEND", {})}));
+  const auto target = Canvas24(5, 1, clWhite);
+  target->Canvas()->StretchDrawPart(Rect(1, 0, 5, 1), &blended, Rect(1, 0, 3, 1));  // green, blue, twice each
+  const TColor mixed = Rgb(191, 255, 191);  // (255 × 191 + 255) >> 8 = 191 over white
+  EXPECT_EQ(target->PixelColor(0, 0), clWhite);
+  EXPECT_EQ(target->PixelColor(1, 0), mixed);
+  EXPECT_EQ(target->PixelColor(2, 0), mixed);
+  EXPECT_EQ(target->PixelColor(3, 0), clBlue);
+  EXPECT_EQ(target->PixelColor(4, 0), clBlue);
+
+  TPNGObject opaque;  // gray 2 x 2: pixel (x, y) is 100 + 16x + y
+  LoadPng(opaque, SmallGrayPng(2, 2, 100));
+  const auto gray = Canvas24(2, 2, clBlue);
+  gray->Canvas()->StretchDrawPart(Rect(0, 0, 2, 2), &opaque, Rect(1, 1, 2, 2));  // pixel (1, 1) alone
+  for (int32_t y = 0; y < 2; ++y)
+    for (int32_t x = 0; x < 2; ++x) EXPECT_EQ(gray->PixelColor(x, y), Rgb(117, 117, 117));
+}
+
 TEST(PngCodec, ACanvasDrawsTheImageOverWhatItHolds) {
   // The canvas hands the image its own drawing, so transparency survives: a keyed palette
   // entry and a partly transparent pixel over a blue canvas, at the image's size and

@@ -546,6 +546,23 @@ TEST_F(CanvasTest, DrawAndStretchDrawCopyBitmaps) {
               {7, "......##...."}});
 }
 
+// A part of a bitmap, stretched or not, takes only the part's pixels: no pixel from beyond
+// its edges, whatever the sizes round to.
+TEST_F(CanvasTest, StretchDrawPartTakesThePartsPixelsAlone) {
+  TBitmap source;  // columns: black, white, black, white, black
+  source.SetPixelFormat(pf24bit);
+  source.SetSize(5, 1);
+  for (int32_t x = 0; x < 5; x += 2) source.SetPixelColor(x, 0, clBlack);
+  Canvas->StretchDrawPart(Rect(0, 0, 2, 1), &source, Rect(1, 0, 3, 1));   // white, black
+  Canvas->StretchDrawPart(Rect(3, 0, 10, 1), &source, Rect(1, 0, 4, 1));  // 3 pixels into 7
+  source.SetTransparent(true);
+  source.SetTransparentColor(clBlack);
+  Canvas->Brush().SetColor(clBlack);
+  Canvas->FillRect(Rect(0, 2, 4, 3));
+  Canvas->StretchDrawPart(Rect(0, 2, 4, 3), &source, Rect(0, 0, 2, 1));  // black left undrawn
+  ExpectRows({{0, ".#....##...."}, {1, "............"}, {2, "##.........."}});
+}
+
 namespace {
 
 // A graphic that is no bitmap and cannot become one: it paints its rectangle black.
@@ -569,6 +586,32 @@ public:
 };
 const TGraphicClassInfo TSelfDrawnGraphic::ClassInfo{"TSelfDrawnGraphic", nullptr};
 
+// A graphic that is no bitmap but becomes one (AssignTo): the bitmap it holds.
+class TBitmapBackedGraphic : public TGraphic {
+public:
+  static const TGraphicClassInfo ClassInfo;
+  explicit TBitmapBackedGraphic(const TBitmap& picture) : FPicture(picture) {}
+  TGraphicClass ClassType() const override { return &ClassInfo; }
+  bool Empty() const override { return FPicture.Empty(); }
+  int32_t Width() const override { return FPicture.Width(); }
+  int32_t Height() const override { return FPicture.Height(); }
+  void SetWidth(int32_t) override {}
+  void SetHeight(int32_t) override {}
+  void Clear() override {}
+  void LoadFromStream(TStream&) override {}
+  void SaveToStream(TStream&) const override {}
+  void AssignTo(TPersistent& dest) const override {
+    if (auto* bitmap = dynamic_cast<TBitmap*>(&dest))
+      bitmap->Assign(&FPicture);
+    else
+      TGraphic::AssignTo(dest);
+  }
+
+private:
+  const TBitmap& FPicture;
+};
+const TGraphicClassInfo TBitmapBackedGraphic::ClassInfo{"TBitmapBackedGraphic", nullptr};
+
 }  // namespace
 
 TEST_F(CanvasTest, OtherGraphicsDrawThemselves) {
@@ -576,6 +619,18 @@ TEST_F(CanvasTest, OtherGraphicsDrawThemselves) {
   Canvas->Draw(1, 1, &graphic);                     // at its own size, 2 x 3
   Canvas->StretchDraw(Rect(5, 2, 9, 3), &graphic);  // into 4 x 1
   ExpectRows({{0, "............"}, {1, ".##........."}, {2, ".##..####..."}, {3, ".##........."}, {4, "............"}});
+}
+
+// A graphic that draws itself only whole gives its part through a bitmap copy of itself.
+TEST_F(CanvasTest, AGraphicDrawsItsPartFromABitmapCopyOfItself) {
+  TBitmap picture;
+  picture.SetPixelFormat(pf24bit);
+  picture.SetSize(4, 2);
+  picture.SetPixelColor(3, 0, clBlack);
+  picture.SetPixelColor(3, 1, clBlack);
+  const TBitmapBackedGraphic graphic(picture);
+  Canvas->StretchDrawPart(Rect(0, 0, 4, 2), &graphic, Rect(2, 0, 4, 2));  // white, black, each twice
+  ExpectRows({{0, "..##........"}, {1, "..##........"}});
 }
 
 TEST_F(CanvasTest, BitBltAndCopyRectCopyBetweenCanvases) {

@@ -143,7 +143,9 @@ TEST(RichPaneEditPicturesTest, APngPictureLeavesRtfAndHtmlAsPng) {
   TMemoryStream rtf;
   ASSERT_TRUE(editor.Editor.SaveRTFToStream(rtf, false));
   const std::string rtfText(static_cast<const char*>(rtf.Memory()), static_cast<size_t>(rtf.Size()));
-  EXPECT_NE(rtfText.find("{\\pict\\pngblip\\picw5\\pich4 89504E47"), std::string::npos) << rtfText;
+  // At its own size, stated as its goal.
+  EXPECT_NE(rtfText.find("{\\pict\\pngblip\\picw5\\pich4\\picwgoal75\\pichgoal60 89504E47"), std::string::npos)
+      << rtfText;
 
   const TempFolder folder;
   TRPHTMLExportParams params;

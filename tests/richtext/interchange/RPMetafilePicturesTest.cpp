@@ -96,7 +96,8 @@ TEST(RPMetafilePictures, WordProcessorShapesImportAtTheirSizeAndTripBackWithTheS
 
     view.Pane.RTFOptions = rprtfDuplicateUnicode;  // enhanced metafiles stay enhanced
     const std::string exported = view.Rtf();
-    EXPECT_NE(exported.find(c.Enhanced ? "\\emfblip\\picw2540\\pich1270 " : "\\wmetafile8\\picw5080\\pich2540 "),
+    EXPECT_NE(exported.find(c.Enhanced ? "\\emfblip\\picw2540\\pich1270\\picwgoal1440\\pichgoal720 "
+                                       : "\\wmetafile8\\picw5080\\pich2540\\picwgoal2880\\pichgoal1440 "),
               std::string::npos);
     TImportedView again(exported);
     ASSERT_EQ(again.Result, rtf_ec_OK);
@@ -113,7 +114,7 @@ TEST(RPMetafilePictures, EnhancedMetafilesGoOutAsWindowsMetafilesWhenAsked) {
   ASSERT_EQ(view.Result, rtf_ec_OK);
   view.Pane.RTFOptions = rprtfSaveEMFAsWMF;
   const std::string exported = view.Rtf();
-  EXPECT_NE(exported.find("\\wmetafile8\\picw2540\\pich1270 "), std::string::npos);
+  EXPECT_NE(exported.find("\\wmetafile8\\picw2540\\pich1270\\picwgoal1440\\pichgoal720 "), std::string::npos);
   // The copy holds the picture as drawing records (the rectangle stays a rectangle, no
   // bitmap record), so the import keeps it a metafile, drawing the same.
   TImportedView again(exported);

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -81,6 +84,26 @@ inline int MaxChannelDifference(const TRgbImage& a, const TRgbImage& b) {
   return worst;
 }
 
+// A picture file PIL makes for a test: a gradient of width x height in a format (PNG,
+// JPEG, BMP), stating dpi pixels per inch when dpi is not 0.
+struct TPeerPictureFile {
+  const char* Name;
+  const char* Format;
+  int32_t Width, Height;
+  int32_t Dpi = 0;
+};
+
+// Makes each file in dir; false (with a failure) when PIL cannot.
+inline bool MakePeerPictureFiles(const std::string& dir, std::initializer_list<TPeerPictureFile> files) {
+  for (const TPeerPictureFile& file : files) {
+    std::vector<std::string> args = {"image", file.Format, std::to_string(file.Width), std::to_string(file.Height),
+                                     dir + "/" + file.Name};
+    if (file.Dpi > 0) args.push_back(std::to_string(file.Dpi));
+    if (!RunPicturePeer(args)) return false;
+  }
+  return true;
+}
+
 inline std::string HexOf(const std::vector<uint8_t>& bytes) {
   static const char digits[] = "0123456789abcdef";
   std::string hex;
@@ -90,4 +113,18 @@ inline std::string HexOf(const std::vector<uint8_t>& bytes) {
     if (i % 64 == 63) hex += "\r\n";
   }
   return hex;
+}
+
+// An RTF picture group of a picture file in dir by its extension (".png", ".jpg" or
+// ".bmp", a bitmap without its 14-byte file header, as RTF holds it) with the control
+// words words.
+inline std::string PeerPictureGroup(const std::string& dir, const std::string& file, const std::string& words) {
+  std::vector<uint8_t> bytes = ReadBytesOf(dir + "/" + file);
+  std::string kind = "\\pngblip";
+  if (file.ends_with(".jpg")) kind = "\\jpegblip";
+  if (file.ends_with(".bmp")) {
+    kind = "\\dibitmap0";
+    bytes.erase(bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(std::min<size_t>(bytes.size(), 14)));
+  }
+  return "{\\pict" + kind + words + "\r\n" + HexOf(bytes) + "}";
 }

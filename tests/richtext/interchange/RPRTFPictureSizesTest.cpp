@@ -23,12 +23,7 @@ namespace fs = std::filesystem;
 
 // The pictures of the cases, made by PIL: a landscape and a portrait gradient in each
 // format, and a wider one.
-struct TPictureFile {
-  const char* Name;
-  const char* Format;
-  int32_t Width, Height;
-};
-constexpr TPictureFile kPictureFiles[] = {
+constexpr std::initializer_list<TPeerPictureFile> kPictureFiles = {
     {"L.png", "PNG", 143, 107}, {"W.png", "PNG", 240, 160}, {"L.jpg", "JPEG", 143, 107},
     {"P.jpg", "JPEG", 84, 136}, {"L.bmp", "BMP", 143, 107}, {"P.bmp", "BMP", 84, 136},
 };
@@ -69,31 +64,18 @@ const TSizeCase kSizeCases[] = {
     {"PNG in a cell", "L.png", "\\picwgoal1260\\pichgoal2040", InCell, 84, 136},
 };
 
-// The kind word of a picture file, and its data as RTF holds it (a bitmap without its
-// 14-byte file header).
-std::string PictureGroup(const std::string& file, const std::string& words, const fs::path& dir) {
-  std::vector<uint8_t> bytes = ReadBytesOf((dir / file).string());
-  std::string kind = "\\pngblip";
-  if (file.ends_with(".jpg")) kind = "\\jpegblip";
-  if (file.ends_with(".bmp")) {
-    kind = "\\dibitmap0";
-    bytes.erase(bytes.begin(), bytes.begin() + std::min<size_t>(bytes.size(), 14));
-  }
-  return "{\\pict" + kind + words + "\r\n" + HexOf(bytes) + "}";
-}
-
 // A document of every case, a paragraph each (a cell's in a table of its own).
 std::string SizesDocument(const fs::path& dir) {
   std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\r\n";
   for (const TSizeCase& c : kSizeCases) {
-    const std::string picture = PictureGroup(c.File, c.Words, dir);
+    const std::string picture = PeerPictureGroup(dir.string(), c.File, c.Words);
     switch (c.Place) {
       case InParagraph:
         rtf += std::string(c.Name) + ": " + picture + "\\par\r\n";
         break;
       case InShape:
-        rtf += std::string(c.Name) + ": {\\*\\shppict" + picture + "}{\\nonshppict" + PictureGroup("P.bmp", "", dir) +
-               "}\\par\r\n";
+        rtf += std::string(c.Name) + ": {\\*\\shppict" + picture + "}{\\nonshppict" +
+               PeerPictureGroup(dir.string(), "P.bmp", "") + "}\\par\r\n";
         break;
       case InCell:
         rtf += "\\trowd\\cellx6000\\pard\\intbl " + std::string(c.Name) + ": " + picture + "\\cell\\row\\pard\r\n";
@@ -148,9 +130,7 @@ void ExpectCaseSizes(const std::vector<TOfficeFrame>& frames) {
 TEST(RPRTFPictureSizes, PicturesShowAtTheSizesTheDocumentGivesAsLibreOfficeShowsThemAndReadBackAtThem) {
   const fs::path dir = BesideTestProgram("rtf-picture-sizes");
   fs::create_directories(dir);
-  for (const TPictureFile& file : kPictureFiles)
-    ASSERT_TRUE(RunPicturePeer(
-        {"image", file.Format, std::to_string(file.Width), std::to_string(file.Height), (dir / file.Name).string()}));
+  ASSERT_TRUE(MakePeerPictureFiles(dir.string(), kPictureFiles));
   const std::string document = SizesDocument(dir);
   TImportedView view(document);
   ASSERT_EQ(view.Result, rtf_ec_OK);
@@ -205,5 +185,42 @@ TEST(RPRTFPictureSizes, DeviceDependentBitmapsShowAtTheirGoalSizesTimesTheirScal
     ASSERT_EQ(sizes.size(), 1u);
     EXPECT_EQ(sizes[0].cx, c.Width);
     EXPECT_EQ(sizes[0].cy, c.Height);
+  }
+}
+
+// Values that are none a picture can take are passed over, as readers pass an invalid
+// value over rather than take it as 0: a scale of 0 or below, a goal of no length or past
+// the 32-bit range, crops that are negative (all of them then) or leave nothing of an
+// axis. A goal under a pixel shows a pixel, and no side is longer than the import's cap.
+TEST(RPRTFPictureSizes, InvalidValuesArePassedOverAndTheShownSizeIsCapped) {
+  std::string bits;
+  for (int row = 0; row < 8; ++row) bits += "aa55";
+  const struct {
+    const char* Words;
+    int32_t Width, Height;
+    bool Cropped;
+  } cases[] = {
+      {"\\picscalex0\\picscaley0", 16, 8, false},
+      {"\\picscalex-50\\picscaley-200", 16, 8, false},
+      {"\\picwgoal480\\pichgoal240\\picscalex0", 32, 16, false},
+      {"\\picwgoal-480\\pichgoal240", 16, 16, false},
+      {"\\picwgoal5\\pichgoal7", 1, 1, false},
+      {"\\picwgoal2147483648\\pichgoal2147483648", 16, 8, false},
+      {"\\picwgoal2147483647\\pichgoal240", RPRTFMaxPixels, 16, false},
+      {"\\picscalex2000000000", RPRTFMaxPixels, 8, false},
+      {"\\picwgoal480\\pichgoal240\\piccropl-30\\piccropt60", 32, 16, false},
+      {"\\picwgoal480\\pichgoal240\\piccropl300\\piccropr300\\piccropt60", 32, 16, false},
+      {"\\picwgoal480\\pichgoal240\\piccropl120\\piccropb60", 24, 12, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Words);
+    TImportedView view("{\\rtf1 {\\pict\\wbitmap0\\picw16\\pich8\\wbmbitspixel1\\wbmplanes1\\wbmwidthbytes2" +
+                       std::string(c.Words) + " " + bits + "}\\par}");
+    ASSERT_EQ(view.Result, rtf_ec_OK);
+    const TRPGraphicItemInfo* picture = view.Picture();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->GetImageWidth(nullptr), c.Width);
+    EXPECT_EQ(picture->GetImageHeight(nullptr), c.Height);
+    EXPECT_EQ(!picture->Crop.Empty(), c.Cropped);
   }
 }

@@ -146,7 +146,7 @@ TEST(RPRTFPictures, DeviceIndependentBitmapsHonourTheirHeaders) {
   }
 }
 
-TEST(RPRTFPictures, DamagedBitmapsEndTheParse) {
+TEST(RPRTFPictures, DamagedBitmapsGiveNoGraphicAndTheParseGoesOn) {
   Bytes shortRows = DibPalette8();
   shortRows.pop_back();
   Bytes hugeColors = InfoHeader(40, 1, 1, 8, 0, 100000);
@@ -155,7 +155,8 @@ TEST(RPRTFPictures, DamagedBitmapsEndTheParse) {
   Bytes jpegInside = InfoHeader(40, 1, 1, 24, 4, 0);
   for (const Bytes& dib : {shortRows, hugeColors, badHeader, jpegInside}) {
     TReaderProbe probe;
-    EXPECT_EQ(probe.Parse(PictRtf("\\dibitmap0", dib)), rtf_ec_InvalidPicture);
+    EXPECT_EQ(probe.Parse(PictRtf("\\dibitmap0", dib)), rtf_ec_OK);
+    EXPECT_EQ(probe.Trace, Lines({"pict N 6 none"}));
   }
 }
 
@@ -175,7 +176,8 @@ TEST(RPRTFPictures, DeviceDependentBitmaps) {
   ASSERT_NE(rgb.Pictures.at(0).Graphic, nullptr);
   EXPECT_EQ(static_cast<const TBitmap&>(*rgb.Pictures[0].Graphic).PixelColor(0, 0), 0x1E140A);
   TReaderProbe planes;
-  EXPECT_EQ(planes.Parse(PictRtf("\\wbitmap0\\picw1\\pich1\\wbmplanes4", {0, 0})), rtf_ec_InvalidPicture);
+  EXPECT_EQ(planes.Parse(PictRtf("\\wbitmap0\\picw1\\pich1\\wbmplanes4", {0, 0})), rtf_ec_OK);
+  EXPECT_EQ(planes.Trace, Lines({"pict N 7 none"}));
 }
 
 // A STRETCHDIB record drawing dib.
@@ -246,9 +248,9 @@ TEST(RPRTFPictures, MetafilesGiveTheirOneBitmapOrThemselves) {
        true,
        rtf_ec_OK,
        {"pict N 5 96x48"}},
-      {"no metafile", PictRtf("\\wmetafile8", {1, 2, 3, 4}), true, rtf_ec_InvalidPicture, {}},
+      {"no metafile", PictRtf("\\wmetafile8", {1, 2, 3, 4}), true, rtf_ec_OK, {"pict N 5 none"}},
       {"enhanced metafile", PictRtf("\\emfblip", EnhancedMetafile()), true, rtf_ec_OK, {"pict N 0 96x48"}},
-      {"enhanced metafile cut short", PictRtf("\\emfblip", emfCut), true, rtf_ec_InvalidPicture, {}},
+      {"enhanced metafile cut short", PictRtf("\\emfblip", emfCut), true, rtf_ec_OK, {"pict N 0 none"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -77,10 +77,11 @@ TEST(RPRTFReader, ResultCodes) {
       {"{\\rtf1 {\\pict\\bin-1 }}", rtf_ec_InvalidPicture},
       {"{\\rtf1 {\\pict\\bin99999999999 }}", rtf_ec_InvalidPicture},
       {"{\\rtf1 {\\pict\\bin10 abc}}", rtf_ec_InvalidPicture},  // more than the data holds
-      {"{\\rtf1 {\\pict\\wmetafile8 0102}}", rtf_ec_InvalidPicture},
-      {"{\\rtf1 {\\pict\\emfblip 0102}}", rtf_ec_InvalidPicture},
-      {"{\\rtf1 {\\pict\\pngblip 0102}}", rtf_ec_InvalidPicture},
-      {"{\\rtf1 {\\pict\\dibitmap0 0102}}", rtf_ec_InvalidPicture},
+      // Data that is no picture of its kind gives no graphic; the document reads on.
+      {"{\\rtf1 {\\pict\\wmetafile8 0102}}", rtf_ec_OK},
+      {"{\\rtf1 {\\pict\\emfblip 0102}}", rtf_ec_OK},
+      {"{\\rtf1 {\\pict\\pngblip 0102}}", rtf_ec_OK},
+      {"{\\rtf1 {\\pict\\dibitmap0 0102}}", rtf_ec_OK},
       {"{\\rtf1 {\\pict\\macpict 0102}}", rtf_ec_OK},
       {"abc", rtf_ec_OK},
       {"", rtf_ec_OK},

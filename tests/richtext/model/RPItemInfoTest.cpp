@@ -197,7 +197,10 @@ TEST(RPItemPropertiesTest, UnknownNameReachesCustomProperty) {
 TEST(RPItemPropertiesTest, NamesAndCodes) {
   EXPECT_EQ(RPIntPropertyName(8), "minheightonpage");
   EXPECT_EQ(RPIntPropertyName(14), "visible");
-  EXPECT_EQ(RPIntPropertyName(15), "");
+  EXPECT_EQ(RPIntPropertyName(15), "cropleft");
+  EXPECT_EQ(RPIntPropertyName(18), "cropbottom");
+  EXPECT_EQ(RPIntPropertyName(19), "");
+  EXPECT_EQ(RPIntPropertyCode("croptop"), rpipCropTop);
   EXPECT_EQ(RPIntPropertyCode("ainterval"), 13);
   EXPECT_EQ(RPIntPropertyCode("hint"), 0);
   EXPECT_EQ(RPStrPropertyCode("filename"), 3);

@@ -57,6 +57,20 @@ TEST(RPPictureHtmlTest, PictureAttributesFollowTheOptions) {
   }
 }
 
+// A cropped picture goes out as the part it shows, at its own pixels, shown at the item's
+// size.
+TEST(RPPictureHtmlTest, ACroppedPictureGoesOutAsThePartItShows) {
+  TRPGraphicItemInfo item(nullptr, Picture({"RGBB", "KYBB"}), rpvaBaseline);
+  item.Spacing = 0;
+  item.Crop = TRPPictureCrop{25'000, 0, 25'000, 0};  // the middle two columns
+  item.ImageWidth = 4;
+  item.ImageHeight = 4;
+  TFakeHtmlWriter writer;
+  EXPECT_EQ(HtmlOf(item, writer, 0, false, clNone, nullptr), "<img width=4 height=4 alt=\"\" src=\"images/img1.bmp\">");
+  ASSERT_EQ(writer.SavedPixels.size(), 1u);
+  EXPECT_EQ(writer.SavedPixels[0], (std::vector<std::string>{"GB", "YB"}));
+}
+
 TEST(RPPictureHtmlTest, PictureLocationComesFromItsFileTheHookOrTheDocument) {
   TRPGraphicItemInfo item(nullptr, Picture({"R"}), rpvaBaseline);
   item.Spacing = 0;

@@ -75,8 +75,10 @@ TEST(RPPicturePngTest, RtfWritesThePngStream) {
     std::snprintf(two, sizeof two, "%02X", data[i]);
     hex += two;
   }
-  EXPECT_EQ(RtfOf(item, 0), "{\\pict\\pngblip\\picw" + std::to_string(item.Image->Width()) + "\\pich" +
-                                std::to_string(item.Image->Height()) + " " + hex + "}");
+  const int32_t width = item.Image->Width(), height = item.Image->Height();
+  EXPECT_EQ(RtfOf(item, 0), "{\\pict\\pngblip\\picw" + std::to_string(width) + "\\pich" + std::to_string(height) +
+                                "\\picwgoal" + std::to_string(width * 15) + "\\pichgoal" + std::to_string(height * 15) +
+                                " " + hex + "}");
 }
 
 }  // namespace

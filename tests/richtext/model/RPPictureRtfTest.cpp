@@ -73,19 +73,55 @@ TEST_F(RPPictureRtfTest, BitmapIsWrittenAsDeviceIndependentBitmapWithoutFileHead
   EXPECT_EQ(RtfOf(empty, 0), "");
 }
 
-TEST_F(RPPictureRtfTest, AMetafilesScaleRoundsHalvesToEven) {
-  // 2 pixels shown as 1: 50; 8 shown as 1: 12.5 -> 12; 8 shown as 3: 37.5 -> 38.
+TEST_F(RPPictureRtfTest, AMetafileStatesTheSizeItShowsAtAsItsGoal) {
+  // A percentage of its own size would round: 8 pixels shown as 3 is 37.5 %, 2 as 1 is
+  // 50 % of a size that is itself rounded from 0.01 mm. The goal is the shown size.
   struct TCase {
-    int32_t Natural, Stretched;
+    int32_t Own, ShownWidth, ShownHeight;
     const char* Want;
   };
-  for (const TCase& c : {TCase{2, 1, "\\picscalex50"}, TCase{8, 1, "\\picscalex12\\"}, TCase{8, 3, "\\picscalex38"}}) {
+  for (const TCase& c : {TCase{2, 1, 0, "\\picw53\\pich26\\picwgoal15\\pichgoal15 "},
+                         TCase{8, 3, 0, "\\picw212\\pich26\\picwgoal45\\pichgoal15 "},
+                         TCase{8, 100, 70, "\\picw212\\pich26\\picwgoal1500\\pichgoal1050 "},
+                         TCase{8, 0, 0, "\\picw212\\pich26\\picwgoal120\\pichgoal15 "}}) {
     SCOPED_TRACE(c.Want);
     auto metafile = std::make_unique<TMetafile>();
-    TMetafileCanvas(*metafile, c.Natural, 1).Close();
+    TMetafileCanvas(*metafile, c.Own, 1).Close();
     TRPGraphicItemInfo item(nullptr, std::move(metafile), rpvaBaseline);
-    item.ImageWidth = c.Stretched;
-    EXPECT_NE(RtfOf(item, 0).find(c.Want), std::string::npos);
+    item.ImageWidth = c.ShownWidth;
+    item.ImageHeight = c.ShownHeight;
+    const std::string rtf = RtfOf(item, 0);
+    EXPECT_NE(rtf.find(c.Want), std::string::npos) << rtf.substr(0, 80);
+    EXPECT_EQ(rtf.find("\\picscale"), std::string::npos);
+  }
+}
+
+// A crop goes out as the twips cut off each side of a goal that is the shown size and
+// those crops, at twice the size and 50 % (which some readers need to take the crops), so
+// a reader that takes (goal - crops) x scale shows the shown size.
+TEST_F(RPPictureRtfTest, ACropStatesItsSidesInTwipsOfTheGoal) {
+  struct TCase {
+    TSize Shown;
+    TRPPictureCrop Crop;
+    const char* Want;
+  };
+  const TCase cases[] = {
+      // 160 x 100 pixels shown: a tenth off the left and right, 1/12 off the top and
+      // bottom; at twice the size, 320 and 200 pixels of goals of 400 and 240.
+      {{160, 100},
+       {10'000, 8'333, 10'000, 8'333},
+       "\\picwgoal6000\\pichgoal3600\\piccropl600\\piccropt300\\piccropr600\\piccropb300\\picscalex50\\picscaley50"},
+      // One side cut: the other axis states its shown size alone.
+      {{30, 20}, {0, 0, 25'000, 0}, "\\picwgoal1200\\pichgoal300\\piccropr300\\picscalex50"},
+      // Rounding never moves the shown size: 7 pixels showing a third of the width,
+      // (630 - 420) x 50 % = 105 twips.
+      {{7, 7}, {33'333, 0, 33'333, 0}, "\\picwgoal630\\pichgoal105\\piccropl210\\piccropr210\\picscalex50"},
+      {{7, 7}, {}, "\\picwgoal105\\pichgoal105"},
+      {{0, 7}, {}, ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Want);
+    EXPECT_EQ(RtfPictureSizeWords(c.Shown, c.Crop), c.Want);
   }
 }
 
@@ -104,17 +140,20 @@ TEST_F(RPPictureRtfTest, JpegKeepsItsOwnFormatOnlyWhenAsked) {
     std::snprintf(two, sizeof two, "%02X", b);
     hex += two;
   }
-  EXPECT_EQ(RtfOf(item, rprtfSaveJpegAsJpeg),
-            "{\\pict\\jpegblip\\picw" + std::to_string(width) + "\\pich" + std::to_string(height) + " " + hex + "}");
+  // At its own size it states that size as its goal, which readers take as it is.
+  EXPECT_EQ(RtfOf(item, rprtfSaveJpegAsJpeg), "{\\pict\\jpegblip\\picw" + std::to_string(width) + "\\pich" +
+                                                  std::to_string(height) + "\\picwgoal" + std::to_string(width * 15) +
+                                                  "\\pichgoal" + std::to_string(height * 15) + " " + hex + "}");
   // Otherwise, with bitmaps the default, as the bitmap it decodes to.
   const AnsiString asBitmap = RtfOf(item, rprtfSaveBitmapDefault);
   EXPECT_EQ(asBitmap.rfind("{\\pict\\dibitmap0\\wbmwidthbytes", 0), 0u);
   EXPECT_NE(asBitmap.find("\\picw" + std::to_string(width) + "\\pich" + std::to_string(height)), std::string::npos);
   // Else drawn into a new metafile: a Windows one with the sizes in pixels, or an
   // enhanced one with them in 0.01 mm.
-  EXPECT_EQ(RtfOf(item, 0).rfind(
-                "{\\pict\\wmetafile1\\picw" + std::to_string(width) + "\\pich" + std::to_string(height) + " ", 0),
-            0u);
+  EXPECT_EQ(
+      RtfOf(item, 0).rfind(
+          "{\\pict\\wmetafile1\\picw" + std::to_string(width) + "\\pich" + std::to_string(height) + "\\picwgoal", 0),
+      0u);
   EXPECT_EQ(RtfOf(item, rprtfSaveEMFDefault).rfind("{\\pict\\emfblip\\picw", 0), 0u);
 }
 
@@ -127,7 +166,7 @@ TEST_F(RPPictureRtfTest, PngClassIsWrittenInItsOwnFormat) {
             "{\\pict\\dibitmap0\\wbmwidthbytes12\\picw3\\pich2\\picwgoal45\\pichgoal30 " + InfoHeaderHex(3, 2, 24) +
                 whiteRow + whiteRow + "}");
   SetRPPngGraphicClass(&TUndrawableGraphic::ClassInfo);
-  EXPECT_EQ(RtfOf(item, 0), "{\\pict\\pngblip\\picw3\\pich2 01AB}");
+  EXPECT_EQ(RtfOf(item, 0), "{\\pict\\pngblip\\picw3\\pich2\\picwgoal45\\pichgoal30 01AB}");
 }
 
 TEST_F(RPPictureRtfTest, BytesPerLineAreTheStrideEvenForOneRow) {
@@ -218,8 +257,9 @@ TEST_F(RPPictureRtfTest, OtherGraphicsAreDrawnIntoAMetafileOfTheirCalls) {
   expected.Canvas()->FillRect(Rect(0, 0, 60, 30));
   expected.Canvas()->Draw(0, 0, &sketch);
   for (const auto& [options, head, word] :
-       {std::tuple{0u, "{\\pict\\wmetafile1\\picw60\\pich30 ", std::string("Hi")},
-        std::tuple{rprtfSaveEMFDefault, "{\\pict\\emfblip\\picw1588\\pich794 ", std::string("H\0i\0", 4)}}) {
+       {std::tuple{0u, "{\\pict\\wmetafile1\\picw60\\pich30\\picwgoal900\\pichgoal450 ", std::string("Hi")},
+        std::tuple{rprtfSaveEMFDefault, "{\\pict\\emfblip\\picw1588\\pich794\\picwgoal900\\pichgoal450 ",
+                   std::string("H\0i\0", 4)}}) {
     SCOPED_TRACE(head);
     const std::string rtf = RtfOf(item, options);
     ASSERT_EQ(rtf.rfind(head, 0), 0u) << rtf.substr(0, 60);

@@ -136,11 +136,13 @@ void TCustomPrintableRPData::PaintPageItem(TCanvas& canvas, int32_t i, int32_t p
     FillItemBackground(DeviceToScreenX(d.Left, resolution) + item.GetBorderWidth(),
                        DeviceToScreenY(CurrentY - GetAreaTop(), resolution) + item.GetBorderHeight(), false, -1,
                        resolution, bitmap);
+    // An item may draw itself at a size of its own (a stretched picture at its picture's):
+    // the bitmap is stretched to the box it was made for.
     if (printable ? printable->PrintToBitmap(bitmap, preview, GetColorMode(), part, d, *this)
                   : PrintModelItemToBitmap(item, bitmap, preview, part, d, GetColorMode(), &style, *this))
       DrawGraphicOnDevice(canvas, d.Left + areaLeft + ScreenToDeviceX(item.GetBorderWidth(), resolution),
-                          CurrentY + ScreenToDeviceY(item.GetBorderHeight(), resolution), false, bitmap, resolution, -1,
-                          -1);
+                          CurrentY + ScreenToDeviceY(item.GetBorderHeight(), resolution), false, bitmap, resolution,
+                          height, width);
   } else if (const auto* brk = dynamic_cast<const TRPBreakItemInfo*>(&item)) {
     brk->Print(canvas, d.Left + areaLeft, areaRight, CurrentY, resolution, GetColorMode(), style);
   } else if (const auto* tab = dynamic_cast<const TRPTabItemInfo*>(&item)) {

@@ -1,0 +1,93 @@
+#include "richtext/interchange/RPRTFPictureSize.h"
+
+#include <algorithm>
+
+#include "platform/base/Numbers.h"
+#include "platform/graphics/Metafile.h"
+#include "richtext/interchange/RPRTFLimits.h"
+
+namespace {
+
+constexpr double kTwipsPerInch = 1440;
+constexpr double kHundredthsMmPerInch = 2540;
+
+bool IsMetafileKind(TRPRTFPictureKind kind) { return kind == rtf_pict_WMF || kind == rtf_pict_EMF; }
+bool IsBitmapKind(TRPRTFPictureKind kind) { return kind == rtf_pict_DIB || kind == rtf_pict_DDB; }
+
+// One axis of a picture as its words give it, in exact pixels.
+struct TPictureAxis {
+  double BasePx = 0;  // the goal, else the picture's own size
+  double CutFirstPx = 0, CutSecondPx = 0;
+  int32_t ScalePercent = 100;
+};
+
+// The picture's own side in exact pixels: a metafile's from its size in 0.01 mm, a
+// stand-in's as the picture states it, else the graphic's pixels.
+double OwnSidePx(const TRPRTFPicture& picture, const TGraphic& graphic, bool standIn, bool width,
+                 double pixelsPerInch) {
+  const int32_t statedSide = width ? picture.PicW : picture.PicH;
+  const int32_t graphicSide = width ? graphic.Width() : graphic.Height();
+  if (standIn) {
+    if (IsMetafileKind(picture.PicType) && statedSide > 0) return statedSide * pixelsPerInch / kHundredthsMmPerInch;
+    if (IsBitmapKind(picture.PicType) && statedSide > 0) return statedSide;
+    return graphicSide;
+  }
+  if (const auto* metafile = dynamic_cast<const TMetafile*>(&graphic)) {
+    const int32_t mm = width ? metafile->MMWidth() : metafile->MMHeight();
+    if (mm > 0) return mm * pixelsPerInch / kHundredthsMmPerInch;
+  }
+  return graphicSide;
+}
+
+TPictureAxis AxisOf(double ownPx, int32_t goalTwips, int32_t scalePercent, int32_t cutFirstTwips,
+                    int32_t cutSecondTwips, bool cropsGiven, double pixelsPerInch) {
+  TPictureAxis axis;
+  axis.BasePx = goalTwips > 0 ? goalTwips * pixelsPerInch / kTwipsPerInch : ownPx;
+  if (cropsGiven) {
+    axis.CutFirstPx = cutFirstTwips * pixelsPerInch / kTwipsPerInch;
+    axis.CutSecondPx = cutSecondTwips * pixelsPerInch / kTwipsPerInch;
+  }
+  axis.ScalePercent = scalePercent > 0 ? scalePercent : 100;
+  return axis;
+}
+
+// The parts of the base a cut takes, in the crop's hundred-thousandths.
+int32_t CropParts(double cutPx, double basePx) {
+  if (cutPx <= 0 || basePx <= 0) return 0;
+  return static_cast<int32_t>(Round(std::min(cutPx / basePx, 1.0) * TRPPictureCrop::WholeSide));
+}
+
+// The side shown: what the crop leaves of the base (all of it when the crop cuts this
+// axis nowhere), times the scale, rounded once; at least a pixel, at most the cap.
+int32_t ShownSidePx(const TPictureAxis& axis, bool cropped) {
+  const double visiblePx = cropped ? axis.BasePx - axis.CutFirstPx - axis.CutSecondPx : axis.BasePx;
+  if (visiblePx <= 0) return 0;
+  const double shownPx = std::min(visiblePx * axis.ScalePercent / 100, double{RPRTFMaxPixels});
+  return std::max<int32_t>(1, static_cast<int32_t>(Round(shownPx)));
+}
+
+}  // namespace
+
+TRPRTFShownPicture RTFShownPicture(const TRPRTFPicture& picture, const TGraphic& graphic, bool standIn,
+                                   double pixelsPerInch) {
+  const double ownWidth = OwnSidePx(picture, graphic, standIn, true, pixelsPerInch);
+  const double ownHeight = OwnSidePx(picture, graphic, standIn, false, pixelsPerInch);
+  // Crops count only all together: one that is negative passes them all over.
+  const bool cropsGiven =
+      picture.PicCropL >= 0 && picture.PicCropT >= 0 && picture.PicCropR >= 0 && picture.PicCropB >= 0;
+  const TPictureAxis x = AxisOf(ownWidth, picture.PicWGoal, picture.PicScaleX, picture.PicCropL, picture.PicCropR,
+                                cropsGiven, pixelsPerInch);
+  const TPictureAxis y = AxisOf(ownHeight, picture.PicHGoal, picture.PicScaleY, picture.PicCropT, picture.PicCropB,
+                                cropsGiven, pixelsPerInch);
+  TRPRTFShownPicture shown;
+  // Crops that leave nothing of an axis are passed over too.
+  const auto leaves = [](const TPictureAxis& axis) { return axis.CutFirstPx + axis.CutSecondPx < axis.BasePx; };
+  if (leaves(x) && leaves(y)) {
+    shown.Crop = TRPPictureCrop{CropParts(x.CutFirstPx, x.BasePx), CropParts(y.CutFirstPx, y.BasePx),
+                                CropParts(x.CutSecondPx, x.BasePx), CropParts(y.CutSecondPx, y.BasePx)}
+                     .InRange();
+  }
+  shown.ShownPx.cx = ShownSidePx(x, shown.Crop.Left != 0 || shown.Crop.Right != 0);
+  shown.ShownPx.cy = ShownSidePx(y, shown.Crop.Top != 0 || shown.Crop.Bottom != 0);
+  return shown;
+}

@@ -1,0 +1,120 @@
+// What a cropped or stretched picture of an RTF document shows on a page, laid out and
+// painted as the converter paints its pages: the part its crops leave at the size it is
+// shown, pixel for pixel as PIL decodes the picture; and the same after the document went
+// through our native files (text and binary) and our RTF.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/base/BesideTestProgram.h"
+#include "richtext/interchange/RPRTFExport.h"
+#include "richtext/interchange/RPRTFImportFixture.h"
+#include "richtext/interchange/RPRTFPicturePeer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int32_t kCroppedPageWidth = 400, kCroppedPageHeight = 600;
+
+// The pixels of the picture on the first page of a report's document.
+TRgbImage PictureOnThePage(TImportFixture& f) {
+  TBitmap page;
+  page.SetPixelFormat(pf24bit);
+  page.SetSize(kCroppedPageWidth, kCroppedPageHeight);
+  page.Canvas()->Brush().SetColor(clWhite);
+  page.Canvas()->FillRect(Rect(0, 0, kCroppedPageWidth, kCroppedPageHeight));
+  f.Helper.BeginLayout(*page.Canvas(), kCroppedPageWidth);
+  while (f.Helper.LayoutNextPage(kCroppedPageHeight)) {
+  }
+  f.Helper.PaintPageAt(0, 0, 1, *page.Canvas(), false, kCroppedPageHeight);
+  const TReportRPData& data = f.Data();
+  for (int32_t i = 0; i < data.DrawItems.Count(); ++i) {
+    const TRPDrawLineInfo& d = *data.DrawItems[i];
+    const auto* picture = dynamic_cast<const TRPGraphicItemInfo*>(data.GetItem(d.ItemNo));
+    if (!picture) continue;
+    TBitmap shown;
+    shown.SetPixelFormat(pf24bit);
+    shown.SetSize(picture->GetImageWidth(nullptr), picture->GetImageHeight(nullptr));
+    shown.Canvas()->CopyRect(
+        Rect(0, 0, shown.Width(), shown.Height()), page.Canvas(),
+        Bounds(d.Left + picture->Spacing, d.Top + picture->Spacing, shown.Width(), shown.Height()));
+    return BitmapPixels(shown);
+  }
+  ADD_FAILURE() << "no picture on the page";
+  return {};
+}
+
+// The part of image from (left, top) of width x height, each pixel repeated scale times
+// on each axis.
+TRgbImage PartOf(const TRgbImage& image, int32_t left, int32_t top, int32_t width, int32_t height, int32_t scale) {
+  TRgbImage part;
+  part.Width = width * scale;
+  part.Height = height * scale;
+  for (int32_t y = 0; y < part.Height; ++y)
+    for (int32_t x = 0; x < part.Width; ++x) {
+      const size_t at = (static_cast<size_t>(top + y / scale) * static_cast<size_t>(image.Width) +
+                         static_cast<size_t>(left + x / scale)) *
+                        3;
+      part.Rgb.insert(part.Rgb.end(), image.Rgb.begin() + static_cast<ptrdiff_t>(at),
+                      image.Rgb.begin() + static_cast<ptrdiff_t>(at + 3));
+    }
+  return part;
+}
+
+}  // namespace
+
+TEST(RPCroppedPicture, APageShowsThePartItsCropsLeaveAtItsSizeThroughOurNativeFilesAndOurRtf) {
+  const fs::path dir = BesideTestProgram("rtf-cropped-picture");
+  fs::create_directories(dir);
+  ASSERT_TRUE(MakePeerPictureFiles(dir.string(), {{"L.png", "PNG", 143, 107}}));
+  const TRgbImage whole = PeerPixels((dir / "L.png").string(), (dir / "L").string());
+  ASSERT_EQ(whole.Width, 143);
+  // Goals of the picture's own size; 20 pixels cut off the left, 10 off the top, 30 off
+  // the right and 20 off the bottom: 93 x 77 pixels from (20, 10). Shown at its own
+  // scale and at twice it; and the whole picture at twice its size.
+  const std::string crops = "\\picwgoal2145\\pichgoal1605\\piccropl300\\piccropt150\\piccropr450\\piccropb300";
+  const struct {
+    const char* Name;
+    std::string Words;
+    int32_t Left, Top, Width, Height, Scale;
+  } cases[] = {
+      {"cropped", crops, 20, 10, 93, 77, 1},
+      {"cropped at twice its size", crops + "\\picscalex200\\picscaley200", 20, 10, 93, 77, 2},
+      {"whole at twice its size", "\\picscalex200\\picscaley200", 0, 0, 143, 107, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TImportFixture f;
+    ASSERT_EQ(f.Import("{\\rtf1 Before the picture\\par " + PeerPictureGroup(dir.string(), "L.png", c.Words) +
+                       "\\par After the picture\\par}"),
+              rtf_ec_OK);
+    const TRgbImage expected = PartOf(whole, c.Left, c.Top, c.Width, c.Height, c.Scale);
+    {
+      SCOPED_TRACE("read");
+      EXPECT_EQ(MaxChannelDifference(PictureOnThePage(f), expected), 0);
+    }
+    for (const uint32_t form : {0u, uint32_t{rpfoSaveBinary}}) {
+      SCOPED_TRACE(form == 0 ? "native, text" : "native, binary");
+      f.Helper.RichPane().RPFOptions = rpfoSavePicturesBody | form;
+      TMemoryStream native;
+      ASSERT_TRUE(f.Helper.RichPane().SaveRPFToStream(native, rpfsmDocument));
+      native.SetPosition(0);
+      TImportFixture g;
+      g.Helper.RichPane().RPFOptions = rpfoSavePicturesBody | form;
+      ASSERT_TRUE(g.Helper.RichPane().LoadRPFFromStream(native));
+      EXPECT_EQ(MaxChannelDifference(PictureOnThePage(g), expected), 0);
+    }
+    {
+      SCOPED_TRACE("RTF");
+      TMemoryStream rtf;
+      ASSERT_TRUE(SaveRTFToStream(f.Helper.RichPane(), rtf, false));
+      TImportFixture h;
+      ASSERT_EQ(h.Import(std::string(static_cast<const char*>(rtf.Memory()), static_cast<size_t>(rtf.Size()))),
+                rtf_ec_OK);
+      EXPECT_EQ(MaxChannelDifference(PictureOnThePage(h), expected), 0);
+    }
+  }
+}
