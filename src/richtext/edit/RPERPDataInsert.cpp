@@ -71,10 +71,9 @@ bool TRPEditRPData::CanChange() {
 }
 
 void TRPEditRPData::NotifyChange() {
-  if (IRPEditorControl* editor = Editor()) {
-    editor->SetModified(true);
-    editor->Change();
-  }
+  // The editor's change handling marks the document modified (an insertion frame only for
+  // what it keeps of its edit).
+  if (IRPEditorControl* editor = Editor()) editor->Change();
   if ((GetState() & rpstKeepCaretTag) == 0) ForgetCaretTag();
   SetStateFlag(rpstKeepCaretTag, false);
 }

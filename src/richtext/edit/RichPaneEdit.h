@@ -267,8 +267,11 @@ public:
   void SetCurTextStyleNo(int32_t styleNo) override;
   void SetCurParaStyleNo(int32_t paraNo) override;
   bool CanChange() override { return CanChangeDoc(false); }
-  // The change handling after an edit of the data.
-  void Change() override { ChangeDoc(true); }
+  // The change handling after an edit of the data (ChangeDoc); inside an insertion frame
+  // the frame does it as it closes, for what the frame kept of its edit.
+  void Change() override {
+    if (FInsertFrames == 0) ChangeDoc(true);
+  }
   bool ConvertTextStyle(int32_t styleNo, bool appliedToText, int32_t& newStyleNo, int32_t userData,
                         int32_t paraNo) override;
   bool ConvertParaStyle(int32_t paraNo, int32_t userData, int32_t& newParaNo) override;
@@ -363,14 +366,16 @@ protected:
 private:
   // The insertion frame: refused with a beep while the data edits inside an item or text
   // may not go in at the caret, silently when changes are not allowed; else one undo
-  // group of kind rpukInsert in group mode around insert, the selection deleted first,
-  // Change afterwards when the selection went or insert answered that it put something in
-  // (also when insert raises): an insertion that refused (a damaged stream) is no edit,
-  // the document stays unmodified, unannounced, its redo list whole. The frame is one call
-  // on the editor: the program hears of the insertion once the frame is closed. False when
-  // refused.
+  // group of kind rpukInsert in group mode around insert, the selection deleted first.
+  // When insert answers that it refused (a damaged stream), or it recorded no step (it put
+  // nothing in), the deletion is taken back and the selection is as it was. Change follows
+  // when steps were recorded (also when insert raises): an insertion that was refused or
+  // put nothing in is no edit, the document stays unmodified, unannounced, its redo list
+  // whole. The whole frame is one call on the editor: the program hears of the insertion
+  // once the frame is closed. False when the frame refused.
   bool InsertFrame(const std::function<bool()>& insert);
-  void CloseInsertFrame(bool changed);
+  // undoLimit: the limit before the frame (0: undo off, the frame's steps go).
+  void CloseInsertFrame(bool changed, int32_t undoLimit);
   // A native (or RTF) document from the stream at the caret of the innermost editor.
   bool InsertDocument(TStream& stream, bool rtf);
   // The style-changed notifications (the root editor is the sender).
@@ -444,6 +449,8 @@ private:
 
   bool FReadOnly = false;
   bool FDestroying = false;
+  // Insertion frames open on the editor.
+  int32_t FInsertFrames = 0;
   // A change was made that OnChange has not told yet (the root editor's).
   bool FChangePending = false;
   // Expires with the editor (or when it is retired): a queued call runs only while the
