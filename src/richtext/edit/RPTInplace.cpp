@@ -529,17 +529,17 @@ void TRPTableInplaceEdit::Redo() {
 
 // --- Keys, the mouse and leaving the cell ------------------------------------------------------------
 
-bool TRPTableInplaceEdit::KeyDown(uint16_t key, TShiftState shift) {
+bool TRPTableInplaceEdit::DoKeyDown(uint16_t key, TShiftState shift) {
   if (key == VK_TAB && (shift & ssCtrl) == 0) {
     PostMoveOut((shift & ssShift) != 0 ? 7 : 6);
     return true;
   }
-  return TRichPaneEdit::KeyDown(key, shift);
+  return TRichPaneEdit::DoKeyDown(key, shift);
 }
 
-bool TRPTableInplaceEdit::KeyText(const WideString& text, TShiftState shift) {
+bool TRPTableInplaceEdit::DoKeyText(const WideString& text, TShiftState shift) {
   if (text == u"\t" && (shift & ssCtrl) == 0) return true;
-  return TRichPaneEdit::KeyText(text, shift);
+  return TRichPaneEdit::DoKeyText(text, shift);
 }
 
 void TRPTableInplaceEdit::TakeKeysFromHolders() {
@@ -628,7 +628,7 @@ void TRPTableInplaceEdit::MoveOut(int32_t direction) {
   focus(*host);
 }
 
-void TRPTableInplaceEdit::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) {
+void TRPTableInplaceEdit::DoMouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) {
   if (button == mbLeft) {
     const auto clicked = FLastClick;
     FLastClick.reset();
@@ -642,7 +642,7 @@ void TRPTableInplaceEdit::MouseDown(TMouseButton button, TShiftState shift, int3
   }
   if (button == mbLeft) FPressFromHost = FFromHost;
   if (button == mbLeft && FTable && FTable->SelectCell(FRow, FCol)) FMouseDown = true;
-  TRichPaneEdit::MouseDown(button, shift, x, y);
+  TRichPaneEdit::DoMouseDown(button, shift, x, y);
   // A press that an item of the cell took (a nested table's border to drag) holds the
   // mouse here until the release: its moves select no cells of the host.
   if (EditData().GetMouseCaptureItem()) FMouseDown = false;
@@ -665,7 +665,7 @@ void TRPTableInplaceEdit::GenerateMouseMove() {
   if (!FPressFromHost) TRichPaneEdit::GenerateMouseMove();
 }
 
-void TRPTableInplaceEdit::MouseMove(TShiftState shift, int32_t x, int32_t y) {
+void TRPTableInplaceEdit::DoMouseMove(TShiftState shift, int32_t x, int32_t y) {
   if (FMouseDown && (shift & ssLeft) == 0) {
     MouseUp(mbLeft, shift, x, y);
     return;
@@ -674,10 +674,10 @@ void TRPTableInplaceEdit::MouseMove(TShiftState shift, int32_t x, int32_t y) {
     SelectCellsInHost(shift, x, y, false);
     if (FTable && FTable->HasCellSelection()) return;
   }
-  TRichPaneEdit::MouseMove(shift, x, y);
+  TRichPaneEdit::DoMouseMove(shift, x, y);
 }
 
-void TRPTableInplaceEdit::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) {
+void TRPTableInplaceEdit::DoMouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) {
   if (button == mbLeft) FMouseDown = FPressFromHost = false;
   TRPTableItemInfo* table = FTable;
   if (button == mbLeft && table && table->HasCellSelection()) {
@@ -686,7 +686,7 @@ void TRPTableInplaceEdit::MouseUp(TMouseButton button, TShiftState shift, int32_
     if (Host()) PostWhileAlive([table] { table->DestroyInplaceEditor(); });
     return;
   }
-  TRichPaneEdit::MouseUp(button, shift, x, y);
+  TRichPaneEdit::DoMouseUp(button, shift, x, y);
 }
 
 void TRPTableInplaceEdit::VScrollTo(int32_t pos, bool redraw) {

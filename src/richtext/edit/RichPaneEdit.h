@@ -14,10 +14,11 @@
 //
 // The program hears of changes through the root editor's OnChange, once an operation is
 // done with the objects it uses: every event of an editor's window (keys, the mouse,
-// drops), every call queued for it, the commands of this class that change the document
-// (insertions, deletion, styles, undo and redo) and every change itself run as calls on
-// the editor (RPCallScope.h), and so do the edits of a table in the editor's document
-// (IRPTableEditHost::RunOperation). The changes such a call makes, in this editor or in
+// drops), every call queued for it, the mouse's and the keys' handlers that a program may
+// call itself, the commands of this class that change the document (insertions, pasting,
+// dropping, deletion, styles, item properties, undo and redo) and every change itself run
+// as calls on the editor (RPCallScope.h), and so do the edits of a table in the editor's
+// document (IRPTableEditHost::RunOperation). The changes such a call makes, in this editor or in
 // the editors of cells in place at any depth, fire OnChange once, when the outermost call
 // has done its work; a handler may then do anything the editor allows (clear the document
 // and build another, close the cells' editors).
@@ -213,9 +214,6 @@ public:
   TCustomRPItemInfo* GetCurrentItem();
 
   // --- Keyboard --------------------------------------------------------------------------
-  bool KeyDown(uint16_t key, TShiftState shift) override;
-  bool KeyText(const WideString& text, TShiftState shift) override;
-  void KeyUp(uint16_t key, TShiftState shift) override;
   // Tab and Shift+Tab come to the editor (instead of moving the focus) with rpoWantTabs.
   bool WantsTabs() const override { return (EditorOptions & rpoWantTabs) != 0; }
   // An 8-bit character (in the current text style's code page): true when taken.
@@ -347,6 +345,10 @@ public:
   void ReleaseDropTarget() override {}
 
 protected:
+  // The keys (KeyDown, KeyText and KeyUp of the view), inside their calls.
+  bool DoKeyDown(uint16_t key, TShiftState shift) override;
+  bool DoKeyText(const WideString& text, TShiftState shift) override;
+  void DoKeyUp(uint16_t key, TShiftState shift) override;
   // What a change does at once (ChangeDoc); a cell's editor adds the documents that hold
   // its cell.
   virtual void DocChanged(bool clearRedo);
@@ -392,6 +394,9 @@ private:
   // A smart popup button shown in the document stands at the caret item of the
   // innermost editor.
   void AttachSmartPopupToCaret();
+  // The work of KeyPress and of Paste, inside their calls.
+  bool PressKey(char key);
+  void PasteRichest();
   // Keys of KeyDown by group.
   bool MovementKeyDown(uint16_t key, TShiftState shift);
   bool EditingKeyDown(uint16_t key, TShiftState shift);
@@ -399,11 +404,14 @@ private:
   void TypeUnicode(const WideString& text);
 
   // --- Pasting and dropping (RPEditClipboard.cpp, RPEditDragDrop.cpp) ---------------------
+  // The work of OleDrop inside its call; point in the root editor's client area.
+  int32_t Drop(const IDataObject& data, bool move, TShiftState keyState, const TPoint& point, int32_t allowedEffects);
   // RTF from outside (pasted or dropped): the reader's base path is basePath meanwhile.
   bool InsertForeignRTF(TStream& stream, const WideString& basePath);
-  // The drop's insertion: OnOleDrop, then the formats in order (only preferredFormat when
-  // not 0; plainBitmap: a picture is read in its plain form); whether something went in
-  // (or OnOleDrop took the drop), and the effect OnOleDrop left.
+  // The drop's insertion: the root editor's OnOleDrop (point in the root editor's client
+  // area), then the formats in order (only preferredFormat when not 0; plainBitmap: a
+  // picture is read in its plain form); whether something went in (or OnOleDrop took the
+  // drop), and the effect OnOleDrop left.
   bool InsertDrop(const IDataObject& data, uint32_t preferredFormat, bool plainBitmap, bool move, TShiftState keyState,
                   const TPoint& point, int32_t allowedEffects, int32_t& effect);
   // A drag from this editor (or one of sourceData, the document whose selection source

@@ -387,17 +387,19 @@ int32_t TCustomRichPaneEdit::ParaStyleFromTemplate(int32_t paraNo, int32_t templ
 // --- Item properties --------------------------------------------------------------------------------
 
 void TCustomRichPaneEdit::SetItemExtraIntPropertyEd(int32_t itemNo, int32_t prop, int32_t value, bool autoReformat) {
-  TRPEditRPData& data = EditData();
-  if (itemNo < 0 || itemNo >= data.GetItemCount()) return;
-  int32_t oldValue = 0;
-  if (!data.GetItem(itemNo)->GetIntProperty(prop, oldValue) || oldValue == value || !CanChangeDoc(false)) return;
-  data.BeginUndoGroup(rpukModifyItem, true);
-  data.SetUndoGroupMode(true);
-  int32_t oldWidth = 0;
-  if (autoReformat) data.PrepareItemChange(itemNo, oldWidth);
-  data.SetExtraIntPropertyUndoable(itemNo, prop, value);
-  if (autoReformat) data.CompleteItemChange(itemNo, oldWidth);
-  data.SetUndoGroupMode(false);
-  data.InvalidateControl();
-  ChangeDoc(true);
+  AsCommand([&] {
+    TRPEditRPData& data = EditData();
+    if (itemNo < 0 || itemNo >= data.GetItemCount()) return;
+    int32_t oldValue = 0;
+    if (!data.GetItem(itemNo)->GetIntProperty(prop, oldValue) || oldValue == value || !CanChangeDoc(false)) return;
+    data.BeginUndoGroup(rpukModifyItem, true);
+    data.SetUndoGroupMode(true);
+    int32_t oldWidth = 0;
+    if (autoReformat) data.PrepareItemChange(itemNo, oldWidth);
+    data.SetExtraIntPropertyUndoable(itemNo, prop, value);
+    if (autoReformat) data.CompleteItemChange(itemNo, oldWidth);
+    data.SetUndoGroupMode(false);
+    data.InvalidateControl();
+    ChangeDoc(true);
+  });
 }
