@@ -417,6 +417,7 @@ TRPScroller* TRPTableInplaceEdit::InplaceHostControl() const {
 }
 
 void TRPTableInplaceEdit::CallsEnded() {
+  TRichPaneEdit::CallsEnded();
   // Freed from the event loop, not here: the window whose event just ended is still inside
   // its toolkit's dispatch of that event, which touches the window after the handler
   // returns (as deleting a widget inside its own event would); and the count, not the
@@ -500,7 +501,8 @@ void TRPTableInplaceEdit::SetReadOnly(bool value) {
 
 bool TRPTableInplaceEdit::CanChange() {
   TCustomRichPaneEdit* host = HostEditor();
-  return host && host->CanChangeDoc(true);
+  // The host's OnChanging may close this editor.
+  return host && host->CanChangeDoc(true) && !Retired();
 }
 
 void TRPTableInplaceEdit::DocChanged(bool clearRedo) {

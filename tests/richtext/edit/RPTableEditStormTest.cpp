@@ -125,14 +125,7 @@ protected:
   // replays alone as it ran among others.
   void LoadStart() {
     Clipboard().Clear();
-    Editor.EditData().ReleaseSubItems(nullptr);
-    QApplication::processEvents();
-    FStart.SetPosition(0);
-    ASSERT_TRUE(Editor.LoadRPFFromStream(FStart));
-    Editor.Format();
-    Editor.ClearUndo();
-    Editor.Window().SetFocus();
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(LoadAgain(FStart));
   }
 
   // A key as the window system gives it to the focused window: its modifiers pressed before
