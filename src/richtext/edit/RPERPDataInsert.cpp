@@ -71,9 +71,10 @@ bool TRPEditRPData::CanChange() {
 }
 
 void TRPEditRPData::NotifyChange() {
-  // The editor's change handling marks the document modified (an insertion frame only for
-  // what it keeps of its edit).
-  if (IRPEditorControl* editor = Editor()) editor->Change();
+  if (IRPEditorControl* editor = Editor()) {
+    editor->SetModified(true);
+    editor->Change();
+  }
   if ((GetState() & rpstKeepCaretTag) == 0) ForgetCaretTag();
   SetStateFlag(rpstKeepCaretTag, false);
 }

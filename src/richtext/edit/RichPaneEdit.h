@@ -261,7 +261,11 @@ public:
   // --- The editable data's questions (RPEditorControl.h) ---------------------------------------
   bool GetReadOnly() const override { return ReadOnly(); }
   TRPEditorOptions GetEditorOptions() const override { return EditorOptions; }
-  void SetModified(bool value) override { Modified = value; }
+  // Inside an insertion frame the frame marks the document modified as it closes, for what
+  // it kept of its edit.
+  void SetModified(bool value) override {
+    if (!value || FInsertFrames == 0) Modified = value;
+  }
   void SetCurTextStyleNo(int32_t styleNo) override;
   void SetCurParaStyleNo(int32_t paraNo) override;
   bool CanChange() override { return CanChangeDoc(false); }
