@@ -45,6 +45,10 @@ void TCustomControl::SetBorderSingle(bool value) {
 
 void TCustomControl::Paint(const TRect&) {}
 
+void TCustomControl::HoldInput(TInput input) {
+  RunEvent([&] { input.GiveTo(*this); });
+}
+
 void TCustomControl::ResizeBuffer(int32_t width, int32_t height) {
   width = std::max(width, 0);
   height = std::max(height, 0);

@@ -93,6 +93,35 @@ public:
   // Whether Tab and Shift+Tab come to KeyDown instead of moving the focus (false in this
   // class).
   virtual bool TakesTabs() const { return false; }
+
+  // --- The user's input ------------------------------------------------------------------
+  // Input of the window system comes to the control as one unit per event (a key pressed
+  // with the text it typed, a key released, the menu key, a press, a double click, a move
+  // or a release of the mouse, a turn of the wheel, text an input method settled on). A
+  // unit owns copies of what its event said and hands them to the control it is given
+  // (KeyDown then KeyText, MouseDown, ...), answering whether that control used them. An
+  // event that the program sends the window itself is no such input: it runs at once.
+  struct TInput {
+    // Keys and text: input for whichever control takes the keys. Otherwise the mouse's,
+    // tied to the points of the window it came to.
+    bool Keyboard = false;
+    std::function<bool(TCustomControl& control)> GiveTo;
+  };
+  // Whether input waits now (never in this class): a control whose work runs a loop of
+  // events (a program's handler that keeps its window alive while it waits) keeps the
+  // input that comes meanwhile. A unit that waits goes to HoldInput and counts as used.
+  virtual bool InputWaits() const { return false; }
+  // Whether a drag over the window is refused now (while input waits, in this class): a drag
+  // is answered at once and cannot wait. DragEnter, DragOver and Drop are not called for it;
+  // a drop refused ends the drag over the window as DragLeave does.
+  virtual bool RefusesDrags() const { return InputWaits(); }
+  // Keeps a unit that came while input waited; the control gives it on later, as an event
+  // (RunEvent), in the order the units came. In this class, where no input waits, it runs
+  // at once.
+  virtual void HoldInput(TInput input);
+  // The popup menu of the control (or of the nearest parent that has one) at a client
+  // point, when it pops up by itself.
+  void ShowPopupMenu(const TPoint& point);
   // The focus goes on to the next (backward: previous) control of the form.
   void FocusNextControl(bool backward);
   // The text caret, one per control: a bar that inverts the pixels under it, drawn over

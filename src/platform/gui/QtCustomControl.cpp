@@ -185,60 +185,90 @@ protected:
     ClientSizeChanged();
   }
 
+  // The mouse's input: the button, the keys and buttons held and the client point.
   void mousePressEvent(QMouseEvent* event) override {
     Track(*event);
+    const TMouseButton button = ButtonOf(event->button());
+    const TShiftState shift = Shift(*event);
     const QPoint p = event->position().toPoint();
-    FControl.RunEvent([&] { FControl.MouseDown(ButtonOf(event->button()), Shift(*event), p.x(), p.y()); });
+    Input(*event, false, [button, shift, p](TCustomControl& control) {
+      control.MouseDown(button, shift, p.x(), p.y());
+      return true;
+    });
   }
   void mouseDoubleClickEvent(QMouseEvent* event) override {
     Track(*event);
+    const TMouseButton button = ButtonOf(event->button());
+    const TShiftState shift = Shift(*event) | ssDouble;
     const QPoint p = event->position().toPoint();
-    FControl.RunEvent([&] {
-      if (event->button() == Qt::LeftButton) FControl.DblClick();
-      FControl.MouseDown(ButtonOf(event->button()), Shift(*event) | ssDouble, p.x(), p.y());
+    Input(*event, false, [button, shift, p](TCustomControl& control) {
+      if (button == mbLeft) control.DblClick();
+      control.MouseDown(button, shift, p.x(), p.y());
+      return true;
     });
   }
   void mouseMoveEvent(QMouseEvent* event) override {
     Track(*event);
+    const TShiftState shift = Shift(*event);
     const QPoint p = event->position().toPoint();
-    FControl.RunEvent([&] { FControl.MouseMove(Shift(*event), p.x(), p.y()); });
+    Input(*event, false, [shift, p](TCustomControl& control) {
+      control.MouseMove(shift, p.x(), p.y());
+      return true;
+    });
   }
   void mouseReleaseEvent(QMouseEvent* event) override {
     Track(*event);
-    const QPoint p = event->position().toPoint();
-    FControl.RunEvent([&] {
-      FControl.MouseUp(ButtonOf(event->button()), Shift(*event), p.x(), p.y());
-      if (event->button() == Qt::RightButton && !FControl.ContextPopup(TPoint{p.x(), p.y()})) PopupMenuAt(p);
+    const TMouseButton button = ButtonOf(event->button());
+    const TShiftState shift = Shift(*event);
+    const TPoint p{event->position().toPoint().x(), event->position().toPoint().y()};
+    Input(*event, false, [button, shift, p](TCustomControl& control) {
+      control.MouseUp(button, shift, p.X, p.Y);
+      if (button == mbRight && !control.ContextPopup(p)) control.ShowPopupMenu(p);
+      return true;
     });
   }
   void wheelEvent(QWheelEvent* event) override {
     FWheel += event->angleDelta().y();
     const int notches = -(FWheel / WheelNotch);
     FWheel %= WheelNotch;
+    const TShiftState shift = ShiftOf(event->modifiers());
     bool used = true;
-    if (notches != 0) FControl.RunEvent([&] { used = FControl.MouseWheel(ShiftOf(event->modifiers()), notches); });
+    if (notches != 0)
+      used = Input(*event, false,
+                   [shift, notches](TCustomControl& control) { return control.MouseWheel(shift, notches); });
     event->setAccepted(used);
   }
+  // The keys' input: KeyDown, then the text the key typed when KeyDown left the key, as one
+  // unit.
   void keyPressEvent(QKeyEvent* event) override {
     // The menu key: the control's menu at the client area's top-left corner.
     if (event->key() == Qt::Key_Menu) {
-      FControl.RunEvent([&] {
-        if (!FControl.ContextPopup(TPoint{-1, -1})) PopupMenuAt(QPoint(0, 0));
+      Input(*event, true, [](TCustomControl& control) {
+        if (!control.ContextPopup(TPoint{-1, -1})) control.ShowPopupMenu(TPoint{0, 0});
+        return true;
       });
       return;
     }
     const uint16_t key = VirtualKey(*event);
-    bool used = false;
     const TShiftState shift = ShiftOf(event->modifiers());
-    if (key != 0) FControl.RunEvent([&] { used = FControl.KeyDown(key, shift); });
-    const QString text = event->text();
-    if (!used && !text.isEmpty()) FControl.RunEvent([&] { used = FControl.KeyText(FromQString(text), shift); });
-    event->setAccepted(used);
+    const WideString text = FromQString(event->text());
+    if (key == 0 && text.empty()) {
+      event->ignore();
+      return;
+    }
+    event->setAccepted(Input(*event, true, [key, shift, text](TCustomControl& control) {
+      const bool used = key != 0 && control.KeyDown(key, shift);
+      return used || (!text.empty() && control.KeyText(text, shift));
+    }));
   }
   void keyReleaseEvent(QKeyEvent* event) override {
     const uint16_t key = VirtualKey(*event);
+    const TShiftState shift = ShiftOf(event->modifiers());
     if (key != 0 && !event->isAutoRepeat())
-      FControl.RunEvent([&] { FControl.KeyUp(key, ShiftOf(event->modifiers())); });
+      Input(*event, true, [key, shift](TCustomControl& control) {
+        control.KeyUp(key, shift);
+        return true;
+      });
     event->ignore();
   }
   void focusInEvent(QFocusEvent* event) override {
@@ -272,6 +302,12 @@ protected:
     event->accept();
   }
   void dropEvent(QDropEvent* event) override {
+    // A drop refused ends the drag over the window.
+    if (FControl.RefusesDrags()) {
+      FControl.RunEvent([&] { FControl.DragLeave(); });
+      event->ignore();
+      return;
+    }
     HandleDrag(*event, [this](const IDataObject& data, TShiftState shift, int32_t x, int32_t y, int32_t allowed) {
       return FControl.Drop(data, shift, x, y, allowed);
     });
@@ -282,7 +318,10 @@ protected:
   void inputMethodEvent(QInputMethodEvent* event) override {
     const WideString commit = FromQString(event->commitString());
     const WideString preedit = FromQString(event->preeditString());
-    FControl.RunEvent([&] { FControl.InputMethodText(commit, preedit); });
+    Input(*event, true, [commit, preedit](TCustomControl& control) {
+      control.InputMethodText(commit, preedit);
+      return true;
+    });
     event->accept();
   }
   QVariant inputMethodQuery(Qt::InputMethodQuery query) const override {
@@ -335,15 +374,33 @@ private:
     });
   }
 
+  // Input of the window system (CustomControl.h) runs now as an event, or waits while the
+  // control's input waits; an event the program sent runs now. Whether it was used (input
+  // that waits counts as used).
+  bool Input(const QEvent& event, bool keyboard, std::function<bool(TCustomControl&)> giveTo) {
+    if (event.spontaneous() && FControl.InputWaits()) {
+      FControl.HoldInput(TCustomControl::TInput{keyboard, std::move(giveTo)});
+      return true;
+    }
+    bool used = false;
+    FControl.RunEvent([&] { used = giveTo(FControl); });
+    return used;
+  }
+
   void Track(const QMouseEvent& event) {
     MousePoint = event.position().toPoint();
     Buttons = event.buttons();
   }
   TShiftState Shift(const QMouseEvent& event) const { return ShiftOf(event.modifiers(), event.buttons()); }
 
-  // Hands a drag event to the control and answers it with the effect the control gives.
+  // Hands a drag event to the control and answers it with the effect the control gives
+  // (none while the control refuses drags).
   template <typename TCall>
   void HandleDrag(QDropEvent& event, TCall call) {
+    if (FControl.RefusesDrags()) {
+      AnswerDrag(event, DROPEFFECT_NONE);
+      return;
+    }
     const QPoint p = event.position().toPoint();
     const TMimeDataObject data(*event.mimeData());
     const TShiftState shift = ShiftOf(event.modifiers(), event.buttons());
@@ -362,20 +419,6 @@ private:
   }
   QRect ToWidget(const TRect& r) const {
     return QRect(viewport()->mapTo(this, QPoint(r.Left, r.Top)), QSize(r.Right - r.Left, r.Bottom - r.Top));
-  }
-
-  // The popup menu of the control or of the nearest parent that has one, when it pops up
-  // by itself.
-  void PopupMenuAt(const QPoint& point) {
-    for (TControl* c = &FControl; c; c = c->Parent()) {
-      TPopupMenu* menu = c->PopupMenu();
-      if (!menu) continue;
-      if (!menu->AutoPopup()) return;
-      const QPoint at = viewport()->mapToGlobal(point);
-      menu->SetPopupComponent(&FControl);
-      menu->Popup(at.x(), at.y());
-      return;
-    }
   }
 
 public:
@@ -573,6 +616,18 @@ void TCustomControl::PostCall(std::function<void()> call) {
 }
 
 void TCustomControl::RunEvent(const std::function<void()>& handler) { Guarded(handler); }
+
+void TCustomControl::ShowPopupMenu(const TPoint& point) {
+  for (TControl* c = this; c; c = c->Parent()) {
+    TPopupMenu* menu = c->PopupMenu();
+    if (!menu) continue;
+    if (!menu->AutoPopup()) return;
+    const TPoint at = ClientToScreen(point);
+    menu->SetPopupComponent(this);
+    menu->Popup(at.X, at.Y);
+    return;
+  }
+}
 
 void TCustomControl::FocusNextControl(bool backward) {
   if (Widget()) WidgetOf(*this)->MoveFocus(!backward);

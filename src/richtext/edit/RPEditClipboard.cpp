@@ -32,9 +32,15 @@ bool TCustomRichPaneEdit::CanPaste() {
 }
 
 void TCustomRichPaneEdit::Paste() {
+  AsCommand([this] { PasteRichest(); });
+}
+
+void TCustomRichPaneEdit::PasteRichest() {
   if (!CanChangeDoc(false)) return;
+  // The program's handler, also for a paste into a cell.
+  TCustomRichPaneEdit& root = RootEditor();
   bool doDefault = true;
-  if (OnPaste) OnPaste(&RootEditor(), doDefault);
+  if (root.OnPaste) root.OnPaste(&root, doDefault);
   if (!doDefault) return;
   try {
     const std::unique_ptr<IDataObject> contents = Clipboard().Contents();
@@ -71,29 +77,35 @@ void TCustomRichPaneEdit::Paste() {
 }
 
 void TCustomRichPaneEdit::PasteText() {
-  if (!CanChangeDoc(false)) return;
-  AnsiString text;
-  if (TRPDropTarget::GetDataString(*Clipboard().Contents(), CF_TEXT, text)) InsertText(text);
+  AsCommand([this] {
+    if (!CanChangeDoc(false)) return;
+    AnsiString text;
+    if (TRPDropTarget::GetDataString(*Clipboard().Contents(), CF_TEXT, text)) InsertText(text);
+  });
 }
 
 void TCustomRichPaneEdit::PasteTextW() {
-  TCustomRichPaneEdit& inner = InnermostEditor();
-  if (&inner != this) return inner.PasteTextW();
-  if (!CanChangeDoc(false)) return;
-  WideString text;
-  if (TRPDropTarget::GetUnicodeText(*Clipboard().Contents(), text)) InsertTextW(text);
+  AsCommand([this] {
+    TCustomRichPaneEdit& inner = InnermostEditor();
+    if (&inner != this) return inner.PasteTextW();
+    if (!CanChangeDoc(false)) return;
+    WideString text;
+    if (TRPDropTarget::GetUnicodeText(*Clipboard().Contents(), text)) InsertTextW(text);
+  });
 }
 
 void TCustomRichPaneEdit::PasteBitmap(bool textAsName) {
-  TCustomRichPaneEdit& inner = InnermostEditor();
-  if (&inner != this) return inner.PasteBitmap(textAsName);
-  if (!CanChangeDoc(false)) return;
-  const std::unique_ptr<IDataObject> contents = Clipboard().Contents();
-  std::unique_ptr<TBitmap> bitmap = TRPDropTarget::GetBitmap(*contents, true);
-  if (!bitmap || bitmap->Empty()) return;
-  AnsiString name;
-  if (textAsName) TRPDropTarget::GetDataString(*contents, CF_TEXT, name);
-  InsertPicture(name, std::move(bitmap), rpvaBaseline);
+  AsCommand([this, textAsName] {
+    TCustomRichPaneEdit& inner = InnermostEditor();
+    if (&inner != this) return inner.PasteBitmap(textAsName);
+    if (!CanChangeDoc(false)) return;
+    const std::unique_ptr<IDataObject> contents = Clipboard().Contents();
+    std::unique_ptr<TBitmap> bitmap = TRPDropTarget::GetBitmap(*contents, true);
+    if (!bitmap || bitmap->Empty()) return;
+    AnsiString name;
+    if (textAsName) TRPDropTarget::GetDataString(*contents, CF_TEXT, name);
+    InsertPicture(name, std::move(bitmap), rpvaBaseline);
+  });
 }
 
 bool TCustomRichPaneEdit::PasteMetafile(bool textAsName) {
@@ -156,8 +168,10 @@ bool TCustomRichPaneEdit::InsertForeignRTF(TStream& stream, const WideString& ba
 }
 
 void TCustomRichPaneEdit::CutSelection() {
-  if (!CanChangeDoc(false) || !CopySelection()) return;
-  DeleteSelection();
+  AsCommand([this] {
+    if (!CanChangeDoc(false) || !CopySelection()) return;
+    DeleteSelection();
+  });
 }
 
 WideString TCustomRichPaneEdit::GetSourceURLFromClipboard() {

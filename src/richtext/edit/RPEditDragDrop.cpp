@@ -210,28 +210,39 @@ void TCustomRichPaneEdit::OleDragLeave() {
     TRPEditRPData& inner = InnermostEditor().EditData();
     if (inner.CaretDrawItemNo >= 0) inner.UpdateCaret(false, false, true);
   }
-  if (OnOleDragLeave) OnOleDragLeave(&root);
+  if (root.OnOleDragLeave) root.OnOleDragLeave(&root);
 }
+
+// The program's handlers are the root editor's, for a drag over a cell's editor too, with
+// the point in the root editor's client area.
 
 void TCustomRichPaneEdit::DoOleDragEnter(const IDataObject& data, TShiftState keyState, const TPoint& point,
                                          int32_t allowedEffects, int32_t& effect) {
-  if (!OnOleDragEnter) return;
+  TCustomRichPaneEdit& root = RootEditor();
+  if (!root.OnOleDragEnter) return;
   effect &= 0x0F;
-  OnOleDragEnter(&RootEditor(), data, keyState, point.X, point.Y, static_cast<TRPOleDropEffects>(allowedEffects & 7),
-                 effect);
+  const TPoint at = InRootClientArea(*this, point);
+  root.OnOleDragEnter(&root, data, keyState, at.X, at.Y, static_cast<TRPOleDropEffects>(allowedEffects & 7), effect);
 }
 
 void TCustomRichPaneEdit::DoOleDragOver(TShiftState keyState, const TPoint& point, int32_t allowedEffects,
                                         int32_t& effect) {
-  if (!OnOleDragOver) return;
+  TCustomRichPaneEdit& root = RootEditor();
+  if (!root.OnOleDragOver) return;
   effect &= 0x0F;
-  OnOleDragOver(&RootEditor(), keyState, point.X, point.Y, static_cast<TRPOleDropEffects>(allowedEffects & 7), effect);
+  const TPoint at = InRootClientArea(*this, point);
+  root.OnOleDragOver(&root, keyState, at.X, at.Y, static_cast<TRPOleDropEffects>(allowedEffects & 7), effect);
 }
 
 // --- The drop ---------------------------------------------------------------------------------------
 
 int32_t TCustomRichPaneEdit::OleDrop(const IDataObject& data, bool move, TShiftState keyState, const TPoint& point,
                                      int32_t allowedEffects) {
+  return AsCommand([&] { return Drop(data, move, keyState, InRootClientArea(*this, point), allowedEffects); });
+}
+
+int32_t TCustomRichPaneEdit::Drop(const IDataObject& data, bool move, TShiftState keyState, const TPoint& point,
+                                  int32_t allowedEffects) {
   TCustomRichPaneEdit& root = RootEditor();
   TRPEditRPData& rootData = root.EditData();
   StopScrollTimer();
@@ -475,10 +486,12 @@ bool TCustomRichPaneEdit::InsertDrop(const IDataObject& data, uint32_t preferred
                                      TShiftState keyState, const TPoint& point, int32_t allowedEffects,
                                      int32_t& effect) {
   effect = move ? DROPEFFECT_MOVE : DROPEFFECT_COPY;
+  // The program's handler, also for a drop into a cell.
+  TCustomRichPaneEdit& root = RootEditor();
   bool doDefault = true;
-  if (OnOleDrop)
-    OnOleDrop(&RootEditor(), data, keyState, point.X, point.Y, static_cast<TRPOleDropEffects>(allowedEffects & 7),
-              effect, doDefault);
+  if (root.OnOleDrop)
+    root.OnOleDrop(&root, data, keyState, point.X, point.Y, static_cast<TRPOleDropEffects>(allowedEffects & 7), effect,
+                   doDefault);
   if (!doDefault) return true;
   const TRPClipboardFormats& named = RPClipboardFormats();
   std::vector<uint32_t> order;
@@ -567,7 +580,8 @@ bool TCustomRichPaneEdit::InsertDroppedFiles(const IDataObject& data) {
   std::vector<WideString> files = TRPDropTarget::GetFileList(data);
   TRPDropFileAction action = rpdfNone;
   bool doDefault = true;
-  if (OnDropFiles) OnDropFiles(&RootEditor(), files, action, doDefault);
+  TCustomRichPaneEdit& root = RootEditor();
+  if (root.OnDropFiles) root.OnDropFiles(&root, files, action, doDefault);
   if (!doDefault) return action != rpdfNone;
   bool inserted = false;
   for (const WideString& file : files) {

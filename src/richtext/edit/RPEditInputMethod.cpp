@@ -16,10 +16,12 @@ constexpr int32_t PointsPerInch = 72;
 }  // namespace
 
 void TCustomRichPaneEdit::InputMethodResult(const WideString& commit, const WideString& preedit) {
-  TCustomRichPaneEdit& inner = InnermostEditor();
-  inner.FPreedit = preedit;
-  if (commit.empty() || !inner.CanChangeDoc(false)) return;
-  inner.InsertTextW(commit);
+  AsCommand([&] {
+    TCustomRichPaneEdit& inner = InnermostEditor();
+    inner.FPreedit = preedit;
+    if (commit.empty() || !inner.CanChangeDoc(false)) return;
+    inner.InsertTextW(commit);
+  });
 }
 
 bool TCustomRichPaneEdit::GetCompositionFont(WideString& name, int32_t& heightPx) {

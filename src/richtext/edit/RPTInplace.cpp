@@ -54,27 +54,21 @@ public:
     FHost.Control().SetInplaceEditorOwner(FEditor.get(), &table);
     FHost.InplaceEditedItem = &table;
     // The table takes two things from the content: its height and its minimal width. A
-    // change of the height lays the table out again in the host: after an edit in the
-    // cell, and after a table nested in the cell grew or shrank. The minimal width is
-    // measured after a step undone or redone (it may give a table nested in the cell its
-    // old column widths back, its height unchanged) and after a table nested in the cell
-    // was laid out again for such a step; typing is not measured (the cell's column
-    // follows a longer word when the table is next laid out).
+    // height other than the one the table last placed the editor for lays the table out
+    // again in the host: after an edit in the cell, and after a table nested in the cell
+    // grew or shrank. A step undone or redone, and a table nested in the cell laid out
+    // again for such a step, lay it out again whatever the height (the step may give a
+    // table nested in the cell its old column widths back, its height unchanged); typing is
+    // not measured for width (the cell's column follows a longer word when the table is
+    // next laid out).
     const auto followContent = [this, &table](bool measureWidth) {
-      const int32_t height = FEditor->InplaceData().DocumentHeight;
       FEditor->TestAndClearResized();
-      const bool heightChanged = height != FLastHeight;
-      if (!heightChanged && !measureWidth) return;
-      const int32_t minWidth = ContentMinWidth(table);
-      if (!heightChanged && minWidth == FLastMinWidth) return;
-      FLastHeight = height;
-      FLastMinWidth = minWidth;
+      if (FEditor->InplaceData().DocumentHeight == FPlacedForHeight && !measureWidth) return;
       ReformatTableInHost(table, measureWidth);
     };
     FEditor->OnChangeHook = [followContent](bool clearRedo) { followContent(!clearRedo); };
     FEditor->OnResizeHook = followContent;
-    FLastHeight = FEditor->InplaceData().DocumentHeight;
-    FLastMinWidth = -1;
+    FPlacedForHeight = FEditor->InplaceData().DocumentHeight;
   }
   void SetPadding(int32_t padding) override {
     TRPTableInplaceEdit& e = *FEditor;
@@ -83,6 +77,7 @@ public:
   void SetBounds(int32_t left, int32_t top, int32_t width, int32_t height) override {
     FEditor->Window().SetBounds(left, top, width, height);
     FEditor->SetBounds(width, height);
+    FPlacedForHeight = FEditor->InplaceData().DocumentHeight;
   }
   int32_t GetLeft() const override { return FEditor->Window().Left(); }
   int32_t GetTop() const override { return FEditor->Window().Top(); }
@@ -186,14 +181,6 @@ private:
     };
   }
 
-  // The narrowest the cell's content can be laid out, as the table measures it (the
-  // editor's document holds the content); 0 without a canvas to measure on.
-  int32_t ContentMinWidth(TRPTableItemInfo& table) const {
-    TCanvas* canvas = FHost.GetCanvas();
-    TRPTableCellData* cell = FEditor->Cell();
-    return canvas && cell ? cell->GetMinWidth(table.GetResolution(), *canvas) : 0;
-  }
-
   // What the table takes from the content changed: the table is laid out again and its
   // paragraph reformatted in the host; the whole host only when the table's width crosses
   // the host's (wider than it before and not after, or the reverse). The host is
@@ -238,10 +225,8 @@ private:
 
   std::unique_ptr<TRPTableInplaceEdit> FEditor;
   TRPEditRPData& FHost;
-  // What the table was last laid out for: the content's height and minimal width (-1:
-  // not measured since the editor was attached).
-  int32_t FLastHeight = 0;
-  int32_t FLastMinWidth = -1;
+  // The content's height when the table last placed the editor (as it laid itself out).
+  int32_t FPlacedForHeight = 0;
   // A press passed on and not yet released.
   bool FPressHeld = false;
 };
@@ -417,6 +402,7 @@ TRPScroller* TRPTableInplaceEdit::InplaceHostControl() const {
 }
 
 void TRPTableInplaceEdit::CallsEnded() {
+  TRichPaneEdit::CallsEnded();
   // Freed from the event loop, not here: the window whose event just ended is still inside
   // its toolkit's dispatch of that event, which touches the window after the handler
   // returns (as deleting a widget inside its own event would); and the count, not the
@@ -500,7 +486,8 @@ void TRPTableInplaceEdit::SetReadOnly(bool value) {
 
 bool TRPTableInplaceEdit::CanChange() {
   TCustomRichPaneEdit* host = HostEditor();
-  return host && host->CanChangeDoc(true);
+  // The host's OnChanging may close this editor.
+  return host && host->CanChangeDoc(true) && !Retired();
 }
 
 void TRPTableInplaceEdit::DocChanged(bool clearRedo) {
@@ -529,17 +516,17 @@ void TRPTableInplaceEdit::Redo() {
 
 // --- Keys, the mouse and leaving the cell ------------------------------------------------------------
 
-bool TRPTableInplaceEdit::KeyDown(uint16_t key, TShiftState shift) {
+bool TRPTableInplaceEdit::DoKeyDown(uint16_t key, TShiftState shift) {
   if (key == VK_TAB && (shift & ssCtrl) == 0) {
     PostMoveOut((shift & ssShift) != 0 ? 7 : 6);
     return true;
   }
-  return TRichPaneEdit::KeyDown(key, shift);
+  return TRichPaneEdit::DoKeyDown(key, shift);
 }
 
-bool TRPTableInplaceEdit::KeyText(const WideString& text, TShiftState shift) {
+bool TRPTableInplaceEdit::DoKeyText(const WideString& text, TShiftState shift) {
   if (text == u"\t" && (shift & ssCtrl) == 0) return true;
-  return TRichPaneEdit::KeyText(text, shift);
+  return TRichPaneEdit::DoKeyText(text, shift);
 }
 
 void TRPTableInplaceEdit::TakeKeysFromHolders() {
@@ -628,7 +615,7 @@ void TRPTableInplaceEdit::MoveOut(int32_t direction) {
   focus(*host);
 }
 
-void TRPTableInplaceEdit::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) {
+void TRPTableInplaceEdit::DoMouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) {
   if (button == mbLeft) {
     const auto clicked = FLastClick;
     FLastClick.reset();
@@ -642,7 +629,7 @@ void TRPTableInplaceEdit::MouseDown(TMouseButton button, TShiftState shift, int3
   }
   if (button == mbLeft) FPressFromHost = FFromHost;
   if (button == mbLeft && FTable && FTable->SelectCell(FRow, FCol)) FMouseDown = true;
-  TRichPaneEdit::MouseDown(button, shift, x, y);
+  TRichPaneEdit::DoMouseDown(button, shift, x, y);
   // A press that an item of the cell took (a nested table's border to drag) holds the
   // mouse here until the release: its moves select no cells of the host.
   if (EditData().GetMouseCaptureItem()) FMouseDown = false;
@@ -665,7 +652,7 @@ void TRPTableInplaceEdit::GenerateMouseMove() {
   if (!FPressFromHost) TRichPaneEdit::GenerateMouseMove();
 }
 
-void TRPTableInplaceEdit::MouseMove(TShiftState shift, int32_t x, int32_t y) {
+void TRPTableInplaceEdit::DoMouseMove(TShiftState shift, int32_t x, int32_t y) {
   if (FMouseDown && (shift & ssLeft) == 0) {
     MouseUp(mbLeft, shift, x, y);
     return;
@@ -674,10 +661,10 @@ void TRPTableInplaceEdit::MouseMove(TShiftState shift, int32_t x, int32_t y) {
     SelectCellsInHost(shift, x, y, false);
     if (FTable && FTable->HasCellSelection()) return;
   }
-  TRichPaneEdit::MouseMove(shift, x, y);
+  TRichPaneEdit::DoMouseMove(shift, x, y);
 }
 
-void TRPTableInplaceEdit::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) {
+void TRPTableInplaceEdit::DoMouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) {
   if (button == mbLeft) FMouseDown = FPressFromHost = false;
   TRPTableItemInfo* table = FTable;
   if (button == mbLeft && table && table->HasCellSelection()) {
@@ -686,7 +673,7 @@ void TRPTableInplaceEdit::MouseUp(TMouseButton button, TShiftState shift, int32_
     if (Host()) PostWhileAlive([table] { table->DestroyInplaceEditor(); });
     return;
   }
-  TRichPaneEdit::MouseUp(button, shift, x, y);
+  TRichPaneEdit::DoMouseUp(button, shift, x, y);
 }
 
 void TRPTableInplaceEdit::VScrollTo(int32_t pos, bool redraw) {

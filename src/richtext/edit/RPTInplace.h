@@ -157,11 +157,6 @@ public:
   // --- Keys, the mouse and leaving the cell ------------------------------------------------
   // Tab and Shift+Tab leave the cell: the window hands them on.
   bool WantsTabs() const override { return true; }
-  bool KeyDown(uint16_t key, TShiftState shift) override;
-  bool KeyText(const WideString& text, TShiftState shift) override;
-  void MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
-  void MouseMove(TShiftState shift, int32_t x, int32_t y) override;
-  void MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
   // None while a press the host handed on is held: the mouse's moves are the host's to hand
   // on then, and a move made here (the scroll timer's, a lost focus's) from what this
   // window saw (no button: it never saw the press) would end the press.
@@ -177,6 +172,12 @@ public:
   void HScrollTo(int32_t pos) override;
 
 protected:
+  // The keys and the mouse, inside their calls (TCustomRichPane).
+  bool DoKeyDown(uint16_t key, TShiftState shift) override;
+  bool DoKeyText(const WideString& text, TShiftState shift) override;
+  void DoMouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
+  void DoMouseMove(TShiftState shift, int32_t x, int32_t y) override;
+  void DoMouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
   // A retired editor asks its holder to free it once the event being handled is over.
   void CallsEnded() override;
   // The change handling, then OnChangeHook with clearRedo: the table follows the cell's

@@ -72,6 +72,35 @@ void TRPUndoList::RemoveEmptyLastGroup() {
   if (GroupModeCount <= 0 && LastGroup() && LastGroup()->Count() == 0) Delete(Count() - 1);
 }
 
+TRPUndoList::TMark TRPUndoList::Mark(int32_t caretItemNo, int32_t caretOffs) const {
+  const TRPUndoInfos* last = LastGroup();
+  return TMark{last, last ? last->Count() : 0, caretItemNo, caretOffs};
+}
+
+bool TRPUndoList::RecordedSince(const TMark& mark) const {
+  const TRPUndoInfos* last = LastGroup();
+  return last && (last != mark.Group || last->Count() > mark.Records);
+}
+
+void TRPUndoList::TakeBackSince(const TMark& mark, TRPEditRPData& rpData) {
+  // Without the marked group (gone over the limit) the steps after the mark are not known.
+  if (mark.Group && IndexOf(const_cast<TRPUndoInfos*>(mark.Group)) < 0) return;
+  auto steps = std::make_unique<TRPUndoInfos>();
+  steps->CaretItemNo = mark.CaretItemNo;
+  steps->CaretOffs = mark.CaretOffs;
+  // The groups begun after the mark, newest first, then the marked group's new records.
+  while (TRPUndoInfos* last = LastGroup()) {
+    const int32_t keep = last == mark.Group ? mark.Records : 0;
+    while (last->Count() > keep) steps->Insert(0, last->Detach(last->Count() - 1));
+    if (last == mark.Group) break;
+    Delete(Count() - 1);
+  }
+  const uint8_t recording = rpData.UndoRecording;
+  rpData.UndoRecording = 0;
+  const TScopeExit restore([&] { rpData.UndoRecording = recording; });
+  steps->Perform(rpData, ReformatLock <= 0);
+}
+
 TRPUndoKind TRPUndoList::CurrentUndoKind() const { return Count() > 0 ? LastGroup()->UndoKind : rpukNone; }
 
 void TRPUndoList::AddTyping(int32_t itemNo, int32_t index, bool unicode) {

@@ -189,6 +189,21 @@ public:
   void AddUntyping(const AnsiString& text, int32_t itemNo, int32_t position);
   // Deletes the last group when it has no record and group mode is off.
   void RemoveEmptyLastGroup();
+  // Where recording stands now: the last group and its records so far (none for an empty
+  // list), and the caret the steps recorded after it start from.
+  struct TMark {
+    const TRPUndoInfos* Group = nullptr;
+    int32_t Records = 0;
+    int32_t CaretItemNo = 0;
+    int32_t CaretOffs = 0;
+  };
+  TMark Mark(int32_t caretItemNo, int32_t caretOffs) const;
+  // Whether steps were recorded after mark.
+  bool RecordedSince(const TMark& mark) const;
+  // Takes back the steps recorded after mark into the group it names, as if they were
+  // never made (an edit that gave up halfway): they are played backwards on the document,
+  // nothing being recorded for that, and go; the caret ends where the steps began.
+  void TakeBackSince(const TMark& mark, TRPEditRPData& rpData);
   // Enters (on) or leaves group mode; the modes nest.
   void SetGroupMode(bool on) { GroupModeCount += on ? 1 : -1; }
   // The undo kind of the last group, rpukNone for an empty list.

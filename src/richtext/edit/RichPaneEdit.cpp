@@ -85,8 +85,11 @@ TCustomRichPaneEdit& TCustomRichPaneEdit::RootEditor() {
 
 bool TCustomRichPaneEdit::CanChangeDoc(bool force) {
   TRPEditRPData& data = EditData();
-  bool can = !ReadOnly() && Style() && (force || !data.GetMouseCaptureItem());
+  bool can = !FDestroying && !ReadOnly() && Style() && (force || !data.GetMouseCaptureItem());
   if (can && RootEditor().OnChanging) RootEditor().OnChanging(&RootEditor(), can);
+  // The handler may have closed this editor (an editor in place whose cell went): it
+  // changes nothing any more.
+  if (FDestroying) can = false;
   if (!can) {
     data.Beep();
     return false;

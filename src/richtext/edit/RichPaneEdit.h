@@ -14,10 +14,11 @@
 //
 // The program hears of changes through the root editor's OnChange, once an operation is
 // done with the objects it uses: every event of an editor's window (keys, the mouse,
-// drops), every call queued for it, the commands of this class that change the document
-// (insertions, deletion, styles, undo and redo) and every change itself run as calls on
-// the editor (RPCallScope.h), and so do the edits of a table in the editor's document
-// (IRPTableEditHost::RunOperation). The changes such a call makes, in this editor or in
+// drops), every call queued for it, the mouse's and the keys' handlers that a program may
+// call itself, the commands of this class that change the document (insertions, pasting,
+// dropping, deletion, styles, item properties, undo and redo) and every change itself run
+// as calls on the editor (RPCallScope.h), and so do the edits of a table in the editor's
+// document (IRPTableEditHost::RunOperation). The changes such a call makes, in this editor or in
 // the editors of cells in place at any depth, fire OnChange once, when the outermost call
 // has done its work; a handler may then do anything the editor allows (clear the document
 // and build another, close the cells' editors).
@@ -213,9 +214,6 @@ public:
   TCustomRPItemInfo* GetCurrentItem();
 
   // --- Keyboard --------------------------------------------------------------------------
-  bool KeyDown(uint16_t key, TShiftState shift) override;
-  bool KeyText(const WideString& text, TShiftState shift) override;
-  void KeyUp(uint16_t key, TShiftState shift) override;
   // Tab and Shift+Tab come to the editor (instead of moving the focus) with rpoWantTabs.
   bool WantsTabs() const override { return (EditorOptions & rpoWantTabs) != 0; }
   // An 8-bit character (in the current text style's code page): true when taken.
@@ -263,12 +261,19 @@ public:
   // --- The editable data's questions (RPEditorControl.h) ---------------------------------------
   bool GetReadOnly() const override { return ReadOnly(); }
   TRPEditorOptions GetEditorOptions() const override { return EditorOptions; }
-  void SetModified(bool value) override { Modified = value; }
+  // Inside an insertion frame the frame marks the document modified as it closes, for what
+  // it kept of its edit.
+  void SetModified(bool value) override {
+    if (!value || FInsertFrames == 0) Modified = value;
+  }
   void SetCurTextStyleNo(int32_t styleNo) override;
   void SetCurParaStyleNo(int32_t paraNo) override;
   bool CanChange() override { return CanChangeDoc(false); }
-  // The change handling after an edit of the data.
-  void Change() override { ChangeDoc(true); }
+  // The change handling after an edit of the data (ChangeDoc); inside an insertion frame
+  // the frame does it as it closes, for what the frame kept of its edit.
+  void Change() override {
+    if (FInsertFrames == 0) ChangeDoc(true);
+  }
   bool ConvertTextStyle(int32_t styleNo, bool appliedToText, int32_t& newStyleNo, int32_t userData,
                         int32_t paraNo) override;
   bool ConvertParaStyle(int32_t paraNo, int32_t userData, int32_t& newParaNo) override;
@@ -344,6 +349,10 @@ public:
   void ReleaseDropTarget() override {}
 
 protected:
+  // The keys (KeyDown, KeyText and KeyUp of the view), inside their calls.
+  bool DoKeyDown(uint16_t key, TShiftState shift) override;
+  bool DoKeyText(const WideString& text, TShiftState shift) override;
+  void DoKeyUp(uint16_t key, TShiftState shift) override;
   // What a change does at once (ChangeDoc); a cell's editor adds the documents that hold
   // its cell.
   virtual void DocChanged(bool clearRedo);
@@ -363,14 +372,16 @@ protected:
 private:
   // The insertion frame: refused with a beep while the data edits inside an item or text
   // may not go in at the caret, silently when changes are not allowed; else one undo
-  // group of kind rpukInsert in group mode around insert, the selection deleted first,
-  // Change afterwards when the selection went or insert answered that it put something in
-  // (also when insert raises): an insertion that refused (a damaged stream) is no edit,
-  // the document stays unmodified, unannounced, its redo list whole. The frame is one call
-  // on the editor: the program hears of the insertion once the frame is closed. False when
-  // refused.
+  // group of kind rpukInsert in group mode around insert, the selection deleted first.
+  // When insert answers that it refused (a damaged stream), or it recorded no step (it put
+  // nothing in), the deletion is taken back and the selection is as it was. Change follows
+  // when steps were recorded (also when insert raises): an insertion that was refused or
+  // put nothing in is no edit, the document stays unmodified, unannounced, its redo list
+  // whole. The whole frame is one call on the editor: the program hears of the insertion
+  // once the frame is closed. False when the frame refused.
   bool InsertFrame(const std::function<bool()>& insert);
-  void CloseInsertFrame(bool changed);
+  // undoLimit: the limit before the frame (0: undo off, the frame's steps go).
+  void CloseInsertFrame(bool changed, int32_t undoLimit);
   // A native (or RTF) document from the stream at the caret of the innermost editor.
   bool InsertDocument(TStream& stream, bool rtf);
   // The style-changed notifications (the root editor is the sender).
@@ -387,6 +398,9 @@ private:
   // A smart popup button shown in the document stands at the caret item of the
   // innermost editor.
   void AttachSmartPopupToCaret();
+  // The work of KeyPress and of Paste, inside their calls.
+  bool PressKey(char key);
+  void PasteRichest();
   // Keys of KeyDown by group.
   bool MovementKeyDown(uint16_t key, TShiftState shift);
   bool EditingKeyDown(uint16_t key, TShiftState shift);
@@ -394,11 +408,14 @@ private:
   void TypeUnicode(const WideString& text);
 
   // --- Pasting and dropping (RPEditClipboard.cpp, RPEditDragDrop.cpp) ---------------------
+  // The work of OleDrop inside its call; point in the root editor's client area.
+  int32_t Drop(const IDataObject& data, bool move, TShiftState keyState, const TPoint& point, int32_t allowedEffects);
   // RTF from outside (pasted or dropped): the reader's base path is basePath meanwhile.
   bool InsertForeignRTF(TStream& stream, const WideString& basePath);
-  // The drop's insertion: OnOleDrop, then the formats in order (only preferredFormat when
-  // not 0; plainBitmap: a picture is read in its plain form); whether something went in
-  // (or OnOleDrop took the drop), and the effect OnOleDrop left.
+  // The drop's insertion: the root editor's OnOleDrop (point in the root editor's client
+  // area), then the formats in order (only preferredFormat when not 0; plainBitmap: a
+  // picture is read in its plain form); whether something went in (or OnOleDrop took the
+  // drop), and the effect OnOleDrop left.
   bool InsertDrop(const IDataObject& data, uint32_t preferredFormat, bool plainBitmap, bool move, TShiftState keyState,
                   const TPoint& point, int32_t allowedEffects, int32_t& effect);
   // A drag from this editor (or one of sourceData, the document whose selection source
@@ -444,6 +461,8 @@ private:
 
   bool FReadOnly = false;
   bool FDestroying = false;
+  // Insertion frames open on the editor.
+  int32_t FInsertFrames = 0;
   // A change was made that OnChange has not told yet (the root editor's).
   bool FChangePending = false;
   // Expires with the editor (or when it is retired): a queued call runs only while the

@@ -33,41 +33,63 @@ std::unique_ptr<TFileStream> OpenForReading(const WideString& fileName) {
 // --- The insertion frame ----------------------------------------------------------------------------
 
 bool TCustomRichPaneEdit::InsertFrame(const std::function<bool()>& insert) {
-  TRPEditRPData& data = EditData();
-  if (data.InplaceEditedItem || GetInplaceEditor()) {
-    data.Beep();
-    return false;
-  }
-  const int32_t caretItem = data.GetCaretItemNo();
-  if (caretItem >= 0 && !data.CanInsertAt(caretItem, data.GetCaretOffset())) {
-    data.Beep();
-    return false;
-  }
-  if (!CanChangeDoc(false)) return false;
-  AsCommand([&] {
+  return AsCommand([&] {
+    TRPEditRPData& data = EditData();
+    if (data.InplaceEditedItem || GetInplaceEditor()) {
+      data.Beep();
+      return false;
+    }
+    const int32_t caretItem = data.GetCaretItemNo();
+    if (caretItem >= 0 && !data.CanInsertAt(caretItem, data.GetCaretOffset())) {
+      data.Beep();
+      return false;
+    }
+    if (!CanChangeDoc(false)) return false;
+    TRPUndoList& undo = *data.UndoList;
+    // With undo off the frame records all the same, so that a refused insertion can be
+    // taken back; it keeps nothing.
+    const int32_t undoLimit = undo.Limit;
+    if (undoLimit == 0) undo.Limit = -1;
     data.BeginUndoGroup(rpukInsert, true);
     data.SetUndoGroupMode(true);
-    bool changed = false;
+    ++FInsertFrames;
+    const TRPUndoList::TMark mark = undo.Mark(data.GetCaretItemNo(), data.GetCaretOffset());
+    const int32_t textStyle = data.CurTextStyleNo;
+    int32_t selStart = 0, selLength = 0;
+    GetLinearSelection(selStart, selLength);
+    bool inserted = false;
     try {
-      const int32_t textStyle = data.CurTextStyleNo;
-      changed = data.SelectionExists(false) && data.DeleteSelection();
+      if (data.SelectionExists(false)) data.DeleteSelection();
       data.Deselect(true);
       SetCurTextStyleNo(textStyle);
-      changed = insert() || changed;
+      const TRPUndoList::TMark insertion = undo.Mark(data.GetCaretItemNo(), data.GetCaretOffset());
+      inserted = insert() && undo.RecordedSince(insertion);
     } catch (...) {
-      CloseInsertFrame(true);
+      CloseInsertFrame(undo.RecordedSince(mark), undoLimit);
       throw;
     }
-    CloseInsertFrame(changed);
+    if (!inserted && undo.RecordedSince(mark)) {
+      // Refused, or nothing went in, after the selection went: the selection comes back,
+      // as it was.
+      undo.TakeBackSince(mark, data);
+      if (selLength != 0) SetLinearSelection(selStart, selLength);
+      SetCurTextStyleNo(textStyle);
+    }
+    CloseInsertFrame(undo.RecordedSince(mark), undoLimit);
+    return true;
   });
-  return true;
 }
 
-void TCustomRichPaneEdit::CloseInsertFrame(bool changed) {
+void TCustomRichPaneEdit::CloseInsertFrame(bool changed, int32_t undoLimit) {
   TRPEditRPData& data = EditData();
+  --FInsertFrames;
   data.SetUndoGroupMode(false);
   // An insertion that put nothing in leaves no empty undo step.
   data.UndoList->RemoveEmptyLastGroup();
+  if (undoLimit == 0) {
+    data.UndoList->Clear();
+    data.UndoList->Limit = 0;
+  }
   data.InvalidateControl();
   if (changed) ChangeDoc(true);
 }
@@ -365,17 +387,19 @@ int32_t TCustomRichPaneEdit::ParaStyleFromTemplate(int32_t paraNo, int32_t templ
 // --- Item properties --------------------------------------------------------------------------------
 
 void TCustomRichPaneEdit::SetItemExtraIntPropertyEd(int32_t itemNo, int32_t prop, int32_t value, bool autoReformat) {
-  TRPEditRPData& data = EditData();
-  if (itemNo < 0 || itemNo >= data.GetItemCount()) return;
-  int32_t oldValue = 0;
-  if (!data.GetItem(itemNo)->GetIntProperty(prop, oldValue) || oldValue == value || !CanChangeDoc(false)) return;
-  data.BeginUndoGroup(rpukModifyItem, true);
-  data.SetUndoGroupMode(true);
-  int32_t oldWidth = 0;
-  if (autoReformat) data.PrepareItemChange(itemNo, oldWidth);
-  data.SetExtraIntPropertyUndoable(itemNo, prop, value);
-  if (autoReformat) data.CompleteItemChange(itemNo, oldWidth);
-  data.SetUndoGroupMode(false);
-  data.InvalidateControl();
-  ChangeDoc(true);
+  AsCommand([&] {
+    TRPEditRPData& data = EditData();
+    if (itemNo < 0 || itemNo >= data.GetItemCount()) return;
+    int32_t oldValue = 0;
+    if (!data.GetItem(itemNo)->GetIntProperty(prop, oldValue) || oldValue == value || !CanChangeDoc(false)) return;
+    data.BeginUndoGroup(rpukModifyItem, true);
+    data.SetUndoGroupMode(true);
+    int32_t oldWidth = 0;
+    if (autoReformat) data.PrepareItemChange(itemNo, oldWidth);
+    data.SetExtraIntPropertyUndoable(itemNo, prop, value);
+    if (autoReformat) data.CompleteItemChange(itemNo, oldWidth);
+    data.SetUndoGroupMode(false);
+    data.InvalidateControl();
+    ChangeDoc(true);
+  });
 }

@@ -35,7 +35,7 @@ bool IsCharacterKey(uint16_t key) {
 
 }  // namespace
 
-bool TCustomRichPaneEdit::KeyDown(uint16_t key, TShiftState shift) {
+bool TCustomRichPaneEdit::DoKeyDown(uint16_t key, TShiftState shift) {
   TRPEditRPData& data = EditData();
   if (data.GetItemCount() == 0) data.EnsureNotEmpty();
   if (key == VK_RETURN && (EditorOptions & rpoDoNotWantReturns) != 0) return false;
@@ -53,7 +53,7 @@ bool TCustomRichPaneEdit::KeyDown(uint16_t key, TShiftState shift) {
     Redo();
     return true;
   }
-  if (TCustomRichPane::KeyDown(key, shift)) return true;
+  if (TCustomRichPane::DoKeyDown(key, shift)) return true;
   if (ClipboardKeyDown(key, shift)) return true;
   if (key == VK_ESCAPE && data.CancelResizing()) return true;
   if ((key == VK_UP || key == VK_DOWN) && ctrlOnly) {
@@ -80,7 +80,7 @@ bool TCustomRichPaneEdit::KeyDown(uint16_t key, TShiftState shift) {
   return EditingKeyDown(key, shift);
 }
 
-void TCustomRichPaneEdit::KeyUp(uint16_t key, TShiftState /*shift*/) {
+void TCustomRichPaneEdit::DoKeyUp(uint16_t key, TShiftState /*shift*/) {
   if (key != VK_CONTROL) return;
   TRPEditRPData& data = EditData();
   if ((data.GetDocumentFlags() & rpdfUseJumps) == 0 || ReadOnly()) return;
@@ -185,6 +185,10 @@ bool TCustomRichPaneEdit::EditingKeyDown(uint16_t key, TShiftState shift) {
 // --- Characters -------------------------------------------------------------------------------------
 
 bool TCustomRichPaneEdit::KeyPress(char key) {
+  return AsCommand([&] { return PressKey(key); });
+}
+
+bool TCustomRichPaneEdit::PressKey(char key) {
   TRPEditRPData& data = EditData();
   if (key == '\r') {
     if ((EditorOptions & rpoDoNotWantReturns) != 0) data.Beep();
@@ -230,7 +234,7 @@ void TCustomRichPaneEdit::TypeUnicode(const WideString& text) {
     InsertTextW(text);
 }
 
-bool TCustomRichPaneEdit::KeyText(const WideString& text, TShiftState shift) {
+bool TCustomRichPaneEdit::DoKeyText(const WideString& text, TShiftState shift) {
   if (text.empty()) return false;
   // Ctrl or Alt with a key types nothing (shortcuts and menu keys), unless both are held
   // (AltGr as some platforms report it) and made the character.

@@ -1,6 +1,7 @@
 // The window of a rich view on screen.
 #include "richtext/screen/RPWindow.h"
 
+#include "platform/base/ScopeExit.h"
 #include "richtext/layout/view/RPCallScope.h"
 #include "richtext/layout/view/RichPane.h"
 #include "richtext/model/RPThemes.h"
@@ -47,9 +48,67 @@ void TRPWindow::SaveWidgetState() {
 }
 
 int32_t TRPWindow::DoDragDrop(const std::function<void(IRPClipboard&)>& fill, int32_t allowedEffects) {
+  TRPWindow& root = RootWindow();
+  if (root.FGiving) return DROPEFFECT_NONE;
   TRPDragDataSink sink;
   fill(sink);
+  const int32_t loopCalls = root.FDragLoopCalls;
+  root.FDragLoopCalls = RootControl().CallsInProgress();
+  // A handler of the drop may free the editor and its windows.
+  const TScopeExit restore([&root, alive = std::weak_ptr<bool>(root.FAlive), loopCalls] {
+    if (alive.lock()) root.FDragLoopCalls = loopCalls;
+  });
   return TCustomControl::DoDragDrop(sink.Data, allowedEffects);
+}
+
+// --- The user's input while calls run --------------------------------------------------------------
+
+TRPScroller& TRPWindow::RootControl() const {
+  TRPScroller* control = &FPane;
+  while (TRPScroller* host = control->InplaceHostControl()) control = host;
+  return *control;
+}
+
+TRPWindow& TRPWindow::RootWindow() const {
+  auto* root = dynamic_cast<TRPWindow*>(RootControl().Host());
+  return root ? *root : const_cast<TRPWindow&>(*this);
+}
+
+bool TRPWindow::InputWaits() const { return !RootWindow().FWaiting.empty() || RootControl().CallsInProgress() > 0; }
+
+bool TRPWindow::RefusesDrags() const {
+  const TRPWindow& root = RootWindow();
+  return !root.FWaiting.empty() || RootControl().CallsInProgress() > root.FDragLoopCalls;
+}
+
+void TRPWindow::HoldInput(TInput input) {
+  RootWindow().FWaiting.push_back(TWaitingInput{FAlive, this, std::move(input)});
+}
+
+void TRPWindow::CallsEnded() {
+  TRPWindow& root = RootWindow();
+  if (root.FWaiting.empty() || root.FGiving || root.FGivingPosted || RootControl().CallsInProgress() > 0) return;
+  root.FGivingPosted = true;
+  root.PostCall([&root, alive = std::weak_ptr<bool>(root.FAlive)] {
+    if (alive.lock()) root.GiveWaitingInput();
+  });
+}
+
+void TRPWindow::GiveWaitingInput() {
+  FGivingPosted = false;
+  const std::weak_ptr<bool> alive = FAlive;
+  FGiving = true;
+  const TScopeExit given([this, alive] {
+    if (alive.lock()) FGiving = false;
+  });
+  // Each unit runs as an event of its own; input that comes meanwhile waits behind the rest.
+  while (alive.lock() && !FWaiting.empty() && RootControl().CallsInProgress() == 0) {
+    TWaitingInput waiting = std::move(FWaiting.front());
+    FWaiting.pop_front();
+    TRPWindow* window = waiting.WindowAlive.lock() && waiting.Window->Enabled() ? waiting.Window : nullptr;
+    if (!window && waiting.Input.Keyboard) window = this;
+    if (window) window->RunEvent([&] { waiting.Input.GiveTo(*window); });
+  }
 }
 
 std::unique_ptr<IRPSmartPopupButton> TRPWindow::CreateSmartPopupButton(TRPSmartPopupProperties& settings) {

@@ -10,13 +10,16 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <memory>
 
 #include "platform/gui/Clipbrd.h"
 #include "platform/gui/CustomControl.h"
 #include "richtext/layout/view/RPWindowHost.h"
 
 class TCustomRichPane;
+class TRPScroller;
 
 // Copying into the system clipboard: opened and emptied, then closed.
 class TRPClipboardSink : public IRPClipboard {
@@ -61,6 +64,10 @@ public:
   void ActivateHint(const WideString& text) override { TCustomControl::ActivateHint(text); }
   void PostCall(std::function<void()> call) override { TCustomControl::PostCall(std::move(call)); }
   IRPClipboard* Clipboard() override { return &FClipboard; }
+  // The platform's drag loop, in which drags over the windows of the root control are taken
+  // while the call that started the drag runs. Refused (none) while waiting input is given
+  // on: the press that began it went up long ago, and the loop would wait for a release
+  // that has come already.
   int32_t DoDragDrop(const std::function<void(IRPClipboard&)>& fill, int32_t allowedEffects) override;
   // A bar over the document's units 0 .. max - 1.
   void SetScrollBar(TRPScrollBarKind bar, int32_t max, int32_t page, int32_t position, bool visible) override;
@@ -104,14 +111,53 @@ public:
   // Tab keys come to the view while it navigates by tab.
   bool TakesTabs() const override;
 
+  // --- The user's input while calls run (RPCallScope.h) -------------------------------
+  // The user's input (CustomControl.h) that reaches the control, or a control that edits in
+  // place for it at any depth, while a call on the root control runs came through a loop
+  // of events that the call runs (a program's handler that keeps its window alive): it
+  // waits, kept by the root control's window, and input that comes while some waits waits
+  // behind it. Once no call runs on the root control the window gives it on in the order
+  // it came, each unit an event of the window it came to; keys and text for a window that
+  // has gone or takes no input any more (an editor in place that was closed) go to the
+  // root control's window, the mouse's for it are dropped. Drags over these windows are
+  // refused while input waits, except the drag of the control's own drag loop
+  // (DoDragDrop), which runs inside the call that started it.
+  bool InputWaits() const override;
+  bool RefusesDrags() const override;
+  void HoldInput(TInput input) override;
+  void CallsEnded() override;
+
 protected:
   // The control's theme data opens with the widget and closes before it goes.
   void InitWidget() override;
   void SaveWidgetState() override;
 
 private:
+  // The root control (this window's control when it edits in place for none) and its
+  // window, which keeps the input that waits (this window when the root has none).
+  TRPScroller& RootControl() const;
+  TRPWindow& RootWindow() const;
+  // Gives on the input that waits while no call runs on the root control (the root's
+  // window).
+  void GiveWaitingInput();
+
   TCustomRichPane& FPane;
   TRPClipboardSink FClipboard;
   // A left press not yet released.
   bool FClickPending = false;
+  // Expires with the window: input kept for it, and the call posted to give input on, go
+  // only to a window that still lives.
+  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+  struct TWaitingInput {
+    std::weak_ptr<bool> WindowAlive;
+    TRPWindow* Window;
+    TInput Input;
+  };
+  // The root's window: the input that waits, oldest first; whether a call to give it on is
+  // posted, or it is being given on; the calls that ran on the root control when its own
+  // drag loop began (0: no drag loop of its own runs).
+  std::deque<TWaitingInput> FWaiting;
+  bool FGivingPosted = false;
+  bool FGiving = false;
+  int32_t FDragLoopCalls = 0;
 };

@@ -326,9 +326,18 @@ void TRPTableItemInfo::ApplyResize(int32_t position) {
   Changed();
   auto* root =
       dynamic_cast<TCustomRPFormattedData*>(FRows->MainRPData ? FRows->MainRPData->GetAbsoluteRootData() : nullptr);
-  // A nested table's own document (the editor of the cell that holds it) is laid out
-  // first: the root's layout takes that document's height as the cell's.
-  if (TCustomRPFormattedData* holder = GetFormattedDocument(); holder && holder != root) holder->FormatDocument();
+  // The documents on the way to the root are laid out again, the innermost first (the
+  // root's layout takes each document's height as its cell's), and so is each table that
+  // holds one of them: its columns follow the width of the table it holds, whatever the
+  // layouts of its cells' content measured before.
+  for (TCustomRPFormattedData* holder = GetFormattedDocument(); holder && holder != root;) {
+    holder->FormatDocument();
+    auto* cell = dynamic_cast<TRPTableCellData*>(holder->GetSourceRPData());
+    TRPTableItemInfo* table = cell ? cell->GetTable() : nullptr;
+    if (!table) break;
+    table->Changed();
+    holder = table->GetFormattedDocument();
+  }
   if (root) {
     root->FormatDocument();
     root->InvalidateControl();

@@ -16,6 +16,7 @@
 
 #include "RPNestedTableScreen.h"
 #include "platform/base/Streams.h"
+#include "platform/gui/Forms.h"
 
 namespace {
 
@@ -94,11 +95,24 @@ protected:
   std::vector<int32_t> SavedCellBoundaries() {
     TMemoryStream stream;
     EXPECT_TRUE(Editor.SaveRTFToStream(stream, false));
+    return CellBoundariesOf(stream);
+  }
+  static std::vector<int32_t> CellBoundariesOf(TMemoryStream& stream) {
     const std::string rtf(static_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size()));
     std::vector<int32_t> boundaries;
     for (size_t at = rtf.find("\\cellx"); at != std::string::npos; at = rtf.find("\\cellx", at + 1))
       boundaries.push_back(std::stoi(rtf.substr(at + 6)));
     return boundaries;
+  }
+  // The tables again after the document was loaded again.
+  void FindTheTables() {
+    Table = dynamic_cast<TRPTableItemInfo*>(Editor.EditData().GetItem(1));
+    ASSERT_NE(Table, nullptr);
+    Inner = dynamic_cast<TRPTableItemInfo*>(Table->GetCell(1, 1)->GetItem(1));
+    ASSERT_NE(Inner, nullptr);
+    TRPTableCellData& holder = *Inner->GetCell(0, 0);
+    Deep = dynamic_cast<TRPTableItemInfo*>(holder.GetItem(holder.GetItemCount() - 1));
+    ASSERT_NE(Deep, nullptr);
   }
 
   TRPTableItemInfo* Deep = nullptr;
@@ -142,6 +156,86 @@ INSTANTIATE_TEST_SUITE_P(
     Tables, UndoingABorderDrag,
     testing::Values(TBorderDragCase{"DocumentsTable", TDragged::DocumentsTable},
                     TBorderDragCase{"NestedTable", TDragged::NestedTable},
+                    TBorderDragCase{"TableNestedTwoLevelsDeep", TDragged::TableNestedTwoLevelsDeep}),
+    [](const testing::TestParamInfo<TBorderDragCase>& drag) { return std::string(drag.param.Name); });
+
+// A letter typed into a cell of the dragged table and taken back with Ctrl+Z, then the
+// table's border dragged 40 pixels to the right: what the screen shows is what the native
+// file saved then lays out as, reopened in an editor of the same size (the same cell
+// boundaries in the RTF each saves), also after Ctrl+Z and Ctrl+Y of the drag, and what
+// the same drag shows without the undone letter.
+class ABorderDragAfterAnUndoneEdit : public ABorderDrag, public testing::WithParamInterface<TBorderDragCase> {
+protected:
+  // The holders of the dragged table opened; with undoneEdit a letter typed into its cell
+  // (0, 1), whose editor a click opens, and taken back; the border dragged. The RTF's cell
+  // boundaries then.
+  std::vector<int32_t> DragAfter(bool undoneEdit) {
+    EXPECT_NO_FATAL_FAILURE(OpenHolders(GetParam().Dragged));
+    if (undoneEdit) {
+      Dragged->UpdatePosition();
+      const TRPTableCellData& cell = *Dragged->GetCell(0, 1);
+      TRPEditRPData& holder = Holder->EditData();
+      const QPoint in(Dragged->GetPosition().X + cell.Left + 3 - holder.GetHOffs(),
+                      Dragged->GetPosition().Y + cell.Top + 3 - holder.GetVOffs());
+      Mouse().Click(Host().mapFromGlobal(ViewportOf(Holder->Window()).mapToGlobal(in)));
+      Key(Qt::Key_End);
+      Key(Qt::Key_Q, Qt::ShiftModifier, "Q");
+      Key(Qt::Key_Z, Qt::ControlModifier);
+    }
+    const QPoint border = DraggedBorder();
+    Mouse().Press(border);
+    Mouse().Move(border + QPoint(20, 0));
+    Mouse().Move(border + QPoint(40, 0));
+    Mouse().Release(border + QPoint(40, 0));
+    return SavedCellBoundaries();
+  }
+  // The cell boundaries of the RTF saved by an editor of the same size that opened the
+  // native file this editor saves now.
+  std::vector<int32_t> ReopenedCellBoundaries() {
+    TMemoryStream native;
+    EXPECT_TRUE(Editor.SaveRPFToStream(native, rpfsmDocument));
+    native.SetPosition(0);
+    TRichPaneEdit reopened(nullptr);
+    reopened.SetStyle(&Style);
+    TForm form(nullptr);
+    form.SetBounds(Form.Left(), Form.Top(), Form.Width(), Form.Height());
+    reopened.Window().SetParent(&form);
+    reopened.Window().SetBounds(Editor.Window().Left(), Editor.Window().Top(), Editor.Window().Width(),
+                                Editor.Window().Height());
+    EXPECT_TRUE(reopened.LoadRPFFromStream(native));
+    form.Show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(form.Widget()));
+    reopened.Format();
+    QApplication::processEvents();
+    TMemoryStream rtf;
+    EXPECT_TRUE(reopened.SaveRTFToStream(rtf, false));
+    form.Hide();
+    return CellBoundariesOf(rtf);
+  }
+};
+
+TEST_P(ABorderDragAfterAnUndoneEdit, ShowsWhatTheSavedFileReopensToUnderX) {
+  ASSERT_NO_FATAL_FAILURE(ShowActive());
+  TMemoryStream start;
+  ASSERT_TRUE(Editor.SaveRPFToStream(start, rpfsmDocument));
+  const std::vector<int32_t> shown = DragAfter(true);
+  EXPECT_EQ(shown, ReopenedCellBoundaries());
+  // The drag taken back and brought again: the screen still shows what the file reopens to.
+  for (const int key : {Qt::Key_Z, Qt::Key_Y}) {
+    SCOPED_TRACE(key == Qt::Key_Z ? "Ctrl+Z" : "Ctrl+Y");
+    Key(key, Qt::ControlModifier);
+    EXPECT_EQ(SavedCellBoundaries(), ReopenedCellBoundaries());
+  }
+  EXPECT_EQ(SavedCellBoundaries(), shown);
+  EXPECT_EQ(DocumentFault(Editor.EditData()), "");
+  ASSERT_NO_FATAL_FAILURE(LoadAgain(start));
+  ASSERT_NO_FATAL_FAILURE(FindTheTables());
+  EXPECT_EQ(shown, DragAfter(false)) << "the same drag without the undone letter";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, ABorderDragAfterAnUndoneEdit,
+    testing::Values(TBorderDragCase{"NestedTable", TDragged::NestedTable},
                     TBorderDragCase{"TableNestedTwoLevelsDeep", TDragged::TableNestedTwoLevelsDeep}),
     [](const testing::TestParamInfo<TBorderDragCase>& drag) { return std::string(drag.param.Name); });
 

@@ -18,25 +18,10 @@
 
 #include "RPEditorWindow.h"
 #include "RPNestedTableScreen.h"
+#include "RPNextFile.h"
 #include "platform/gui/Clipbrd.h"
 
 namespace {
-
-// The document a handler opens in place of the one edited: a paragraph, a table of one row
-// of two cells, a paragraph.
-void OpenTheNextFile(TCustomRichPane& editor) {
-  editor.Clear();
-  editor.AddTextNL("the next file", 0, 0, 0);
-  auto table = std::make_unique<TRPTableItemInfo>(1, 2, &editor.RPData());
-  for (int32_t c = 0; c < 2; ++c) {
-    table->GetCell(0, c)->Clear();
-    table->GetCell(0, c)->AddRawText(c == 0 ? "one" : "two", 0, 0);
-  }
-  editor.AddItem("", std::move(table));
-  editor.AddTextNL("end", 0, 0, 0);
-  editor.Format();
-}
-constexpr char NextFileTexts[] = "the next file[one|two|]end";
 
 enum class TEdit {
   TypingAtTheRoot,

@@ -1,12 +1,15 @@
 // An insertion the editor refuses (a damaged native document, damaged RTF: the command
-// answers false, the document stays as it was) is no edit: the document is as modified as
-// it was, the program hears nothing and the step undone before stays to redo, so that a
-// Ctrl+Y right after it redoes that step. Through the program's commands, Ctrl+V and a
-// drop, at the root and in a cell's editor.
+// answers false, the document stays as it was) or one that puts nothing in (RTF with no
+// text, a font table alone, an empty stream: the command answers true) is no edit: the
+// document is as modified as it was, the program hears nothing and the step undone before
+// stays to redo, so that a Ctrl+Y right after it redoes that step. Over a selection the
+// selected letters stay, selected. Through the program's commands, Ctrl+V and a drop, at
+// the root and in a cell's editor.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QMimeData>
+#include <array>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -20,15 +23,39 @@
 
 namespace {
 
-enum class TRefused { NativeStream, NativeFile, RtfStream, RtfFile, NativePaste, NativeDrop };
+enum class TInsertion {
+  NativeStream,
+  NativeFile,
+  RtfStream,
+  RtfFile,
+  NativePaste,
+  NativeDrop,
+  RtfWithoutText,
+  RtfFontTableAlone,
+  EmptyRtfStream,
+  EmptyNativeStream,
+};
 
-struct TRefusedCase {
+struct TInsertionCase {
   const char* Name;
-  TRefused Insertion;
+  TInsertion Insertion;
+  // What the command answers: false for a refusal.
+  bool Answer;
 };
 
 // RTF whose group never closes: the reader fails.
 constexpr char DamagedRtf[] = "{\\rtf1 text {\\b unbalanced";
+// RTF that holds no text.
+constexpr char RtfWithoutText[] = "{\\rtf1}";
+constexpr char RtfFontTableAlone[] = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}}";
+
+// A stream of the bytes, at its start.
+std::unique_ptr<TMemoryStream> StreamOf(const AnsiString& bytes) {
+  auto stream = std::make_unique<TMemoryStream>();
+  if (!bytes.empty()) stream->WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
+  stream->SetPosition(0);
+  return stream;
+}
 
 // The bytes of a native document whose items are good and whose end is broken.
 AnsiString DamagedNative(TRPStyle& style) {
@@ -62,40 +89,32 @@ private:
   std::string FPath;
 };
 
-class ARefusedInsertion : public TNestedTableScreen,
-                          public testing::WithParamInterface<std::tuple<TRefusedCase, bool>> {
+class AnInsertionThatIsNoEdit : public TNestedTableScreen,
+                                public testing::WithParamInterface<std::tuple<TInsertionCase, bool, bool>> {
 protected:
-  ARefusedInsertion() {
+  AnInsertionThatIsNoEdit() {
     Editor.OnChange = [this](TObject*) { ++Changes; };
   }
 
-  // The insertion at the caret (of the cell's editor when one is open); whether it went in.
-  bool Insert(TRefused insertion) {
+  // The insertion at the caret (of the cell's editor when one is open); what the command
+  // answered (for Ctrl+V and a drop: whether the text changed).
+  bool Insert(TInsertion insertion) {
     switch (insertion) {
-      case TRefused::NativeStream: {
-        const AnsiString bytes = DamagedNative(Style);
-        TMemoryStream stream;
-        stream.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
-        stream.SetPosition(0);
-        return Editor.InsertRPFFromStream(stream);
-      }
-      case TRefused::NativeFile:
+      case TInsertion::NativeStream:
+        return Editor.InsertRPFFromStream(*StreamOf(DamagedNative(Style)));
+      case TInsertion::NativeFile:
         return Editor.InsertRPFFromFile(TTempFile("refused.rpf", DamagedNative(Style)).Name());
-      case TRefused::RtfStream: {
-        TMemoryStream stream;
-        stream.WriteBuffer(DamagedRtf, static_cast<int32_t>(sizeof DamagedRtf - 1));
-        stream.SetPosition(0);
-        return Editor.InsertRTFFromStream(stream);
-      }
-      case TRefused::RtfFile:
+      case TInsertion::RtfStream:
+        return Editor.InsertRTFFromStream(*StreamOf(DamagedRtf));
+      case TInsertion::RtfFile:
         return Editor.InsertRTFFromFile(TTempFile("refused.rtf", DamagedRtf).Name());
-      case TRefused::NativePaste: {
+      case TInsertion::NativePaste: {
         const std::string before = DocumentTexts(Editor.EditData());
         Clipboard().SetBuffer(RPClipboardFormats().RichPane, NativeBlock(DamagedNative(Style)));
         Key(Qt::Key_V, Qt::ControlModifier);
         return DocumentTexts(Editor.EditData()) != before;
       }
-      case TRefused::NativeDrop: {
+      case TInsertion::NativeDrop: {
         TDataObject dropped;
         dropped.SetBuffer(RPClipboardFormats().RichPane, NativeBlock(DamagedNative(Style)));
         const std::unique_ptr<QMimeData> mime(ToMimeData(dropped));
@@ -103,25 +122,52 @@ protected:
         if (CellEditor()) return DropOnHost(CellEditorWidget(), CellPointAt(2) - EditorAt(), *mime) != Qt::IgnoreAction;
         return DropOnHost(Host(), OnCharacterOf(Editor, 0, 2), *mime) != Qt::IgnoreAction;
       }
+      case TInsertion::RtfWithoutText:
+        return Editor.InsertRTFFromStream(*StreamOf(RtfWithoutText));
+      case TInsertion::RtfFontTableAlone:
+        return Editor.InsertRTFFromStream(*StreamOf(RtfFontTableAlone));
+      case TInsertion::EmptyRtfStream:
+        return Editor.InsertRTFFromStream(*StreamOf(""));
+      case TInsertion::EmptyNativeStream:
+        return Editor.InsertRPFFromStream(*StreamOf(""));
     }
     return true;
+  }
+  // The last three letters of the innermost editor's first line selected.
+  void SelectThreeLetters() {
+    Key(Qt::Key_End);
+    for (int i = 0; i < 3; ++i) Key(Qt::Key_Left, Qt::ShiftModifier);
+    ASSERT_TRUE(Editor.InnermostEditor().EditData().SelectionExists(false));
+  }
+  // The selection of the innermost editor: its items and offsets.
+  std::array<int32_t, 4> Selection() {
+    std::array<int32_t, 4> bounds{};
+    Editor.InnermostEditor().EditData().GetSelectionBounds(bounds[0], bounds[2], bounds[1], bounds[3], true);
+    return bounds;
   }
 
   int32_t Changes = 0;
 };
 
-TEST_P(ARefusedInsertion, IsNoEditAndKeepsTheStepToRedo) {
-  const auto& [refused, inCell] = GetParam();
+TEST_P(AnInsertionThatIsNoEdit, KeepsTheTextTheSelectionAndTheStepToRedo) {
+  const auto& [insertion, inCell, selected] = GetParam();
   ASSERT_NO_FATAL_FAILURE(Show());
   ASSERT_NO_FATAL_FAILURE(LeaveAStepToRedo(inCell));
+  if (selected) {
+    ASSERT_NO_FATAL_FAILURE(SelectThreeLetters());
+  }
   const std::string texts = DocumentTexts(Editor.EditData());
+  const std::array<int32_t, 4> selection = Selection();
   for (const bool modified : {false, true}) {
     SCOPED_TRACE(modified ? "modified before" : "unmodified before");
     Editor.Modified = modified;
     Changes = 0;
-    EXPECT_FALSE(Insert(refused.Insertion));
+    EXPECT_EQ(Insert(insertion.Insertion), insertion.Answer);
     QApplication::processEvents();
     EXPECT_EQ(DocumentTexts(Editor.EditData()), texts);
+    if (selected) {
+      EXPECT_EQ(Selection(), selection) << "the selection stays";
+    }
     EXPECT_EQ(Editor.Modified, modified);
     EXPECT_EQ(Changes, 0) << "the program hears nothing";
     EXPECT_EQ(RedoSteps(), 1);
@@ -135,17 +181,30 @@ TEST_P(ARefusedInsertion, IsNoEditAndKeepsTheStepToRedo) {
   EXPECT_EQ(DocumentFault(Editor.EditData()), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Insertions, ARefusedInsertion,
-                         testing::Combine(testing::Values(TRefusedCase{"NativeStream", TRefused::NativeStream},
-                                                          TRefusedCase{"NativeFile", TRefused::NativeFile},
-                                                          TRefusedCase{"RtfStream", TRefused::RtfStream},
-                                                          TRefusedCase{"RtfFile", TRefused::RtfFile},
-                                                          TRefusedCase{"NativePaste", TRefused::NativePaste},
-                                                          TRefusedCase{"NativeDrop", TRefused::NativeDrop}),
-                                          testing::Bool()),
-                         [](const testing::TestParamInfo<std::tuple<TRefusedCase, bool>>& c) {
-                           return std::string(std::get<0>(c.param).Name) +
-                                  (std::get<1>(c.param) ? "InACell" : "AtTheRoot");
-                         });
+// A drop goes in where it is dropped, not over the selection: it is tried without one.
+INSTANTIATE_TEST_SUITE_P(
+    Insertions, AnInsertionThatIsNoEdit,
+    testing::Combine(testing::Values(TInsertionCase{"DamagedNativeStream", TInsertion::NativeStream, false},
+                                     TInsertionCase{"DamagedNativeFile", TInsertion::NativeFile, false},
+                                     TInsertionCase{"DamagedRtfStream", TInsertion::RtfStream, false},
+                                     TInsertionCase{"DamagedRtfFile", TInsertion::RtfFile, false},
+                                     TInsertionCase{"DamagedNativePaste", TInsertion::NativePaste, false},
+                                     TInsertionCase{"RtfWithoutText", TInsertion::RtfWithoutText, true},
+                                     TInsertionCase{"RtfFontTableAlone", TInsertion::RtfFontTableAlone, true},
+                                     TInsertionCase{"EmptyRtfStream", TInsertion::EmptyRtfStream, true},
+                                     TInsertionCase{"EmptyNativeStream", TInsertion::EmptyNativeStream, true}),
+                     testing::Bool(), testing::Bool()),
+    [](const testing::TestParamInfo<std::tuple<TInsertionCase, bool, bool>>& c) {
+      return std::string(std::get<0>(c.param).Name) + (std::get<1>(c.param) ? "InACell" : "AtTheRoot") +
+             (std::get<2>(c.param) ? "OverASelection" : "");
+    });
+
+INSTANTIATE_TEST_SUITE_P(
+    Drops, AnInsertionThatIsNoEdit,
+    testing::Combine(testing::Values(TInsertionCase{"DamagedNativeDrop", TInsertion::NativeDrop, false}),
+                     testing::Bool(), testing::Values(false)),
+    [](const testing::TestParamInfo<std::tuple<TInsertionCase, bool, bool>>& c) {
+      return std::string(std::get<0>(c.param).Name) + (std::get<1>(c.param) ? "InACell" : "AtTheRoot");
+    });
 
 }  // namespace

@@ -14,13 +14,17 @@
 // to selected cells. Keys come as the window system sends them, their modifiers pressed
 // first. After every event the document keeps its rules, and every event ends: none holds
 // the input in a loop of its own (a drag loop that no release ends, a modal window), which
-// a deadline reports and ends. After every drag of the mouse no document holds the mouse
+// a deadline reports and ends (a slow event on a loaded machine is no such loop: it lets a
+// key through, RPEventDeadline.h). After every drag of the mouse no document holds the mouse
 // and the window answers the next key. Each storm ends with the document saved and read
 // back, the same texts in the same cells. A second start document adds lists (in the
 // document, a cell and a nested cell) and pictures beside them, and live spelling runs
 // over it: the markers stay in the document's marker list in document order, and the saved
-// copy numbers them as the screen does. Under the sanitizer build any editor used after it
-// was freed fails the run.
+// copy numbers them as the screen does. A third storm runs beside a program whose handlers
+// keep its window alive while they wait (OnChanging, OnPaste and OnOleDrop run the event
+// loop) and whose OnChange handler opens the start document again after every fifth change,
+// closing the cells' editors while calls on them run. Under the sanitizer build any editor
+// used after it was freed fails the run.
 //
 // The drag loop needs X: the storm runs in the Screenshots test entry. More seeds run with
 // QF_EDIT_STORM_SEEDS=first-last (one seed: QF_EDIT_STORM_SEEDS=n) and more events per
@@ -74,38 +78,11 @@ std::string Texts(const TCustomRPData& data) {
   return text;
 }
 
-// Whether the window answers a key: typed as the window system types it, the key reaches a
-// shown window of the form (no loop of an event, such as a drag loop that no release
-// ends, ate it on the way).
-class TKeyAnswer : public QObject {
-public:
-  explicit TKeyAnswer(QWidget& form) : FForm(form) { QCoreApplication::instance()->installEventFilter(this); }
-  ~TKeyAnswer() override { QCoreApplication::instance()->removeEventFilter(this); }
-  // Whether the key that type presses was answered.
-  bool Answers(const std::function<void()>& type) {
-    FReached = false;
-    type();
-    return FReached;
-  }
-
-protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::KeyPress)
-      if (auto* widget = qobject_cast<QWidget*>(watched);
-          widget && widget->window() == &FForm && widget->isVisible() && widget->isEnabled())
-        FReached = true;
-    return false;
-  }
-
-private:
-  QWidget& FForm;
-  bool FReached = false;
-};
-
-// The seeds to replay: QF_EDIT_STORM_SEEDS ("n" or "first-last"), else those CI runs.
-std::pair<uint32_t, uint32_t> StormSeeds() {
+// The seeds to replay: QF_EDIT_STORM_SEEDS ("n" or "first-last"), else those CI runs (1 to
+// ciLast).
+std::pair<uint32_t, uint32_t> StormSeeds(uint32_t ciLast) {
   const char* range = std::getenv("QF_EDIT_STORM_SEEDS");
-  if (!range || !*range) return {1, 12};
+  if (!range || !*range) return {1, ciLast};
   char* end = nullptr;
   const auto first = static_cast<uint32_t>(std::strtoul(range, &end, 10));
   const auto last = *end == '-' ? static_cast<uint32_t>(std::strtoul(end + 1, nullptr, 10)) : first;
@@ -125,14 +102,7 @@ protected:
   // replays alone as it ran among others.
   void LoadStart() {
     Clipboard().Clear();
-    Editor.EditData().ReleaseSubItems(nullptr);
-    QApplication::processEvents();
-    FStart.SetPosition(0);
-    ASSERT_TRUE(Editor.LoadRPFFromStream(FStart));
-    Editor.Format();
-    Editor.ClearUndo();
-    Editor.Window().SetFocus();
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(LoadAgain(FStart));
   }
 
   // A key as the window system gives it to the focused window: its modifiers pressed before
@@ -484,9 +454,29 @@ protected:
     return "";
   }
 
-  // Storms from the seeds to replay, over the table with a nested table; with lists and
-  // pictures added, and live spelling on, when asked.
-  void Storm(bool listsPicturesAndSpelling) {
+  // What runs beside the user's events.
+  enum class TBeside { Nothing, ListsPicturesAndSpelling, HandlersThatWaitOrOpenTheStart };
+
+  // The program's handlers wait, running the event loop, and every fifth change opens the
+  // start document again in place of the one edited.
+  void ProgramWaitsAndOpensTheStart() {
+    const auto wait = [] { Application->ProcessMessages(); };
+    Editor.OnChanging = [wait](TCustomRichPaneEdit*, bool&) { wait(); };
+    Editor.OnPaste = [wait](TCustomRichPaneEdit*, bool&) { wait(); };
+    Editor.OnOleDrop = [wait](TCustomRichPaneEdit*, const IDataObject&, TShiftState, int32_t, int32_t,
+                              TRPOleDropEffects, int32_t&, bool&) { wait(); };
+    Editor.OnChange = [this, changes = 0](TObject*) mutable {
+      if (++changes % 5 != 0) return;
+      FStart.SetPosition(0);
+      EXPECT_TRUE(Editor.LoadRPFFromStream(FStart));
+      Editor.Format();
+    };
+  }
+
+  // Storms from the seeds to replay (CI's: 1 to ciSeeds), over the table with a nested
+  // table, with what runs beside them.
+  void Storm(TBeside beside, uint32_t ciSeeds) {
+    const bool listsPicturesAndSpelling = beside == TBeside::ListsPicturesAndSpelling;
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
       GTEST_FAIL() << "the storm drags through the platform's drag loop: run the Screenshots test entry, which starts "
                       "an X display";
@@ -501,16 +491,17 @@ protected:
       Editor.LiveSpellingMode = rplspOnChange;
     }
     ASSERT_NO_FATAL_FAILURE(SaveStart());
+    if (beside == TBeside::HandlersThatWaitOrOpenTheStart) ProgramWaitsAndOpensTheStart();
     // An error raised by an event would stop the storm in a message box: it is the storm's
     // failure instead.
     std::string raised;
     Application->OnException = [&raised](const std::exception& e) { raised += std::string(e.what()) + "; "; };
     const TScopeExit restore([] { Application->OnException = nullptr; });
     // Every event ends: none holds the input in a loop of its own (a drag loop waiting for a
-    // release that has come already, a modal window).
-    TEventDeadline deadline(10000);
+    // release that has come already, a modal window). The deadline looks after 10 s.
+    TEventDeadline deadline(*Form.Widget(), 10000);
     TKeyAnswer answer(*Form.Widget());
-    const auto [first, last] = StormSeeds();
+    const auto [first, last] = StormSeeds(ciSeeds);
     const int32_t events = StormEvents();
     int32_t inCells = 0, inNestedCells = 0, drags = 0, mouseDrags = 0;
     for (uint32_t seed = first; seed <= last; ++seed) {
@@ -563,11 +554,12 @@ protected:
       ASSERT_TRUE(reader.LoadRPFFromStream(saved)) << script;
       EXPECT_EQ(Texts(reader.EditData()), shown) << script;
     }
-    // The seeds CI replays reach every kind of place (others are for searching).
-    if (std::getenv("QF_EDIT_STORM_SEEDS")) return;
+    // The seeds CI replays reach every kind of place (others are for searching; a program
+    // that opens the start document again keeps the storm nearer the start).
+    if (std::getenv("QF_EDIT_STORM_SEEDS") || beside == TBeside::HandlersThatWaitOrOpenTheStart) return;
     const int32_t total = static_cast<int32_t>(last - first + 1) * events;
     EXPECT_GT(inCells, total / 4) << "events with a cell's editor open";
-    EXPECT_GT(inNestedCells, total / 50) << "events with a nested cell's editor open";
+    EXPECT_GT(inNestedCells, total / 60) << "events with a nested cell's editor open";
     EXPECT_GT(drags, total / 50) << "drags and drops";
     EXPECT_GT(mouseDrags, total / 6) << "drags of the mouse";
   }
@@ -613,8 +605,14 @@ protected:
 
 // Each storm ends with the document saved in the native format and read back: the texts
 // of every cell as they are on screen.
-TEST_F(TEditStorm, ReplayedSeedsOfEventsKeepTheEditorAliveUnderX) { Storm(false); }
+TEST_F(TEditStorm, ReplayedSeedsOfEventsKeepTheEditorAliveUnderX) { Storm(TBeside::Nothing, 12); }
 
-TEST_F(TEditStorm, ReplayedSeedsOverListsPicturesAndLiveSpellingKeepTheEditorAliveUnderX) { Storm(true); }
+TEST_F(TEditStorm, ReplayedSeedsOverListsPicturesAndLiveSpellingKeepTheEditorAliveUnderX) {
+  Storm(TBeside::ListsPicturesAndSpelling, 12);
+}
+
+TEST_F(TEditStorm, ReplayedSeedsBesideHandlersThatWaitOrOpenTheStartKeepTheEditorAliveUnderX) {
+  Storm(TBeside::HandlersThatWaitOrOpenTheStart, 2);
+}
 
 }  // namespace

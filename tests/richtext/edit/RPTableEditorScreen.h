@@ -16,6 +16,7 @@
 #include <string>
 
 #include "../interchange/RPFDocumentDump.h"
+#include "platform/base/Streams.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/QtClipboard.h"
 #include "richtext/edit/RPTInplace.h"
@@ -99,6 +100,18 @@ struct TTableEditorScreen : testing::Test {
       }
     outer.AddItem("", std::move(nested));
     return inner;
+  }
+  // The document saved in saved loaded again (every cell's editor closed first), with
+  // nothing to undo and the document's window focused.
+  void LoadAgain(TMemoryStream& saved) {
+    Editor.EditData().ReleaseSubItems(nullptr);
+    QApplication::processEvents();
+    saved.SetPosition(0);
+    ASSERT_TRUE(Editor.LoadRPFFromStream(saved));
+    Editor.Format();
+    Editor.ClearUndo();
+    Editor.Window().SetFocus();
+    QApplication::processEvents();
   }
   // The document's native dump and the table's grid.
   std::string State() { return DumpDrawLines(Editor.EditData()) + DumpGrid(Table->Rows()); }

@@ -11,6 +11,11 @@
 // - What a call did is told to the program once, when the outermost call on the root
 //   control has done its work (RunAsCall, TRPScroller::OutermostCallDone), never in the
 //   middle of the work: a handler may replace the document the work was using.
+// - One call on the root control runs at a time: the user's input that reaches the root
+//   control's windows while a call runs (through a loop of events the call runs, as a
+//   program's handler does that keeps its window alive) waits until no call runs
+//   (TRPScroller::CallsEnded; RPWindow.h of the screen), so that no event starts an edit
+//   inside an edit.
 #pragma once
 
 #include <functional>

@@ -184,9 +184,11 @@ protected:
   // The control's document drops its selection (it leaves the place it edited); nothing
   // in this class.
   virtual void DeselectForInplaceEditor() {}
-  // The last call in progress on the control or inside it returned (nothing in this
-  // class).
-  virtual void CallsEnded() {}
+  // The last call in progress on the control or inside it returned: in this class the
+  // host hears of it (what it held back meanwhile may go on).
+  virtual void CallsEnded() {
+    if (FHost) FHost->CallsEnded();
+  }
   // The outermost call on the control has done its work and still counts (RPCallScope.h):
   // the place to tell the program what the call changed (nothing in this class).
   virtual void OutermostCallDone() {}

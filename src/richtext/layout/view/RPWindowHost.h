@@ -50,4 +50,8 @@ public:
   // A new smart popup button in the window, shown with the settings (the caller owns
   // it); none by default.
   virtual std::unique_ptr<IRPSmartPopupButton> CreateSmartPopupButton(TRPSmartPopupProperties&) { return nullptr; }
+
+  // No call runs on the control any more (RPCallScope.h): the input the window held back
+  // while calls ran may go on. Nothing by default.
+  virtual void CallsEnded() {}
 };

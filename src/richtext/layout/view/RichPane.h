@@ -390,13 +390,15 @@ public:
   void SetVSmallStep(int32_t value) override;
 
   // --- The window's input (RichPaneInput.cpp) ----------------------------------------
-  // What the window host hands on: points are client coordinates. A left press starts
-  // the auto-scroll timer and a left release stops it; the document handles the rest
-  // (RPFormattedData.h).
-  virtual void MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y);
-  virtual void MouseMove(TShiftState shift, int32_t x, int32_t y);
-  virtual void MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y);
-  virtual void DblClick();
+  // What the window host hands on, and what a program may hand on itself: points are
+  // client coordinates. Each of the mouse's and the keys' handlers below runs as a call on
+  // the control (RPCallScope.h), so that the program hears of what it did once it is done
+  // (a handler may replace the document it used). A left press starts the auto-scroll
+  // timer and a left release stops it; the document handles the rest (RPFormattedData.h).
+  void MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y);
+  void MouseMove(TShiftState shift, int32_t x, int32_t y);
+  void MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y);
+  void DblClick();
   // The mouse left the window.
   void MouseLeave();
   // A mouse move at the mouse's position with the keys and buttons held now (as the
@@ -408,11 +410,11 @@ public:
   // A key went down: the scrolling keys, Ctrl+C and Ctrl+Insert (copy), Tab and Shift+Tab
   // (or with Ctrl, per TabNavigation) among the focusable items, Enter on a focused item.
   // True when the key was used.
-  virtual bool KeyDown(uint16_t key, TShiftState shift);
+  bool KeyDown(uint16_t key, TShiftState shift);
   // The text a key typed (UTF-16) when KeyDown left the key, and a key's release; the
   // view takes neither (an editor does).
-  virtual bool KeyText(const WideString& /*text*/, TShiftState /*shift*/) { return false; }
-  virtual void KeyUp(uint16_t /*key*/, TShiftState /*shift*/) {}
+  bool KeyText(const WideString& text, TShiftState shift);
+  void KeyUp(uint16_t key, TShiftState shift);
   // Whether the view takes Tab keys from the form (tab navigation is on).
   virtual bool WantsTabs() const;
   // The focus arrived (by the keyboard: Tab, backward: Shift+Tab) or left; with tab
@@ -430,6 +432,14 @@ public:
   void ExecuteFocusedItem() { FData->ExecuteFocusedItem(); }
 
 protected:
+  // The handling of the input above, inside its call: what a derived control overrides.
+  virtual void DoMouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y);
+  virtual void DoMouseMove(TShiftState shift, int32_t x, int32_t y);
+  virtual void DoMouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y);
+  virtual void DoDblClick();
+  virtual bool DoKeyDown(uint16_t key, TShiftState shift);
+  virtual bool DoKeyText(const WideString& /*text*/, TShiftState /*shift*/) { return false; }
+  virtual void DoKeyUp(uint16_t /*key*/, TShiftState /*shift*/) {}
   // The document drops its selection when the control, an editor in place, is forgotten.
   void DeselectForInplaceEditor() override;
 

@@ -1,5 +1,6 @@
 // The rich view control's input: what its window host hands on from the mouse, the
 // keyboard, the focus and the timers, turned into the document's handling.
+#include "richtext/layout/view/RPCallScope.h"
 #include "richtext/layout/view/RichPane.h"
 #include "richtext/model/RPStyle.h"
 
@@ -19,21 +20,53 @@ void TCustomRichPane::StopScrollTimer() {
 }
 
 void TCustomRichPane::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) {
+  RunAsCall(*this, [&] { DoMouseDown(button, shift, x, y); });
+}
+
+void TCustomRichPane::MouseMove(TShiftState shift, int32_t x, int32_t y) {
+  RunAsCall(*this, [&] { DoMouseMove(shift, x, y); });
+}
+
+void TCustomRichPane::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) {
+  RunAsCall(*this, [&] { DoMouseUp(button, shift, x, y); });
+}
+
+void TCustomRichPane::DblClick() {
+  RunAsCall(*this, [&] { DoDblClick(); });
+}
+
+bool TCustomRichPane::KeyDown(uint16_t key, TShiftState shift) {
+  bool used = false;
+  RunAsCall(*this, [&] { used = DoKeyDown(key, shift); });
+  return used;
+}
+
+bool TCustomRichPane::KeyText(const WideString& text, TShiftState shift) {
+  bool used = false;
+  RunAsCall(*this, [&] { used = DoKeyText(text, shift); });
+  return used;
+}
+
+void TCustomRichPane::KeyUp(uint16_t key, TShiftState shift) {
+  RunAsCall(*this, [&] { DoKeyUp(key, shift); });
+}
+
+void TCustomRichPane::DoMouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) {
   FData->MouseDown(button, shift, x, y);
   if (button == mbLeft && (shift & ssDouble) == 0) StartScrollTimer(false);
 }
 
-void TCustomRichPane::MouseMove(TShiftState shift, int32_t x, int32_t y) {
+void TCustomRichPane::DoMouseMove(TShiftState shift, int32_t x, int32_t y) {
   RecordAutoScroll(x, y);
   FData->MouseMove(shift, x, y);
 }
 
-void TCustomRichPane::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) {
+void TCustomRichPane::DoMouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) {
   if (button == mbLeft) StopScrollTimer();
   FData->MouseUp(button, shift, x, y);
 }
 
-void TCustomRichPane::DblClick() { FData->DblClick(); }
+void TCustomRichPane::DoDblClick() { FData->DblClick(); }
 
 void TCustomRichPane::MouseLeave() { FData->MouseLeave(); }
 
@@ -59,7 +92,7 @@ bool TCustomRichPane::IsCopyShortcut(uint16_t key, TShiftState shift) {
 
 bool TCustomRichPane::WantsTabs() const { return FData->TabNavigation != rptnNone; }
 
-bool TCustomRichPane::KeyDown(uint16_t key, TShiftState shift) {
+bool TCustomRichPane::DoKeyDown(uint16_t key, TShiftState shift) {
   // The shortcut of a shown smart popup button clicks it (before the keys scroll).
   if (IRPSmartPopupButton* button = FData->SmartPopupButton();
       button && FSmartPopupProperties && RPShortCutOf(key, shift) == FSmartPopupProperties->ShortCut()) {

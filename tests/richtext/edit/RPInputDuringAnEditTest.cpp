@@ -1,0 +1,275 @@
+// A program's handler that keeps its window alive while it waits (it runs the event loop,
+// as a program does while it asks a server) lets the user's input through while an edit
+// is under way: a drop whose OnOleDrop handler waits, a letter typed into a cell whose
+// OnChanging handler waits, Ctrl+V in a cell whose OnPaste handler waits, an edit whose
+// OnChange handler waits. What the user does meanwhile (letters typed, clicks into other
+// cells, a selection dragged with the mouse) waits for the edit: it goes in after it, in
+// the order it came, as if it came once the edit was done, and never starts an edit inside
+// the edit. A program that deletes the row of the edited cell while its handler waits
+// deletes it: the letter being typed into that cell goes nowhere (its editor is gone), what
+// the user types meanwhile goes into the cell that takes the row's place; a program that
+// changes another cell meanwhile changes it, and the letter goes in. Ctrl+Z then takes
+// every step back to the start and Ctrl+Y brings each again. Driven through the real
+// windows' events under X, the handler's loop taking the user's events from the window
+// system.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "RPNestedTableScreen.h"
+#include "platform/base/Streams.h"
+#include "platform/gui/Clipbrd.h"
+#include "platform/gui/Forms.h"
+
+namespace {
+
+// The handler of the program that waits.
+enum class THandler { OnOleDrop, OnChanging, OnPaste, OnChange };
+
+// What the document's texts are after the edit and the user's input, after Ctrl+Z as long
+// as there is a step to take back, and after Ctrl+Y as long as there is one to bring again.
+struct TOutcome {
+  std::string Edited, UndoneAll, RedoneAll;
+};
+
+class TInputDuringAnEdit : public TNestedTableScreen {
+protected:
+  TInputDuringAnEdit() {
+    // The document's first paragraph holds the word a drag moves.
+    Editor.EditData().SetItemTextRaw(0, "the quick brown fox jumps over the lazy dog");
+    Application->OnException = [this](const std::exception& e) { Raised += std::string(e.what()) + "; "; };
+    Editor.OnOleDrop = [this](TCustomRichPaneEdit*, const IDataObject&, TShiftState, int32_t, int32_t,
+                              TRPOleDropEffects, int32_t&, bool&) { Wait(THandler::OnOleDrop); };
+    Editor.OnChanging = [this](TCustomRichPaneEdit*, bool&) { Wait(THandler::OnChanging); };
+    Editor.OnPaste = [this](TCustomRichPaneEdit*, bool&) { Wait(THandler::OnPaste); };
+    Editor.OnChange = [this](TObject*) { Wait(THandler::OnChange); };
+  }
+  ~TInputDuringAnEdit() override { Application->OnException = nullptr; }
+
+  void ShowActive() {
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+      GTEST_FAIL() << "the user's events come from the window system: run the Screenshots test entry, which starts "
+                      "an X display";
+    ASSERT_NO_FATAL_FAILURE(TNestedTableScreen::ShowActive());
+    ASSERT_TRUE(Editor.SaveRPFToStream(FStart, rpfsmDocument));
+    StartTexts = DocumentTexts(Editor.EditData());
+  }
+
+  // The handler the next edit waits in, what the user does while it waits, and what the
+  // program does then (nothing for none); with waits false the handler does not wait and
+  // the user acts once the edit is done.
+  void Arrange(THandler handler, bool waits, std::function<void()> user, std::function<void()> program = {}) {
+    FHandler = handler;
+    FWaits = waits;
+    FUser = std::move(user);
+    FProgram = std::move(program);
+  }
+  // The edit, then the user's input after it when the handler did not wait for it.
+  void Edit(const std::function<void()>& edit) {
+    edit();
+    for (int turn = 0; turn < 3; ++turn) QApplication::processEvents();
+    ASSERT_FALSE(FUser && FWaits) << "the handler ran";
+    if (FProgram) std::exchange(FProgram, nullptr)();
+    if (FUser) std::exchange(FUser, nullptr)();
+    QApplication::processEvents();
+  }
+  // The texts after the edit, after Ctrl+Z as long as the editor can undo, after Ctrl+Y as
+  // long as it can redo.
+  TOutcome Outcome() {
+    TOutcome outcome;
+    outcome.Edited = DocumentTexts(Editor.EditData());
+    for (int steps = 0; steps < 60 && Editor.CanUndo(); ++steps) TypeKey(Qt::Key_Z, Qt::ControlModifier);
+    outcome.UndoneAll = DocumentTexts(Editor.EditData());
+    for (int steps = 0; steps < 60 && Editor.CanRedo(); ++steps) TypeKey(Qt::Key_Y, Qt::ControlModifier);
+    outcome.RedoneAll = DocumentTexts(Editor.EditData());
+    EXPECT_EQ(Raised, "");
+    EXPECT_EQ(DocumentFault(Editor.EditData()), "");
+    return outcome;
+  }
+  // The start again: the document as it was shown, nothing to undo.
+  void Restart() {
+    ASSERT_NO_FATAL_FAILURE(LoadAgain(FStart));
+    TRPEditRPData& data = Editor.EditData();
+    Table = nullptr;
+    for (int32_t i = 0; i < data.GetItemCount() && !Table; ++i)
+      Table = dynamic_cast<TRPTableItemInfo*>(data.GetItem(i));
+    ASSERT_NE(Table, nullptr);
+    Inner = dynamic_cast<TRPTableItemInfo*>(Table->GetCell(1, 1)->GetItem(1));
+    ASSERT_NE(Inner, nullptr);
+    ASSERT_EQ(DocumentTexts(Editor.EditData()), StartTexts);
+  }
+
+  // A key as the window system types it into the focused window.
+  void TypeKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(Form.Widget()->windowHandle(), static_cast<Qt::Key>(key), modifiers);
+    QApplication::processEvents();
+  }
+  void Type(const char* letters) {
+    for (const char* c = letters; *c; ++c) TypeKey(Qt::Key_A + (*c - 'a'));
+  }
+
+  std::string StartTexts;
+  std::string Raised;
+
+private:
+  // The handler waits once, for the edit the test arranged: the program acts, then runs the
+  // event loop, and the user acts while it runs (the user's events reach the windows from
+  // the window system inside the loop).
+  void Wait(THandler handler) {
+    if (handler != FHandler || !FWaits || !FUser) return;
+    if (FProgram) std::exchange(FProgram, nullptr)();
+    QTimer::singleShot(0, [user = std::exchange(FUser, nullptr)] { user(); });
+    for (int turn = 0; turn < 3; ++turn) Application->ProcessMessages();
+  }
+
+  TMemoryStream FStart;
+  THandler FHandler = THandler::OnChange;
+  bool FWaits = false;
+  std::function<void()> FUser, FProgram;
+};
+
+// The same edit and the same input of the user, the handler waiting for it or not: the same
+// texts, and every step taken back and brought again.
+class AHandlerThatWaits : public TInputDuringAnEdit, public testing::WithParamInterface<THandler> {
+protected:
+  // The letter "k" typed after the text of cell (0, 0) (its editor opened by a click), or
+  // Ctrl+V there, as the handler asks, while the handler waits for the user or not; the
+  // outcome.
+  TOutcome Run(bool waits, const std::function<void()>& user) {
+    Click(0, 0);
+    EXPECT_TRUE(EditsCell(0, 0));
+    TypeKey(Qt::Key_End);
+    Arrange(GetParam(), waits, user);
+    EXPECT_NO_FATAL_FAILURE(Edit([this] {
+      if (GetParam() == THandler::OnPaste)
+        TypeKey(Qt::Key_V, Qt::ControlModifier);
+      else
+        Type("k");
+    }));
+    return Outcome();
+  }
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(ShowActive());
+    SetClipboardText(u"+pasted");
+  }
+  // A letter, a click into cell (2, 0), a selection dragged there with the mouse from its
+  // start to a letter, a letter that replaces the selection. (The points lie near the
+  // table's left edge, where the edit of cell (0, 0) moves no column.)
+  void UserTypesAndSelectsInAnotherCell() {
+    Type("m");
+    Mouse().Click(InCell(2, 0, 20));
+    Mouse().Press(InCell(2, 0, 3));
+    Mouse().Move(InCell(2, 0, 10));
+    Mouse().Move(InCell(2, 0, 18));
+    Mouse().Release(InCell(2, 0, 18));
+    Type("n");
+  }
+};
+
+TEST_P(AHandlerThatWaits, TakesTheUsersInputAfterTheEditUnderX) {
+  const TOutcome waited = Run(true, [this] { UserTypesAndSelectsInAnotherCell(); });
+  ASSERT_NO_FATAL_FAILURE(Restart());
+  const TOutcome after = Run(false, [this] { UserTypesAndSelectsInAnotherCell(); });
+  EXPECT_EQ(waited.Edited, after.Edited);
+  EXPECT_NE(waited.Edited.find(GetParam() == THandler::OnPaste ? "r0c0+pastedm|" : "r0c0km|"), std::string::npos)
+      << waited.Edited;
+  const std::string selectedAndReplaced = CellText(2, 0);
+  EXPECT_TRUE(selectedAndReplaced.size() < 5 && selectedAndReplaced[0] == 'n')
+      << "the letter replaces what the mouse selected in (2, 0): " << selectedAndReplaced;
+  EXPECT_EQ(waited.UndoneAll, StartTexts);
+  EXPECT_EQ(after.UndoneAll, StartTexts);
+  EXPECT_EQ(waited.RedoneAll, waited.Edited);
+}
+
+INSTANTIATE_TEST_SUITE_P(Handlers, AHandlerThatWaits,
+                         testing::Values(THandler::OnChanging, THandler::OnPaste, THandler::OnChange),
+                         [](const testing::TestParamInfo<THandler>& handler) {
+                           switch (handler.param) {
+                             case THandler::OnChanging:
+                               return "OnChanging";
+                             case THandler::OnPaste:
+                               return "OnPaste";
+                             default:
+                               return "OnChange";
+                           }
+                         });
+
+using AnOnChangingHandlerThatWaits = TInputDuringAnEdit;
+
+// The texts of the document's table, "|" after each cell.
+std::string TableTexts(const std::string& texts) {
+  return texts.substr(texts.find('['), texts.rfind(']') - texts.find('[') + 1);
+}
+
+// The program deletes the row of the cell the letter is typed into while its OnChanging
+// handler waits, and the table opens the cell that takes the row's place: the letter, typed
+// into the editor of a cell that went, goes nowhere. The letter the user types meanwhile
+// goes where the keys go then, into the cell that took the row's place.
+TEST_F(AnOnChangingHandlerThatWaits, WhileTheProgramDeletesTheRowOfTheEditedCellUnderX) {
+  ASSERT_NO_FATAL_FAILURE(ShowActive());
+  Click(0, 0);
+  ASSERT_TRUE(EditsCell(0, 0));
+  TypeKey(Qt::Key_End);
+  Arrange(
+      THandler::OnChanging, true, [this] { Type("m"); }, [this] { Table->DeleteRows(0, 1, false); });
+  ASSERT_NO_FATAL_FAILURE(Edit([this] { Type("k"); }));
+  const TOutcome waited = Outcome();
+  EXPECT_EQ(TableTexts(waited.Edited), "[mr1c0|outer[n0m0|n0m1|n1m0|n1m1|]|r1c2|r2c0|r2c1|r2c2|]");
+  EXPECT_EQ(waited.UndoneAll, StartTexts);
+  EXPECT_EQ(waited.RedoneAll, waited.Edited);
+}
+
+// The program widens a column of another cell while the handler waits: the letter goes into
+// its cell, and so does the one the user types meanwhile, after it.
+TEST_F(AnOnChangingHandlerThatWaits, WhileTheProgramChangesAnotherCellUnderX) {
+  ASSERT_NO_FATAL_FAILURE(ShowActive());
+  const auto run = [this](bool waits) {
+    Click(0, 0);
+    EXPECT_TRUE(EditsCell(0, 0));
+    TypeKey(Qt::Key_End);
+    Arrange(
+        THandler::OnChanging, waits, [this] { Type("m"); }, [this] { Table->SetCellBestWidth(120, 2, 2); });
+    EXPECT_NO_FATAL_FAILURE(Edit([this] { Type("k"); }));
+    EXPECT_EQ(Table->GetCell(2, 2)->BestWidth, 120);
+    return Outcome();
+  };
+  const TOutcome waited = run(true);
+  ASSERT_NO_FATAL_FAILURE(Restart());
+  const TOutcome after = run(false);
+  EXPECT_EQ(waited.Edited, after.Edited);
+  EXPECT_EQ(TableTexts(waited.Edited), "[r0c0km|r0c1|r0c2|r1c0|outer[n0m0|n0m1|n1m0|n1m1|]|r1c2|r2c0|r2c1|r2c2|]");
+  EXPECT_EQ(waited.UndoneAll, StartTexts);
+  EXPECT_EQ(Table->GetCell(2, 2)->BestWidth, 120) << "Ctrl+Y brings the width again";
+}
+
+using AnOnOleDropHandlerThatWaits = TInputDuringAnEdit;
+
+// The word "lazy" dragged before "quick" while the handler waits for two letters typed.
+TEST_F(AnOnOleDropHandlerThatWaits, GetsTheLettersTypedMeanwhileAfterTheDropUnderX) {
+  ASSERT_NO_FATAL_FAILURE(ShowActive());
+  const auto drag = [this] {
+    const QPoint word = OnCharacterOf(Editor, 0, 36);
+    Mouse().DoubleClick(word);
+    ASSERT_TRUE(Editor.EditData().SelectionExists(false));
+    ASSERT_TRUE(Mouse().DragAndDrop(word, OnCharacterOf(Editor, 0, 4))) << "the platform ran no drag loop";
+  };
+  Arrange(THandler::OnOleDrop, true, [this] { Type("ab"); });
+  ASSERT_NO_FATAL_FAILURE(Edit(drag));
+  const TOutcome waited = Outcome();
+  ASSERT_NO_FATAL_FAILURE(Restart());
+  Arrange(THandler::OnOleDrop, false, [this] { Type("ab"); });
+  ASSERT_NO_FATAL_FAILURE(Edit(drag));
+  const TOutcome after = Outcome();
+  EXPECT_EQ(waited.Edited, after.Edited);
+  EXPECT_EQ(waited.Edited.find("lazy"), std::string::npos) << "the letters replace the word dropped and selected";
+  EXPECT_NE(waited.Edited.find("the abquick"), std::string::npos) << waited.Edited;
+  EXPECT_EQ(waited.UndoneAll, StartTexts);
+  EXPECT_EQ(waited.RedoneAll, waited.Edited);
+}
+
+}  // namespace
