@@ -118,6 +118,11 @@ public:
     const TPoint a = ToDevice(r.Left, r.Top), b = ToDevice(r.Right, r.Bottom);
     return TRect{a.X, a.Y, b.X, b.Y};
   }
+  // A device rectangle in logical coordinates (ToDevice's inverse).
+  TRect ToLogical(const TRect& r) const noexcept {
+    const int32_t dx = State.WindowOrg.X - State.ViewportOrg.X, dy = State.WindowOrg.Y - State.ViewportOrg.Y;
+    return TRect{r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
+  }
   // The device pixels that drawing may touch: the clip within the bitmap (empty without one).
   TRect DeviceClip() const;
 

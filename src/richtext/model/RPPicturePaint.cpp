@@ -32,10 +32,7 @@ void DrawItemStateFrames(TCanvas& canvas, int32_t x, int32_t y, int32_t width, i
 void TRPGraphicItemInfo::DrawGraphic(TCanvas& canvas, const TGraphic& graphic, const TRect& box) const {
   // A graphic that cannot be drawn leaves its place empty rather than failing the page.
   try {
-    if (IsStretched())
-      canvas.StretchDraw(box, &graphic);
-    else
-      canvas.Draw(box.Left, box.Top, &graphic);
+    canvas.StretchDraw(box, &graphic);
   } catch (const Exception&) {
   }
 }
@@ -70,42 +67,11 @@ void TRPGraphicItemInfo::Print(TCanvas& canvas, int32_t x, int32_t y, const TRPR
       Bounds(x + ScreenToDeviceX(Spacing, resolution), y + ScreenToDeviceY(Spacing, resolution),
              ScreenToDeviceX(GetImageWidth(nullptr), resolution), ScreenToDeviceY(GetImageHeight(nullptr), resolution));
   IntersectClipRect(dc, box.Left, box.Top, box.Right, box.Bottom);
-  try {
-    canvas.StretchDraw(box, Image.get());
-  } catch (const Exception&) {
-    // a picture that raises while drawing is skipped
-  }
+  DrawGraphic(canvas, *Image, box);
   RestoreDC(dc, saved);
   canvas.Refresh();
 }
 
-bool TRPGraphicItemInfo::PrintToBitmap(TBitmap& bitmap, bool preview, int32_t partIndex, int32_t imageTop) const {
-  if (!Image) return true;
-  const int32_t offset = partIndex >= 0 ? -imageTop : 0;
-  TCanvas& canvas = *bitmap.Canvas();
-  const TGraphic* shown = preview && ImageCopy ? ImageCopy.get() : Image.get();
-  // The whole (stretched) picture with its top at offset, so a part shows its own rows.
-  const TRect whole = Bounds(0, offset, bitmap.Width(), GetImageHeight(nullptr));
-  if (!IsStretched()) {
-    canvas.Draw(0, offset, shown);
-    return true;
-  }
-  if (preview && ImageCopy) {
-    canvas.StretchDraw(whole, ImageCopy.get());
-    return true;
-  }
-  const bool ownWidth = ImageWidth <= 0 || ImageWidth == Image->Width();
-  const bool ownHeight = ImageHeight <= 0 || ImageHeight == Image->Height();
-  if (ownWidth && ownHeight) {
-    canvas.StretchDraw(whole, Image.get());
-    return true;
-  }
-  // Drawn at its own size; the painter stretches the bitmap onto the page.
-  std::optional<TBitmap> below;
-  if (Image->Transparent()) below.emplace().Assign(&bitmap);
-  bitmap.SetWidth(Image->Width());
-  if (partIndex < 0) bitmap.SetHeight(Image->Height());
-  if (below) canvas.StretchDraw(Rect(0, 0, bitmap.Width(), bitmap.Height()), &*below);
-  canvas.Draw(0, offset, Image.get());
-  return true;
+void TRPGraphicItemInfo::PrintPicture(TCanvas& canvas, const TRect& box, bool preview) const {
+  if (const TGraphic* shown = preview && ImageCopy ? ImageCopy.get() : Image.get()) DrawGraphic(canvas, *shown, box);
 }
