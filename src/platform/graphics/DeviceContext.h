@@ -98,7 +98,7 @@ public:
   TRect* Touched = nullptr;
   // When set, the drawing calls pay from it for the pixels they write and the glyphs they
   // render, before touching them, and write nothing once it cannot pay (WorkMeter.h): a
-  // metafile's play keeps its work budget here.
+  // metafile's play keeps its work budget here, inside the meter a caller set for it.
   TWorkMeter* Meter = nullptr;
   // When set, the text around what the text calls get (TextSurroundings.h).
   const TTextSurroundings* Surroundings = nullptr;
