@@ -132,7 +132,8 @@ std::string QuarterRow(char left, char right, int32_t w, int32_t pageWidth) {
 
 // A picture as tall as 40 pages and as wide as 500: the one page that holds it shows the
 // rows and columns of its top-left corner, and a page painted at an offset of a larger
-// canvas the same at that offset.
+// canvas the same at that offset, as far as the canvas reaches (past the page's right
+// side too, as any item wider than the page).
 TEST(RPPicturePagesTest, APictureFarLargerThanThePageShowsTheCornerThatFallsOnIt) {
   TReportFixture f(20);
   f.AddBlocks(0, {3}, clBlack);
@@ -147,6 +148,15 @@ TEST(RPPicturePagesTest, APictureFarLargerThanThePageShowsTheCornerThatFallsOnIt
   std::vector<std::string> want(11, std::string(30, '.'));
   want.insert(want.end(), 14, std::string(7, '.') + std::string(23, 'r'));
   EXPECT_EQ(Rows(*canvas, 0, 25, 30), want);
+  // Painted where only its first row falls on the canvas, and where none of it does.
+  for (const int32_t top : {24, 25}) {
+    SCOPED_TRACE(top);
+    auto edge = WhitePage(30, 25);
+    f.Helper.PaintPageAt(0, top, 2, *edge->Canvas(), false, 10);
+    std::vector<std::string> shown(25, std::string(30, '.'));
+    if (top == 24) shown[24] = std::string(30, 'r');
+    EXPECT_EQ(Rows(*edge, 0, 25, 30), shown);
+  }
 }
 
 // A picture stretched in width alone may print in parts: each page shows the rows of its
