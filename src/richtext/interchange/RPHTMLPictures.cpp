@@ -9,7 +9,6 @@
 #include "platform/graphics/DeviceContext.h"
 #include "platform/graphics/Metafile.h"
 #include "platform/graphics/SizeBounds.h"
-#include "platform/graphics/WorkMeter.h"
 #include "richtext/model/RPHtmlHelpers.h"
 
 namespace {
@@ -25,7 +24,8 @@ std::string DrawingKey(const TMetafile& metafile, TSize size, TColor background)
 }
 
 // The metafile drawn at size over background, straight into a PNG picture's pixels, its
-// play paid from work; a bitmap of no pixels when a side is 0 (a PNG holds at least one).
+// play inside work (what a caller has left for plays); a bitmap of no pixels when a side
+// is 0 (a PNG holds at least one).
 std::unique_ptr<TGraphic> DrawnPicture(const TMetafile& metafile, TSize size, TColor background, TWorkMeter& work) {
   if (size.cx <= 0 || size.cy <= 0) {
     auto empty = std::make_unique<TBitmap>();
@@ -53,7 +53,7 @@ TRPHTMLPictures::TRPHTMLPictures(const TRPSaveLimits& limits)
     : FLongestSidePx(limits.HtmlDrawnLongestSidePx),
       FPicturePixels(limits.MaxHtmlDrawnPicturePixels),
       FPixelsLeft(limits.HtmlDrawnPixelAllowance, limits.HtmlDrawnPixelsPerMetafileByte, limits.MaxHtmlDrawnPixels),
-      FPlayWorkLeft(limits.MaxHtmlPlayWork, 0, limits.MaxHtmlPlayWork),
+      FPlayWork(limits.MaxHtmlPlayWork),
       FLocationBytesLeft(limits.HtmlPictureLocationAllowance, limits.HtmlPictureLocationBytesPerMetafileByte,
                          limits.MaxHtmlPictureLocationBytes) {}
 
@@ -68,14 +68,11 @@ AnsiString TRPHTMLPictures::Save(const TGraphic& graphic, TColor background, TSi
   if (saved == FSaved.end()) {
     const int64_t pixels = int64_t{size.cx} * size.cy;
     FPixelsLeft.Meet(metafileBytes);
-    if (FPlayWorkLeft.Left() <= 0 || !FPixelsLeft.Take(pixels)) return PlaceholderLocation(background, saving);
+    if (FPlayWork.Exhausted() || !FPixelsLeft.Take(pixels)) return PlaceholderLocation(background, saving);
     FDrawnPixels += pixels;
-    TWorkMeter work(FPlayWorkLeft.Left());
-    const std::unique_ptr<TGraphic> picture = DrawnPicture(*metafile, size, background, work);
-    // A play the total cut short spends it for good: the drawings after it would be cut
-    // shorter still.
-    FPlayWorkLeft.Take(work.Exhausted() ? FPlayWorkLeft.Left() : work.Done());
-    if (work.Exhausted()) return PlaceholderLocation(background, saving);
+    const std::unique_ptr<TGraphic> picture = DrawnPicture(*metafile, size, background, FPlayWork);
+    // Spent now, the total cut this play short (and is spent for good).
+    if (FPlayWork.Exhausted()) return PlaceholderLocation(background, saving);
     saved = FSaved.emplace(std::move(key), saving.Save(*picture)).first;
   }
   FLocationBytesLeft.Meet(metafileBytes);

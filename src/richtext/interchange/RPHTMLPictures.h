@@ -33,6 +33,7 @@
 #include "platform/graphics/Colors.h"
 #include "platform/graphics/Geometry.h"
 #include "platform/graphics/Graphic.h"
+#include "platform/graphics/WorkMeter.h"
 #include "richtext/model/RPExportTotal.h"
 #include "richtext/model/RPSaveLimits.h"
 
@@ -68,7 +69,7 @@ private:
   int64_t FLongestSidePx;
   int64_t FPicturePixels;
   TRPExportTotal FPixelsLeft;
-  TRPExportTotal FPlayWorkLeft;
+  TWorkMeter FPlayWork;  // of the plays into the pictures drawn, each inside it
   TRPExportTotal FLocationBytesLeft;
   // Locations by what was drawn: the size, the background and the metafile's bytes.
   std::unordered_map<std::string, AnsiString> FSaved;
