@@ -5,9 +5,9 @@
 // run-length bitmaps that claim 8000 x 8000 pixels; then, for each way a play works out
 // points or writes pixels, a play that ends at its ceiling, Windows metafiles that make
 // objects by the hundred thousand, conversions that record up to the ceiling, and the
-// small pictures of huge text and wide pens. Counters: the metafile's
-// bytes, the work the play counted (and the time of a unit of it), the records it
-// skipped, and the bytes made.
+// small pictures of huge text and wide pens; and figures far larger than a small picture
+// they are drawn at, to the ceiling. Counters: the metafile's bytes, the work the play
+// counted (and the time of a unit of it), the records it skipped, and the bytes made.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,18 +22,18 @@
 
 namespace {
 
-void PlayAt(benchmark::State& state, const std::vector<uint8_t>& bytes, int32_t sidePx,
-            const TMetafileLimits& limits = {}) {
+void PlayOnto(benchmark::State& state, const std::vector<uint8_t>& bytes, TSize sizePx,
+              const TMetafileLimits& limits = {}) {
   TMetafile metafile;
   metafile.LoadFromBytes(bytes);
   metafile.Limits = limits;
   TBitmap target;
   target.SetPixelFormat(pf24bit);
-  target.SetSize(sidePx, sidePx);
+  target.SetSize(sizePx.cx, sizePx.cy);
   // Once untimed, so that the fonts found and faces opened on first use are not counted.
-  metafile.Draw(*target.Canvas(), Rect(0, 0, sidePx, sidePx));
+  metafile.Draw(*target.Canvas(), Rect(0, 0, sizePx.cx, sizePx.cy));
   for (auto _ : state) {
-    metafile.Draw(*target.Canvas(), Rect(0, 0, sidePx, sidePx));
+    metafile.Draw(*target.Canvas(), Rect(0, 0, sizePx.cx, sizePx.cy));
     benchmark::DoNotOptimize(target.ScanLine(0));
   }
   state.counters["bytes"] = static_cast<double>(bytes.size());
@@ -42,6 +42,10 @@ void PlayAt(benchmark::State& state, const std::vector<uint8_t>& bytes, int32_t 
   state.counters["ns_per_unit"] =
       benchmark::Counter(static_cast<double>(metafile.PlayedWork()),
                          benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+void PlayAt(benchmark::State& state, const std::vector<uint8_t>& bytes, int32_t sidePx,
+            const TMetafileLimits& limits = {}) {
+  PlayOnto(state, bytes, TSize{sidePx, sidePx}, limits);
 }
 
 // 1000 ramps of one gradient fill over 800 x 800 pixels (8 KB), and 1000 rectangles.
@@ -230,6 +234,25 @@ const bool kCeilingPlaysRegistered = [] {
           {"WindowsRefusedBitmaps", [] { return hostile::WindowsRefusedBitmaps(2000000, 1000); }},
       },
       PlayAtCeiling);
+  return true;
+}();
+
+// Pictures that end at the play's ceiling drawn small, at 64 x 48 pixels: figures whose
+// outlines lie far outside the picture, drawn with a pen 50 units wide (3 pixels there),
+// 1 wide and none; the time of each beside the dearest kinds at the ceiling above.
+void PlaySmallAtCeiling(benchmark::State& state, const std::vector<uint8_t>& bytes) {
+  TMetafileLimits limits;
+  limits.PlayWorkAllowance = limits.MaxPlayWork;
+  PlayOnto(state, bytes, TSize{64, 48}, limits);
+}
+const bool kSmallCeilingPlaysRegistered = [] {
+  RegisterCeilingPictures("BM_CeilingAt64x48",
+                          {
+                              {"HugeWidePenEllipses", [] { return hostile::HugeEllipses(10000, 50, 1000); }},
+                              {"HugeThinPenEllipses", [] { return hostile::HugeEllipses(10000, 1, 1000); }},
+                              {"HugeEllipsesNoPen", [] { return hostile::HugeEllipses(10000, 0, 1000); }},
+                          },
+                          PlaySmallAtCeiling);
   return true;
 }();
 

@@ -3,9 +3,10 @@
 // exported: saved as RTF with the rich pane's default options (an enhanced metafile goes
 // out as a Windows one), and as HTML (each picture drawn into a PNG file beside the page,
 // or into the page); and documents of many small pictures, which an export once multiplied
-// (RTF) or waited on the disk for (HTML). Counters: the RTF read and the bytes written.
-// Beside the HTML export of many drawings stands LibreOffice's of the same RTF (headless,
-// its start-up included, as a user runs it), with the CPU it took.
+// (RTF) or waited on the disk for (HTML), and documents of drawings dear to play, of 64 KB
+// to 10 MB. Counters: the RTF read and the bytes written. Beside the HTML export of many
+// drawings stands LibreOffice's of the same RTF (headless, its start-up included, as a user
+// runs it), with the CPU it took.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -17,6 +18,7 @@
 
 #include "platform/base/CodePages.h"
 #include "platform/base/Streams.h"
+#include "platform/graphics/Metafile.h"
 #include "platform/graphics/MetafileHostile.h"
 #include "richtext/interchange/RPHTMLExport.h"
 #include "richtext/interchange/RPPictureSamples.h"
@@ -245,6 +247,51 @@ void BM_OfficeHtmlOfDifferentDrawings(benchmark::State& state) {
   OfficeHtml(state, DifferentDrawingsRtf(state.range(0)));
 }
 BENCHMARK(BM_OfficeHtmlOfDifferentDrawings)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// Windows metafiles of 100 blits each that XOR the brush over the whole picture (1.8 KB,
+// a side of 1,000 to 1,999 units: each a drawing of its own) shown a page wide, a
+// paragraph each, until the RTF holds `bytes`: every one dear to play, drawn twice as
+// sharp as it shows.
+std::string DifferentBlitDrawingsRtf(int64_t bytes) {
+  std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 ";
+  for (int32_t i = 0; static_cast<int64_t>(rtf.size()) < bytes; ++i)
+    rtf += "drawing " + std::to_string(i) + " {\\pict\\wmetafile8\\picwgoal11906\\pichgoal11906 " +
+           PictureHexDigits(hostile::WindowsInvertingBlits(100, 1000 + i % 1000, 0x005A0049)) + "}\\par\n";
+  return rtf + "}";
+}
+
+// The document of that many bytes as HTML, its pictures beside the page: each play ends at
+// the export's total of work. Counters beside SaveHtml's: the work played.
+void BM_HtmlOfDifferentBlitDrawings(benchmark::State& state) {
+  TPictureDocument document(DifferentBlitDrawingsRtf(state.range(0) << 10));
+  if (!document.Read) return state.SkipWithError("the import failed");
+  const int64_t workBefore = MetafileWorkOnThisThread().PlayedWork;
+  SaveHtml(state, document.Pane.RPData());
+  state.counters["rtf"] = static_cast<double>(document.RtfBytes);
+  state.counters["played_Gunits"] = static_cast<double>(MetafileWorkOnThisThread().PlayedWork - workBefore) / 1e9 /
+                                    static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_HtmlOfDifferentBlitDrawings)
+    ->ArgName("rtf_KB")
+    ->Arg(64)
+    ->Arg(1024)
+    ->Arg(10240)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->MeasureProcessCPUTime();
+
+// The same documents as HTML by LibreOffice.
+void BM_OfficeHtmlOfDifferentBlitDrawings(benchmark::State& state) {
+  OfficeHtml(state, DifferentBlitDrawingsRtf(state.range(0) << 10));
+}
+BENCHMARK(BM_OfficeHtmlOfDifferentBlitDrawings)
+    ->ArgName("rtf_KB")
+    ->Arg(64)
+    ->Arg(1024)
+    ->Arg(10240)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 // One-pixel bitmaps, as HTML: each picture a file beside the page.
 void BM_HtmlOfOnePixelPictures(benchmark::State& state) {

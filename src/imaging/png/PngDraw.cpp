@@ -3,6 +3,7 @@
 
 #include "imaging/png/PngCodec.h"
 #include "platform/base/Format.h"
+#include "platform/graphics/DeviceContext.h"
 #include "platform/graphics/PixelAccess.h"
 
 namespace {
@@ -103,24 +104,34 @@ void TPNGObject::DrawPart(TCanvas& canvas, const TRect& rect, const TRect& sourc
   }
   const int32_t width = rect.Width(), height = rect.Height();
   if (width <= 0 || height <= 0 || IsRectEmpty(source)) return;
-  // The canvas under rect, blended with the image (nearest source pixel) and put back:
+  // Only the part of rect that the canvas shows is worked out, so an image stretched far
+  // beyond the canvas costs what the canvas shows of it: `shown` in device pixels, from
+  // (x0, y0) of rect.
+  const TDeviceContext& context = *canvas.Handle();
+  const TRect device = context.ToDevice(rect);
+  TRect shown;
+  if (!IntersectRect(&shown, device, context.DeviceClip())) return;
+  const int32_t x0 = shown.Left - device.Left, y0 = shown.Top - device.Top;
+  const int32_t shownWidth = shown.Width(), shownHeight = shown.Height();
+  // The canvas under it, blended with the image (nearest source pixel) and put back:
   // each component (S × A + D × (255 − A) + 255) >> 8, which keeps D at A = 0 and gives S
   // at A = 255. Source pixels outside the image are left out.
   TBitmap under;
   under.SetPixelFormat(pf24bit);
-  under.SetSize(width, height);
-  under.Canvas()->CopyRect(Rect(0, 0, width, height), &canvas, rect);
+  under.SetSize(shownWidth, shownHeight);
+  under.Canvas()->CopyRect(Rect(0, 0, shownWidth, shownHeight), &canvas,
+                           Bounds(rect.Left + x0, rect.Top + y0, shownWidth, shownHeight));
   const int32_t bits = header.RasterBits();
   const auto colors = header.Raster.ColorTable();
   const TChunktRNS* key = ItemFromClass<TChunktRNS>();
   const auto imageWidth = static_cast<int32_t>(header.Width), imageHeight = static_cast<int32_t>(header.Height);
-  for (int32_t ty = 0; ty < height; ++ty) {
-    const auto sy = source.Top + static_cast<int32_t>(int64_t{ty} * source.Height() / height);
+  for (int32_t ty = 0; ty < shownHeight; ++ty) {
+    const auto sy = source.Top + static_cast<int32_t>(int64_t{y0 + ty} * source.Height() / height);
     if (sy < 0 || sy >= imageHeight) continue;
     const uint8_t* pixels = header.Raster.ScanLine(sy);
     uint8_t* target = under.ScanLine(ty);
-    for (int32_t tx = 0; tx < width; ++tx) {
-      const auto sx = source.Left + static_cast<int32_t>(int64_t{tx} * source.Width() / width);
+    for (int32_t tx = 0; tx < shownWidth; ++tx) {
+      const auto sx = source.Left + static_cast<int32_t>(int64_t{x0 + tx} * source.Width() / width);
       if (sx < 0 || sx >= imageWidth) continue;
       const uint32_t a = AlphaAt(*this, header, key, sx, sy);
       if (a == 0) continue;
@@ -130,7 +141,7 @@ void TPNGObject::DrawPart(TCanvas& canvas, const TRect& rect, const TRect& sourc
       WritePixelRgb(target, tx, 24, TRgb{mix(s.R, d.R), mix(s.G, d.G), mix(s.B, d.B)});
     }
   }
-  canvas.Draw(rect.Left, rect.Top, &under);
+  canvas.Draw(rect.Left + x0, rect.Top + y0, &under);
 }
 
 void TPNGObject::AssignToBitmap(TBitmap& bitmap) const {

@@ -148,9 +148,7 @@ int32_t GetClipBox(HDC dc, TRect* rect) {
     device = *dc->State.Clip;
   else if (dc->Bitmap())
     device = TRect{0, 0, dc->Bitmap()->Width(), dc->Bitmap()->Height()};
-  TPoint shift{dc->State.WindowOrg.X - dc->State.ViewportOrg.X, dc->State.WindowOrg.Y - dc->State.ViewportOrg.Y};
-  *rect = device;
-  OffsetRect(rect, shift.X, shift.Y);
+  *rect = dc->ToLogical(device);
   return IsRectEmpty(device) ? NULLREGION : SIMPLEREGION;
 }
 

@@ -98,7 +98,7 @@ public:
   TRect* Touched = nullptr;
   // When set, the drawing calls pay from it for the pixels they write and the glyphs they
   // render, before touching them, and write nothing once it cannot pay (WorkMeter.h): a
-  // metafile's play keeps its work budget here.
+  // metafile's play keeps its work budget here, inside the meter a caller set for it.
   TWorkMeter* Meter = nullptr;
   // When set, the text around what the text calls get (TextSurroundings.h).
   const TTextSurroundings* Surroundings = nullptr;
@@ -117,6 +117,11 @@ public:
   TRect ToDevice(const TRect& r) const noexcept {
     const TPoint a = ToDevice(r.Left, r.Top), b = ToDevice(r.Right, r.Bottom);
     return TRect{a.X, a.Y, b.X, b.Y};
+  }
+  // A device rectangle in logical coordinates (ToDevice's inverse).
+  TRect ToLogical(const TRect& r) const noexcept {
+    const int32_t dx = State.WindowOrg.X - State.ViewportOrg.X, dy = State.WindowOrg.Y - State.ViewportOrg.Y;
+    return TRect{r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
   }
   // The device pixels that drawing may touch: the clip within the bitmap (empty without one).
   TRect DeviceClip() const;

@@ -134,7 +134,9 @@ public:
   // the header and colour table), so they can be counted before any is decoded.
   void EachRecordBitmap(const std::function<void(std::span<const uint8_t>, int64_t)>& visit) const;
 
-  // Plays the records stretched into rect.
+  // Plays the records stretched into rect. Under a work meter of the canvas's context
+  // (TDeviceContext::Meter: a caller's budget for many plays) the play spends no more
+  // than that meter has left, and the meter pays for it.
   void Draw(TCanvas& canvas, const TRect& rect) const override;
   // Records skipped by the last play (damaged, not drawn by this player, or past the
   // work budget), and the units of work it did (MetafileBudget.h).

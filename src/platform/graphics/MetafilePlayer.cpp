@@ -17,7 +17,8 @@ TMetafilePlayer::TMetafilePlayer(TDeviceContext& dc, const TXForm& output, doubl
       FOutput(output),
       FUnitsPerMm(unitsPerMm > 0 ? unitsPerMm : 96 / 25.4),
       FLimits(limits),
-      FWork(BudgetForBytes(limits.PlayWorkAllowance, limits.PlayWorkPerByte, metafileBytes, limits.MaxPlayWork)) {
+      FWork(BudgetForBytes(limits.PlayWorkAllowance, limits.PlayWorkPerByte, metafileBytes, limits.MaxPlayWork),
+            dc.Meter) {
   FOuterMeter = FDc.Meter;
   FDc.Meter = &FWork;
   FSavedDc = ::SaveDC(&FDc);

@@ -217,7 +217,9 @@ class TMetafilePlayer {
 public:
   // output: metafile page-device units onto the target's logical space. unitsPerMm:
   // page-device units per millimetre (for the metric mapping modes). metafileBytes: the
-  // size of what is played, which the work budget is in proportion to.
+  // size of what is played, which the work budget is in proportion to. A meter the
+  // context carries already (a caller's budget for many plays) bounds that budget too,
+  // and pays for the play's work when it ends.
   TMetafilePlayer(TDeviceContext& dc, const TXForm& output, double unitsPerMm, const TMetafileLimits& limits,
                   int64_t metafileBytes);
   ~TMetafilePlayer();
@@ -392,7 +394,7 @@ private:
   TXForm FOutput;
   double FUnitsPerMm;
   const TMetafileLimits& FLimits;
-  TWorkMeter FWork;
+  TWorkMeter FWork;                // inside the context's meter, when it has one
   TWorkMeter* FOuterMeter;         // the context's meter before the play, put back after it
   std::optional<TRect> FBaseClip;  // the target's clip when play started
   std::vector<TMfObject> FObjects;

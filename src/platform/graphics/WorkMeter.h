@@ -111,6 +111,23 @@ inline constexpr int64_t TurnedTextPixel = 12;
 class TWorkMeter {
 public:
   explicit TWorkMeter(int64_t budget) noexcept : FLeft(std::max<int64_t>(budget, 0)) {}
+  // A meter inside outer (none: as above), for work that a larger budget pays for too
+  // (one play among all of an export's): it may spend no more than outer has left, and
+  // when it ends outer pays what it spent; when it ran out on outer's account (outer had
+  // less left than budget), outer is spent for good too.
+  TWorkMeter(int64_t budget, TWorkMeter* outer) noexcept : TWorkMeter(budget) {
+    if (!outer) return;
+    FOuter = outer;
+    FOuterBinds = outer->Left() < FLeft;
+    FLeft = std::min(FLeft, outer->Left());
+  }
+  ~TWorkMeter() {
+    if (!FOuter) return;
+    FOuter->Spend(FDone);
+    if (FExhausted && FOuterBinds) FOuter->FExhausted = true;
+  }
+  TWorkMeter(const TWorkMeter&) = delete;
+  TWorkMeter& operator=(const TWorkMeter&) = delete;
 
   // Takes units; false when they do not fit, and then nothing is taken and the budget is
   // spent for good (later calls answer false too).
@@ -122,11 +139,14 @@ public:
     return true;
   }
   bool Exhausted() const noexcept { return FExhausted; }
-  // The units taken so far.
+  // The units taken so far, and those left to take (none once spent for good).
   int64_t Done() const noexcept { return FDone; }
+  int64_t Left() const noexcept { return FExhausted ? 0 : FLeft; }
 
 private:
   int64_t FLeft;
   int64_t FDone = 0;
   bool FExhausted = false;
+  TWorkMeter* FOuter = nullptr;
+  bool FOuterBinds = false;
 };

@@ -3,8 +3,10 @@
 #include <memory>
 
 #include "imaging/png/PngCodec.h"
+#include "platform/base/ScopeExit.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/DeviceContext.h"
 #include "platform/graphics/Metafile.h"
 #include "platform/graphics/SizeBounds.h"
 #include "richtext/model/RPHtmlHelpers.h"
@@ -21,9 +23,10 @@ std::string DrawingKey(const TMetafile& metafile, TSize size, TColor background)
   return key;
 }
 
-// The metafile drawn at size over background, straight into a PNG picture's pixels; a
-// bitmap of no pixels when a side is 0 (a PNG holds at least one).
-std::unique_ptr<TGraphic> DrawnPicture(const TMetafile& metafile, TSize size, TColor background) {
+// The metafile drawn at size over background, straight into a PNG picture's pixels, its
+// play inside work (what a caller has left for plays); a bitmap of no pixels when a side
+// is 0 (a PNG holds at least one).
+std::unique_ptr<TGraphic> DrawnPicture(const TMetafile& metafile, TSize size, TColor background, TWorkMeter& work) {
   if (size.cx <= 0 || size.cy <= 0) {
     auto empty = std::make_unique<TBitmap>();
     empty->SetPixelFormat(pf24bit);
@@ -37,6 +40,9 @@ std::unique_ptr<TGraphic> DrawnPicture(const TMetafile& metafile, TSize size, TC
     canvas.Brush().SetColor(background);
     canvas.FillRect(Rect(0, 0, size.cx, size.cy));
   }
+  TDeviceContext& context = *canvas.Handle();
+  context.Meter = &work;
+  const TScopeExit unmetered([&context] { context.Meter = nullptr; });
   canvas.StretchDraw(Rect(0, 0, size.cx, size.cy), &metafile);
   return png;
 }
@@ -47,6 +53,7 @@ TRPHTMLPictures::TRPHTMLPictures(const TRPSaveLimits& limits)
     : FLongestSidePx(limits.HtmlDrawnLongestSidePx),
       FPicturePixels(limits.MaxHtmlDrawnPicturePixels),
       FPixelsLeft(limits.HtmlDrawnPixelAllowance, limits.HtmlDrawnPixelsPerMetafileByte, limits.MaxHtmlDrawnPixels),
+      FPlayWork(limits.MaxHtmlPlayWork),
       FLocationBytesLeft(limits.HtmlPictureLocationAllowance, limits.HtmlPictureLocationBytesPerMetafileByte,
                          limits.MaxHtmlPictureLocationBytes) {}
 
@@ -61,9 +68,11 @@ AnsiString TRPHTMLPictures::Save(const TGraphic& graphic, TColor background, TSi
   if (saved == FSaved.end()) {
     const int64_t pixels = int64_t{size.cx} * size.cy;
     FPixelsLeft.Meet(metafileBytes);
-    if (!FPixelsLeft.Take(pixels)) return PlaceholderLocation(background, saving);
+    if (FPlayWork.Exhausted() || !FPixelsLeft.Take(pixels)) return PlaceholderLocation(background, saving);
     FDrawnPixels += pixels;
-    const std::unique_ptr<TGraphic> picture = DrawnPicture(*metafile, size, background);
+    const std::unique_ptr<TGraphic> picture = DrawnPicture(*metafile, size, background, FPlayWork);
+    // Spent now, the total cut this play short (and is spent for good).
+    if (FPlayWork.Exhausted()) return PlaceholderLocation(background, saving);
     saved = FSaved.emplace(std::move(key), saving.Save(*picture)).first;
   }
   FLocationBytesLeft.Meet(metafileBytes);

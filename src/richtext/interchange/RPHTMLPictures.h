@@ -10,12 +10,15 @@
 // - once for each set of bytes, size and background: the location the first one got is
 //   the location of every other (a file named again; a data: URI, which a page cannot
 //   name twice, written again);
-// - within one total for the export (TRPSaveLimits): the pixels it draws, an allowance and
-//   a share for every byte of every metafile it draws; the bytes of the locations it puts
-//   into the page, an allowance and a share for every byte of every metafile it puts
-//   there, copies too; each never above its ceiling, however many metafiles the document
-//   holds. A picture past either goes out as the placeholder (the style sheet's invalid
-//   picture, saved once for each background), with the text around it whole.
+// - within one total for the export (TRPSaveLimits): the pixels it draws, an allowance
+//   and a share for every byte of every metafile it draws; the work of playing the
+//   metafiles into them, each play within its own budget and all of them within a
+//   ceiling; the bytes of the locations it puts into the page, an allowance and a share
+//   for every byte of every metafile it puts there, copies too; each never above its
+//   ceiling, however many metafiles the document holds. A picture past any of them, or
+//   whose play the export's work cut short, goes out as the placeholder (the style
+//   sheet's invalid picture, saved once for each background), with the text around it
+//   whole.
 // One object may serve several exports that write one page together (its head, bodies
 // and end written by separate calls): then they share what was saved and the total.
 #pragma once
@@ -30,6 +33,7 @@
 #include "platform/graphics/Colors.h"
 #include "platform/graphics/Geometry.h"
 #include "platform/graphics/Graphic.h"
+#include "platform/graphics/WorkMeter.h"
 #include "richtext/model/RPExportTotal.h"
 #include "richtext/model/RPSaveLimits.h"
 
@@ -65,6 +69,7 @@ private:
   int64_t FLongestSidePx;
   int64_t FPicturePixels;
   TRPExportTotal FPixelsLeft;
+  TWorkMeter FPlayWork;  // of the plays into the pictures drawn, each inside it
   TRPExportTotal FLocationBytesLeft;
   // Locations by what was drawn: the size, the background and the metafile's bytes.
   std::unordered_map<std::string, AnsiString> FSaved;

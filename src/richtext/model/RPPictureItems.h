@@ -167,13 +167,16 @@ public:
   // image inside Spacing, then the current-item and selection frames. A graphic that
   // raises while drawing is skipped.
   void Paint(int32_t x, int32_t y, TCanvas& canvas, uint32_t drawState, const TRPStyle& rpStyle) const;
-  // Printing: the picture into the page painter's bitmap. partIndex is the part of the
-  // split picture being printed (-1: the whole picture) and imageTop the first picture
-  // row of that part (0 when the picture is not split). A stretched picture is drawn at
-  // its own size (of the part its crop leaves) and the bitmap resized to it (the painter
-  // stretches the bitmap onto the page); a transparent one keeps what the bitmap showed
-  // below it. True.
-  bool PrintToBitmap(TBitmap& bitmap, bool preview, int32_t partIndex, int32_t imageTop) const;
+  // Printing: the picture as the page shows it (the part its crop leaves), stretched over
+  // box (the whole shown picture at its shown size in the canvas's pixels, the page's
+  // resolution), which may reach far outside what the canvas shows (a picture shown
+  // larger than its page, or a part of a picture split over pages, whose other rows lie
+  // above or below the page): only the pixels inside the canvas's clip are worked out, so
+  // the cost and the memory follow what the page shows, not the picture's shown size.
+  // With preview the palette copy stands for Image when there is one. A transparent
+  // picture is drawn over what the canvas holds. A picture that raises while drawing is
+  // skipped.
+  void PrintPicture(TCanvas& canvas, const TRect& box, bool preview) const;
   // Printing a metafile: its shown part stretched into the image's box inside Spacing at
   // (x, y) of the page canvas, sizes scaled to the device, clipped to that box; the
   // canvas's drawing state is as it was afterwards.
@@ -205,6 +208,8 @@ public:
   bool PrintsInParts() const;
 
 private:
+  // DrawShownPart, skipping a graphic that raises while drawing.
+  void DrawGraphic(TCanvas& canvas, const TGraphic& graphic, const TRect& box) const;
   // The RTF picture group of Image (there is one) under the export's options.
   AnsiString RtfPicture(const TRPRTFSaveContext& context) const;
 };

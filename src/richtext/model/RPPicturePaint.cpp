@@ -52,6 +52,14 @@ void TRPGraphicItemInfo::DrawShownPart(TCanvas& canvas, const TGraphic& graphic,
   }
 }
 
+void TRPGraphicItemInfo::DrawGraphic(TCanvas& canvas, const TGraphic& graphic, const TRect& box) const {
+  // A graphic that cannot be drawn leaves its place empty rather than failing the page.
+  try {
+    DrawShownPart(canvas, graphic, box);
+  } catch (const Exception&) {
+  }
+}
+
 void TRPGraphicItemInfo::Paint(int32_t x, int32_t y, TCanvas& canvas, uint32_t drawState,
                                const TRPStyle& rpStyle) const {
   const int32_t w = GetImageWidth(nullptr), h = GetImageHeight(nullptr), s = Spacing;
@@ -68,11 +76,7 @@ void TRPGraphicItemInfo::Paint(int32_t x, int32_t y, TCanvas& canvas, uint32_t d
       canvas.Changed();
     }
   } else if (const TGraphic* graphic = ImageCopy ? ImageCopy.get() : Image.get()) {
-    // A graphic that cannot be drawn leaves its place empty rather than failing the page.
-    try {
-      DrawShownPart(canvas, *graphic, box);
-    } catch (const Exception&) {
-    }
+    DrawGraphic(canvas, *graphic, box);
   }
   DrawItemStateFrames(canvas, x, y, w, h, s, drawState, rpStyle);
 }
@@ -85,43 +89,11 @@ void TRPGraphicItemInfo::Print(TCanvas& canvas, int32_t x, int32_t y, const TRPR
       Bounds(x + ScreenToDeviceX(Spacing, resolution), y + ScreenToDeviceY(Spacing, resolution),
              ScreenToDeviceX(GetImageWidth(nullptr), resolution), ScreenToDeviceY(GetImageHeight(nullptr), resolution));
   IntersectClipRect(dc, box.Left, box.Top, box.Right, box.Bottom);
-  try {
-    DrawShownPart(canvas, *Image, box);
-  } catch (const Exception&) {
-    // a picture that raises while drawing is skipped
-  }
+  DrawGraphic(canvas, *Image, box);
   RestoreDC(dc, saved);
   canvas.Refresh();
 }
 
-bool TRPGraphicItemInfo::PrintToBitmap(TBitmap& bitmap, bool preview, int32_t partIndex, int32_t imageTop) const {
-  if (!Image) return true;
-  const int32_t offset = partIndex >= 0 ? -imageTop : 0;
-  TCanvas& canvas = *bitmap.Canvas();
-  const TGraphic* shown = preview && ImageCopy ? ImageCopy.get() : Image.get();
-  const bool cropped = !Crop.InRange().Empty();
-  if (!IsStretched() && !cropped) {
-    canvas.Draw(0, offset, shown);
-    return true;
-  }
-  // The whole (stretched) picture with its top at offset, so a part shows its own rows.
-  const TRect whole = Bounds(0, offset, bitmap.Width(), GetImageHeight(nullptr));
-  if (preview && ImageCopy) {
-    DrawShownPart(canvas, *ImageCopy, whole);
-    return true;
-  }
-  // The size of the part the crop leaves, at the picture's own scale.
-  const int32_t ownWidth = Crop.ShownWidthPx(Image->Width()), ownHeight = Crop.ShownHeightPx(Image->Height());
-  if ((ImageWidth <= 0 || ImageWidth == ownWidth) && (ImageHeight <= 0 || ImageHeight == ownHeight)) {
-    DrawShownPart(canvas, *Image, whole);
-    return true;
-  }
-  // Drawn at its own size; the painter stretches the bitmap onto the page.
-  std::optional<TBitmap> below;
-  if (Image->Transparent()) below.emplace().Assign(&bitmap);
-  bitmap.SetWidth(ownWidth);
-  if (partIndex < 0) bitmap.SetHeight(ownHeight);
-  if (below) canvas.StretchDraw(Rect(0, 0, bitmap.Width(), bitmap.Height()), &*below);
-  DrawShownPart(canvas, *Image, Bounds(0, offset, ownWidth, ownHeight));
-  return true;
+void TRPGraphicItemInfo::PrintPicture(TCanvas& canvas, const TRect& box, bool preview) const {
+  if (const TGraphic* shown = preview && ImageCopy ? ImageCopy.get() : Image.get()) DrawGraphic(canvas, *shown, box);
 }

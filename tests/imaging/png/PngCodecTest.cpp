@@ -223,6 +223,46 @@ TEST(PngCodec, DrawsAPartOpaqueAndBlended) {
     for (int32_t x = 0; x < 2; ++x) EXPECT_EQ(gray->PixelColor(x, y), Rgb(117, 117, 117));
 }
 
+// The same blended image stretched over 2,000,000 x 2,000 pixels around a canvas of
+// 6 x 3, also through a window origin: the canvas shows where red meets green, each
+// blended over what the canvas held, and nothing is worked out beyond it.
+TEST(PngCodec, ABlendedImageFarLargerThanTheCanvasShowsThePartOnIt) {
+  TPNGObject blended;  // red at alpha 255, green at alpha 64
+  LoadPng(blended,
+          PngFile({ChunkBytes("IHDR", IhdrData(2, 1, 8, 6)),
+                   ChunkBytes("IDAT", Deflated(TBytes{0, 255, 0, 0, 255, 0, 255, 0, 64})), ChunkBytes("IEND", {})}));
+  const TColor mixed = Rgb(0, 64, 191);
+  for (const int32_t origin : {0, 500}) {
+    SCOPED_TRACE(origin);
+    const auto target = Canvas24(6, 3, clBlue);
+    SetWindowOrgEx(target->Canvas()->Handle(), origin, origin, nullptr);
+    // Red from -999,997 to 3 (on the canvas: columns 0..2), green from 3 on.
+    blended.Draw(*target->Canvas(), Rect(origin - 999997, origin - 1000, origin + 1000003, origin + 1000));
+    for (int32_t y = 0; y < 3; ++y)
+      for (int32_t x = 0; x < 6; ++x) EXPECT_EQ(target->PixelColor(x, y), x < 3 ? clRed : mixed) << x << "," << y;
+  }
+}
+
+// A part of a blended image stretched as far around a canvas: the canvas shows where the
+// part's two pixels meet, and the pixel the part leaves out shows nowhere.
+TEST(PngCodec, ABlendedPartFarLargerThanTheCanvasShowsThePartOnIt) {
+  TPNGObject blended;  // red at alpha 255, green at alpha 64, blue at alpha 255
+  LoadPng(blended, PngFile({ChunkBytes("IHDR", IhdrData(3, 1, 8, 6)),
+                            ChunkBytes("IDAT", Deflated(TBytes{0, 255, 0, 0, 255, 0, 255, 0, 64, 0, 0, 255, 255})),
+                            ChunkBytes("IEND", {})}));
+  const TColor mixed = Rgb(191, 255, 191);  // green at alpha 64 over white
+  for (const int32_t origin : {0, 500}) {
+    SCOPED_TRACE(origin);
+    const auto target = Canvas24(6, 3, clWhite);
+    SetWindowOrgEx(target->Canvas()->Handle(), origin, origin, nullptr);
+    // Green from -999,997 to 3 (on the canvas: columns 0..2), blue from 3 on.
+    target->Canvas()->StretchDrawPart(Rect(origin - 999997, origin - 1000, origin + 1000003, origin + 1000), &blended,
+                                      Rect(1, 0, 3, 1));
+    for (int32_t y = 0; y < 3; ++y)
+      for (int32_t x = 0; x < 6; ++x) EXPECT_EQ(target->PixelColor(x, y), x < 3 ? mixed : clBlue) << x << "," << y;
+  }
+}
+
 TEST(PngCodec, ACanvasDrawsTheImageOverWhatItHolds) {
   // The canvas hands the image its own drawing, so transparency survives: a keyed palette
   // entry and a partly transparent pixel over a blue canvas, at the image's size and

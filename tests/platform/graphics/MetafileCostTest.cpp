@@ -332,3 +332,42 @@ TEST(MetafileCost, AConversionPastItsPixelsTakesTheRestAsOneBitmap) {
     ExpectSamePicture(*metafile, *converted);
   }
 }
+
+// A play onto a canvas whose context carries a caller's meter (an export's budget for
+// many plays) keeps within what that meter has left, and the meter pays for the play's
+// work: a play the caller's meter cut short leaves it spent for good, one that its own
+// budget cut short leaves the rest of it to the plays after it.
+TEST(MetafileCost, APlayUnderACallersMeterSpendsFromIt) {
+  const std::vector<uint8_t> bytes = hostile::WholeRectangles(1000, 200);  // 1000 fills of 40,000 pixels
+  struct TCase {
+    const char* Name;
+    int64_t CallersBudget, OwnAllowance;
+    bool CutShort, CallerSpent;
+  };
+  const TCase cases[] = {
+      {"both have room", int64_t{1} << 40, int64_t{1} << 30, false, false},
+      {"the caller's meter cuts it", 1 << 20, int64_t{1} << 30, true, true},
+      {"its own budget cuts it", int64_t{1} << 40, 1 << 20, true, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TMetafile metafile;
+    metafile.LoadFromBytes(bytes);
+    metafile.Limits.PlayWorkAllowance = c.OwnAllowance;
+    metafile.Limits.PlayWorkPerByte = 0;
+    TBitmap target;
+    target.SetPixelFormat(pf24bit);
+    target.SetSize(200, 200);
+    TWorkMeter callers(c.CallersBudget);
+    target.Canvas()->Handle()->Meter = &callers;
+    metafile.Draw(*target.Canvas(), Rect(0, 0, 200, 200));
+    EXPECT_EQ(target.Canvas()->Handle()->Meter, &callers);
+    target.Canvas()->Handle()->Meter = nullptr;
+    EXPECT_EQ(metafile.SkippedRecords() > 0, c.CutShort);
+    EXPECT_GT(metafile.PlayedWork(), 1000);
+    EXPECT_LE(metafile.PlayedWork(), std::min(c.CallersBudget, c.OwnAllowance));
+    EXPECT_EQ(callers.Done(), metafile.PlayedWork());
+    EXPECT_EQ(callers.Exhausted(), c.CallerSpent);
+    EXPECT_EQ(callers.Left(), c.CallerSpent ? 0 : c.CallersBudget - metafile.PlayedWork());
+  }
+}

@@ -371,6 +371,17 @@ inline std::vector<uint8_t> NullShapes(uint32_t type, int32_t records, int32_t b
   return emf.Bytes(FrameOf(sidePx), FrameOf(sidePx));
 }
 
+// `records` ELLIPSE records 2^31 units wide and high round the picture's centre, filled
+// with red and outlined with a black pen `penPx` wide (24 bytes an ellipse): figures
+// whose outlines lie far outside any picture they are drawn at.
+inline std::vector<uint8_t> HugeEllipses(int32_t records, int32_t penPx, int32_t sidePx) {
+  TEmfBuilder emf;
+  SelectRedBrushAndPen(emf, penPx);
+  const int64_t from = int64_t{sidePx} / 2 - (int64_t{1} << 30), to = from + (int64_t{1} << 31) - 1;
+  for (int32_t i = 0; i < records; ++i) emf.Rec(42, {from, from, to, to});  // ELLIPSE
+  return emf.Bytes(FrameOf(sidePx), FrameOf(sidePx));
+}
+
 // The same shapes in a box of a pixel, outlined with the thin black pen and filled with
 // the white brush a play starts with: each costs what working out its outline does, and
 // next to nothing in pixels.

@@ -17,6 +17,7 @@
 #include "imaging/png/PngCodec.h"
 #include "platform/base/BesideTestProgram.h"
 #include "platform/graphics/Metafile.h"
+#include "platform/graphics/MetafileHostile.h"
 #include "richtext/interchange/RPExportClipboard.h"
 #include "richtext/interchange/RPExportTestData.h"
 #include "richtext/interchange/RPGrowthCases.h"
@@ -430,6 +431,53 @@ TEST(RPHTMLPictures, DifferentDrawingsShownLargeKeepToTheCeiling) {
         EXPECT_EQ(page.Placeholders, n - drawn);
       }
       for (int i = 0; i < n; ++i) ASSERT_EQ(Occurrences(page.Page, "copy " + std::to_string(i) + " "), 1) << i;
+    }
+  }
+}
+
+// Drawings of their own that are dear to play, shown 100 pixels square (drawn at 200):
+// Windows metafiles of 100 blits that XOR the brush over the whole picture, and enhanced
+// metafiles of 100 blits that invert it. Each play keeps to its own budget and all of
+// them together to the export's total of work (narrowed here to what a few take): the
+// play the total cuts short and every drawing after it go out as the placeholder, with
+// the text whole, and from 10 to 100 drawings the work played does not grow, as files
+// and as data: URIs.
+TEST(RPHTMLPictures, DrawingsDearToPlayKeepToTheExportsTotalOfWork) {
+  TRPSaveLimits limits;
+  limits.MaxHtmlPlayWork = 20 << 20;
+  const TRPSaveLimitsOverride narrowed(limits);
+  const auto blitsRtf = [](int n, bool windows) {
+    std::string rtf = "{\\rtf1\\ansi ";
+    for (int i = 0; i < n; ++i) {
+      const std::vector<uint8_t> drawing =
+          windows ? hostile::WindowsInvertingBlits(100, 100 + i, 0x005A0049) : hostile::InvertingBlits(100, 100 + i);
+      rtf += "copy " + std::to_string(i) + " {\\pict" + (windows ? "\\wmetafile8" : "\\emfblip") +
+             "\\picwgoal1500\\pichgoal1500 " + PictureHexDigits(drawing) + "}\\par\n";
+    }
+    return rtf + "}";
+  };
+  for (const bool windows : {true, false}) {
+    for (const TPageKind kind : {TPageKind::Files, TPageKind::DataUris}) {
+      SCOPED_TRACE(std::string(windows ? "Windows" : "enhanced") + " metafiles, page kind " +
+                   std::to_string(static_cast<int>(kind)));
+      std::map<int, TExported> made;
+      for (const int n : {10, 100}) {
+        TImportedView view(blitsRtf(n, windows));
+        ASSERT_EQ(view.Result, rtf_ec_OK);
+        made.emplace(n, Export(view, kind, "html-dear-drawings"));
+      }
+      const int64_t drawn = DrawnPictures(made[10], TSize{200, 200});
+      EXPECT_GE(drawn, 1);
+      EXPECT_LT(drawn, 10);
+      for (const int n : {10, 100}) {
+        SCOPED_TRACE(n);
+        const TExported& page = made[n];
+        EXPECT_LE(page.PlayedWork, limits.MaxHtmlPlayWork);
+        EXPECT_EQ(page.PlayedWork, made[10].PlayedWork);
+        EXPECT_EQ(DrawnPictures(page, TSize{200, 200}), drawn);
+        EXPECT_EQ(page.Placeholders, n - drawn);
+        for (int i = 0; i < n; ++i) ASSERT_EQ(Occurrences(page.Page, "copy " + std::to_string(i) + " "), 1) << i;
+      }
     }
   }
 }

@@ -137,17 +137,20 @@ TEST(RPPictureCrop, AMetafileShowsThePartItsCropLeaves) {
 
 TEST(RPPictureCrop, APictureShowsThePartItsCropLeavesOnPages) {
   auto item = CroppedPicture();
-  // The painter's bitmap has the item's size.
+  // At its own size the part fills its box.
   auto shown = WhitePage(4, 2);
-  EXPECT_TRUE(item->PrintToBitmap(*shown, false, -1, 0));
+  item->PrintPicture(*shown->Canvas(), Bounds(0, 0, 4, 2), false);
   EXPECT_EQ(Letters(*shown), (std::vector<std::string>{"GGBB", "GGBB"}));
-  // Stretched out of proportion, the part is drawn at its own size for the painter to
-  // stretch onto the page.
+  // Stretched out of proportion, the part is stretched over the box the page gives it.
   item->ImageWidth = 8;
   item->ImageHeight = 6;
   auto stretched = WhitePage(8, 6);
-  EXPECT_TRUE(item->PrintToBitmap(*stretched, false, -1, 0));
-  EXPECT_EQ(Letters(*stretched), (std::vector<std::string>{"GGBB", "GGBB"}));
+  item->PrintPicture(*stretched->Canvas(), Bounds(0, 0, 8, 6), false);
+  EXPECT_EQ(Letters(*stretched), (std::vector<std::string>(6, "GGGGBBBB")));
+  // A box reaching past the canvas shows the rows and columns of the part that fall on it.
+  auto corner = WhitePage(3, 2);
+  item->PrintPicture(*corner->Canvas(), Bounds(-3, -4, 8, 6), false);
+  EXPECT_EQ(Letters(*corner), (std::vector<std::string>(2, "GBB")));
   EXPECT_FALSE(item->PrintsInParts());
 }
 

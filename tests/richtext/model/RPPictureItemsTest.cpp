@@ -130,13 +130,13 @@ TEST_F(RPPictureItemsTest, PictureWithoutOrWithEmptyImageMeasuresItsSpacing) {
   TRPGraphicItemInfo empty(nullptr, std::make_unique<TBitmap>(), rpvaBaseline);
   EXPECT_EQ(empty.GetImageWidth(nullptr), 0);
   EXPECT_EQ(empty.GetImageHeight(nullptr), 0);
-  // Nothing drawn, printing answers true and leaves the bitmap alone.
+  // Nothing drawn, on the screen or on a page.
   auto page = WhitePage(4, 4);
   empty.Spacing = 0;
   empty.Paint(0, 0, *page->Canvas(), 0, Sheet);
   none.Paint(0, 0, *page->Canvas(), 0, Sheet);
-  EXPECT_TRUE(empty.PrintToBitmap(*page, false, -1, 0));
-  EXPECT_TRUE(none.PrintToBitmap(*page, false, -1, 0));
+  empty.PrintPicture(*page->Canvas(), Bounds(0, 0, 4, 4), false);
+  none.PrintPicture(*page->Canvas(), Bounds(0, 0, 4, 4), false);
   EXPECT_EQ(Letters(*page), std::vector<std::string>(4, "...."));
 }
 
@@ -364,47 +364,26 @@ TEST_F(RPPictureItemsTest, PaletteCopiesAreMadeOfTheImageClass) {
   EXPECT_EQ(photo.ImageCopy->ClassType(), &TJPEGImage::ClassInfo);
 }
 
-// Printing through the page painter's bitmap, at 24 and at 1 bit per pixel.
-TEST_F(RPPictureItemsTest, PrintToBitmapDrawsTheWholePictureOrOnePart) {
+// Printing onto the page painter's bitmap, at 24 and at 1 bit per pixel: the whole
+// picture, or a part of it whose other rows lie above and below the bitmap.
+TEST_F(RPPictureItemsTest, PrintPictureDrawsTheRowsOfItsBoxThatTheBitmapHolds) {
   for (TPixelFormat format : {pf24bit, pf1bit}) {
     SCOPED_TRACE(format == pf1bit ? "1 bit" : "24 bits");
     TRPGraphicItemInfo item(nullptr, Picture({"KW", "WK", "KK", "WW", "KW", "WK"}), rpvaBaseline);
     TBitmap whole;
     whole.SetPixelFormat(format);
     whole.SetSize(2, 6);
-    EXPECT_TRUE(item.PrintToBitmap(whole, false, -1, 0));
+    item.PrintPicture(*whole.Canvas(), Bounds(0, 0, 2, 6), false);
     EXPECT_EQ(Letters(whole), (std::vector<std::string>{"K.", ".K", "KK", "..", "K.", ".K"}));
     TBitmap part;
     part.SetPixelFormat(format);
     part.SetSize(2, 2);
-    EXPECT_TRUE(item.PrintToBitmap(part, false, 1, 3));  // rows 3 and 4
+    item.PrintPicture(*part.Canvas(), Bounds(0, -3, 2, 6), false);  // rows 3 and 4
     EXPECT_EQ(Letters(part), (std::vector<std::string>{"..", "K."}));
   }
 }
 
-TEST_F(RPPictureItemsTest, PrintToBitmapOfAPartShowsItsOwnRowsUnsqueezed) {
-  // A picture "stretched" to its own size may print in parts: each part shows its own
-  // rows at full height, never the whole picture squeezed into the part's bitmap.
-  TRPGraphicItemInfo item(nullptr, Picture({"KW", "WK", "KK", "WW"}), rpvaBaseline);
-  item.ImageHeight = 4;
-  ASSERT_TRUE(item.IsStretched());
-  TBitmap first;
-  first.SetPixelFormat(pf24bit);
-  first.SetSize(2, 2);
-  EXPECT_TRUE(item.PrintToBitmap(first, false, 0, 0));
-  EXPECT_EQ(Letters(first), (std::vector<std::string>{"K.", ".K"}));
-  // Stretched in width only: drawn at its own width (the painter stretches the bitmap),
-  // the part's rows from its top.
-  item.ImageHeight = 0;
-  item.ImageWidth = 4;
-  TBitmap second;
-  second.SetPixelFormat(pf24bit);
-  second.SetSize(4, 2);
-  EXPECT_TRUE(item.PrintToBitmap(second, false, 1, 2));
-  EXPECT_EQ(Letters(second), (std::vector<std::string>{"KK", ".."}));
-}
-
-TEST_F(RPPictureItemsTest, PrintToBitmapOfAStretchedPictureDrawsItAtItsOwnSize) {
+TEST_F(RPPictureItemsTest, PrintPictureStretchesThePictureOverItsBox) {
   auto bitmap = Picture({"KW", "WK"});
   bitmap->SetTransparent(true);
   bitmap->SetTransparentMode(tmFixed);
@@ -412,24 +391,44 @@ TEST_F(RPPictureItemsTest, PrintToBitmapOfAStretchedPictureDrawsItAtItsOwnSize) 
   TRPGraphicItemInfo item(nullptr, std::move(bitmap), rpvaBaseline);
   item.ImageWidth = 6;
   item.ImageHeight = 4;
-  // The painter's bitmap has the stretched size and shows what lies below the picture.
+  // What lies below shows through the transparent pixels, whatever the picture's own size.
   auto page = Picture({"YYYGGG", "YYYGGG", "BBBRRR", "BBBRRR"});
-  EXPECT_TRUE(item.PrintToBitmap(*page, false, -1, 0));
-  // Resized to the picture's own size, the background squeezed with it.
-  EXPECT_EQ(Letters(*page), (std::vector<std::string>{"KG", "BK"}));
+  item.PrintPicture(*page->Canvas(), Bounds(0, 0, 6, 4), false);
+  EXPECT_EQ(Letters(*page), (std::vector<std::string>{"KKKGGG", "KKKGGG", "BBBKKK", "BBBKKK"}));
 
   TRPGraphicItemInfo opaque(nullptr, Picture({"KW", "WK"}), rpvaBaseline);
-  opaque.ImageWidth = 6;
-  opaque.ImageHeight = 4;
   auto other = Picture({"YYYGGG", "YYYGGG", "BBBRRR", "BBBRRR"});
-  EXPECT_TRUE(opaque.PrintToBitmap(*other, false, -1, 0));
-  EXPECT_EQ(Letters(*other), (std::vector<std::string>{"K.", ".K"}));
+  opaque.PrintPicture(*other->Canvas(), Bounds(0, 0, 6, 4), false);
+  EXPECT_EQ(Letters(*other), (std::vector<std::string>{"KKK...", "KKK...", "...KKK", "...KKK"}));
 
-  // A preview with a palette copy stretches the copy into the bitmap instead.
+  // A preview with a palette copy stretches the copy instead.
   opaque.ImageCopy = Picture({"RB"});
   auto preview = Picture({"YYYYYY", "YYYYYY", "YYYYYY", "YYYYYY"});
-  EXPECT_TRUE(opaque.PrintToBitmap(*preview, true, -1, 0));
+  opaque.PrintPicture(*preview->Canvas(), Bounds(0, 0, 6, 4), true);
   EXPECT_EQ(Letters(*preview), (std::vector<std::string>(4, "RRRBBB")));
+}
+
+// A box of 20,000 x 20,000 pixels seen through a bitmap of 4 x 3: the bitmap shows the
+// pixels of the picture scaled to the box at their place, each picture pixel 5,000 wide.
+TEST_F(RPPictureItemsTest, PrintPictureOfAHugeBoxShowsThePartTheBitmapHolds) {
+  TRPGraphicItemInfo item(nullptr, Picture({"RGBK", "KBGR", "YYKK", "RRRR"}), rpvaBaseline);
+  struct TCase {
+    const char* Name;
+    TPoint BoxAt;
+    std::vector<std::string> Shown;
+  };
+  const TCase cases[] = {
+      {"its top-left corner", {0, 0}, {"RRRR", "RRRR", "RRRR"}},
+      {"where four pixels meet", {-4998, -4998}, {"RRGG", "RRGG", "KKBB"}},
+      {"its bottom-right corner", {-19996, -19997}, {"RRRR", "RRRR", "RRRR"}},
+      {"across its middle", {-9998, -4999}, {"GGBB", "BBGG", "BBGG"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto page = WhitePage(4, 3);
+    item.PrintPicture(*page->Canvas(), Bounds(c.BoxAt.X, c.BoxAt.Y, 20000, 20000), false);
+    EXPECT_EQ(Letters(*page), c.Shown);
+  }
 }
 
 TEST_F(RPPictureItemsTest, PrintsInPartsOnlyWithMinHeightAndNoVerticalStretch) {

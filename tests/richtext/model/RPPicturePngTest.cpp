@@ -54,11 +54,11 @@ TEST(RPPicturePngTest, PaintsAndPrintsAnOpaquePngAsTheCodecDrawsIt) {
   item.Paint(0, 0, *page->Canvas(), 0, sheet);
   EXPECT_EQ(Pixels(*page), Pixels(*want));
 
-  // Printing draws it at (0, 0) of the painter's bitmap over what the bitmap showed.
+  // Printing draws it over what the painter's bitmap showed.
   auto bitmap = YellowPage(w, h);
   auto wantPrinted = YellowPage(w, h);
   reference->Draw(*wantPrinted->Canvas(), Bounds(0, 0, w, h));
-  EXPECT_TRUE(item.PrintToBitmap(*bitmap, false, -1, 0));
+  item.PrintPicture(*bitmap->Canvas(), Bounds(0, 0, w, h), false);
   EXPECT_EQ(Pixels(*bitmap), Pixels(*wantPrinted));
 }
 

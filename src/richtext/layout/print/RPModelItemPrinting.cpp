@@ -42,8 +42,8 @@ std::unique_ptr<TRPDrawLineInfo> CreateModelItemPrintingDrawItem(const TCustomRP
 }
 
 bool IsModelBitmapItem(const TCustomRPItemInfo& item) {
-  return dynamic_cast<const TRPGraphicItemInfo*>(&item) || dynamic_cast<const TRPBulletItemInfo*>(&item) ||
-         dynamic_cast<const TRPControlItemInfo*>(&item) || dynamic_cast<const TRPMarkerItemInfo*>(&item);
+  return dynamic_cast<const TRPBulletItemInfo*>(&item) || dynamic_cast<const TRPControlItemInfo*>(&item) ||
+         dynamic_cast<const TRPMarkerItemInfo*>(&item);
 }
 
 bool PrintModelItem(const TCustomRPItemInfo& item, TCanvas& canvas, int32_t x, int32_t y, TRPColorMode colorMode,
@@ -58,7 +58,7 @@ bool PrintModelItem(const TCustomRPItemInfo& item, TCanvas& canvas, int32_t x, i
   return true;
 }
 
-bool PrintModelItemToBitmap(const TCustomRPItemInfo& item, TBitmap& bitmap, bool preview, int32_t part,
+bool PrintModelItemToBitmap(const TCustomRPItemInfo& item, TBitmap& bitmap, int32_t part,
                             const TRPDrawLineInfo& drawItem, TRPColorMode colorMode, const IRPStyleSheet* rpStyle,
                             TCustomRPFormattedData& data) {
   if (const auto* marker = dynamic_cast<const TRPMarkerItemInfo*>(&item))
@@ -69,11 +69,6 @@ bool PrintModelItemToBitmap(const TCustomRPItemInfo& item, TBitmap& bitmap, bool
     const auto* multi = dynamic_cast<const TRPMultiImagePrintInfo*>(&drawItem);
     const int32_t imageTop = part >= 0 && multi ? multi->Part(part).ImgTop : 0;
     return control->PrintToBitmap(bitmap, image.get(), part, imageTop);
-  }
-  if (const auto* picture = dynamic_cast<const TRPGraphicItemInfo*>(&item)) {
-    const auto* multi = dynamic_cast<const TRPMultiImagePrintInfo*>(&drawItem);
-    const int32_t imageTop = part >= 0 && multi ? multi->Part(part).ImgTop : 0;
-    return picture->PrintToBitmap(bitmap, preview, part, imageTop);
   }
   if (const auto* bullet = dynamic_cast<const TRPBulletItemInfo*>(&item)) return bullet->PrintToBitmap(bitmap);
   return false;

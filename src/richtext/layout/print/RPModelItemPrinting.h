@@ -23,15 +23,15 @@ class TCustomRPFormattedData;
 // other class.
 std::unique_ptr<TRPDrawLineInfo> CreateModelItemPrintingDrawItem(const TCustomRPItemInfo& item,
                                                                  const TRPResolution& resolution);
-// Whether item is a picture, a bullet, a list marker or a control, which
-// PrintModelItemToBitmap paints.
+// Whether item is a bullet, a list marker or a control, which PrintModelItemToBitmap
+// paints (a picture prints as the page shows it, TRPGraphicItemInfo::PrintPicture).
 bool IsModelBitmapItem(const TCustomRPItemInfo& item);
-// Paints a picture or a control (part `part` of its split draw item, -1: whole), a
-// bullet or a list marker of a picture or image level into the page painter's bitmap. A
-// control prints the image that the print component's OnPrintComponent gives for it,
-// else an image of the control drawn without its window (the document data holding the
-// item tells which print component). True when the bitmap is to be drawn on the page.
-bool PrintModelItemToBitmap(const TCustomRPItemInfo& item, TBitmap& bitmap, bool preview, int32_t part,
+// Paints a control (part `part` of its split draw item, -1: whole), a bullet or a list
+// marker of a picture or image level into the page painter's bitmap. A control prints
+// the image that the print component's OnPrintComponent gives for it, else an image of
+// the control drawn without its window (the document data holding the item tells which
+// print component). True when the bitmap is to be drawn on the page.
+bool PrintModelItemToBitmap(const TCustomRPItemInfo& item, TBitmap& bitmap, int32_t part,
                             const TRPDrawLineInfo& drawItem, TRPColorMode colorMode, const IRPStyleSheet* rpStyle,
                             TCustomRPFormattedData& data);
 // Paints a model item that draws itself on the page (a list marker's text, a metafile

@@ -2,7 +2,7 @@
 // or one part of a split item) with paragraph decoration, hyperlink and checkpoint
 // notifications, in the document's colour mode. Canvas Y = document Y - PageTop; a page
 // that begins with a continued part places the draw items after it with the second page
-// top.
+// top. A picture is drawn as much of it as the canvas shows, at the page's resolution.
 #include <algorithm>
 
 #include "platform/base/ScopeExit.h"
@@ -15,10 +15,30 @@
 #include "richtext/layout/view/RichPane.h"
 #include "richtext/model/RPException.h"
 #include "richtext/model/RPGraphicHelpers.h"
+#include "richtext/model/RPPictureItems.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/RPTextItems.h"
 #include "richtext/model/RPTextSurroundings.h"
 #include "richtext/model/RPUnicode.h"
+
+namespace {
+
+// The screen pixels that cover the device pixels of r, whose sides are not negative: its
+// left and top rounded down, its right and bottom up, in screen units.
+TRect ScreenPixelsCovering(const TRect& r, const TRPResolution& resolution) {
+  const auto down = [](int32_t v, int32_t screen, int32_t device) {
+    return static_cast<int32_t>(int64_t{v} * screen / device);
+  };
+  const auto up = [](int32_t v, int32_t screen, int32_t device) {
+    return static_cast<int32_t>((int64_t{v} * screen + device - 1) / device);
+  };
+  return Rect(down(r.Left, resolution.ScreenPpiX, resolution.DevicePpiX),
+              down(r.Top, resolution.ScreenPpiY, resolution.DevicePpiY),
+              up(r.Right, resolution.ScreenPpiX, resolution.DevicePpiX),
+              up(r.Bottom, resolution.ScreenPpiY, resolution.DevicePpiY));
+}
+
+}  // namespace
 
 int32_t TCustomPrintableRPData::DecorationBottom(int32_t j, int32_t lastDrawNo) const {
   const TRPDrawLineInfo& d = *DrawItems[j];
@@ -122,6 +142,10 @@ void TCustomPrintableRPData::PaintPageItem(TCanvas& canvas, int32_t i, int32_t p
   const int32_t areaRight = GetWidth() + areaLeft - ScreenToDeviceX(GetRightMargin(), resolution);
   auto* printable = dynamic_cast<IRPPrintableItem*>(&item);
   if (item.GetBoolValueEx(rpibqxPrintAsBitmap, &style)) {
+    if (const auto* picture = dynamic_cast<const TRPGraphicItemInfo*>(&item)) {
+      PaintPagePicture(canvas, *picture, d, part, areaLeft, resolution, preview);
+      return;
+    }
     if (!printable && !IsModelBitmapItem(item)) return;
     TBitmap bitmap;
     bitmap.SetPixelFormat(pf24bit);
@@ -136,13 +160,11 @@ void TCustomPrintableRPData::PaintPageItem(TCanvas& canvas, int32_t i, int32_t p
     FillItemBackground(DeviceToScreenX(d.Left, resolution) + item.GetBorderWidth(),
                        DeviceToScreenY(CurrentY - GetAreaTop(), resolution) + item.GetBorderHeight(), false, -1,
                        resolution, bitmap);
-    // An item may draw itself at a size of its own (a stretched picture at its picture's):
-    // the bitmap is stretched to the box it was made for.
     if (printable ? printable->PrintToBitmap(bitmap, preview, GetColorMode(), part, d, *this)
-                  : PrintModelItemToBitmap(item, bitmap, preview, part, d, GetColorMode(), &style, *this))
+                  : PrintModelItemToBitmap(item, bitmap, part, d, GetColorMode(), &style, *this))
       DrawGraphicOnDevice(canvas, d.Left + areaLeft + ScreenToDeviceX(item.GetBorderWidth(), resolution),
-                          CurrentY + ScreenToDeviceY(item.GetBorderHeight(), resolution), false, bitmap, resolution,
-                          height, width);
+                          CurrentY + ScreenToDeviceY(item.GetBorderHeight(), resolution), false, bitmap, resolution, -1,
+                          -1);
   } else if (const auto* brk = dynamic_cast<const TRPBreakItemInfo*>(&item)) {
     brk->Print(canvas, d.Left + areaLeft, areaRight, CurrentY, resolution, GetColorMode(), style);
   } else if (const auto* tab = dynamic_cast<const TRPTabItemInfo*>(&item)) {
@@ -154,6 +176,51 @@ void TCustomPrintableRPData::PaintPageItem(TCanvas& canvas, int32_t i, int32_t p
   } else {
     PrintModelItem(item, canvas, d.Left + areaLeft, CurrentY, GetColorMode(), &style, resolution);
   }
+}
+
+void TCustomPrintableRPData::PaintPagePicture(TCanvas& canvas, const TRPGraphicItemInfo& picture,
+                                              const TRPDrawLineInfo& d, int32_t part, int32_t areaLeft,
+                                              const TRPResolution& resolution, bool preview) {
+  TRPStyle& style = *GetStyleSheet();
+  // The picture at its shown size on the canvas (device pixels); of a picture split over
+  // pages, the page shows the rows of its part, which starts at `top`.
+  const int32_t left = d.Left + areaLeft + ScreenToDeviceX(picture.GetBorderWidth(), resolution);
+  const int32_t top = CurrentY + ScreenToDeviceY(picture.GetBorderHeight(), resolution);
+  TRect whole = Bounds(left, top, ScreenToDeviceX(picture.GetImageWidth(&style), resolution),
+                       ScreenToDeviceY(picture.GetImageHeight(&style), resolution));
+  TRect onPage = whole;
+  if (part >= 0) {
+    const TRPMultiDrawItemPart& shown = *static_cast<const TRPMultiDrawItemInfo&>(d).PartsList.Part(part);
+    OffsetRect(&whole, 0, -ScreenToDeviceY(shown.GetImageTop(), resolution));
+    onPage.Bottom = top + shown.Height;
+  }
+  // Only what the canvas shows of it is drawn, into a bitmap of that window.
+  HDC dc = canvas.Handle();
+  TRect window;
+  if (!IntersectRect(&window, onPage, dc->ToLogical(dc->DeviceClip()))) return;
+  TBitmap bitmap;
+  bitmap.SetPixelFormat(pf24bit);
+  bitmap.SetSize(window.Width(), window.Height());
+  // What lies under the window, filled at the screen's resolution over the screen pixels
+  // that cover it and stretched onto it.
+  const TRect inPicture = Rect(window.Left - left, window.Top - top, window.Right - left, window.Bottom - top);
+  const TRect below = ScreenPixelsCovering(inPicture, resolution);
+  TBitmap background;
+  background.SetPixelFormat(pf24bit);
+  background.SetSize(below.Width(), below.Height());
+  FillItemBackground(DeviceToScreenX(d.Left, resolution) + picture.GetBorderWidth() + below.Left,
+                     DeviceToScreenY(CurrentY - GetAreaTop(), resolution) + picture.GetBorderHeight() + below.Top,
+                     false, -1, resolution, background);
+  bitmap.Canvas()->StretchDraw(Rect(ScreenToDeviceX(below.Left, resolution) - inPicture.Left,
+                                    ScreenToDeviceY(below.Top, resolution) - inPicture.Top,
+                                    ScreenToDeviceX(below.Right, resolution) - inPicture.Left,
+                                    ScreenToDeviceY(below.Bottom, resolution) - inPicture.Top),
+                               &background);
+  OffsetRect(&whole, -window.Left, -window.Top);
+  picture.PrintPicture(*bitmap.Canvas(), whole, preview);
+  canvas.Changing();
+  DrawBitmapAsDIB(dc, window.Left, window.Top, bitmap, bitmap.Height(), bitmap.Width());
+  canvas.Changed();
 }
 
 void TCustomPrintableRPData::FillItemBackground(int32_t x, int32_t y, bool useOffsets, int32_t itemBackground,

@@ -15,6 +15,8 @@
 #include "richtext/model/RPColorModes.h"
 #include "richtext/model/RPMarker.h"
 
+class TRPGraphicItemInfo;
+
 class TCustomPrintableRPData : public TRichPaneRPData {
 public:
   using TRichPaneRPData::TRichPaneRPData;
@@ -84,6 +86,12 @@ private:
                      bool preview, bool correction);
   void PaintPageItem(TCanvas& canvas, int32_t i, int32_t part, int32_t firstDrawNo, int32_t pageTop, int32_t areaLeft,
                      const TRPResolution& resolution, bool preview, bool correction);
+  // A picture that prints through a bitmap, drawn at the page's resolution into a bitmap
+  // of the part of it that the canvas shows (over what lies under it there), which goes
+  // onto the canvas pixel for pixel: memory and work follow what the page shows, however
+  // large the picture is shown. part: as for PaintPageItem.
+  void PaintPagePicture(TCanvas& canvas, const TRPGraphicItemInfo& picture, const TRPDrawLineInfo& d, int32_t part,
+                        int32_t areaLeft, const TRPResolution& resolution, bool preview);
   // The bottom of draw item j in its paragraph's decoration on a page ending at lastDrawNo.
   int32_t DecorationBottom(int32_t j, int32_t lastDrawNo) const;
 };

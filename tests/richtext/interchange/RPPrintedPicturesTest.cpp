@@ -1,0 +1,167 @@
+// Pictures that an RTF shows far larger than their pixels, printed on report pages: the
+// page that holds the picture shows the part of it that falls on the page, the picture
+// scaled to the size the document gives it, and printing takes memory for what a page
+// shows, never for the picture's shown size. At the root of the document and in a
+// table's cell.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../../xml/XmlAllocationMeter.h"
+#include "imaging/png/PngCodec.h"
+#include "richtext/interchange/RPPictureSamples.h"
+#include "richtext/interchange/RPRTFImportFixture.h"
+#include "richtext/model/RPTestCanvas.h"
+
+namespace {
+
+constexpr int32_t PrintedPageWidth = 600, PrintedPageHeight = 800;
+constexpr int32_t PatternWidth = 120, PatternHeight = 80;
+constexpr int64_t kPrintMiB = 1024 * 1024;
+
+// The colour of pixel (x, y) of the pattern: each pixel one of its own, none gray.
+TColor PatternColour(int32_t x, int32_t y) {
+  return static_cast<TColor>(RGB(static_cast<uint8_t>(2 * x + 1), static_cast<uint8_t>(3 * y + 1), 200));
+}
+
+// Whether pixel (x, y) of the pattern with holes is one (the top-left pixel is not).
+bool IsPatternHole(int32_t x, int32_t y) { return (x + 2 * y) % 5 == 1; }
+constexpr TColor kPatternHoleColour = clFuchsia;
+
+// The pattern as the bytes of a PNG file; with holes, the holes in a colour that the
+// file marks transparent.
+std::string PatternPngBytes(bool withHoles) {
+  TBitmap bitmap;
+  bitmap.SetPixelFormat(pf24bit);
+  bitmap.SetSize(PatternWidth, PatternHeight);
+  for (int32_t y = 0; y < PatternHeight; ++y)
+    for (int32_t x = 0; x < PatternWidth; ++x)
+      bitmap.SetPixelColor(x, y, withHoles && IsPatternHole(x, y) ? kPatternHoleColour : PatternColour(x, y));
+  TPNGObject png;
+  png.BuildFromBitmap(bitmap, withHoles, kPatternHoleColour);
+  TMemoryStream stream;
+  png.SaveToStream(stream);
+  return std::string(static_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size()));
+}
+
+// The pattern as an RTF picture shown at goals of the given twips.
+std::string PatternPicture(const std::string& goalTwips, const std::string& heightGoalTwips, bool withHoles) {
+  return "{\\pict\\pngblip\\picw120\\pich80\\picwgoal" + goalTwips + "\\pichgoal" + heightGoalTwips + " " +
+         PictureHexDigits(PatternPngBytes(withHoles)) + "}";
+}
+
+// A paragraph before the picture, the picture in a paragraph of its own or in a table's
+// one cell, and a paragraph after it.
+std::string PictureDocument(const std::string& picture, bool inCell) {
+  const std::string shown = inCell ? "\\trowd\\cellx3000\\intbl " + picture + "\\cell\\row\\pard " : picture + "\\par ";
+  return "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Before the picture\\par " + shown + "After the picture\\par}";
+}
+
+// The first pixel of the page, row by row, in the colour of the pattern's top-left pixel:
+// where the picture starts on the page; (-1, -1) when none is.
+TPoint PictureCornerOn(const TBitmap& page) {
+  for (int32_t y = 0; y < page.Height(); ++y)
+    for (int32_t x = 0; x < page.Width(); ++x)
+      if (page.PixelColor(x, y) == PatternColour(0, 0)) return TPoint{x, y};
+  return TPoint{-1, -1};
+}
+
+// The pixels of the page in the window (from corner, width x rows to the page's bottom)
+// that differ from the pattern scaled to shownWidth x shownHeight with its top-left at
+// corner: each page pixel takes the pattern pixel it falls on, nearest below, and shows
+// the white page through a hole.
+int64_t PixelsUnlikeThePattern(const TBitmap& page, TPoint corner, int32_t width, int64_t shownWidth,
+                               int64_t shownHeight, bool withHoles) {
+  int64_t unlike = 0;
+  for (int32_t y = corner.Y; y < page.Height(); ++y)
+    for (int32_t x = corner.X; x < corner.X + width; ++x) {
+      const auto px = static_cast<int32_t>((x - corner.X) * PatternWidth / shownWidth);
+      const auto py = static_cast<int32_t>((y - corner.Y) * PatternHeight / shownHeight);
+      const TColor want = withHoles && IsPatternHole(px, py) ? clWhite : PatternColour(px, py);
+      if (page.PixelColor(x, y) != want) ++unlike;
+    }
+  return unlike;
+}
+
+struct TShownSize {
+  const char* Name;
+  std::string WidthGoal, HeightGoal;
+};
+
+void PrintTo(const TShownSize& size, std::ostream* out) { *out << size.Name; }
+
+class RPPrintedPictures : public testing::TestWithParam<TShownSize> {};
+
+// The pages of the document laid out and printed, under an allocation meter: the pages
+// printed are checked for the picture, and the peak of the memory alive stays far below
+// what a bitmap of the picture's shown size would take.
+void PrintPictureDocument(const TShownSize& size, bool inCell, bool withHoles) {
+  SCOPED_TRACE(withHoles ? "a PNG with transparent holes" : "an opaque PNG");
+  TImportFixture f;
+  ASSERT_EQ(f.Import(PictureDocument(PatternPicture(size.WidthGoal, size.HeightGoal, withHoles), inCell)), rtf_ec_OK);
+  const std::string text = TImportFixture::PlainText(f.Data());
+  EXPECT_NE(text.find("Before the picture"), std::string::npos);
+  EXPECT_NE(text.find("After the picture"), std::string::npos);
+  auto page = WhitePage(PrintedPageWidth, PrintedPageHeight);
+  TAllocationMeter meter;
+  f.Helper.BeginLayout(*page->Canvas(), PrintedPageWidth);
+  for (int32_t calls = 0; f.Helper.LayoutNextPage(PrintedPageHeight); ++calls) ASSERT_LT(calls, 20);
+  ASSERT_GE(f.Helper.GetPagesCount(), 1);
+  const TRPGraphicItemInfo* picture = nullptr;
+  for (int32_t i = 0; i < f.Data().GetItemCount() && !picture; ++i)
+    picture = dynamic_cast<const TRPGraphicItemInfo*>(f.Data().GetItem(i));
+  if (!picture) {  // in the table's cell
+    const auto* table = dynamic_cast<const TRPTableItemInfo*>(f.Data().GetItem(1));
+    ASSERT_NE(table, nullptr);
+    picture = dynamic_cast<const TRPGraphicItemInfo*>(table->Rows().GetCell(0, 0)->GetItem(0));
+  }
+  ASSERT_NE(picture, nullptr);
+  const int64_t shownWidth = picture->GetImageWidth(nullptr), shownHeight = picture->GetImageHeight(nullptr);
+  ASSERT_GE(shownWidth, 10000);
+  bool shown = false;
+  for (int32_t p = 1; p <= f.Helper.GetPagesCount(); ++p) {
+    SCOPED_TRACE("page " + std::to_string(p));
+    page = WhitePage(PrintedPageWidth, PrintedPageHeight);
+    f.Helper.PaintPage(p, *page->Canvas(), false, PrintedPageHeight);
+    const TPoint corner = PictureCornerOn(*page);
+    if (corner.X < 0) continue;
+    shown = true;
+    // At the root the picture starts at the left margin, below the paragraph before it;
+    // in the cell inside it. Every pixel from there to the page's right edge (the cell's
+    // first 150 pixels) and bottom is the pattern's, scaled.
+    EXPECT_LT(corner.Y, 100);
+    if (!inCell) {
+      EXPECT_EQ(corner.X, picture->Spacing);
+    }
+    const int32_t width = inCell ? 150 : PrintedPageWidth - corner.X;
+    EXPECT_EQ(PixelsUnlikeThePattern(*page, corner, width, shownWidth, shownHeight, withHoles), 0);
+  }
+  EXPECT_TRUE(shown);
+  EXPECT_LT(meter.PeakLiveBytes(), 200 * kPrintMiB);
+  // A few bitmaps of the page, not one of the picture.
+  EXPECT_LT(meter.PeakLiveBytes(), 8 * int64_t{PrintedPageWidth} * PrintedPageHeight * 3);
+}
+
+TEST_P(RPPrintedPictures, APictureShownLargeIsPrintedAsThePageShowsIt) {
+  for (bool withHoles : {false, true}) PrintPictureDocument(GetParam(), false, withHoles);
+}
+
+TEST_P(RPPrintedPictures, APictureShownLargeInACellIsPrintedAsThePageShowsIt) {
+  for (bool withHoles : {false, true}) PrintPictureDocument(GetParam(), true, withHoles);
+}
+
+// Goals of 150,000 and 300,000 twips (10,000 and 20,000 pixels) in the picture's
+// proportions, and the longest goal a value can state (2^31 - 1 twips, shown as long as
+// the import makes a side: 2^24 pixels) on one side and on both. (A goal of 2^31 twips
+// is no value of RTF and is passed over: the picture shows at its own size.)
+INSTANTIATE_TEST_SUITE_P(ShownSizes, RPPrintedPictures,
+                         testing::Values(TShownSize{"TenThousandPixels", "150000", "100000"},
+                                         TShownSize{"TwentyThousandPixels", "300000", "200000"},
+                                         TShownSize{"LongestGoalWide", "2147483647", "200000"},
+                                         TShownSize{"LongestGoalSquare", "2147483647", "2147483647"}),
+                         [](const testing::TestParamInfo<TShownSize>& shownSize) {
+                           return std::string(shownSize.param.Name);
+                         });
+
+}  // namespace
