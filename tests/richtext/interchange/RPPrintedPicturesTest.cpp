@@ -1,8 +1,8 @@
 // Pictures that an RTF shows far larger than their pixels, printed on report pages: the
 // page that holds the picture shows the part of it that falls on the page, the picture
-// scaled to the size the document gives it, and printing takes memory for what a page
-// shows, never for the picture's shown size. At the root of the document and in a
-// table's cell.
+// (or the part its crops leave) scaled to the size the document gives it, and printing
+// takes memory for what a page shows, never for the picture's shown size. At the root of
+// the document and in a table's cell.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -45,9 +45,27 @@ std::string PatternPngBytes(bool withHoles) {
   return std::string(static_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size()));
 }
 
-// The pattern as an RTF picture shown at goals of the given twips.
-std::string PatternPicture(const std::string& goalTwips, const std::string& heightGoalTwips, bool withHoles) {
-  return "{\\pict\\pngblip\\picw120\\pich80\\picwgoal" + goalTwips + "\\pichgoal" + heightGoalTwips + " " +
+// The pixels of the pattern that a picture shows: all of them, or those its crops leave.
+struct TPatternPart {
+  int32_t Left = 0, Top = 0, Right = PatternWidth, Bottom = PatternHeight;
+  int32_t Width() const { return Right - Left; }
+  int32_t Height() const { return Bottom - Top; }
+};
+
+// The crop word of RTF that cuts cutPx of the pattern's sidePx pixels off a side shown at
+// goalTwips: the same share of the goal.
+std::string CropWord(const char* word, const std::string& goalTwips, int32_t cutPx, int32_t sidePx) {
+  return cutPx == 0 ? std::string() : word + std::to_string(std::stoll(goalTwips) * cutPx / sidePx);
+}
+
+// The pattern as an RTF picture shown at goals of the given twips, cropped to part.
+std::string PatternPicture(const std::string& goalTwips, const std::string& heightGoalTwips, bool withHoles,
+                           const TPatternPart& part) {
+  return "{\\pict\\pngblip\\picw120\\pich80\\picwgoal" + goalTwips + "\\pichgoal" + heightGoalTwips +
+         CropWord("\\piccropl", goalTwips, part.Left, PatternWidth) +
+         CropWord("\\piccropt", heightGoalTwips, part.Top, PatternHeight) +
+         CropWord("\\piccropr", goalTwips, PatternWidth - part.Right, PatternWidth) +
+         CropWord("\\piccropb", heightGoalTwips, PatternHeight - part.Bottom, PatternHeight) + " " +
          PictureHexDigits(PatternPngBytes(withHoles)) + "}";
 }
 
@@ -58,26 +76,27 @@ std::string PictureDocument(const std::string& picture, bool inCell) {
   return "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Before the picture\\par " + shown + "After the picture\\par}";
 }
 
-// The first pixel of the page, row by row, in the colour of the pattern's top-left pixel:
-// where the picture starts on the page; (-1, -1) when none is.
-TPoint PictureCornerOn(const TBitmap& page) {
+// The first pixel of the page, row by row, in the colour of the top-left pixel of the
+// part shown (none of the pattern's holes): where the picture starts on the page; (-1, -1)
+// when none is.
+TPoint PictureCornerOn(const TBitmap& page, const TPatternPart& part) {
   for (int32_t y = 0; y < page.Height(); ++y)
     for (int32_t x = 0; x < page.Width(); ++x)
-      if (page.PixelColor(x, y) == PatternColour(0, 0)) return TPoint{x, y};
+      if (page.PixelColor(x, y) == PatternColour(part.Left, part.Top)) return TPoint{x, y};
   return TPoint{-1, -1};
 }
 
 // The pixels of the page in the window (from corner, width x rows to the page's bottom)
-// that differ from the pattern scaled to shownWidth x shownHeight with its top-left at
-// corner: each page pixel takes the pattern pixel it falls on, nearest below, and shows
-// the white page through a hole.
+// that differ from the part of the pattern scaled to shownWidth x shownHeight with its
+// top-left at corner: each page pixel takes the pixel of the part it falls on, nearest
+// below, and shows the white page through a hole.
 int64_t PixelsUnlikeThePattern(const TBitmap& page, TPoint corner, int32_t width, int64_t shownWidth,
-                               int64_t shownHeight, bool withHoles) {
+                               int64_t shownHeight, bool withHoles, const TPatternPart& part) {
   int64_t unlike = 0;
   for (int32_t y = corner.Y; y < page.Height(); ++y)
     for (int32_t x = corner.X; x < corner.X + width; ++x) {
-      const auto px = static_cast<int32_t>((x - corner.X) * PatternWidth / shownWidth);
-      const auto py = static_cast<int32_t>((y - corner.Y) * PatternHeight / shownHeight);
+      const auto px = part.Left + static_cast<int32_t>((x - corner.X) * part.Width() / shownWidth);
+      const auto py = part.Top + static_cast<int32_t>((y - corner.Y) * part.Height() / shownHeight);
       const TColor want = withHoles && IsPatternHole(px, py) ? clWhite : PatternColour(px, py);
       if (page.PixelColor(x, y) != want) ++unlike;
     }
@@ -96,10 +115,11 @@ class RPPrintedPictures : public testing::TestWithParam<TShownSize> {};
 // The pages of the document laid out and printed, under an allocation meter: the pages
 // printed are checked for the picture, and the peak of the memory alive stays far below
 // what a bitmap of the picture's shown size would take.
-void PrintPictureDocument(const TShownSize& size, bool inCell, bool withHoles) {
+void PrintPictureDocument(const TShownSize& size, bool inCell, bool withHoles, const TPatternPart& part = {}) {
   SCOPED_TRACE(withHoles ? "a PNG with transparent holes" : "an opaque PNG");
   TImportFixture f;
-  ASSERT_EQ(f.Import(PictureDocument(PatternPicture(size.WidthGoal, size.HeightGoal, withHoles), inCell)), rtf_ec_OK);
+  ASSERT_EQ(f.Import(PictureDocument(PatternPicture(size.WidthGoal, size.HeightGoal, withHoles, part), inCell)),
+            rtf_ec_OK);
   const std::string text = TImportFixture::PlainText(f.Data());
   EXPECT_NE(text.find("Before the picture"), std::string::npos);
   EXPECT_NE(text.find("After the picture"), std::string::npos);
@@ -118,13 +138,13 @@ void PrintPictureDocument(const TShownSize& size, bool inCell, bool withHoles) {
   }
   ASSERT_NE(picture, nullptr);
   const int64_t shownWidth = picture->GetImageWidth(nullptr), shownHeight = picture->GetImageHeight(nullptr);
-  ASSERT_GE(shownWidth, 10000);
+  ASSERT_GE(shownWidth, 5000);
   bool shown = false;
   for (int32_t p = 1; p <= f.Helper.GetPagesCount(); ++p) {
     SCOPED_TRACE("page " + std::to_string(p));
     page = WhitePage(PrintedPageWidth, PrintedPageHeight);
     f.Helper.PaintPage(p, *page->Canvas(), false, PrintedPageHeight);
-    const TPoint corner = PictureCornerOn(*page);
+    const TPoint corner = PictureCornerOn(*page, part);
     if (corner.X < 0) continue;
     shown = true;
     // At the root the picture starts at the left margin, below the paragraph before it;
@@ -135,7 +155,7 @@ void PrintPictureDocument(const TShownSize& size, bool inCell, bool withHoles) {
       EXPECT_EQ(corner.X, picture->Spacing);
     }
     const int32_t width = inCell ? 150 : PrintedPageWidth - corner.X;
-    EXPECT_EQ(PixelsUnlikeThePattern(*page, corner, width, shownWidth, shownHeight, withHoles), 0);
+    EXPECT_EQ(PixelsUnlikeThePattern(*page, corner, width, shownWidth, shownHeight, withHoles, part), 0);
   }
   EXPECT_TRUE(shown);
   EXPECT_LT(meter.PeakLiveBytes(), 200 * kPrintMiB);
@@ -149,6 +169,17 @@ TEST_P(RPPrintedPictures, APictureShownLargeIsPrintedAsThePageShowsIt) {
 
 TEST_P(RPPrintedPictures, APictureShownLargeInACellIsPrintedAsThePageShowsIt) {
   for (bool withHoles : {false, true}) PrintPictureDocument(GetParam(), true, withHoles);
+}
+
+// A quarter of the pattern's width cut off its left and an eighth off its right, a quarter
+// of its height off its top and an eighth off its bottom: the page shows only pixels of
+// the part left, stretched to the size the crops leave of the goals, in as little memory.
+TEST_P(RPPrintedPictures, ACroppedPictureShownLargeIsPrintedAsItsPartScaled) {
+  const TPatternPart part{30, 20, 105, 70};
+  for (bool inCell : {false, true}) {
+    SCOPED_TRACE(inCell ? "in a cell" : "at the root");
+    for (bool withHoles : {false, true}) PrintPictureDocument(GetParam(), inCell, withHoles, part);
+  }
 }
 
 // Goals of 150,000 and 300,000 twips (10,000 and 20,000 pixels) in the picture's
