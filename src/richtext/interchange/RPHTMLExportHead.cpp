@@ -123,18 +123,20 @@ AnsiString TRPHTMLWriter::SavePictureForExport(const TGraphic& graphic, TColor b
   return SavePicture(graphic, background, TSize{graphic.Width(), graphic.Height()});
 }
 
-AnsiString TRPHTMLWriter::SaveShownPicture(const TGraphic& graphic, TColor background, TSize shownPx) {
+AnsiString TRPHTMLWriter::SaveShownPicture(const TGraphic& graphic, TColor background, TSize shownPx,
+                                           const TRPPictureCrop& crop) {
   const auto sharp = [](int32_t px) {
     return static_cast<int32_t>(std::min<int64_t>(int64_t{px} * RPHTMLPictureSharpness, INT32_MAX));
   };
-  return SavePicture(graphic, background, TSize{sharp(shownPx.cx), sharp(shownPx.cy)});
+  return SavePicture(graphic, background, TSize{sharp(shownPx.cx), sharp(shownPx.cy)}, crop);
 }
 
-AnsiString TRPHTMLWriter::SavePicture(const TGraphic& graphic, TColor background, TSize wantedPx) {
+AnsiString TRPHTMLWriter::SavePicture(const TGraphic& graphic, TColor background, TSize wantedPx,
+                                      const TRPPictureCrop& crop) {
   const TRPHTMLPictures::TPageSaving saving{
       [this, background](const TGraphic& picture) { return SaveForPage(picture, background); },
       [this] { return FStyle.GetInvalidPicture(); }};
-  return FPictures->Save(graphic, background, wantedPx, saving);
+  return FPictures->Save(graphic, background, wantedPx, saving, crop);
 }
 
 AnsiString TRPHTMLWriter::SaveForPage(const TGraphic& picture, TColor background) {

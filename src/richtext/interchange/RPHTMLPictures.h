@@ -6,10 +6,12 @@
 //   needs (TRPSaveLimits::HtmlDrawnLongestSidePx, MaxHtmlDrawnPicturePixels), in its
 //   proportions, and within what its bytes admit (TMetafile::RasterSizeAt), on the
 //   background (white for none), straight into a PNG picture (lossless, and small for
-//   drawings), which the saver gets instead of the metafile;
-// - once for each set of bytes, size and background: the location the first one got is
-//   the location of every other (a file named again; a data: URI, which a page cannot
-//   name twice, written again);
+//   drawings), which the saver gets instead of the metafile; of a cropped picture, the
+//   part its crop leaves fills that picture, the rest of the drawing played beyond its
+//   edges;
+// - once for each set of bytes, crop, size and background: the location the first one
+//   got is the location of every other (a file named again; a data: URI, which a page
+//   cannot name twice, written again);
 // - within one total for the export (TRPSaveLimits): the pixels it draws, an allowance
 //   and a share for every byte of every metafile it draws; the work of playing the
 //   metafiles into them, each play within its own budget and all of them within a
@@ -35,6 +37,7 @@
 #include "platform/graphics/Graphic.h"
 #include "platform/graphics/WorkMeter.h"
 #include "richtext/model/RPExportTotal.h"
+#include "richtext/model/RPPictureCrop.h"
 #include "richtext/model/RPSaveLimits.h"
 
 // Pixels a metafile is drawn at for each pixel of the size the page gives it, so that it
@@ -52,9 +55,12 @@ public:
 
   explicit TRPHTMLPictures(const TRPSaveLimits& limits = DefaultRPSaveLimits());
 
-  // The location of graphic drawn at wantedPx over background: a metafile as above; any
-  // other graphic saved as it is. Raises what saving and drawing raise.
-  AnsiString Save(const TGraphic& graphic, TColor background, TSize wantedPx, const TPageSaving& saving);
+  // The location of graphic drawn at wantedPx over background: a metafile as above, the
+  // part crop leaves of it filling wantedPx; any other graphic saved as it is (a picture
+  // of pixels comes as the part it shows, and crop is none). Raises what saving and
+  // drawing raise.
+  AnsiString Save(const TGraphic& graphic, TColor background, TSize wantedPx, const TPageSaving& saving,
+                  const TRPPictureCrop& crop = {});
 
   // Pixels of the metafiles drawn so far, the pictures drawn into them, and the pictures
   // that went out as the placeholder (each time one did).
@@ -71,7 +77,8 @@ private:
   TRPExportTotal FPixelsLeft;
   TWorkMeter FPlayWork;  // of the plays into the pictures drawn, each inside it
   TRPExportTotal FLocationBytesLeft;
-  // Locations by what was drawn: the size, the background and the metafile's bytes.
+  // Locations by what was drawn: the size, the background, the crop and the metafile's
+  // bytes.
   std::unordered_map<std::string, AnsiString> FSaved;
   std::map<TColor, AnsiString> FPlaceholders;
   int64_t FDrawnPixels = 0;

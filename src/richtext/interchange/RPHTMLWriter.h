@@ -56,7 +56,8 @@ public:
   // IRPHtmlImageContext
   bool HtmlImageHook(const TCustomRPItemInfo& item, AnsiString& location) override;
   AnsiString SavePictureForExport(const TGraphic& graphic, TColor background) override;
-  AnsiString SaveShownPicture(const TGraphic& graphic, TColor background, TSize shownPx) override;
+  AnsiString SaveShownPicture(const TGraphic& graphic, TColor background, TSize shownPx,
+                              const TRPPictureCrop& crop) override;
   AnsiString RelativeToDocument(const AnsiString& fileName) const override;
   uint32_t CodePage() const override { return FCodePage; }
   // IRPHTMLDocumentWriter
@@ -73,8 +74,9 @@ private:
   AnsiString AttributeValue(const AnsiString& text) const;
   // The charset name the head declares; empty when none is known.
   AnsiString CharsetName() const;
-  // The location of a picture drawn at wantedPx (TRPHTMLPictures).
-  AnsiString SavePicture(const TGraphic& graphic, TColor background, TSize wantedPx);
+  // The location of a picture (the part crop leaves of a metafile) drawn at wantedPx
+  // (TRPHTMLPictures).
+  AnsiString SavePicture(const TGraphic& graphic, TColor background, TSize wantedPx, const TRPPictureCrop& crop = {});
   // The document's saving of a picture for the page (a file, or a data: URI); its location.
   AnsiString SaveForPage(const TGraphic& picture, TColor background);
   // The background picture of the page, saved; its HTML path (empty: none).

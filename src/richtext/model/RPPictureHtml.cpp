@@ -106,12 +106,13 @@ void TRPGraphicItemInfo::SaveToHTML(TStream& stream, TRPHTMLSaveContext& save, c
   if (context.HtmlImageHook(*this, location)) {
     location = ownFile;
     // A cropped picture of pixels goes out as the part it shows; a metafile is drawn by
-    // the page's writer, whole.
+    // the page's writer as that part.
     const TRPPictureCrop crop = Crop.InRange();
-    if (location.empty() && Image && !crop.Empty() && !dynamic_cast<const TMetafile*>(Image.get()))
-      location = context.SaveShownPicture(*CroppedPart(*Image, crop, save.Background), save.Background, shownPx);
+    const bool metafile = dynamic_cast<const TMetafile*>(Image.get()) != nullptr;
+    if (location.empty() && Image && !crop.Empty() && !metafile)
+      location = context.SaveShownPicture(*CroppedPart(*Image, crop, save.Background), save.Background, shownPx, {});
     else if (location.empty() && Image)
-      location = context.SaveShownPicture(*Image, save.Background, shownPx);
+      location = context.SaveShownPicture(*Image, save.Background, shownPx, crop);
   }
   if (location.empty()) return;
   const bool css = save.UseCss || (options & rphtmlUseCss);

@@ -9,6 +9,7 @@
 #include "platform/graphics/ImageList.h"
 #include "platform/graphics/PenBrush.h"
 #include "richtext/model/RPItemInfo.h"
+#include "richtext/model/RPPictureCrop.h"
 
 // HTML save options read by pictures and bullets (beside those of RPHtmlHelpers.h).
 inline constexpr uint32_t rphtmlImageBorder0 = 0x20;        // "border=0" on images
@@ -27,8 +28,11 @@ public:
   // metafile is drawn at its own size, within what its bytes admit.
   virtual AnsiString SavePictureForExport(const TGraphic& graphic, TColor background) = 0;
   // The same for a picture that the page shows at shownPx and says so (width and height
-  // attributes): a metafile is drawn at that size times the export's sharpness.
-  virtual AnsiString SaveShownPicture(const TGraphic& graphic, TColor background, TSize shownPx) = 0;
+  // attributes): a metafile is drawn at that size times the export's sharpness, the part
+  // crop leaves of it filling it. Any other graphic is saved as it is (a cropped picture
+  // of pixels comes as the part it shows, and crop is none).
+  virtual AnsiString SaveShownPicture(const TGraphic& graphic, TColor background, TSize shownPx,
+                                      const TRPPictureCrop& crop) = 0;
   // A file name relative to the folder of the document being written.
   virtual AnsiString RelativeToDocument(const AnsiString& fileName) const = 0;
   // The code page of 8-bit text (for the UTF-8 option).

@@ -1,15 +1,16 @@
 // Metafiles in HTML exports (RPHTMLPictures.h): drawn at the size the page shows them,
-// twice as sharp, within what their bytes admit; copies of one drawing saved once; one
-// total for the export, past which a picture goes out as the placeholder with the text
-// whole. Exports of documents imported from RTF, as programs make them: picture files,
-// data: URIs, the clipboard's HTML; and the RTF and native saves of the same documents,
-// which write each metafile's own bytes.
+// twice as sharp, within what their bytes admit, cropped ones as the part their crops
+// leave; copies of one drawing saved once; one total for the export, past which a picture
+// goes out as the placeholder with the text whole. Exports of documents imported from RTF, as programs make them:
+// picture files, data: URIs, the clipboard's HTML; and the RTF and native saves of the same documents, which write each
+// metafile's own bytes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,27 @@ TSize PngSize(const fs::path& file) {
   TFileStream stream(Utf8ToWide(file.string()), fmOpenRead);
   png.LoadFromStream(stream);
   return TSize{png.Width(), png.Height()};
+}
+
+// The PNG pictures a page holds: its data: URIs in the order of the page, or its PNG files.
+std::vector<std::unique_ptr<TPNGObject>> PagePngs(const TExported& page) {
+  std::vector<std::unique_ptr<TPNGObject>> pngs;
+  const std::string uri = "src=\"data:image/png;base64,";
+  for (size_t at = page.Page.find(uri); at != std::string::npos; at = page.Page.find(uri, at + 1)) {
+    const size_t from = at + uri.size();
+    TMemoryStream bytes;
+    EXPECT_TRUE(Base64Decode(Utf8ToWide(page.Page.substr(from, page.Page.find('"', from) - from)), bytes));
+    bytes.SetPosition(0);
+    pngs.push_back(std::make_unique<TPNGObject>());
+    pngs.back()->LoadFromStream(bytes);
+  }
+  for (const fs::path& file : page.Files) {
+    if (file.extension() != ".png") continue;
+    TFileStream stream(Utf8ToWide(file.string()), fmOpenRead);
+    pngs.push_back(std::make_unique<TPNGObject>());
+    pngs.back()->LoadFromStream(stream);
+  }
+  return pngs;
 }
 
 }  // namespace
@@ -264,26 +286,13 @@ TEST(RPHTMLPictures, ATinyDrawingStatedTwoMetresIsDrawnAtItsShownSize) {
     ASSERT_EQ(view.Result, rtf_ec_OK);
     const TExported page = Export(view, c.Kind, "html-tiny-drawing");
     EXPECT_NE(page.Page.find(" width=133 height=133 "), std::string::npos) << page.Page;
-    TPNGObject png;
-    if (c.Kind == TPageKind::Clipboard) {
-      const std::string uri = "src=\"data:image/png;base64,";
-      const size_t at = page.Page.find(uri);
-      ASSERT_NE(at, std::string::npos);
-      const std::string base64 =
-          page.Page.substr(at + uri.size(), page.Page.find('"', at + uri.size()) - at - uri.size());
-      TMemoryStream bytes;
-      ASSERT_TRUE(Base64Decode(Utf8ToWide(base64), bytes));
-      bytes.SetPosition(0);
-      png.LoadFromStream(bytes);
-    } else {
+    if (c.Kind != TPageKind::Clipboard) {
       ASSERT_EQ(page.Files.size(), 1u);
-      const fs::path file = page.Files[0];
-      ASSERT_EQ(file.extension(), ".png");
-      TFileStream stream(Utf8ToWide(file.string()), fmOpenRead);
-      png.LoadFromStream(stream);
     }
-    EXPECT_EQ(png.Width(), 266);
-    EXPECT_EQ(png.Height(), 266);
+    const std::vector<std::unique_ptr<TPNGObject>> pngs = PagePngs(page);
+    ASSERT_EQ(pngs.size(), 1u);
+    EXPECT_EQ(pngs[0]->Width(), 266);
+    EXPECT_EQ(pngs[0]->Height(), 266);
   }
 }
 
@@ -435,34 +444,52 @@ TEST(RPHTMLPictures, DifferentDrawingsShownLargeKeepToTheCeiling) {
   }
 }
 
+namespace {
+
+// The size words of copy i of a drawing shown 100 pixels square, each copy a part of its
+// own: goals of 600 x 100 pixels, and crops that leave a window of 100 pixels, i * 10
+// twips from the left.
+std::string MovingCropWords(int i) {
+  return "\\picwgoal9000\\pichgoal1500\\piccropl" + std::to_string(10 * i) + "\\piccropr" +
+         std::to_string(7500 - 10 * i);
+}
+
+}  // namespace
+
 // Drawings of their own that are dear to play, shown 100 pixels square (drawn at 200):
-// Windows metafiles of 100 blits that XOR the brush over the whole picture, and enhanced
-// metafiles of 100 blits that invert it. Each play keeps to its own budget and all of
-// them together to the export's total of work (narrowed here to what a few take): the
-// play the total cuts short and every drawing after it go out as the placeholder, with
-// the text whole, and from 10 to 100 drawings the work played does not grow, as files
-// and as data: URIs.
+// Windows metafiles of 100 blits that XOR the brush over the whole picture, enhanced
+// metafiles of 100 blits that invert it, and copies of one such enhanced metafile cropped
+// each its own way. Each play keeps to its own budget and all of them together to the
+// export's total of work (narrowed here to what a few take): the play the total cuts
+// short and every drawing after it go out as the placeholder, with the text whole, and
+// from 10 to 100 drawings the work played does not grow, as files and as data: URIs.
 TEST(RPHTMLPictures, DrawingsDearToPlayKeepToTheExportsTotalOfWork) {
   TRPSaveLimits limits;
   limits.MaxHtmlPlayWork = 20 << 20;
   const TRPSaveLimitsOverride narrowed(limits);
-  const auto blitsRtf = [](int n, bool windows) {
+  enum class TDear { Windows, Enhanced, CroppedCopies };
+  const auto blitsRtf = [](int n, TDear dear) {
+    const bool windows = dear == TDear::Windows, cropped = dear == TDear::CroppedCopies;
     std::string rtf = "{\\rtf1\\ansi ";
     for (int i = 0; i < n; ++i) {
+      const int32_t side = cropped ? 100 : 100 + i;
       const std::vector<uint8_t> drawing =
-          windows ? hostile::WindowsInvertingBlits(100, 100 + i, 0x005A0049) : hostile::InvertingBlits(100, 100 + i);
+          windows ? hostile::WindowsInvertingBlits(100, side, 0x005A0049) : hostile::InvertingBlits(100, side);
       rtf += "copy " + std::to_string(i) + " {\\pict" + (windows ? "\\wmetafile8" : "\\emfblip") +
-             "\\picwgoal1500\\pichgoal1500 " + PictureHexDigits(drawing) + "}\\par\n";
+             (cropped ? MovingCropWords(i) : "\\picwgoal1500\\pichgoal1500") + " " + PictureHexDigits(drawing) +
+             "}\\par\n";
     }
     return rtf + "}";
   };
-  for (const bool windows : {true, false}) {
+  for (const TDear dear : {TDear::Windows, TDear::Enhanced, TDear::CroppedCopies}) {
     for (const TPageKind kind : {TPageKind::Files, TPageKind::DataUris}) {
-      SCOPED_TRACE(std::string(windows ? "Windows" : "enhanced") + " metafiles, page kind " +
-                   std::to_string(static_cast<int>(kind)));
+      SCOPED_TRACE(std::string(dear == TDear::Windows    ? "Windows metafiles"
+                               : dear == TDear::Enhanced ? "enhanced metafiles"
+                                                         : "cropped copies") +
+                   ", page kind " + std::to_string(static_cast<int>(kind)));
       std::map<int, TExported> made;
       for (const int n : {10, 100}) {
-        TImportedView view(blitsRtf(n, windows));
+        TImportedView view(blitsRtf(n, dear));
         ASSERT_EQ(view.Result, rtf_ec_OK);
         made.emplace(n, Export(view, kind, "html-dear-drawings"));
       }
@@ -538,4 +565,132 @@ TEST(RPHTMLPictures, ADrawingIsDrawnAtItsShownSizeWithinTheBoundsOfAPicture) {
       for (int32_t x = 0; x < c.Drawn.cx; ++x) different += drawn.PixelColor(x, y) != expected->PixelColor(x, y);
     EXPECT_EQ(different, 0);
   }
+}
+
+namespace {
+
+// A drawing of 40 x 20 pixels in cells of 10: red, but for the second and third cells of
+// its lower row, green and blue.
+constexpr int32_t kGridWidth = 40, kGridHeight = 20, kGridCell = 10;
+TColor GridColour(int32_t x, int32_t y) {
+  if (y < kGridCell) return clRed;
+  const int32_t cell = x / kGridCell;
+  return cell == 1 ? clLime : cell == 2 ? clBlue : clRed;
+}
+
+std::unique_ptr<TMetafile> GridDrawing() {
+  auto metafile = std::make_unique<TMetafile>();
+  TMetafileCanvas canvas(*metafile, kGridWidth, kGridHeight);
+  canvas.Brush().SetColor(clRed);
+  canvas.FillRect(Rect(0, 0, kGridWidth, kGridHeight));
+  canvas.Brush().SetColor(clLime);
+  canvas.FillRect(Rect(kGridCell, kGridCell, 2 * kGridCell, kGridHeight));
+  canvas.Brush().SetColor(clBlue);
+  canvas.FillRect(Rect(2 * kGridCell, kGridCell, 3 * kGridCell, kGridHeight));
+  canvas.Close();
+  return metafile;
+}
+
+// The grid as an RTF picture: an enhanced or a Windows metafile, shown at goals of twice
+// its size (1200 x 600 twips) with the given crop words.
+std::string GridPicture(bool windows, const std::string& crops) {
+  std::unique_ptr<TMetafile> metafile = GridDrawing();
+  if (windows) metafile->SetEnhanced(false);
+  const std::span<const uint8_t> records = metafile->Records();
+  return std::string("{\\pict") + (windows ? "\\wmetafile8" : "\\emfblip") + "\\picwgoal1200\\pichgoal600" + crops +
+         " " + PictureHexDigits(std::vector<uint8_t>(records.begin(), records.end())) + "}";
+}
+
+// The pixels of png unlike the part of the grid from (left, top) of width x height
+// stretched over it.
+int64_t PixelsUnlikeTheGrid(const TPNGObject& png, int32_t left, int32_t top, int32_t width, int32_t height) {
+  TBitmap drawn;
+  drawn.Assign(&png);
+  int64_t unlike = 0;
+  for (int32_t y = 0; y < drawn.Height(); ++y)
+    for (int32_t x = 0; x < drawn.Width(); ++x)
+      unlike +=
+          drawn.PixelColor(x, y) != GridColour(left + x * width / drawn.Width(), top + y * height / drawn.Height());
+  return unlike;
+}
+
+}  // namespace
+
+// A cropped drawing goes out drawn as the part its crops leave, at the size it shows
+// twice as sharp, nothing of what they cut off in it: its lower row's middle half (crops
+// of a quarter left and right and of half the top) shown 40 x 20 pixels is a PNG of 80 x
+// 40, half green, half blue. So are its neighbours: a Windows metafile, in a table's cell,
+// as a data: URI; a crop of the top alone shows the whole lower row; and the same drawing
+// whole beside a cropped one goes out drawn whole, a drawing of its own.
+TEST(RPHTMLPictures, ACroppedDrawingGoesOutAsThePartItShows) {
+  const std::string middle = "\\piccropl300\\piccropr300\\piccropt300";
+  const struct {
+    const char* Name;
+    bool Windows;
+    std::string Crops;
+    bool InCell, Whole;
+    TPageKind Kind;
+    int32_t Left, Top, Width, Height;  // of the grid, shown
+  } cases[] = {
+      {"enhanced metafile", false, middle, false, false, TPageKind::Files, 10, 10, 20, 10},
+      {"Windows metafile", true, middle, false, false, TPageKind::Files, 10, 10, 20, 10},
+      {"in a cell", false, middle, true, false, TPageKind::Files, 10, 10, 20, 10},
+      {"as a data: URI", true, middle, false, false, TPageKind::DataUris, 10, 10, 20, 10},
+      {"the top cut off", false, "\\piccropt300", false, false, TPageKind::Files, 0, 10, 40, 10},
+      {"beside the drawing whole", false, middle, false, true, TPageKind::Files, 10, 10, 20, 10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::string picture = GridPicture(c.Windows, c.Crops);
+    if (c.InCell) picture = "\\trowd\\cellx4000\\intbl " + picture + "\\cell\\row\\pard ";
+    if (c.Whole) picture += " and whole " + GridPicture(c.Windows, "");
+    TImportedView view("{\\rtf1\\ansi Before " + picture + "\\par After\\par}");
+    ASSERT_EQ(view.Result, rtf_ec_OK);
+    const TExported page = Export(view, c.Kind, "html-cropped-drawing");
+    const TSize shown{c.Width * 2, c.Height * 2};
+    EXPECT_NE(page.Page.find(" width=" + std::to_string(shown.cx) + " height=" + std::to_string(shown.cy) + " "),
+              std::string::npos)
+        << page.Page;
+    const std::vector<std::unique_ptr<TPNGObject>> pngs = PagePngs(page);
+    ASSERT_EQ(pngs.size(), c.Whole ? 2u : 1u);
+    bool partSeen = false, wholeSeen = false;
+    for (const auto& png : pngs) {
+      if (TSize{png->Width(), png->Height()} == TSize{2 * shown.cx, 2 * shown.cy}) {
+        partSeen = true;
+        EXPECT_EQ(PixelsUnlikeTheGrid(*png, c.Left, c.Top, c.Width, c.Height), 0);
+      } else {
+        wholeSeen = true;
+        EXPECT_EQ(TSize(png->Width(), png->Height()), (TSize{4 * kGridWidth, 4 * kGridHeight}));
+        EXPECT_EQ(PixelsUnlikeTheGrid(*png, 0, 0, kGridWidth, kGridHeight), 0);
+      }
+    }
+    EXPECT_TRUE(partSeen);
+    EXPECT_EQ(wholeSeen, c.Whole);
+    EXPECT_EQ(page.Placeholders, 0);
+    EXPECT_NE(page.Page.find("Before"), std::string::npos);
+    EXPECT_NE(page.Page.find("After"), std::string::npos);
+  }
+}
+
+// Copies of one drawing cropped each its own way are drawings of their own, each drawn
+// within the export's total of pixels (narrowed here to three pictures of 200 x 200):
+// past it they go out as the placeholder, and all the text stays.
+TEST(RPHTMLPictures, CroppedCopiesOfOneDrawingKeepToTheExportsTotalOfPixels) {
+  TRPSaveLimits limits;
+  limits.HtmlDrawnPixelAllowance = 3 * 200 * 200;
+  limits.HtmlDrawnPixelsPerMetafileByte = 0;
+  const TRPSaveLimitsOverride narrowed(limits);
+  const std::unique_ptr<TMetafile> grid = GridDrawing();
+  const std::span<const uint8_t> records = grid->Records();
+  const std::string hex = PictureHexDigits(std::vector<uint8_t>(records.begin(), records.end()));
+  std::string rtf = "{\\rtf1\\ansi ";
+  for (int i = 0; i < 10; ++i)
+    rtf += "copy " + std::to_string(i) + " {\\pict\\emfblip" + MovingCropWords(i) + " " + hex + "}\\par\n";
+  TImportedView view(rtf + "}");
+  ASSERT_EQ(view.Result, rtf_ec_OK);
+  const TExported page = Export(view, TPageKind::Files, "html-cropped-drawings");
+  EXPECT_EQ(DrawnPictures(page, TSize{200, 200}), 3);
+  EXPECT_EQ(page.DrawnPixels, 3 * 200 * 200);
+  EXPECT_EQ(page.Placeholders, 7);
+  for (int i = 0; i < 10; ++i) ASSERT_EQ(Occurrences(page.Page, "copy " + std::to_string(i) + " "), 1) << i;
 }

@@ -7,10 +7,12 @@
 
 #include "RPPictureTestData.h"
 #include "platform/base/Streams.h"
+#include "platform/graphics/Metafile.h"
 #include "richtext/model/RPExportContexts.h"
 #include "richtext/model/RPItemInfo.h"
 
-// A writer that saves pictures as "img<N>.bmp" and keeps what it was given.
+// A writer that saves pictures as "img<N>.bmp", and leaves a metafile to be drawn as
+// "drawing<N>.png", and keeps what it was given.
 class TFakeHtmlWriter : public IRPHtmlImageContext {
 public:
   bool HtmlImageHook(const TCustomRPItemInfo&, AnsiString& location) override {
@@ -24,8 +26,14 @@ public:
     SavedBackgrounds.push_back(background);
     return "images\\img" + std::to_string(SavedPixels.size()) + ".bmp";
   }
-  AnsiString SaveShownPicture(const TGraphic& graphic, TColor background, TSize shownPx) override {
+  AnsiString SaveShownPicture(const TGraphic& graphic, TColor background, TSize shownPx,
+                              const TRPPictureCrop& crop) override {
     ShownSizes.push_back(shownPx);
+    ShownCrops.push_back(crop);
+    if (const auto* metafile = dynamic_cast<const TMetafile*>(&graphic)) {
+      SavedMetafiles.push_back(metafile);
+      return "images\\drawing" + std::to_string(SavedMetafiles.size()) + ".png";
+    }
     return SavePictureForExport(graphic, background);
   }
   AnsiString RelativeToDocument(const AnsiString& fileName) const override { return "rel\\" + fileName; }
@@ -37,7 +45,9 @@ public:
   int32_t HookCalls = 0;
   std::vector<std::vector<std::string>> SavedPixels;
   std::vector<TColor> SavedBackgrounds;
-  std::vector<TSize> ShownSizes;  // of the pictures saved as shown
+  std::vector<TSize> ShownSizes;                 // of the pictures saved as shown
+  std::vector<TRPPictureCrop> ShownCrops;        // likewise
+  std::vector<const TMetafile*> SavedMetafiles;  // given as shown, to be drawn
 };
 
 inline std::string StreamText(TMemoryStream& stream) {

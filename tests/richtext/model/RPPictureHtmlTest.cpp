@@ -69,6 +69,30 @@ TEST(RPPictureHtmlTest, ACroppedPictureGoesOutAsThePartItShows) {
   EXPECT_EQ(HtmlOf(item, writer, 0, false, clNone, nullptr), "<img width=4 height=4 alt=\"\" src=\"images/img1.bmp\">");
   ASSERT_EQ(writer.SavedPixels.size(), 1u);
   EXPECT_EQ(writer.SavedPixels[0], (std::vector<std::string>{"GB", "YB"}));
+  EXPECT_TRUE(writer.ShownCrops[0].Empty());
+}
+
+// A cropped metafile goes to the page's writer whole with its crop, to be drawn as the
+// part it shows at the item's size.
+TEST(RPPictureHtmlTest, ACroppedDrawingGoesToTheWriterWithItsCrop) {
+  auto metafile = std::make_unique<TMetafile>();
+  {
+    TMetafileCanvas canvas(*metafile, 20, 10);
+    canvas.Brush().SetColor(clBlue);
+    canvas.FillRect(Rect(0, 0, 20, 10));
+    canvas.Close();
+  }
+  const TMetafile* drawing = metafile.get();
+  TRPGraphicItemInfo item(nullptr, std::move(metafile), rpvaBaseline);
+  item.Spacing = 0;
+  item.Crop = TRPPictureCrop{50'000, 0, 0, 25'000};
+  TFakeHtmlWriter writer;
+  EXPECT_EQ(HtmlOf(item, writer, 0, false, clNone, nullptr),
+            "<img width=10 height=8 alt=\"\" src=\"images/drawing1.png\">");
+  ASSERT_EQ(writer.SavedMetafiles.size(), 1u);
+  EXPECT_EQ(writer.SavedMetafiles[0], drawing);
+  EXPECT_EQ(writer.ShownCrops[0], item.Crop);
+  EXPECT_EQ(writer.ShownSizes[0], (TSize{10, 8}));
 }
 
 TEST(RPPictureHtmlTest, PictureLocationComesFromItsFileTheHookOrTheDocument) {
