@@ -153,7 +153,9 @@ TEST(RPRTFDamagedPictures, KeepTheDocumentWholeInAParagraphACellANestedCellAndAH
       const TCustomRPData& holder = place == DamagedInHeader ? static_cast<const TCustomRPData&>(f.Header) : f.Data();
       const std::string text = TextWithCells(holder);
       EXPECT_NE(text.find("Before the picture\n\nAfter the picture"), std::string::npos) << text;
-      if (place != DamagedInParagraph) EXPECT_NE(TextWithCells(f.Data()).find("Body"), std::string::npos);
+      if (place != DamagedInParagraph) {
+        EXPECT_NE(TextWithCells(f.Data()).find("Body"), std::string::npos);
+      }
       std::vector<const TRPGraphicItemInfo*> pictures;
       CollectDamagedPictures(holder, pictures);
       ASSERT_EQ(pictures.size(), 1u);
@@ -162,9 +164,12 @@ TEST(RPRTFDamagedPictures, KeepTheDocumentWholeInAParagraphACellANestedCellAndAH
       EXPECT_EQ(picture.GetImageHeight(nullptr), c.Height);
       ASSERT_NE(picture.Image, nullptr);
       const TRgbImage shown = GraphicPixels(*picture.Image);
-      if (c.Shows == ShowsInvalidPicture)
+      if (c.Shows == ShowsInvalidPicture) {
         EXPECT_EQ(MaxChannelDifference(shown, GraphicPixels(*f.Style.GetInvalidPicture())), 0);
-      if (c.Shows == ShowsOwnImage) EXPECT_EQ(MaxChannelDifference(shown, pngPixels), 0) << "as PIL decodes it";
+      }
+      if (c.Shows == ShowsOwnImage) {
+        EXPECT_EQ(MaxChannelDifference(shown, pngPixels), 0) << "as PIL decodes it";
+      }
     }
   }
 }

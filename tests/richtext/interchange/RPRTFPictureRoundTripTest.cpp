@@ -150,8 +150,9 @@ TEST(RPRTFPictureRoundTrip, OurRtfReadsBackAtTheSameSizesAndCropsHereAndInLibreO
     for (size_t i = 0; i < std::min(read.size(), readBack.size()); ++i) {
       SCOPED_TRACE(cases[i].Name);
       const TRPPictureCrop a = read[i]->Crop, b = readBack[i]->Crop;
-      const double wholeWidthPx = double{cases[i].Width} * TRPPictureCrop::WholeSide / a.ShownWidthParts();
-      const double wholeHeightPx = double{cases[i].Height} * TRPPictureCrop::WholeSide / a.ShownHeightParts();
+      const double wholeWidthPx = static_cast<double>(cases[i].Width) * TRPPictureCrop::WholeSide / a.ShownWidthParts();
+      const double wholeHeightPx =
+          static_cast<double>(cases[i].Height) * TRPPictureCrop::WholeSide / a.ShownHeightParts();
       for (const auto& [one, other, wholePx] :
            {std::tuple{a.Left, b.Left, wholeWidthPx}, std::tuple{a.Right, b.Right, wholeWidthPx},
             std::tuple{a.Top, b.Top, wholeHeightPx}, std::tuple{a.Bottom, b.Bottom, wholeHeightPx}})
