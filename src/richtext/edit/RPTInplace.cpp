@@ -501,14 +501,14 @@ void TRPTableInplaceEdit::DocChanged(bool clearRedo) {
 }
 
 void TRPTableInplaceEdit::Undo() {
-  if (EditData().UndoList->Count() > 0 || !HostEditor())
+  if (CanUndo() || !HostEditor())
     TRichPaneEdit::Undo();
   else
     HostEditor()->Undo();
 }
 
 void TRPTableInplaceEdit::Redo() {
-  if (EditData().RedoList->Count() > 0 || !HostEditor())
+  if (CanRedo() || !HostEditor())
     TRichPaneEdit::Redo();
   else
     HostEditor()->Redo();

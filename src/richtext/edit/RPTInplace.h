@@ -150,7 +150,7 @@ public:
   bool ReadOnly() const override;
   void SetReadOnly(bool value) override;
   bool CanChange() override;
-  // The editor's own steps first; without any, the host's.
+  // The steps of this editor and of those open inside it first; without any, the host's.
   void Undo() override;
   void Redo() override;
 

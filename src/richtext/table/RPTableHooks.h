@@ -46,6 +46,8 @@ public:
   // Its document: the cell's items live there while the editor edits the cell.
   virtual TCustomRPFormattedData& Data() = 0;
   // Binds the editor to the cell (row, col) of table: padding becomes its four margins.
+  // Called again with the same cell's new place when rows or columns inserted or deleted
+  // moved it.
   virtual void AttachToCell(int32_t row, int32_t col, int32_t padding, TRPTableItemInfo& table) = 0;
   // The padding changed while editing: the four margins take it.
   virtual void SetPadding(int32_t padding) = 0;

@@ -76,17 +76,20 @@ public:
   // (-1: none, else 0 .. count - 1 before the insertion) the new cells take that row's
   // (column's) attributes and spans. Raises ERichPaneError "Invalid row or column index"
   // for an index or copy index out of range; nothing changes then. The table is laid out
-  // again. In-place editing ends first; with select the new rows (columns) become the
-  // selection.
+  // again. A cell edited in place is edited on wherever the insertion puts it, its caret
+  // and selection kept, unless select: then in-place editing ends first and the new rows
+  // (columns) become the selection.
   void InsertRows(int32_t index, int32_t count, int32_t copyIndex, bool select = false);
   void InsertCols(int32_t index, int32_t count, int32_t copyIndex, bool select = false);
   // count rows (columns) from index deleted; cells spanning them shrink (with divideSize
   // their preferred size shrinks with them), cells starting inside them and reaching
   // out are cut. Nothing on an empty grid; raises "Invalid row or column index" for an
   // index outside the grid, a count below 1 or, at index 0, above the grid (a count past
-  // the end at a later index is cut). A cell edited in place stops being edited, the cell
-  // selection goes; with rptoEditing the editing then goes on in the cell that covers the
-  // edited position after the deletion (clamped to the last row and column).
+  // the end at a later index is cut). The cell selection goes. A cell edited in place that
+  // outlives the deletion is edited on where it moved, its caret and selection kept; one
+  // that starts in the deleted block stops being edited, and with rptoEditing the editing
+  // goes on in the cell that covers its position after the deletion (clamped to the last
+  // row and column).
   void DeleteRows(int32_t index, int32_t count, bool divideSize);
   void DeleteCols(int32_t index, int32_t count, bool divideSize);
   // Deletes every row that holds no cell of its own, from the last up, one at a time.
@@ -344,6 +347,8 @@ public:
   void UpdateSelectedFlags();
   // No cell selection: in-place editing ends, the anchor and the flags are cleared.
   void RemoveCellSelection();
+  // The same with the editor in place left open.
+  void ForgetCellSelection();
   int32_t GetSelAnchorRow() const { return FSelAnchorRow; }
   int32_t GetSelAnchorCol() const { return FSelAnchorCol; }
   // Paints a selection mark over the cell edited in place and over selected cells, in
@@ -613,8 +618,16 @@ private:
   // Runs a grid operation in the editor's update group, then lays the table out again
   // and tells the editor.
   template <typename F>
-  void GridOperation(F operation);
-  // DeleteRows (rows) or DeleteCols, with the cell edited in place following the deletion.
+  void GridOperation(F operation, TRPTableCellData* editedCell = nullptr);
+  // Before a grid operation: the editor in place closes, unless its cell outlives the
+  // operation; then its steps so far join the editor's lists (the operation's come after
+  // them) and it stays open. The cell kept edited (GridOperation's editedCell), or nullptr.
+  TRPTableCellData* KeepEditorThroughGridChange(bool cellOutlives);
+  // The editor in place and the chosen cell follow the kept cell to its position now.
+  void FollowEditedCell(TRPTableCellData& cell);
+  // InsertRows (rows) or InsertCols, DeleteRows or DeleteCols, with the cell edited in
+  // place kept or followed.
+  void InsertAlong(bool rows, int32_t index, int32_t count, int32_t copyIndex, bool select);
   void DeleteAlong(bool rows, int32_t index, int32_t count, bool divideSize);
   void WriteRPFRecord(TStream& stream, IRPFStreaming& streaming, int32_t paraNo, const AnsiString& name,
                       const TRPTableStreamSaveInfo& saveInfo, bool forceSameAsPrev);
