@@ -637,15 +637,30 @@ private:
   void Init(int32_t rowCount, int32_t colCount, TCustomRPData* rpData);
   // The editor host while the table lies in an editor's document; nullptr otherwise.
   IRPTableEditHost* FindEditHost() const;
+  // Whether an editor holds the table: its document is an editor's, or a cell no editor is
+  // open on holds it, in a table that an editor holds.
+  bool IsHeldByEditor() const;
+  // An edit of a table that lies in a cell no editor is open on, in a table an editor
+  // holds: the outer table runs it as one of its editor's operations on that cell's content
+  // in a hidden editor (IRPTableTemporalEditor::RunOnCell), where this table lies in an
+  // editor's document; its steps are one step of the outer table's editor, which lays the
+  // outer table out again and tells its program. False (nothing run) for any other table.
+  bool RunInClosedCell(const std::function<void()>& edit);
+  // The cell's content edited in a hidden editor as one undo step of the table's editor
+  // (plainly when the editor makes no hidden editor), the table laid out again and the
+  // editor told.
+  void EditCellContent(TRPTableCellData& cell, int32_t row, int32_t col, const std::function<void()>& edit);
   // Runs an edit of the table as one operation of the editor whose document holds it
   // (IRPTableEditHost::RunOperation): the editor tells its program once the edit is done
-  // with the table. Plainly outside an editor.
+  // with the table. In a cell no editor is open on, through RunInClosedCell; plainly
+  // outside an editor.
   void RunEditorOperation(const std::function<void()>& edit);
   // Every change of a property of the table or of a cell, by a program or by the user:
   // change writes it, in an editor through the host's recording methods (host), else
   // plainly (host nullptr). In an editor it is one property change of the editor
   // (IRPTableEditHost::RunPropertyChange: modified, redo cleared, told), its steps after
-  // those of the cell's editor in place. The table is flagged changed.
+  // those of the cell's editor in place; in a cell no editor is open on, it runs through
+  // RunInClosedCell. The table is flagged changed.
   void ChangeProperty(const std::function<void(IRPTableEditHost* host)>& change);
   enum TBorderSide : uint8_t { bsdLeft, bsdTop, bsdRight, bsdBottom };
   bool NeighbourBorderCovers(int32_t row, int32_t col, TBorderSide side) const;
