@@ -89,7 +89,10 @@ bool TCustomRichPaneEdit::CanChangeDoc(bool force) {
   if (can && RootEditor().OnChanging) RootEditor().OnChanging(&RootEditor(), can);
   // The handler may have closed this editor (an editor in place whose cell went): it
   // changes nothing any more.
-  if (FDestroying) can = false;
+  if (FDestroying) {
+    if (can) ClosedByChangeHandler();
+    can = false;
+  }
   if (!can) {
     data.Beep();
     return false;

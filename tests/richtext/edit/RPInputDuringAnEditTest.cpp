@@ -5,10 +5,12 @@
 // OnChange handler waits. What the user does meanwhile (letters typed, clicks into other
 // cells, a selection dragged with the mouse) waits for the edit: it goes in after it, in
 // the order it came, as if it came once the edit was done, and never starts an edit inside
-// the edit. A program that deletes the row of the edited cell while its handler waits
-// deletes it: the letter being typed into that cell goes nowhere (its editor is gone), what
-// the user types meanwhile goes into the cell that takes the row's place; a program that
-// changes another cell meanwhile changes it, and the letter goes in. Ctrl+Z then takes
+// the edit. A program that changes the tables while its OnChanging handler waits (rows and
+// columns inserted or deleted, cells merged, a property or a style set, in the document's
+// table or in a nested one) changes them, and when the cell typed into outlives the change
+// the letter goes in there, where the caret stood, as when the program acts after the
+// letter; when the program deletes that cell's row the letter goes nowhere, and what the
+// user types meanwhile goes into the cell that takes the row's place. Ctrl+Z then takes
 // every step back to the start and Ctrl+Y brings each again. Driven through the real
 // windows' events under X, the handler's loop taking the user's events from the window
 // system.
@@ -268,6 +270,11 @@ const TOperationInOnChanging OperationsTheCellOutlives[] = {
      "[r0c0|r0c1|r1kmc0|outer[n0m0|n0m1|n1m0|n1m1|]|r2c0|r2c1|]"},
     {"SetTheCellsWidth", false, [](TRPTableItemInfo& t, TRPTableItemInfo&) { t.SetCellBestWidth(120, 1, 0); },
      "[r0c0|r0c1|r0c2|r1kmc0|outer[n0m0|n0m1|n1m0|n1m1|]|r1c2|r2c0|r2c1|r2c2|]"},
+    {"MergeTheCellWithTheOneBelow", false,
+     [](TRPTableItemInfo& t, TRPTableItemInfo&) { t.MergeCells(1, 0, 1, 2, false); },
+     "[r0c0|r0c1|r0c2|r1kmc0r2c0|outer[n0m0|n0m1|n1m0|n1m1|]|r1c2|r2c1|r2c2|]"},
+    {"ApplyATextStyleToEveryCell", false, [](TRPTableItemInfo& t, TRPTableItemInfo&) { t.ApplyToCells(1, 0, false); },
+     "[r0c0|r0c1|r0c2|r1kmc0|outer[n0m0|n0m1|n1m0|n1m1|]|r1c2|r2c0|r2c1|r2c2|]"},
     {"SetAnotherCellsWidth", false, [](TRPTableItemInfo& t, TRPTableItemInfo&) { t.SetCellBestWidth(120, 2, 2); },
      "[r0c0|r0c1|r0c2|r1kmc0|outer[n0m0|n0m1|n1m0|n1m1|]|r1c2|r2c0|r2c1|r2c2|]"},
     {"DeleteNestedRowBelow", true, [](TRPTableItemInfo&, TRPTableItemInfo& n) { n.DeleteRows(1, 1, false); },
@@ -309,6 +316,32 @@ const TOperationInOnChanging DeletionsOfTheEditedRow[] = {
 INSTANTIATE_TEST_SUITE_P(Deletions, AProgramsDeletionOfTheEditedRowInOnChanging,
                          testing::ValuesIn(DeletionsOfTheEditedRow),
                          [](const testing::TestParamInfo<TOperationInOnChanging>& c) { return c.param.Name; });
+
+using AnOnChangingHandlerThatClosesTheCellEveryTime = TInputDuringAnEdit;
+
+// A handler that closes the edited cell's editor for every edit it is asked about (a
+// command on every cell reopens it): the key goes again to the editor reopened, once, and
+// when the handler closes that one too the letter is refused; the keys that follow the
+// handler's end go in.
+TEST_F(AnOnChangingHandlerThatClosesTheCellEveryTime, GetsTheKeyTwiceAtTheMostUnderX) {
+  ASSERT_NO_FATAL_FAILURE(ShowActive());
+  ASSERT_NO_FATAL_FAILURE(OpenCell(false, 1, 0));
+  TypeKey(Qt::Key_End);
+  int32_t asked = 0;
+  Editor.OnChanging = [&](TCustomRichPaneEdit*, bool&) {
+    ++asked;
+    Table->ApplyToCells(1, 0, false);
+  };
+  Type("k");
+  for (int turn = 0; turn < 3; ++turn) QApplication::processEvents();
+  EXPECT_EQ(asked, 2);
+  EXPECT_TRUE(EditsCell(1, 0));
+  EXPECT_EQ(CellText(1, 0), "r1c0");
+  Editor.OnChanging = nullptr;
+  Type("m");
+  EXPECT_EQ(CellText(1, 0), "r1c0m");
+  EXPECT_EQ(Raised, "");
+}
 
 using AnOnOleDropHandlerThatWaits = TInputDuringAnEdit;
 
