@@ -95,10 +95,10 @@ void TRPTableItemInfo::DeleteAlong(bool rows, int32_t index, int32_t count, bool
   RunEditorOperation([&] {
     if (FRows->IsEmpty()) return;
     // The cell edited in place outlives the deletion unless it starts in the deleted block
-    // (one that starts before it and reaches into it shrinks).
+    // (one that starts before it and reaches into it shrinks; a count past the end is cut).
     const bool edited = FInplaceEditor != nullptr && FEditedRow >= 0;
     const int32_t along = rows ? FEditedRow : FEditedCol;
-    const bool outlives = edited && (along < index || along >= index + count);
+    const bool outlives = edited && (along < index || along - index >= count);
     const int32_t editedRow = FEditedRow, editedCol = FEditedCol;
     TRPTableCellData* kept = KeepEditorThroughGridChange(outlives);
     if ((FStates & rptsCellSelected) != 0 || FSelAnchorRow >= 0) {

@@ -14,6 +14,7 @@
 #include <QStyleHints>
 #include <QTest>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -431,6 +432,8 @@ TEST_F(TTableEditorScreen, StructuralChangesEndOrMoveTheEditingOfACell) {
        1, 2, false},
       {"the last rows deleted with the edited one: the new last row", 2, 0,
        [](TRPTableItemInfo& t) { t.DeleteRows(1, 2, false); }, 0, 0, false},
+      {"a count past the end, cut", 2, 0,
+       [](TRPTableItemInfo& t) { t.DeleteRows(1, std::numeric_limits<int32_t>::max(), false); }, 0, 0, false},
       {"a column before the edited one deleted", 0, 2, [](TRPTableItemInfo& t) { t.DeleteCols(1, 1, false); }, 0, 1,
        false},
       {"a column after the edited one deleted: it stays", 1, 0, [](TRPTableItemInfo& t) { t.DeleteCols(2, 1, false); },
