@@ -236,7 +236,25 @@ protected:
         THandler::OnChanging, waits, [this] { Type("m"); },
         [this, outer = Table, nested = Inner] { GetParam().Operation(*outer, *nested); });
     EXPECT_NO_FATAL_FAILURE(Edit([this] { Type("k"); }));
+    EXPECT_TRUE(EditorsLieOverTheirCells());
     return Outcome();
+  }
+  // Whether the editor of each table that edits a cell lies over the cell whose content it
+  // holds, wherever the operation moved it, and the table knows it there.
+  bool EditorsLieOverTheirCells() {
+    for (TRPTableItemInfo* table : {Table, Inner}) {
+      IRPTableInplaceEditor* editor = table->GetInplaceEditor();
+      if (!editor) continue;
+      const TRPTableCellData& cell = *dynamic_cast<TRPTableInplaceEdit&>(editor->Control()).Cell();
+      int32_t row = -1, col = -1;
+      table->GetCellPosition(&cell, row, col);
+      table->UpdatePosition();
+      if (row != table->GetEditedRow() || col != table->GetEditedCol() ||
+          editor->GetLeft() != table->GetPosition().X + cell.Left ||
+          editor->GetTop() != table->GetPosition().Y + cell.Top + cell.GetVAlignOffset())
+        return false;
+    }
+    return true;
   }
 };
 
