@@ -45,8 +45,12 @@ void TCustomControl::SetBorderSingle(bool value) {
 
 void TCustomControl::Paint(const TRect&) {}
 
-void TCustomControl::HoldInput(TInput input) {
-  RunEvent([&] { input.GiveTo(*this); });
+void TCustomControl::HoldInput(TInput input) { GiveInput(input); }
+
+bool TCustomControl::GiveInput(TInput& input) {
+  bool used = false;
+  RunEvent([&] { used = input.GiveTo(*this); });
+  return used;
 }
 
 void TCustomControl::ResizeBuffer(int32_t width, int32_t height) {

@@ -119,6 +119,9 @@ public:
   // (RunEvent), in the order the units came. In this class, where no input waits, it runs
   // at once.
   virtual void HoldInput(TInput input);
+  // Gives a unit that does not wait to the control, as an event (RunEvent); whether the
+  // control used it.
+  virtual bool GiveInput(TInput& input);
   // The popup menu of the control (or of the nearest parent that has one) at a client
   // point, when it pops up by itself.
   void ShowPopupMenu(const TPoint& point);

@@ -378,13 +378,12 @@ private:
   // control's input waits; an event the program sent runs now. Whether it was used (input
   // that waits counts as used).
   bool Input(const QEvent& event, bool keyboard, std::function<bool(TCustomControl&)> giveTo) {
+    TCustomControl::TInput input{keyboard, std::move(giveTo)};
     if (event.spontaneous() && FControl.InputWaits()) {
-      FControl.HoldInput(TCustomControl::TInput{keyboard, std::move(giveTo)});
+      FControl.HoldInput(std::move(input));
       return true;
     }
-    bool used = false;
-    FControl.RunEvent([&] { used = giveTo(FControl); });
-    return used;
+    return FControl.GiveInput(input);
   }
 
   void Track(const QMouseEvent& event) {

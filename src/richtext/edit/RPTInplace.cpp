@@ -387,6 +387,8 @@ void TRPTableInplaceEdit::ReleaseCell() {
 
 void TRPTableInplaceEdit::Retire(TCustomRichPaneEdit& holder) {
   FHolder = &holder;
+  FClosedTable = FTable;
+  FClosedCell = FCell;
   MarkDestroying();
   ExpireQueuedCalls();
   OnCaretGetOut = nullptr;
@@ -486,8 +488,18 @@ void TRPTableInplaceEdit::SetReadOnly(bool value) {
 
 bool TRPTableInplaceEdit::CanChange() {
   TCustomRichPaneEdit* host = HostEditor();
+  if (!host) return false;
+  const bool can = host->CanChangeDoc(true);
   // The host's OnChanging may close this editor.
-  return host && host->CanChangeDoc(true) && !Retired();
+  if (!Retired()) return can;
+  if (can) ClosedByChangeHandler();
+  return false;
+}
+
+void TRPTableInplaceEdit::ClosedByChangeHandler() {
+  auto* successor = dynamic_cast<TRPTableInplaceEdit*>(FHolder ? FHolder->GetInplaceEditor() : nullptr);
+  if (successor && successor->Table() == FClosedTable && successor->Cell() == FClosedCell)
+    Window().GiveInputAgainTo(successor->Window());
 }
 
 void TRPTableInplaceEdit::DocChanged(bool clearRedo) {
@@ -501,14 +513,14 @@ void TRPTableInplaceEdit::DocChanged(bool clearRedo) {
 }
 
 void TRPTableInplaceEdit::Undo() {
-  if (EditData().UndoList->Count() > 0 || !HostEditor())
+  if (CanUndo() || !HostEditor())
     TRichPaneEdit::Undo();
   else
     HostEditor()->Undo();
 }
 
 void TRPTableInplaceEdit::Redo() {
-  if (EditData().RedoList->Count() > 0 || !HostEditor())
+  if (CanRedo() || !HostEditor())
     TRichPaneEdit::Redo();
   else
     HostEditor()->Redo();

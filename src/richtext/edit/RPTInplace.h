@@ -149,8 +149,10 @@ public:
   // --- The host's state and undo --------------------------------------------------------
   bool ReadOnly() const override;
   void SetReadOnly(bool value) override;
+  // The host's answer (its OnChanging asked); false once the editor is closed, also when
+  // the handler closed it (ClosedByChangeHandler).
   bool CanChange() override;
-  // The editor's own steps first; without any, the host's.
+  // The steps of this editor and of those open inside it first; without any, the host's.
   void Undo() override;
   void Redo() override;
 
@@ -180,6 +182,10 @@ protected:
   void DoMouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
   // A retired editor asks its holder to free it once the event being handled is over.
   void CallsEnded() override;
+  // When the handler closed the editor to change the cell (a merge, a command on the cells)
+  // and the cell is edited again, the keys that asked for the edit go to the cell's new
+  // editor (RPWindow.h, GiveInputAgainTo): the edit goes in there, after the handler's.
+  void ClosedByChangeHandler() override;
   // The change handling, then OnChangeHook with clearRedo: the table follows the cell's
   // content (its row grows or shrinks at once). A new edit (clearRedo) clears the redo
   // lists of the documents that hold the cell too, up to the root: what they could redo
@@ -208,8 +214,11 @@ private:
   bool FPressFromHost = false;
   bool FHandingToHost = false;
   bool FFromHost = false;
-  // The editor that keeps this retired one.
+  // The editor that keeps this retired one, and the table and cell it edited (only
+  // compared: they may be gone).
   TCustomRichPaneEdit* FHolder = nullptr;
+  const TRPTableItemInfo* FClosedTable = nullptr;
+  const TRPTableCellData* FClosedCell = nullptr;
   struct TClick {
     std::chrono::steady_clock::time_point At;
     int32_t X, Y;

@@ -101,15 +101,31 @@ void TRPTableTemporalEditor::GiveBack(TRPTableCellData& cell) {
   data.Clear();
 }
 
+int32_t TRPTableTemporalEditor::WorkOnCell(TRPTableCellData& cell, int32_t row, int32_t col,
+                                           const std::function<void()>& work) {
+  TakeCell(cell);
+  const TScopeExit giveBack([&] { GiveBack(cell); });
+  work();
+  TRPEditRPData& data = Data();
+  data.UndoList->RemoveEmptyLastGroup();
+  const int32_t groups = data.UndoList->Count();
+  if (groups > 0 && FRecord && FRecord->List) {
+    FRecord->RowList.Add(row);
+    FRecord->ColList.Add(col);
+    FRecord->CountList.Add(groups);
+    MoveGroups(*data.UndoList, FRecord->List.get());
+  }
+  return groups;
+}
+
 bool TRPTableTemporalEditor::ApplyToCell(TRPTableCellData& cell, int32_t row, int32_t col, int32_t command,
                                          int32_t parameter) {
   if (command < 0 || command > 5) return false;
   // Without the host's editor (and its style sheet) there is no template to take.
   if (command >= 4 && (!HostEditor() || !Style())) return false;
-  TakeCell(cell);
   TRPEditRPData& data = Data();
-  {
-    const TScopeExit giveBack([&] { FCommand = -1; });
+  const int32_t groups = WorkOnCell(cell, row, col, [&] {
+    const TScopeExit done([&] { FCommand = -1; });
     FCommand = command;
     data.SelectAll();
     switch (command) {
@@ -125,17 +141,13 @@ bool TRPTableTemporalEditor::ApplyToCell(TRPTableCellData& cell, int32_t row, in
       default:
         data.ApplyTextStyleConversion(parameter, command, false);
     }
-  }
-  data.UndoList->RemoveEmptyLastGroup();
-  const int32_t groups = data.UndoList->Count();
-  if (groups > 0 && FRecord && FRecord->List) {
-    FRecord->RowList.Add(row);
-    FRecord->ColList.Add(col);
-    FRecord->CountList.Add(groups);
-    MoveGroups(*data.UndoList, FRecord->List.get());
-  }
-  GiveBack(cell);
+  });
   return groups > 0 || data.UndoList->Limit == 0;
+}
+
+void TRPTableTemporalEditor::RunOnCell(TRPTableCellData& cell, int32_t row, int32_t col,
+                                       const std::function<void()>& edit) {
+  WorkOnCell(cell, row, col, edit);
 }
 
 bool RecordedGroupsFit(const TRPUndoList& list, int32_t first, int32_t count, int32_t itemCount) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "richtext/edit/RPERPData.h"
@@ -46,6 +47,9 @@ public:
   // the record with the cell's row and column and their count. True when steps were
   // recorded, or when the editor records none (the cell may have changed).
   bool ApplyToCell(TRPTableCellData& cell, int32_t row, int32_t col, int32_t command, int32_t parameter) override;
+  // An edit of a table that lies in the cell (IRPTableTemporalEditor), its groups kept as
+  // ApplyToCell keeps a command's.
+  void RunOnCell(TRPTableCellData& cell, int32_t row, int32_t col, const std::function<void()>& edit) override;
   // Plays the first count groups of list on the cell's content, all of them (redo: as
   // the redo list plays), then the groups the play recorded go to collect (dropped when
   // it is nullptr); how many went.
@@ -73,6 +77,10 @@ private:
   // The cell's items move in, laid out, all selected / back into the cell.
   void TakeCell(TRPTableCellData& cell);
   void GiveBack(TRPTableCellData& cell);
+  // Runs work on the cell's items in the editor (given back whatever work raises); the
+  // groups it recorded go to the record with the cell's row and column and their count.
+  // How many it recorded.
+  int32_t WorkOnCell(TRPTableCellData& cell, int32_t row, int32_t col, const std::function<void()>& work);
 
   TRPEditRPData& FHost;
   TRPUndoMultiCellsModify* FRecord;

@@ -89,7 +89,10 @@ bool TCustomRichPaneEdit::CanChangeDoc(bool force) {
   if (can && RootEditor().OnChanging) RootEditor().OnChanging(&RootEditor(), can);
   // The handler may have closed this editor (an editor in place whose cell went): it
   // changes nothing any more.
-  if (FDestroying) can = false;
+  if (FDestroying) {
+    if (can) ClosedByChangeHandler();
+    can = false;
+  }
   if (!can) {
     data.Beep();
     return false;
@@ -228,15 +231,18 @@ void TCustomRichPaneEdit::ClearUndo() {
 }
 
 bool TCustomRichPaneEdit::CanUndo() {
-  TCustomRichPaneEdit& inner = InnermostEditor();
-  if (&inner != this && inner.CanUndo()) return true;
-  return EditData().UndoList->Count() > 0;
+  // The steps of the editors open inside this one count at every depth: Undo plays them.
+  for (TCustomRichPaneEdit* editor = this; editor;
+       editor = dynamic_cast<TCustomRichPaneEdit*>(editor->GetInplaceEditor()))
+    if (editor->EditData().UndoList->Count() > 0) return true;
+  return false;
 }
 
 bool TCustomRichPaneEdit::CanRedo() {
-  TCustomRichPaneEdit& inner = InnermostEditor();
-  if (&inner != this && inner.CanRedo()) return true;
-  return EditData().RedoList->Count() > 0;
+  for (TCustomRichPaneEdit* editor = this; editor;
+       editor = dynamic_cast<TCustomRichPaneEdit*>(editor->GetInplaceEditor()))
+    if (editor->EditData().RedoList->Count() > 0) return true;
+  return false;
 }
 
 void TCustomRichPaneEdit::Undo() {
@@ -253,14 +259,14 @@ void TCustomRichPaneEdit::PlayUndo(bool redo) {
     data.Beep();
     return;
   }
-  TCustomRichPaneEdit& inner = InnermostEditor();
-  if (&inner != this) {
-    if (redo ? inner.EditData().RedoList->Count() > 0 : inner.EditData().UndoList->Count() > 0) {
-      inner.PlayUndo(redo);
+  if (auto* inner = dynamic_cast<TCustomRichPaneEdit*>(GetInplaceEditor())) {
+    // The editor open inside this one plays its steps first, or those of one open inside it.
+    if (redo ? inner->CanRedo() : inner->CanUndo()) {
+      inner->PlayUndo(redo);
       return;
     }
     const TRPUndoList& list = redo ? static_cast<TRPUndoList&>(*data.RedoList) : *data.UndoList;
-    auto* cellEditor = dynamic_cast<TRPTableInplaceEdit*>(GetInplaceEditor());
+    auto* cellEditor = dynamic_cast<TRPTableInplaceEdit*>(inner);
     if (cellEditor && cellEditor->Table() && list.Count() > 0 && list.LastGroup()->KeepsInplaceEditor(data)) {
       // The group changes only the cell open in the editor: it plays there and the editor
       // stays. The editor's own steps join this document's lists first, so that they play

@@ -143,7 +143,8 @@ public:
 
   // --- Change control --------------------------------------------------------------------
   // Whether the document may change now: false (with a beep) when read-only, without a
-  // style sheet, while an item holds the mouse (unless force) or when OnChanging refuses.
+  // style sheet, while an item holds the mouse (unless force), when OnChanging refuses or
+  // when it closed this editor (ClosedByChangeHandler).
   // When it may, live spelling stands still, an empty document gets its empty item and
   // the soft page breaks go.
   bool CanChangeDoc(bool force);
@@ -364,6 +365,9 @@ protected:
   auto AsCommand(F command);
   // From now on the editor fires no events (its destruction began).
   void MarkDestroying() { FDestroying = true; }
+  // The program's OnChanging closed this editor while asked about an edit of it and let
+  // the edit go on: the edit is refused all the same (nothing more in this class).
+  virtual void ClosedByChangeHandler() {}
   // Nothing queued by PostWhileAlive runs any more.
   void ExpireQueuedCalls() { FAlive.reset(); }
   void DoVScrolled() override;

@@ -85,6 +85,36 @@ void TRPWindow::HoldInput(TInput input) {
   RootWindow().FWaiting.push_back(TWaitingInput{FAlive, this, std::move(input)});
 }
 
+bool TRPWindow::GiveInput(TInput& input) { return GiveUnit(input, true); }
+
+bool TRPWindow::GiveUnit(TInput& input, bool mayGoAgain) {
+  TRPWindow& root = RootWindow();
+  const std::weak_ptr<bool> rootAlive = root.FAlive;
+  TUnitInHand inHand;
+  inHand.Receiver = this;
+  inHand.MayGoAgain = input.Keyboard && mayGoAgain;
+  TUnitInHand* const outer = root.FInHand;
+  root.FInHand = &inHand;
+  bool used = false;
+  {
+    const TScopeExit restore([&root, &rootAlive, outer] {
+      if (rootAlive.lock()) root.FInHand = outer;
+    });
+    used = TCustomControl::GiveInput(input);
+  }
+  if (!inHand.Again || !rootAlive.lock() || !inHand.AgainAlive.lock()) return used;
+  root.FWaiting.push_front(TWaitingInput{inHand.AgainAlive, inHand.Again, std::move(input), true});
+  root.CallsEnded();
+  return true;
+}
+
+void TRPWindow::GiveInputAgainTo(TRPWindow& window) {
+  TUnitInHand* inHand = RootWindow().FInHand;
+  if (!inHand || inHand->Receiver != this || !inHand->MayGoAgain) return;
+  inHand->Again = &window;
+  inHand->AgainAlive = window.FAlive;
+}
+
 void TRPWindow::CallsEnded() {
   TRPWindow& root = RootWindow();
   if (root.FWaiting.empty() || root.FGiving || root.FGivingPosted || RootControl().CallsInProgress() > 0) return;
@@ -107,7 +137,7 @@ void TRPWindow::GiveWaitingInput() {
     FWaiting.pop_front();
     TRPWindow* window = waiting.WindowAlive.lock() && waiting.Window->Enabled() ? waiting.Window : nullptr;
     if (!window && waiting.Input.Keyboard) window = this;
-    if (window) window->RunEvent([&] { waiting.Input.GiveTo(*window); });
+    if (window) window->GiveUnit(waiting.Input, !waiting.GivenAgain);
   }
 }
 

@@ -125,7 +125,15 @@ public:
   bool InputWaits() const override;
   bool RefusesDrags() const override;
   void HoldInput(TInput input) override;
+  bool GiveInput(TInput& input) override;
   void CallsEnded() override;
+  // The keys' unit being given to this window now goes again, to window, once no call
+  // runs on the root control, before the input that waits: the edit it asked for was
+  // refused because this window's editor was closed meanwhile (by a program's handler asked
+  // about the edit), and window's editor edits the same place again. A unit goes again
+  // once at the most; nothing while no keys' unit is being given to this window (a
+  // program's own call, a unit given to another window).
+  void GiveInputAgainTo(TRPWindow& window);
 
 protected:
   // The control's theme data opens with the widget and closes before it goes.
@@ -140,6 +148,9 @@ private:
   // Gives on the input that waits while no call runs on the root control (the root's
   // window).
   void GiveWaitingInput();
+  // Gives a unit as an event (GiveInput), one that may go again once (GiveInputAgainTo)
+  // or not.
+  bool GiveUnit(TInput& input, bool mayGoAgain);
 
   TCustomRichPane& FPane;
   TRPClipboardSink FClipboard;
@@ -152,11 +163,22 @@ private:
     std::weak_ptr<bool> WindowAlive;
     TRPWindow* Window;
     TInput Input;
+    bool GivenAgain = false;
   };
-  // The root's window: the input that waits, oldest first; whether a call to give it on is
-  // posted, or it is being given on; the calls that ran on the root control when its own
-  // drag loop began (0: no drag loop of its own runs).
+  // A unit being given: the window it was given to, whether it may go again, and the window
+  // it goes again to (none yet).
+  struct TUnitInHand {
+    const TRPWindow* Receiver = nullptr;
+    bool MayGoAgain = false;
+    std::weak_ptr<bool> AgainAlive;
+    TRPWindow* Again = nullptr;
+  };
+  // The root's window: the input that waits, oldest first; the unit being given (the
+  // innermost of those given inside one another; none); whether a call to give the waiting
+  // input on is posted, or it is being given on; the calls that ran on the root control
+  // when its own drag loop began (0: no drag loop of its own runs).
   std::deque<TWaitingInput> FWaiting;
+  TUnitInHand* FInHand = nullptr;
   bool FGivingPosted = false;
   bool FGiving = false;
   int32_t FDragLoopCalls = 0;

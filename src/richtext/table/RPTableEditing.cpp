@@ -24,9 +24,11 @@ TRPTableItemInfo::TSpellingBracket::~TSpellingBracket() {
 }
 
 // Whether it raises or not, the operation leaves the editor's update group; the layout
-// and the editor's notice follow only a finished operation.
+// and the editor's notice follow only a finished operation. The editor in place that
+// KeepEditorThroughGridChange kept edits on in its cell, wherever the operation put it:
+// the layout places it there.
 template <typename F>
-void TRPTableItemInfo::GridOperation(F operation) {
+void TRPTableItemInfo::GridOperation(F operation, TRPTableCellData* editedCell) {
   const int32_t itemNo = GetItemNo();
   const int32_t saved = PrepareChange(itemNo);
   BeginUpdateGroup();
@@ -35,46 +37,88 @@ void TRPTableItemInfo::GridOperation(F operation) {
     const TSpellingBracket spelling(*this);
     operation();
   }
+  if (editedCell) FollowEditedCell(*editedCell);
   Changed();
   CompleteChange(itemNo, saved);
   NotifyChange();
 }
 
-void TRPTableItemInfo::InsertRows(int32_t index, int32_t count, int32_t copyIndex, bool select) {
-  RunEditorOperation([&] {
+TRPTableCellData* TRPTableItemInfo::KeepEditorThroughGridChange(bool cellOutlives) {
+  if (!FInplaceEditor || FEditedRow < 0) return nullptr;
+  if (!cellOutlives) {
     DestroyInplaceEditor();
-    GridOperation([&] { FRows->InsertRows(index, count, copyIndex, false); });
-    if (select) SelectRows(index, count);
+    return nullptr;
+  }
+  HandOverInplaceUndo();
+  return GetCell(FEditedRow, FEditedCol);
+}
+
+void TRPTableItemInfo::FollowEditedCell(TRPTableCellData& cell) {
+  int32_t row = -1, col = -1;
+  GetCellPosition(&cell, row, col);
+  if (!FInplaceEditor || row < 0) return;
+  FEditedRow = FChosenRow = FRecentRow = row;
+  FEditedCol = FChosenCol = FRecentCol = col;
+  FInplaceEditor->AttachToCell(row, col, FCellPadding, *this);
+}
+
+void TRPTableItemInfo::InsertAlong(bool rows, int32_t index, int32_t count, int32_t copyIndex, bool select) {
+  RunEditorOperation([&] {
+    // A selection of the new cells ends editing in place; else the edited cell, which every
+    // insertion keeps, is edited on.
+    TRPTableCellData* edited = KeepEditorThroughGridChange(!select);
+    GridOperation(
+        [&] {
+          if (rows)
+            FRows->InsertRows(index, count, copyIndex, false);
+          else
+            FRows->InsertCols(index, count, copyIndex, false);
+        },
+        edited);
+    if (!select) return;
+    if (rows)
+      SelectRows(index, count);
+    else
+      SelectCols(index, count);
   });
 }
 
+void TRPTableItemInfo::InsertRows(int32_t index, int32_t count, int32_t copyIndex, bool select) {
+  InsertAlong(true, index, count, copyIndex, select);
+}
+
 void TRPTableItemInfo::InsertCols(int32_t index, int32_t count, int32_t copyIndex, bool select) {
-  RunEditorOperation([&] {
-    DestroyInplaceEditor();
-    GridOperation([&] { FRows->InsertCols(index, count, copyIndex, false); });
-    if (select) SelectCols(index, count);
-  });
+  InsertAlong(false, index, count, copyIndex, select);
 }
 
 void TRPTableItemInfo::DeleteAlong(bool rows, int32_t index, int32_t count, bool divideSize) {
   RunEditorOperation([&] {
     if (FRows->IsEmpty()) return;
-    // The cell edited in place, as it will be numbered once the block is gone.
+    // The cell edited in place outlives the deletion unless it starts in the deleted block
+    // (one that starts before it and reaches into it shrinks; a count past the end is cut).
     const bool edited = FInplaceEditor != nullptr && FEditedRow >= 0;
-    int32_t row = FEditedRow, col = FEditedCol;
-    int32_t& along = rows ? row : col;
-    if (edited && along >= index + count) along -= count;
-    DestroyInplaceEditor();
-    if ((FStates & rptsCellSelected) != 0 || FSelAnchorRow >= 0) RemoveCellSelection();
-    GridOperation([&] {
-      if (rows)
-        FRows->DeleteRows(index, count, divideSize);
+    const int32_t along = rows ? FEditedRow : FEditedCol;
+    const bool outlives = edited && (along < index || along - index >= count);
+    const int32_t editedRow = FEditedRow, editedCol = FEditedCol;
+    TRPTableCellData* kept = KeepEditorThroughGridChange(outlives);
+    if ((FStates & rptsCellSelected) != 0 || FSelAnchorRow >= 0) {
+      if (kept)
+        ForgetCellSelection();
       else
-        FRows->DeleteCols(index, count, divideSize);
-    });
-    if (!edited || FRows->IsEmpty() || (Options & rptoEditing) == 0) return;
-    row = std::min(row, FRows->GetRowCount() - 1);
-    col = std::min(col, FRows->GetColCount() - 1);
+        RemoveCellSelection();
+    }
+    GridOperation(
+        [&] {
+          if (rows)
+            FRows->DeleteRows(index, count, divideSize);
+          else
+            FRows->DeleteCols(index, count, divideSize);
+        },
+        kept);
+    if (!edited || outlives || FRows->IsEmpty() || (Options & rptoEditing) == 0) return;
+    // The edited cell went: editing goes on in the cell that covers its place now.
+    const int32_t row = std::min(editedRow, FRows->GetRowCount() - 1);
+    const int32_t col = std::min(editedCol, FRows->GetColCount() - 1);
     int32_t mainRow = 0, mainCol = 0;
     if (FRows->GetMainCell(row, col, mainRow, mainCol))
       CreateInplaceEditor(-1, mainRow, mainCol, true, false, false, true);

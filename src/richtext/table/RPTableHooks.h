@@ -33,6 +33,11 @@ public:
   // parameter); the items move back into the cell. Whether the command recorded steps
   // (they are kept for undoing, with the cell's row and column, when undo is recorded).
   virtual bool ApplyToCell(TRPTableCellData& cell, int32_t row, int32_t col, int32_t command, int32_t parameter) = 0;
+  // The cell's items move into the editor, where a table among them lies in an editor's
+  // document: edit runs (an edit of such a table, recording its steps in the editor's
+  // lists); the items move back into the cell, also when edit raises. The steps are kept
+  // as ApplyToCell keeps them.
+  virtual void RunOnCell(TRPTableCellData& cell, int32_t row, int32_t col, const std::function<void()>& edit) = 0;
 };
 
 // The editor that edits one cell in place, over the control that shows the table: what
@@ -46,6 +51,8 @@ public:
   // Its document: the cell's items live there while the editor edits the cell.
   virtual TCustomRPFormattedData& Data() = 0;
   // Binds the editor to the cell (row, col) of table: padding becomes its four margins.
+  // Called again with the same cell's new place when rows or columns inserted or deleted
+  // moved it.
   virtual void AttachToCell(int32_t row, int32_t col, int32_t padding, TRPTableItemInfo& table) = 0;
   // The padding changed while editing: the four margins take it.
   virtual void SetPadding(int32_t padding) = 0;

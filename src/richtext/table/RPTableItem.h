@@ -76,17 +76,20 @@ public:
   // (-1: none, else 0 .. count - 1 before the insertion) the new cells take that row's
   // (column's) attributes and spans. Raises ERichPaneError "Invalid row or column index"
   // for an index or copy index out of range; nothing changes then. The table is laid out
-  // again. In-place editing ends first; with select the new rows (columns) become the
-  // selection.
+  // again. A cell edited in place is edited on wherever the insertion puts it, its caret
+  // and selection kept, unless select: then in-place editing ends first and the new rows
+  // (columns) become the selection.
   void InsertRows(int32_t index, int32_t count, int32_t copyIndex, bool select = false);
   void InsertCols(int32_t index, int32_t count, int32_t copyIndex, bool select = false);
   // count rows (columns) from index deleted; cells spanning them shrink (with divideSize
   // their preferred size shrinks with them), cells starting inside them and reaching
   // out are cut. Nothing on an empty grid; raises "Invalid row or column index" for an
   // index outside the grid, a count below 1 or, at index 0, above the grid (a count past
-  // the end at a later index is cut). A cell edited in place stops being edited, the cell
-  // selection goes; with rptoEditing the editing then goes on in the cell that covers the
-  // edited position after the deletion (clamped to the last row and column).
+  // the end at a later index is cut). The cell selection goes. A cell edited in place that
+  // outlives the deletion is edited on where it moved, its caret and selection kept; one
+  // that starts in the deleted block stops being edited, and with rptoEditing the editing
+  // goes on in the cell that covers its position after the deletion (clamped to the last
+  // row and column).
   void DeleteRows(int32_t index, int32_t count, bool divideSize);
   void DeleteCols(int32_t index, int32_t count, bool divideSize);
   // Deletes every row that holds no cell of its own, from the last up, one at a time.
@@ -344,6 +347,8 @@ public:
   void UpdateSelectedFlags();
   // No cell selection: in-place editing ends, the anchor and the flags are cleared.
   void RemoveCellSelection();
+  // The same with the editor in place left open.
+  void ForgetCellSelection();
   int32_t GetSelAnchorRow() const { return FSelAnchorRow; }
   int32_t GetSelAnchorCol() const { return FSelAnchorCol; }
   // Paints a selection mark over the cell edited in place and over selected cells, in
@@ -613,8 +618,16 @@ private:
   // Runs a grid operation in the editor's update group, then lays the table out again
   // and tells the editor.
   template <typename F>
-  void GridOperation(F operation);
-  // DeleteRows (rows) or DeleteCols, with the cell edited in place following the deletion.
+  void GridOperation(F operation, TRPTableCellData* editedCell = nullptr);
+  // Before a grid operation: the editor in place closes, unless its cell outlives the
+  // operation; then its steps so far join the editor's lists (the operation's come after
+  // them) and it stays open. The cell kept edited (GridOperation's editedCell), or nullptr.
+  TRPTableCellData* KeepEditorThroughGridChange(bool cellOutlives);
+  // The editor in place and the chosen cell follow the kept cell to its position now.
+  void FollowEditedCell(TRPTableCellData& cell);
+  // InsertRows (rows) or InsertCols, DeleteRows or DeleteCols, with the cell edited in
+  // place kept or followed.
+  void InsertAlong(bool rows, int32_t index, int32_t count, int32_t copyIndex, bool select);
   void DeleteAlong(bool rows, int32_t index, int32_t count, bool divideSize);
   void WriteRPFRecord(TStream& stream, IRPFStreaming& streaming, int32_t paraNo, const AnsiString& name,
                       const TRPTableStreamSaveInfo& saveInfo, bool forceSameAsPrev);
@@ -624,15 +637,30 @@ private:
   void Init(int32_t rowCount, int32_t colCount, TCustomRPData* rpData);
   // The editor host while the table lies in an editor's document; nullptr otherwise.
   IRPTableEditHost* FindEditHost() const;
+  // Whether an editor holds the table: its document is an editor's, or a cell no editor is
+  // open on holds it, in a table that an editor holds.
+  bool IsHeldByEditor() const;
+  // An edit of a table that lies in a cell no editor is open on, in a table an editor
+  // holds: the outer table runs it as one of its editor's operations on that cell's content
+  // in a hidden editor (IRPTableTemporalEditor::RunOnCell), where this table lies in an
+  // editor's document; its steps are one step of the outer table's editor, which lays the
+  // outer table out again and tells its program. False (nothing run) for any other table.
+  bool RunInClosedCell(const std::function<void()>& edit);
+  // The cell's content edited in a hidden editor as one undo step of the table's editor
+  // (plainly when the editor makes no hidden editor), the table laid out again and the
+  // editor told.
+  void EditCellContent(TRPTableCellData& cell, int32_t row, int32_t col, const std::function<void()>& edit);
   // Runs an edit of the table as one operation of the editor whose document holds it
   // (IRPTableEditHost::RunOperation): the editor tells its program once the edit is done
-  // with the table. Plainly outside an editor.
+  // with the table. In a cell no editor is open on, through RunInClosedCell; plainly
+  // outside an editor.
   void RunEditorOperation(const std::function<void()>& edit);
   // Every change of a property of the table or of a cell, by a program or by the user:
   // change writes it, in an editor through the host's recording methods (host), else
   // plainly (host nullptr). In an editor it is one property change of the editor
   // (IRPTableEditHost::RunPropertyChange: modified, redo cleared, told), its steps after
-  // those of the cell's editor in place. The table is flagged changed.
+  // those of the cell's editor in place; in a cell no editor is open on, it runs through
+  // RunInClosedCell. The table is flagged changed.
   void ChangeProperty(const std::function<void(IRPTableEditHost* host)>& change);
   enum TBorderSide : uint8_t { bsdLeft, bsdTop, bsdRight, bsdBottom };
   bool NeighbourBorderCovers(int32_t row, int32_t col, TBorderSide side) const;

@@ -199,17 +199,21 @@ IRPTableEditHost* TRPTableItemInfo::FindEditHost() const {
 }
 
 void TRPTableItemInfo::ChangeProperty(const std::function<void(IRPTableEditHost* host)>& change) {
-  IRPTableEditHost* host = FindEditHost();
-  if (!host) {
-    change(nullptr);
-    Changed();
-    return;
-  }
-  host->RunPropertyChange([&] {
-    HandOverInplaceUndo();
-    change(host);
-    Changed();
-  });
+  const auto run = [&] {
+    IRPTableEditHost* host = FindEditHost();
+    if (!host) {
+      change(nullptr);
+      Changed();
+      return;
+    }
+    host->RunPropertyChange([&] {
+      HandOverInplaceUndo();
+      change(host);
+      Changed();
+    });
+  };
+  if (!FindEditHost() && RunInClosedCell(run)) return;
+  run();
 }
 
 void TRPTableItemInfo::SetIntPropertyByName(const AnsiString& name, int32_t value, bool affectsSize,

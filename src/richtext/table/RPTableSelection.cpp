@@ -105,6 +105,10 @@ void TRPTableItemInfo::UpdateSelectedFlags() {
 
 void TRPTableItemInfo::RemoveCellSelection() {
   DestroyInplaceEditor();
+  ForgetCellSelection();
+}
+
+void TRPTableItemInfo::ForgetCellSelection() {
   FStates = static_cast<TRPTableStates>(FStates & ~rptsCellSelected);
   FSelAnchorRow = FSelAnchorCol = -1;
   FSelColExtent = FSelRowExtent = 0;

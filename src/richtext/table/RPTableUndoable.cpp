@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/base/ScopeExit.h"
+#include "richtext/table/RPTableCell.h"
 #include "richtext/table/RPTableItem.h"
 
 // --- The editor's answers -------------------------------------------------------------------
@@ -31,10 +32,51 @@ void TRPTableItemInfo::NotifyChange() const {
 }
 
 void TRPTableItemInfo::RunEditorOperation(const std::function<void()>& edit) {
-  if (IRPTableEditHost* host = FindEditHost())
-    host->RunOperation(edit);
-  else
-    edit();
+  const auto run = [&] {
+    if (IRPTableEditHost* host = FindEditHost())
+      host->RunOperation(edit);
+    else
+      edit();
+  };
+  if (!FindEditHost() && RunInClosedCell(run)) return;
+  run();
+}
+
+bool TRPTableItemInfo::IsHeldByEditor() const {
+  if (FindEditHost()) return true;
+  const auto* cell = dynamic_cast<const TRPTableCellData*>(FRows->MainRPData);
+  const TRPTableItemInfo* outer = cell ? cell->GetTable() : nullptr;
+  return outer && outer->IsHeldByEditor();
+}
+
+bool TRPTableItemInfo::RunInClosedCell(const std::function<void()>& edit) {
+  auto* cell = dynamic_cast<TRPTableCellData*>(FRows->MainRPData);
+  TRPTableItemInfo* outer = cell ? cell->GetTable() : nullptr;
+  if (!outer || !outer->IsHeldByEditor()) return false;
+  int32_t row = -1, col = -1;
+  outer->GetCellPosition(cell, row, col);
+  if (row < 0) return false;
+  // The outer table may itself lie in a closed cell: its operation opens that one first.
+  outer->RunEditorOperation([&] { outer->EditCellContent(*cell, row, col, edit); });
+  return true;
+}
+
+void TRPTableItemInfo::EditCellContent(TRPTableCellData& cell, int32_t row, int32_t col,
+                                       const std::function<void()>& edit) {
+  const int32_t itemNo = GetItemNo();
+  const int32_t saved = PrepareChange(itemNo);
+  BeginUpdateGroup();
+  {
+    const TScopeExit leaveGroup([this] { EndUpdateGroup(); });
+    if (std::unique_ptr<IRPTableTemporalEditor> editor = CreateTemporalEditor())
+      editor->RunOnCell(cell, row, col, edit);
+    else
+      edit();
+  }
+  Changed();
+  CompleteChange(itemNo, saved);
+  RestartSpelling();
+  NotifyChange();
 }
 
 int32_t TRPTableItemInfo::PrepareChange(int32_t itemNo) const {

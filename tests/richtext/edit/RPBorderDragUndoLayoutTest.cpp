@@ -29,20 +29,7 @@ struct TBorderDragCase {
 
 class ABorderDrag : public TNestedTableScreen {
 protected:
-  // A table of two rows and two columns ("d00" .. "d11") after the text of the nested cell
-  // (0, 0): the table two levels deep.
-  ABorderDrag() {
-    TRPTableCellData& holder = *Inner->GetCell(0, 0);
-    auto deep = std::make_unique<TRPTableItemInfo>(2, 2, &holder);
-    Deep = deep.get();
-    for (int32_t r = 0; r < 2; ++r)
-      for (int32_t c = 0; c < 2; ++c) {
-        Deep->GetCell(r, c)->Clear();
-        Deep->GetCell(r, c)->AddRawText("d" + std::to_string(r) + std::to_string(c), 0, 0);
-      }
-    Deep->SetCellPadding(2);
-    holder.AddItem("", std::move(deep));
-  }
+  ABorderDrag() : Deep(&NestTableTwoLevelsDeep()) {}
 
   // The editors that hold the dragged table opened by clicks, the innermost last; the
   // table dragged and the editor whose document holds it.

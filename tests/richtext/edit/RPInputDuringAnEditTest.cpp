@@ -5,10 +5,12 @@
 // OnChange handler waits. What the user does meanwhile (letters typed, clicks into other
 // cells, a selection dragged with the mouse) waits for the edit: it goes in after it, in
 // the order it came, as if it came once the edit was done, and never starts an edit inside
-// the edit. A program that deletes the row of the edited cell while its handler waits
-// deletes it: the letter being typed into that cell goes nowhere (its editor is gone), what
-// the user types meanwhile goes into the cell that takes the row's place; a program that
-// changes another cell meanwhile changes it, and the letter goes in. Ctrl+Z then takes
+// the edit. A program that changes the tables while its OnChanging handler waits (rows and
+// columns inserted or deleted, cells merged, a property or a style set, in the document's
+// table or in a nested one) changes them, and when the cell typed into outlives the change
+// the letter goes in there, where the caret stood, as when the program acts after the
+// letter; when the program deletes that cell's row the letter goes nowhere, and what the
+// user types meanwhile goes into the cell that takes the row's place. Ctrl+Z then takes
 // every step back to the start and Ctrl+Y brings each again. Driven through the real
 // windows' events under X, the handler's loop taking the user's events from the window
 // system.
@@ -18,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <utility>
 
@@ -199,52 +202,163 @@ INSTANTIATE_TEST_SUITE_P(Handlers, AHandlerThatWaits,
                            }
                          });
 
-using AnOnChangingHandlerThatWaits = TInputDuringAnEdit;
-
 // The texts of the document's table, "|" after each cell.
 std::string TableTexts(const std::string& texts) {
   return texts.substr(texts.find('['), texts.rfind(']') - texts.find('[') + 1);
 }
 
-// The program deletes the row of the cell the letter is typed into while its OnChanging
-// handler waits, and the table opens the cell that takes the row's place: the letter, typed
-// into the editor of a cell that went, goes nowhere. The letter the user types meanwhile
-// goes where the keys go then, into the cell that took the row's place.
-TEST_F(AnOnChangingHandlerThatWaits, WhileTheProgramDeletesTheRowOfTheEditedCellUnderX) {
-  ASSERT_NO_FATAL_FAILURE(ShowActive());
-  Click(0, 0);
-  ASSERT_TRUE(EditsCell(0, 0));
-  TypeKey(Qt::Key_End);
-  Arrange(
-      THandler::OnChanging, true, [this] { Type("m"); }, [this] { Table->DeleteRows(0, 1, false); });
-  ASSERT_NO_FATAL_FAILURE(Edit([this] { Type("k"); }));
-  const TOutcome waited = Outcome();
-  EXPECT_EQ(TableTexts(waited.Edited), "[mr1c0|outer[n0m0|n0m1|n1m0|n1m1|]|r1c2|r2c0|r2c1|r2c2|]");
+// A program's operation on the tables, made while its OnChanging handler waits for the
+// letter "k" typed into a cell between its second and third letter, the user typing "m"
+// meanwhile; the table's texts after it.
+struct TOperationInOnChanging {
+  const char* Name;
+  // The cell typed into: (1, 0) of the outer table, or (0, 0) of the nested one.
+  bool Nested;
+  std::function<void(TRPTableItemInfo& outer, TRPTableItemInfo& nested)> Operation;
+  const char* Texts;
+};
+
+std::ostream& operator<<(std::ostream& out, const TOperationInOnChanging& c) { return out << c.Name; }
+
+class AProgramsTableOperationInOnChanging : public TInputDuringAnEdit,
+                                            public testing::WithParamInterface<TOperationInOnChanging> {
+protected:
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(ShowActive()); }
+  // The cell's editor opened by clicks, the caret put before its last two letters by keys, the
+  // letter typed while the handler waits for the user (or not, the program acting after
+  // the letter); the outcome.
+  TOutcome Run(bool waits) {
+    EXPECT_NO_FATAL_FAILURE(OpenCell(GetParam().Nested, GetParam().Nested ? 0 : 1, 0));
+    TypeKey(Qt::Key_End);
+    TypeKey(Qt::Key_Left);
+    TypeKey(Qt::Key_Left);
+    Arrange(
+        THandler::OnChanging, waits, [this] { Type("m"); },
+        [this, outer = Table, nested = Inner] { GetParam().Operation(*outer, *nested); });
+    EXPECT_NO_FATAL_FAILURE(Edit([this] { Type("k"); }));
+    EXPECT_TRUE(EditorsLieOverTheirCells());
+    return Outcome();
+  }
+  // Whether the editor of each table that edits a cell lies over the cell whose content it
+  // holds, wherever the operation moved it, and the table knows it there.
+  bool EditorsLieOverTheirCells() {
+    for (TRPTableItemInfo* table : {Table, Inner}) {
+      IRPTableInplaceEditor* editor = table->GetInplaceEditor();
+      if (!editor) continue;
+      const TRPTableCellData& cell = *dynamic_cast<TRPTableInplaceEdit&>(editor->Control()).Cell();
+      int32_t row = -1, col = -1;
+      table->GetCellPosition(&cell, row, col);
+      table->UpdatePosition();
+      if (row != table->GetEditedRow() || col != table->GetEditedCol() ||
+          editor->GetLeft() != table->GetPosition().X + cell.Left ||
+          editor->GetTop() != table->GetPosition().Y + cell.Top + cell.GetVAlignOffset())
+        return false;
+    }
+    return true;
+  }
+};
+
+// The cell typed into outlives the operation: the letter goes in where the caret stood, and
+// the user's after it, as when the program acts after the letter; every step goes back and
+// comes again.
+TEST_P(AProgramsTableOperationInOnChanging, KeepsTheLetterAndTheCaretUnderX) {
+  const TOutcome waited = Run(true);
+  ASSERT_NO_FATAL_FAILURE(Restart());
+  const TOutcome after = Run(false);
+  EXPECT_EQ(TableTexts(waited.Edited), GetParam().Texts);
+  EXPECT_EQ(waited.Edited, after.Edited);
+  EXPECT_EQ(waited.UndoneAll, StartTexts);
+  EXPECT_EQ(waited.RedoneAll, waited.Edited);
+  EXPECT_EQ(after.UndoneAll, StartTexts);
+  EXPECT_EQ(after.RedoneAll, after.Edited);
+}
+
+const TOperationInOnChanging OperationsTheCellOutlives[] = {
+    {"DeleteRowAbove", false, [](TRPTableItemInfo& t, TRPTableItemInfo&) { t.DeleteRows(0, 1, false); },
+     "[r1kmc0|outer[n0m0|n0m1|n1m0|n1m1|]|r1c2|r2c0|r2c1|r2c2|]"},
+    {"DeleteRowBelow", false, [](TRPTableItemInfo& t, TRPTableItemInfo&) { t.DeleteRows(2, 1, false); },
+     "[r0c0|r0c1|r0c2|r1kmc0|outer[n0m0|n0m1|n1m0|n1m1|]|r1c2|]"},
+    {"InsertRowAbove", false, [](TRPTableItemInfo& t, TRPTableItemInfo&) { t.InsertRows(0, 1, -1, false); },
+     "[|||r0c0|r0c1|r0c2|r1kmc0|outer[n0m0|n0m1|n1m0|n1m1|]|r1c2|r2c0|r2c1|r2c2|]"},
+    {"InsertRowBelow", false, [](TRPTableItemInfo& t, TRPTableItemInfo&) { t.InsertRows(2, 1, 2, false); },
+     "[r0c0|r0c1|r0c2|r1kmc0|outer[n0m0|n0m1|n1m0|n1m1|]|r1c2||||r2c0|r2c1|r2c2|]"},
+    {"InsertColumnBefore", false, [](TRPTableItemInfo& t, TRPTableItemInfo&) { t.InsertCols(0, 1, -1, false); },
+     "[|r0c0|r0c1|r0c2||r1kmc0|outer[n0m0|n0m1|n1m0|n1m1|]|r1c2||r2c0|r2c1|r2c2|]"},
+    {"DeleteColumnAfter", false, [](TRPTableItemInfo& t, TRPTableItemInfo&) { t.DeleteCols(2, 1, false); },
+     "[r0c0|r0c1|r1kmc0|outer[n0m0|n0m1|n1m0|n1m1|]|r2c0|r2c1|]"},
+    {"SetTheCellsWidth", false, [](TRPTableItemInfo& t, TRPTableItemInfo&) { t.SetCellBestWidth(120, 1, 0); },
+     "[r0c0|r0c1|r0c2|r1kmc0|outer[n0m0|n0m1|n1m0|n1m1|]|r1c2|r2c0|r2c1|r2c2|]"},
+    {"MergeTheCellWithTheOneBelow", false,
+     [](TRPTableItemInfo& t, TRPTableItemInfo&) { t.MergeCells(1, 0, 1, 2, false); },
+     "[r0c0|r0c1|r0c2|r1kmc0r2c0|outer[n0m0|n0m1|n1m0|n1m1|]|r1c2|r2c1|r2c2|]"},
+    {"ApplyATextStyleToEveryCell", false, [](TRPTableItemInfo& t, TRPTableItemInfo&) { t.ApplyToCells(1, 0, false); },
+     "[r0c0|r0c1|r0c2|r1kmc0|outer[n0m0|n0m1|n1m0|n1m1|]|r1c2|r2c0|r2c1|r2c2|]"},
+    {"SetAnotherCellsWidth", false, [](TRPTableItemInfo& t, TRPTableItemInfo&) { t.SetCellBestWidth(120, 2, 2); },
+     "[r0c0|r0c1|r0c2|r1kmc0|outer[n0m0|n0m1|n1m0|n1m1|]|r1c2|r2c0|r2c1|r2c2|]"},
+    {"DeleteNestedRowBelow", true, [](TRPTableItemInfo&, TRPTableItemInfo& n) { n.DeleteRows(1, 1, false); },
+     "[r0c0|r0c1|r0c2|r1c0|outer[n0kmm0|n0m1|]|r1c2|r2c0|r2c1|r2c2|]"},
+    {"InsertNestedRowAbove", true, [](TRPTableItemInfo&, TRPTableItemInfo& n) { n.InsertRows(0, 1, -1, false); },
+     "[r0c0|r0c1|r0c2|r1c0|outer[||n0kmm0|n0m1|n1m0|n1m1|]|r1c2|r2c0|r2c1|r2c2|]"},
+    {"DeleteOuterRowAbove", true, [](TRPTableItemInfo& t, TRPTableItemInfo&) { t.DeleteRows(0, 1, false); },
+     "[r1c0|outer[n0kmm0|n0m1|n1m0|n1m1|]|r1c2|r2c0|r2c1|r2c2|]"},
+    {"InsertOuterRowBelow", true, [](TRPTableItemInfo& t, TRPTableItemInfo&) { t.InsertRows(3, 1, -1, false); },
+     "[r0c0|r0c1|r0c2|r1c0|outer[n0kmm0|n0m1|n1m0|n1m1|]|r1c2|r2c0|r2c1|r2c2||||]"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Operations, AProgramsTableOperationInOnChanging, testing::ValuesIn(OperationsTheCellOutlives),
+                         [](const testing::TestParamInfo<TOperationInOnChanging>& c) { return c.param.Name; });
+
+// The program deletes the row of the cell the letter is typed into (or the row of the outer
+// cell that holds it) while its OnChanging handler waits, and the table opens the cell that
+// takes the row's place: the letter, typed into a cell that went, goes nowhere. The letter
+// the user types meanwhile goes where the keys go then, into the cell that took the row's
+// place.
+class AProgramsDeletionOfTheEditedRowInOnChanging : public AProgramsTableOperationInOnChanging {};
+
+TEST_P(AProgramsDeletionOfTheEditedRowInOnChanging, RefusesTheLetterUnderX) {
+  const TOutcome waited = Run(true);
+  EXPECT_EQ(TableTexts(waited.Edited), GetParam().Texts);
   EXPECT_EQ(waited.UndoneAll, StartTexts);
   EXPECT_EQ(waited.RedoneAll, waited.Edited);
 }
 
-// The program widens a column of another cell while the handler waits: the letter goes into
-// its cell, and so does the one the user types meanwhile, after it.
-TEST_F(AnOnChangingHandlerThatWaits, WhileTheProgramChangesAnotherCellUnderX) {
+const TOperationInOnChanging DeletionsOfTheEditedRow[] = {
+    {"TheCellsRow", false, [](TRPTableItemInfo& t, TRPTableItemInfo&) { t.DeleteRows(1, 1, false); },
+     "[r0c0|r0c1|r0c2|mr2c0|r2c1|r2c2|]"},
+    {"TheNestedCellsRow", true, [](TRPTableItemInfo&, TRPTableItemInfo& n) { n.DeleteRows(0, 1, false); },
+     "[r0c0|r0c1|r0c2|r1c0|outer[mn1m0|n1m1|]|r1c2|r2c0|r2c1|r2c2|]"},
+    {"TheOuterRowOfTheNestedCell", true, [](TRPTableItemInfo& t, TRPTableItemInfo&) { t.DeleteRows(1, 1, false); },
+     "[r0c0|r0c1|r0c2|r2c0|mr2c1|r2c2|]"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Deletions, AProgramsDeletionOfTheEditedRowInOnChanging,
+                         testing::ValuesIn(DeletionsOfTheEditedRow),
+                         [](const testing::TestParamInfo<TOperationInOnChanging>& c) { return c.param.Name; });
+
+using AnOnChangingHandlerThatClosesTheCellEveryTime = TInputDuringAnEdit;
+
+// A handler that closes the edited cell's editor for every edit it is asked about (a
+// command on every cell reopens it): the key goes again to the editor reopened, once, and
+// when the handler closes that one too the letter is refused; the keys that follow the
+// handler's end go in.
+TEST_F(AnOnChangingHandlerThatClosesTheCellEveryTime, GetsTheKeyTwiceAtTheMostUnderX) {
   ASSERT_NO_FATAL_FAILURE(ShowActive());
-  const auto run = [this](bool waits) {
-    Click(0, 0);
-    EXPECT_TRUE(EditsCell(0, 0));
-    TypeKey(Qt::Key_End);
-    Arrange(
-        THandler::OnChanging, waits, [this] { Type("m"); }, [this] { Table->SetCellBestWidth(120, 2, 2); });
-    EXPECT_NO_FATAL_FAILURE(Edit([this] { Type("k"); }));
-    EXPECT_EQ(Table->GetCell(2, 2)->BestWidth, 120);
-    return Outcome();
+  ASSERT_NO_FATAL_FAILURE(OpenCell(false, 1, 0));
+  TypeKey(Qt::Key_End);
+  int32_t asked = 0;
+  Editor.OnChanging = [&](TCustomRichPaneEdit*, bool&) {
+    ++asked;
+    Table->ApplyToCells(1, 0, false);
   };
-  const TOutcome waited = run(true);
-  ASSERT_NO_FATAL_FAILURE(Restart());
-  const TOutcome after = run(false);
-  EXPECT_EQ(waited.Edited, after.Edited);
-  EXPECT_EQ(TableTexts(waited.Edited), "[r0c0km|r0c1|r0c2|r1c0|outer[n0m0|n0m1|n1m0|n1m1|]|r1c2|r2c0|r2c1|r2c2|]");
-  EXPECT_EQ(waited.UndoneAll, StartTexts);
-  EXPECT_EQ(Table->GetCell(2, 2)->BestWidth, 120) << "Ctrl+Y brings the width again";
+  Type("k");
+  for (int turn = 0; turn < 3; ++turn) QApplication::processEvents();
+  EXPECT_EQ(asked, 2);
+  EXPECT_TRUE(EditsCell(1, 0));
+  EXPECT_EQ(CellText(1, 0), "r1c0");
+  Editor.OnChanging = nullptr;
+  Type("m");
+  EXPECT_EQ(CellText(1, 0), "r1c0m");
+  EXPECT_EQ(Raised, "");
 }
 
 using AnOnOleDropHandlerThatWaits = TInputDuringAnEdit;

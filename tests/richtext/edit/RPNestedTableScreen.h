@@ -148,6 +148,14 @@ struct TNestedTableScreen : TTableEditorScreen {
 
   ~TNestedTableScreen() override { QGuiApplication::styleHints()->setMouseDoubleClickInterval(FDoubleClickMs); }
 
+  // A table of two rows and two columns ("d00" .. "d11") after the text of the nested cell
+  // (0, 0): a table two levels deep. Made before the window is shown.
+  TRPTableItemInfo& NestTableTwoLevelsDeep() {
+    TRPTableItemInfo& deep = NestTable(*Inner->GetCell(0, 0), "d");
+    deep.SetCellPadding(2);
+    return deep;
+  }
+
   // The editor of the nested cell being edited, inside the middle cell's editor.
   TRPTableInplaceEdit* NestedEditor() {
     TRPTableInplaceEdit* outer = CellEditor();

@@ -88,19 +88,21 @@ struct TTableEditorScreen : testing::Test {
     Click(row, col);
     ASSERT_TRUE(EditsCell(row, col));
   }
-  // A table of two rows and two columns ("in00" .. "in11") added to the cell (row, col).
-  TRPTableItemInfo& NestTableInCell(int32_t row, int32_t col) {
-    TRPTableCellData& outer = *Table->GetCell(row, col);
+  // A table of two rows and two columns added to the content of outer, the text of its cell
+  // (r, c) prefix, r and c ("in" gives "in00" .. "in11").
+  static TRPTableItemInfo& NestTable(TRPTableCellData& outer, const std::string& prefix) {
     auto nested = std::make_unique<TRPTableItemInfo>(2, 2, &outer);
     TRPTableItemInfo& inner = *nested;
     for (int32_t r = 0; r < 2; ++r)
       for (int32_t c = 0; c < 2; ++c) {
         inner.GetCell(r, c)->Clear();
-        inner.GetCell(r, c)->AddRawText("in" + std::to_string(r) + std::to_string(c), 0, 0);
+        inner.GetCell(r, c)->AddRawText(prefix + std::to_string(r) + std::to_string(c), 0, 0);
       }
     outer.AddItem("", std::move(nested));
     return inner;
   }
+  // Such a table ("in00" .. "in11") added to the cell (row, col).
+  TRPTableItemInfo& NestTableInCell(int32_t row, int32_t col) { return NestTable(*Table->GetCell(row, col), "in"); }
   // The document saved in saved loaded again (every cell's editor closed first), with
   // nothing to undo and the document's window focused.
   void LoadAgain(TMemoryStream& saved) {

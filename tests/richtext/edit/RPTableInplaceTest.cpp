@@ -14,6 +14,7 @@
 #include <QStyleHints>
 #include <QTest>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -407,9 +408,11 @@ TEST_F(TTableEditorScreen, OnCellEndEditFollowsTheEndOfEachCellsEditing) {
   Key(Qt::Key_Tab);
   ASSERT_TRUE(EditsCell(1, 2));
   Table->DeleteRows(0, 1, false);
+  ASSERT_TRUE(EditsCell(0, 2)) << "a cell that outlives a deletion is edited on";
+  Table->DeleteRows(0, 1, false);
   ASSERT_TRUE(EditsCell(0, 2));
   Table->DestroyInplaceEditor(true);
-  EXPECT_EQ(ended, (std::vector<std::string>{"r1c1x", "r1c2", "r1c2 clearing"}));
+  EXPECT_EQ(ended, (std::vector<std::string>{"r1c1x", "r1c2", "r2c2 clearing"}));
 }
 
 // Rows and columns deleted or inserted while a cell is edited: where the editing goes.
@@ -429,12 +432,18 @@ TEST_F(TTableEditorScreen, StructuralChangesEndOrMoveTheEditingOfACell) {
        1, 2, false},
       {"the last rows deleted with the edited one: the new last row", 2, 0,
        [](TRPTableItemInfo& t) { t.DeleteRows(1, 2, false); }, 0, 0, false},
+      {"a count past the end, cut", 2, 0,
+       [](TRPTableItemInfo& t) { t.DeleteRows(1, std::numeric_limits<int32_t>::max(), false); }, 0, 0, false},
       {"a column before the edited one deleted", 0, 2, [](TRPTableItemInfo& t) { t.DeleteCols(1, 1, false); }, 0, 1,
        false},
       {"a column after the edited one deleted: it stays", 1, 0, [](TRPTableItemInfo& t) { t.DeleteCols(2, 1, false); },
        1, 0, false},
-      {"rows inserted: the editing ends", 1, 1, [](TRPTableItemInfo& t) { t.InsertRows(1, 2, -1); }, -1, -1, false},
-      {"columns inserted: the editing ends", 1, 1, [](TRPTableItemInfo& t) { t.InsertCols(0, 1, -1); }, -1, -1, false},
+      {"rows inserted before the edited one: the editing moves down with it", 1, 1,
+       [](TRPTableItemInfo& t) { t.InsertRows(1, 2, -1); }, 3, 1, false},
+      {"a column inserted before the edited one", 1, 1, [](TRPTableItemInfo& t) { t.InsertCols(0, 1, -1); }, 1, 2,
+       false},
+      {"a row inserted after the edited one: it stays", 0, 2, [](TRPTableItemInfo& t) { t.InsertRows(1, 1, 0); }, 0, 2,
+       false},
       {"rows inserted and selected", 0, 0, [](TRPTableItemInfo& t) { t.InsertRows(1, 2, -1, true); }, -1, -1, true},
   };
   ASSERT_NO_FATAL_FAILURE(Show());

@@ -426,17 +426,30 @@ TEST_F(RPTableUndoTest, UndoingAndRedoingWhileTheSpellingWalkRunsFinishesWithEve
     }
 }
 
-TEST_F(RPTableUndoTest, ATableInsideACellRecordsNothing) {
+// A table in a cell no editor is open on lies in the cell's document, no editor's: its
+// operations and properties run through the outer table's editor, one step each, which
+// undo and redo take back and bring again.
+TEST_F(RPTableUndoTest, ATableInsideAClosedCellRecordsAStepOfTheOuterTable) {
   auto inner = std::make_unique<TRPTableItemInfo>(2, 2, Table->GetCell(0, 0));
   TRPTableItemInfo& nested = *inner;
   Table->GetCell(0, 0)->AddItem("", std::move(inner));
   EXPECT_FALSE(nested.IsInEditor());
   EXPECT_EQ(nested.GetGridNotes(), nullptr);
+  const int32_t width = nested.GetBorderWidth();
   nested.InsertRows(0, 1, -1);
-  nested.SetBorderWidth(3);
+  nested.SetBorderWidth(width + 3);
   EXPECT_EQ(nested.Rows().GetRowCount(), 3);
-  EXPECT_EQ(nested.GetBorderWidth(), 3);
-  EXPECT_EQ(Groups(), 0);
+  EXPECT_EQ(nested.GetBorderWidth(), width + 3);
+  ASSERT_EQ(Groups(), 2);
+  EXPECT_EQ(CountRecords<TRPUndoMultiCellsModify>(LastGroup()), 1);
+  Undo();
+  EXPECT_EQ(nested.GetBorderWidth(), width);
+  Undo();
+  EXPECT_EQ(nested.Rows().GetRowCount(), 2);
+  Redo();
+  Redo();
+  EXPECT_EQ(nested.Rows().GetRowCount(), 3);
+  EXPECT_EQ(nested.GetBorderWidth(), width + 3);
 }
 
 }  // namespace
