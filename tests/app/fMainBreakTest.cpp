@@ -248,7 +248,9 @@ TEST_F(MainWindowBreak, CancelInTheOverrideQuestionStopsTheBatchUnderX) {
       if (line.Kind != lkInfo) ends.push_back(line);
     EXPECT_EQ(ends, c.Ends);
     for (const char* name : {"b", "c"})
-      if (std::string(name) >= c.Asked) EXPECT_EQ(ReadBytes(Wol(name)), "older wol") << name;
+      if (std::string(name) >= c.Asked) {
+        EXPECT_EQ(ReadBytes(Wol(name)), "older wol") << name;
+      }
     EXPECT_EQ(w.btnStartStop->Caption(), u"Start");
     EXPECT_TRUE(w.btnStartStop->Enabled());
   }

@@ -212,7 +212,9 @@ TEST_F(MainWindow, TheFileListShowsNamesAsTheLogDoesUnderX) {
     const std::vector<std::optional<qreal>> drawn = DrawnCharacters(list, line);
     for (size_t c = 0; c < drawn.size(); ++c) {
       if (!drawn[c]) continue;
-      if (previous) EXPECT_GT(*drawn[c], *previous) << "character " << c;
+      if (previous) {
+        EXPECT_GT(*drawn[c], *previous) << "character " << c;
+      }
       previous = drawn[c];
     }
     EXPECT_EQ(ReadBytes(Folder / ("books/" + std::string(names[i].Wolf))), "wol of " + WideToUtf8(names[i].File));
