@@ -1,0 +1,146 @@
+#include "richtext/model/RPGraphemeClusters.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "platform/base/Surrogates.h"
+
+namespace {
+
+#include "richtext/model/RPGraphemeBreakTables.inc"
+
+// The classes of the property, in the generator's order, then the two kinds of Hangul
+// syllable that its HangulSyllable run holds.
+enum TGraphemeBreakClass : uint8_t {
+  gbOther,
+  gbCR,
+  gbLF,
+  gbControl,
+  gbExtend,
+  gbZWJ,
+  gbRegionalIndicator,
+  gbPrepend,
+  gbSpacingMark,
+  gbL,
+  gbV,
+  gbT,
+  gbHangulSyllable,
+  gbExtendedPictographic,
+  gbLV,
+  gbLVT,
+};
+
+constexpr bool RunsAreSorted() {
+  for (size_t i = 1; i < GraphemeBreakRunCount; ++i)
+    if ((GraphemeBreakRuns[i - 1] >> 8) >= (GraphemeBreakRuns[i] >> 8)) return false;
+  return GraphemeBreakRuns[0] >> 8 == 0;
+}
+static_assert(RunsAreSorted());
+
+constexpr uint32_t HangulSyllablesFirst = 0xAC00;
+constexpr uint32_t HangulTrailingCount = 28;  // a syllable with each trailing jamo, and one without
+
+TGraphemeBreakClass ClassOf(uint32_t codePoint) noexcept {
+  const uint32_t key = codePoint << 8 | 0xFF;
+  const uint32_t* run = std::upper_bound(std::begin(GraphemeBreakRuns), std::end(GraphemeBreakRuns), key) - 1;
+  const auto cls = static_cast<TGraphemeBreakClass>(*run & 0xFF);
+  if (cls != gbHangulSyllable) return cls;
+  return (codePoint - HangulSyllablesFirst) % HangulTrailingCount == 0 ? gbLV : gbLVT;
+}
+
+// The code point that starts at text[i] (i < length).
+uint32_t CodePointAt(const WideChar* text, int32_t length, int32_t i) noexcept {
+  if (IsHighSurrogate(text[i]) && i + 1 < length && IsLowSurrogate(text[i + 1]))
+    return SurrogatePairToUCS4(text[i], text[i + 1]);
+  return text[i];
+}
+
+// Where the code point that ends right before text[i] starts (i > 0).
+int32_t CodePointStartBefore(const WideChar* text, int32_t i) noexcept {
+  return i >= 2 && IsLowSurrogate(text[i - 1]) && IsHighSurrogate(text[i - 2]) ? i - 2 : i - 1;
+}
+
+int32_t CodePointEndAfter(const WideChar* text, int32_t length, int32_t i) noexcept {
+  return IsHighSurrogate(text[i]) && i + 1 < length && IsLowSurrogate(text[i + 1]) ? i + 2 : i + 1;
+}
+
+// What the rules that look further back than one character know about the text before a
+// position: whether it ends with an odd run of regional indicators, and whether it ends
+// with a pictographic character, its marks and a joiner.
+struct TClusterContext {
+  bool OddRegionalIndicators = false;
+  bool PictographAndJoiner = false;
+};
+
+// Whether the rules keep the two classes side by side in one cluster.
+bool StaysInCluster(TGraphemeBreakClass before, TGraphemeBreakClass after, TClusterContext context) noexcept {
+  if (before == gbCR && after == gbLF) return true;
+  if (before == gbControl || before == gbCR || before == gbLF) return false;
+  if (after == gbControl || after == gbCR || after == gbLF) return false;
+  if (before == gbL && (after == gbL || after == gbV || after == gbLV || after == gbLVT)) return true;
+  if ((before == gbLV || before == gbV) && (after == gbV || after == gbT)) return true;
+  if ((before == gbLVT || before == gbT) && after == gbT) return true;
+  if (after == gbExtend || after == gbZWJ || after == gbSpacingMark) return true;
+  if (before == gbPrepend) return true;
+  if (before == gbZWJ && after == gbExtendedPictographic) return context.PictographAndJoiner;
+  if (before == gbRegionalIndicator && after == gbRegionalIndicator) return context.OddRegionalIndicators;
+  return false;
+}
+
+// The context of the text before text[index], read back from the code point that ends
+// there (which starts at `last`).
+TClusterContext ContextBefore(const WideChar* text, int32_t length, int32_t last) noexcept {
+  TClusterContext context;
+  const TGraphemeBreakClass lastClass = ClassOf(CodePointAt(text, length, last));
+  if (lastClass == gbRegionalIndicator) {
+    int32_t count = 1;
+    for (int32_t i = last; i > 0;) {
+      i = CodePointStartBefore(text, i);
+      if (ClassOf(CodePointAt(text, length, i)) != gbRegionalIndicator) break;
+      ++count;
+    }
+    context.OddRegionalIndicators = count % 2 == 1;
+  } else if (lastClass == gbZWJ) {
+    for (int32_t i = last; i > 0;) {
+      i = CodePointStartBefore(text, i);
+      const TGraphemeBreakClass cls = ClassOf(CodePointAt(text, length, i));
+      if (cls == gbExtend) continue;
+      context.PictographAndJoiner = cls == gbExtendedPictographic;
+      break;
+    }
+  }
+  return context;
+}
+
+}  // namespace
+
+bool IsGraphemeBoundary(const WideChar* text, int32_t length, int32_t index) noexcept {
+  if (index <= 0 || index >= length) return true;
+  if (IsLowSurrogate(text[index]) && IsHighSurrogate(text[index - 1])) return false;
+  const int32_t last = CodePointStartBefore(text, index);
+  const TGraphemeBreakClass before = ClassOf(CodePointAt(text, length, last));
+  const TGraphemeBreakClass after = ClassOf(CodePointAt(text, length, index));
+  return !StaysInCluster(before, after, ContextBefore(text, length, last));
+}
+
+int32_t NextGraphemeBoundary(const WideChar* text, int32_t length, int32_t start) noexcept {
+  // Forward, the context is kept as the cluster grows: start is a boundary, so the run of
+  // regional indicators and the emoji sequence the rules ask about begin inside it.
+  TGraphemeBreakClass before = ClassOf(CodePointAt(text, length, start));
+  TClusterContext context{before == gbRegionalIndicator, false};
+  bool pictograph = before == gbExtendedPictographic;  // the cluster so far ends with one and its marks
+  for (int32_t i = CodePointEndAfter(text, length, start); i < length; i = CodePointEndAfter(text, length, i)) {
+    const TGraphemeBreakClass after = ClassOf(CodePointAt(text, length, i));
+    if (!StaysInCluster(before, after, context)) return i;
+    context.OddRegionalIndicators = after == gbRegionalIndicator && !context.OddRegionalIndicators;
+    context.PictographAndJoiner = after == gbZWJ && pictograph;
+    pictograph = after == gbExtendedPictographic || (pictograph && after == gbExtend);
+    before = after;
+  }
+  return length;
+}
+
+int32_t GraphemeBoundaryAtOrBefore(const WideChar* text, int32_t length, int32_t index) noexcept {
+  while (index > 0 && !IsGraphemeBoundary(text, length, index)) --index;
+  return index;
+}

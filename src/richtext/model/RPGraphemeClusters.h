@@ -1,0 +1,25 @@
+// Grapheme clusters of UTF-16 text: what a reader takes for one character (a letter with
+// its accents, a Hangul syllable written in jamo, an emoji sequence with joiners, a flag
+// of two regional indicators), as the Unicode extended grapheme clusters define them
+// (UAX #29, the property from RPGraphemeBreakTables.inc, scripts/gen_grapheme_breaks.py).
+// A line never breaks inside one.
+//
+// Positions are UTF-16 indexes of text[0, length); the text is read only inside it. A
+// pair of surrogates is one code point, a lone surrogate a control of its own.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/base/Types.h"
+
+// Whether a cluster boundary lies before text[index]: always at 0 and at length, never
+// between the units of a surrogate pair. Looks back as far as the rules need (a run of
+// regional indicators, an emoji sequence's marks and joiners), not past text[0].
+bool IsGraphemeBoundary(const WideChar* text, int32_t length, int32_t index) noexcept;
+
+// The end of the cluster that starts at text[start] (start < length): the first boundary
+// after start.
+int32_t NextGraphemeBoundary(const WideChar* text, int32_t length, int32_t start) noexcept;
+
+// The start of the cluster that holds text[index]: the last boundary at or before index.
+int32_t GraphemeBoundaryAtOrBefore(const WideChar* text, int32_t length, int32_t index) noexcept;
