@@ -44,12 +44,15 @@ TRPLineBreakPair GetLineBreakPair(TRPLineBreakClass before, TRPLineBreakClass af
 
 // Whether a line may break where one text ends and another begins, between the last
 // character of the first and the first of the second: always where either is a space,
-// otherwise where the pair table allows a break between them directly.
+// otherwise where the pair table allows a break between them directly (an opening
+// bracket of East Asian width after a letter or a digit allows one too). Whether the two
+// belong to one grapheme cluster is for the caller, who has the text around them.
 bool IsLineBreakAllowedBetween(WideChar before, WideChar after) noexcept;
 
 // The leading part of text that no break opportunity divides: the count of its characters
 // up to the first opportunity (the spaces there not counted), or length when no
-// opportunity lies inside the text; a break after trailing spaces counts as inside. Reads
+// opportunity lies inside the text; a break after trailing spaces counts as inside, and
+// an opportunity inside a grapheme cluster (RPGraphemeClusters.h) counts as none. Reads
 // text[0] .. text[length - 1].
 int32_t FindFirstLineBreak(const WideChar* text, int32_t length) noexcept;
 
@@ -58,3 +61,11 @@ int32_t FindFirstLineBreak(const WideChar* text, int32_t length) noexcept;
 // before text[index], the first character that does not fit. With skipTrailingSpace a
 // space at index is taken as fitting. index must be a valid position of text.
 const WideChar* FindLineBreakBefore(const WideChar* text, int32_t index, bool skipTrailingSpace) noexcept;
+
+// FindLineBreakBefore in text[0, length) that keeps every grapheme cluster whole
+// (RPGraphemeClusters.h): an opportunity that would start the next line inside a cluster
+// (a space and the combining mark it carries, two leading jamo of one syllable) is passed
+// over for the one before it. The index of the last character that stays, or -1 when no
+// opportunity is left.
+int32_t FindWholeClusterBreakBefore(const WideChar* text, int32_t length, int32_t index,
+                                    bool skipTrailingSpace) noexcept;
