@@ -53,40 +53,54 @@ void TRPLineBreaker::GetLineExtent(int32_t itemNo, bool firstLine, int32_t& left
 }
 
 void TRPLineBreaker::TrimLineEnd() {
-  const int32_t lastNo = FDrawCount - 1;
-  TRPDrawLineInfo* d = FDrawItems[lastNo];
-  if (!FData.IsTextItem(d->ItemNo) || d->Length == 0) return;
-  const TCustomRPItemInfo& item = *GetItem(d->ItemNo);
-  const int32_t textStyle = FData.GetItemStyle(d->ItemNo);
-  const WideChar lastChar = FData.ItemCharAt(d->ItemNo, d->Offs + d->Length - 2);
-  const TRPBiDiMode biDi = FData.GetParaBiDiMode(item.ParaNo);
-  if (HasFlag(rpdfTrimSpaces) && !FSpaceSkipped && lastChar == SpaceChar) {
-    const bool alone = d->Length == 1 && !d->StartsLine() && lastNo > 0 && FDrawItems[lastNo - 1]->ItemNo == d->ItemNo;
-    if (alone) {
-      FDrawItems.DeleteItem(lastNo);
-      --FDrawCount;
-    } else {
-      --d->Length;
-      FCache->Select(textStyle, biDi);
-      AnsiString shown;
-      FDrawItems.GetSubString(lastNo, FData, shown);
-      const TRPTextSurroundingsScope around(FCanvas, FData, d->ItemNo, d->Offs - 1, d->Length);
-      d->Width = GetItemTextWidth(
-          PrepareDisplayText(shown, item.ItemOptions,
-                             FData.GetStyleSheet()->TextStyles()[textStyle]->StyleEx.Contains(rpfsAllCaps), false,
-                             false, false),
-          FCanvas, item.ItemOptions);
-      if (FStyleNo >= 0) FCache->Select(FStyleNo, biDi);
+  // With rpdfTrimSpaces the spaces that end the line vanish at the soft break, over as
+  // many draw items as they fill: one of spaces alone goes when its item has a draw item
+  // before it on the line, else it stays, empty.
+  int32_t lastText = -1;  // the last text draw item that keeps characters
+  for (int32_t j = FDrawCount - 1; j >= FLineStart; --j) {
+    TRPDrawLineInfo* d = FDrawItems[j];
+    if (!FData.IsTextItem(d->ItemNo)) break;
+    if (d->Length == 0) continue;
+    int32_t length = d->Length;
+    if (HasFlag(rpdfTrimSpaces))
+      while (length > 0 && FData.ItemCharAt(d->ItemNo, d->Offs + length - 2) == SpaceChar) --length;
+    if (length == d->Length) {
+      lastText = j;
+      break;
     }
-    FSpaceSkipped = true;
-    return;
+    const bool alone = length == 0 && j == FDrawCount - 1 && !d->StartsLine() && FDrawItems[j - 1]->ItemNo == d->ItemNo;
+    if (alone) {
+      DeleteLastDrawItem();
+      continue;
+    }
+    d->Length = length;
+    d->Width = length > 0 ? MeasurePiece(d->ItemNo, d->Offs - 1, length) : 0;
+    if (length > 0) {
+      lastText = j;
+      break;
+    }
   }
+  if (lastText < 0) return;
+  TRPDrawLineInfo* d = FDrawItems[lastText];
+  const TCustomRPItemInfo& item = *GetItem(d->ItemNo);
   const bool hyphensShown =
       (FData.GetOptions() & rpoShowSpecialCharacters) != 0 && GetRPVisibleSpecialCharacters().Contains(rpscSoftHyphen);
-  if (item.IsUnicode() && lastChar == SoftHyphen && !hyphensShown) {
-    d->Width += FCache->Select(textStyle, biDi).HyphenWidth;
+  if (item.IsUnicode() && FData.ItemCharAt(d->ItemNo, d->Offs + d->Length - 2) == SoftHyphen && !hyphensShown) {
+    const TRPBiDiMode biDi = FData.GetParaBiDiMode(item.ParaNo);
+    d->Width += FCache->Select(FData.GetItemStyle(d->ItemNo), biDi).HyphenWidth;
     if (FStyleNo >= 0) FCache->Select(FStyleNo, biDi);
   }
+  // The draw items after it, emptied, stand where its width now ends.
+  for (int32_t j = lastText + 1; j < FDrawCount; ++j)
+    FDrawItems[j]->Left = FDrawItems[j - 1]->Left + FDrawItems[j - 1]->Width;
+}
+
+void TRPLineBreaker::DeleteLastDrawItem() {
+  const int32_t lastNo = FDrawCount - 1;
+  std::vector<std::unique_ptr<TRPJumpInfo>>& jumps = FData.Jumps;
+  while (!jumps.empty() && jumps.back()->RPData == &FData && jumps.back()->DrawItemNo == lastNo) jumps.pop_back();
+  FDrawItems.DeleteItem(lastNo);
+  --FDrawCount;
 }
 
 void TRPLineBreaker::ForgetCanvasStyle() {

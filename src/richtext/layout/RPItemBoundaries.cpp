@@ -3,18 +3,22 @@
 // too (IsLineBreakAllowedBetween: beside a space a line may always break), so that a
 // comma in its own item never starts a line after the note reference or the bold word
 // it follows, and an opening bracket never ends a line before the styled word it opens.
-// Non-text items and the start of a line keep a break opportunity on either side.
+// Non-text items and the start of a line keep a break opportunity on either side. No
+// grapheme cluster is split where items meet either.
 //
 // The rule is kept by looking ahead, never by taking back what the line holds: when the
 // rest of a text item fits on the line, the text that the next items glue to its end
-// (MeasureGlueAfter) must fit after it too. When it does not, the rest breaks at its last
+// (MeasureNextWord) must fit after it too. When it does not, the rest breaks at its last
 // opportunity, or the line ends before it, and the tail goes to the next line with what
-// is glued to it. A tail that, glued text and all, is wider than a line of its own stays
-// where it is, and the glued text breaks from it as before. A run of items with no
-// opportunity between them is taken into account by the first of them: its glued text
-// holds the items after it whole.
+// is glued to it, as it would were the items one. A run of items with no opportunity
+// between them is taken into account by the first of them: its glued text holds the items
+// after it whole. Only a line that holds no opportunity at all keeps the rest, and the
+// glued text is then cut where it no longer fits, as an unbreakable word is.
+#include <algorithm>
+
 #include "platform/base/CodePages.h"
 #include "richtext/layout/RPLineBreaker.h"
+#include "richtext/model/RPGraphemeClusters.h"
 #include "richtext/model/RPLineBreak.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/RPUnicode.h"
@@ -27,6 +31,10 @@ constexpr WideChar SoftHyphen = 0x00AD;
 // Items the look-ahead walks at most: a longer run of items that no opportunity divides
 // counts as wider than any line, and breaks from what it follows as before.
 constexpr int32_t GlueItemsWalked = 64;
+
+// The units before a place where two items meet that the cluster rules read there: an
+// emoji with its marks and a joiner, a pair of regional indicators before a third.
+constexpr int32_t ClusterContextUnits = 8;
 
 }  // namespace
 
@@ -41,32 +49,74 @@ WideChar TRPLineBreaker::ItemCharW(int32_t itemNo, int32_t index) const {
 bool TRPLineBreaker::MayBreakBetween(int32_t item, int32_t index, int32_t next, int32_t nextIndex) const {
   if (!GetItem(item)->IsUnicode() && !GetItem(next)->IsUnicode())
     return FData.ItemCharAt(item, index) == SpaceChar || FData.ItemCharAt(next, nextIndex) == SpaceChar;
-  return IsLineBreakAllowedBetween(ItemCharW(item, index), ItemCharW(next, nextIndex));
+  if (!IsLineBreakAllowedBetween(ItemCharW(item, index), ItemCharW(next, nextIndex))) return false;
+  // The characters on either side, as far as the cluster rules look for text of this kind.
+  WideString around;
+  for (int32_t i = std::max(index - ClusterContextUnits + 1, 0); i <= index; ++i) around += ItemCharW(item, i);
+  const auto boundary = static_cast<int32_t>(around.size());
+  for (int32_t i = nextIndex, end = std::min(nextIndex + 2, FData.GetItemLength(next)); i < end; ++i)
+    around += ItemCharW(next, i);
+  return IsGraphemeBoundary(around.data(), static_cast<int32_t>(around.size()), boundary);
 }
 
-bool TRPLineBreaker::MayBreakBefore(int32_t pos) const {
-  const int32_t itemNo = FText.ItemNo;
-  if (pos > 0) return MayBreakBetween(itemNo, pos - 1, itemNo, pos);
-  for (int32_t j = FDrawCount - 1; j >= FLineStart; --j) {
-    const TRPDrawLineInfo& d = *FDrawItems[j];
-    if (!FData.IsTextItem(d.ItemNo)) return true;
-    if (d.Length > 0) return MayBreakBetween(d.ItemNo, d.Offs + d.Length - 2, itemNo, 0);
+bool TRPLineBreaker::MayBreakBeforeChar(int32_t itemNo, int32_t index) const {
+  if (index > 0) return MayBreakBetween(itemNo, index - 1, itemNo, index);
+  // The last character of the paragraph's text before the item, spaces that vanished at
+  // a break included.
+  for (int32_t before = itemNo - 1; before >= 0 && !FData.StartsParagraph(before + 1); --before) {
+    if (!FData.IsTextItem(before)) return true;
+    const int32_t length = FData.GetItemLength(before);
+    if (length > 0) return MayBreakBetween(before, length - 1, itemNo, 0);
   }
   return true;
 }
 
-int32_t TRPLineBreaker::MeasureGlueAfter(int32_t itemNo, int32_t limit) {
+bool TRPLineBreaker::MayBreakBefore(int32_t pos) const {
+  return !LineHasItems() || MayBreakBeforeChar(FText.ItemNo, pos);
+}
+
+bool TRPLineBreaker::LineHoldsBreakBefore(int32_t pos) const {
+  if (MayBreakBefore(pos)) return true;
+  // Walked back from the draw item before pos: an opportunity inside each, and before it
+  // unless it starts the line.
+  for (int32_t j = FDrawCount - 1; j >= FLineStart; --j) {
+    const TRPDrawLineInfo& d = *FDrawItems[j];
+    if (!FData.IsTextItem(d.ItemNo)) {
+      if (j > FLineStart) return true;
+      continue;
+    }
+    if (d.Length == 0) continue;
+    if (d.Length > 1) {
+      const WideString text = FData.GetItemTextW(d.ItemNo).substr(static_cast<size_t>(d.Offs - 1));
+      if (!GetItem(d.ItemNo)->IsUnicode()) {
+        if (text.substr(1, static_cast<size_t>(d.Length - 1)).find(SpaceChar) != WideString::npos) return true;
+      } else if (FindWholeClusterBreakBefore(text.data(), static_cast<int32_t>(text.size()), d.Length - 1, false) >=
+                 0) {
+        return true;
+      }
+    }
+    if (j > FLineStart && MayBreakBeforeChar(d.ItemNo, d.Offs - 1)) return true;
+  }
+  return false;
+}
+
+int32_t TRPLineBreaker::MeasureNextWord(int32_t itemNo, int32_t limit, bool& breaksBefore) {
   const int32_t itemCount = FData.GetItemCount();
   // A line that ends at a soft hyphen shows a hyphen there.
   const bool hyphensShown =
       (FData.GetOptions() & rpoShowSpecialCharacters) != 0 && GetRPVisibleSpecialCharacters().Contains(rpscSoftHyphen);
   int32_t before = itemNo, beforeIndex = FData.GetItemLength(itemNo) - 1;
   int32_t width = 0;
+  breaksBefore = true;
   for (int32_t next = itemNo + 1, walked = 1; next < itemCount; ++next, ++walked) {
     if (!FData.IsTextItem(next) || FData.StartsNewLine(next)) break;
     const int32_t length = FData.GetItemLength(next);
     if (length == 0) continue;
-    if (MayBreakBetween(before, beforeIndex, next, 0)) break;
+    const bool breaks = MayBreakBetween(before, beforeIndex, next, 0);
+    if (before == itemNo)
+      breaksBefore = breaks;
+    else if (breaks)
+      break;
     if (walked > GlueItemsWalked) return limit + 1;
     // Up to the first opportunity: 8-bit text breaks at its spaces only.
     int32_t glued = 0;
@@ -78,7 +128,7 @@ int32_t TRPLineBreaker::MeasureGlueAfter(int32_t itemNo, int32_t limit) {
       while (glued < length && FData.ItemCharAt(next, glued) != SpaceChar) ++glued;
     }
     width += MeasurePiece(next, 0, glued);
-    if (unicode && glued < length && FData.ItemCharAt(next, glued - 1) == SoftHyphen && !hyphensShown) {
+    if (unicode && glued > 0 && glued < length && FData.ItemCharAt(next, glued - 1) == SoftHyphen && !hyphensShown) {
       const TRPBiDiMode biDi = FData.GetParaBiDiMode(FData.GetItemPara(next));
       width += FCache->Select(FData.GetItemStyle(next), biDi).HyphenWidth;
       if (FStyleNo >= 0) FCache->Select(FStyleNo, biDi);
@@ -97,21 +147,19 @@ int32_t TRPLineBreaker::BreakForGlue(int32_t itemNo, int32_t pos, int32_t remain
     return GlueKeepsRest;
   int32_t left = 0, lineWidth = 0;
   GetLineExtent(itemNo, false, left, lineWidth);
-  const int32_t glue = MeasureGlueAfter(itemNo, lineWidth);
-  if (glue == 0 || MeasureDisplayWidth(pos, remaining) + glue <= avail) return GlueKeepsRest;
+  bool breaksBefore = true;
+  const int32_t word = MeasureNextWord(itemNo, lineWidth, breaksBefore);
+  const int32_t restWidth = MeasureDisplayWidth(pos, remaining);
+  int32_t glue = breaksBefore ? 0 : word;
+  // Where the next word does not fit after a soft hyphen that ends the item, the line
+  // breaks at it and shows its hyphen.
+  const bool hyphensShown =
+      (FData.GetOptions() & rpoShowSpecialCharacters) != 0 && GetRPVisibleSpecialCharacters().Contains(rpscSoftHyphen);
+  if (breaksBefore && t.Unicode && t.At(t.Length - 1) == SoftHyphen && !hyphensShown && restWidth + word > avail)
+    glue = FHyphenWidth;
+  if (glue == 0 || restWidth + glue <= avail) return GlueKeepsRest;
   // The last opportunity before the rest's last character; none: the one before the rest.
-  int32_t k = -1;
-  if (!t.Unicode) {
-    for (int32_t i = remaining - 2; i >= 0 && k < 0; --i)
-      if (t.At(pos + i) == SpaceChar) k = i;
-  } else if (remaining > 1) {
-    if (const WideChar* found = FindLineBreakBefore(t.Wide.data() + pos, remaining - 1, false))
-      k = static_cast<int32_t>(found - (t.Wide.data() + pos));
-  }
-  if (k < 0 && !(lineOpen && MayBreakBefore(pos))) return GlueKeepsRest;
-  // The tail starts the next line; a space before it is dropped there.
-  int32_t tailStart = k + 1;
-  if (k < 0 && HasFlag(rpdfTrimSpaces) && t.At(pos) == SpaceChar) tailStart = 1;
-  if (MeasureDisplayWidth(pos + tailStart, remaining - tailStart) + glue > lineWidth) return GlueKeepsRest;
-  return k < 0 ? GlueMovesRest : k;
+  const int32_t k = remaining > 1 ? LastBreakThatFits(pos, remaining, remaining - 1, avail) : -1;
+  if (k >= 0) return k;
+  return lineOpen && MayBreakBefore(pos) ? GlueMovesRest : GlueKeepsRest;
 }

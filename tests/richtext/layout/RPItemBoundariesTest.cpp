@@ -4,8 +4,9 @@
 // item, at every width its widest word fits; in other looks (bold, superscript) no line
 // starts with closing punctuation or ends with opening punctuation where items meet. The
 // tail of the item before, over several items where none of them holds an opportunity,
-// goes to the next line with what is glued to it; a tail too wide for a line of its own
-// stays, and a non-text item keeps an opportunity on either side.
+// goes to the next line with what is glued to it, also when it is too wide for a line of
+// its own (it is cut there as the word of one item is), and a non-text item keeps an
+// opportunity on either side.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -250,10 +251,10 @@ TEST(RPItemBoundariesTest, TailsMoveWholeOrStay) {
     std::vector<std::u16string> Lines;
   } cases[] = {
       {"a run without an opportunity wider than a line stays", {u"[60]", u","}, u"[60]", {u"[60]", u","}},
-      {"a tail too wide for a line of its own stays",
+      {"a tail too wide for a line of its own moves and is cut as one word",
        {u"aaa bbbbbb", u"cccccc"},
        u"aaa bbbbbb",
-       {u"aaa bbbbbb", u"cccccc"}},
+       {u"aaa", u"bbbbbbccc", u"ccc"}},
       {"a tail over several items moves", {u"see (", u"word", u")"}, u"see (word", {u"see", u"(word)"}},
       {"an opening quote goes with its word",
        {u"see \u00AB", u"word", u"\u00BB now"},
