@@ -112,21 +112,17 @@ int32_t TRPLineBreaker::MeasureFit(int32_t pos, int32_t remaining, int32_t avail
     };
     const int32_t whole = MeasureRestWidth(pos, remaining, remaining);
     if (whole >= 0 && whole <= avail) return remaining;
-    // Interpolation between a count known to fit and one known not to; the products
-    // are 64-bit so that long texts cannot overflow them.
+    // Interpolation between a count known to fit and one known not to, to the most that
+    // fit (characters of no width after a count that fills avail exactly fit too); the
+    // products are 64-bit so that long texts cannot overflow them.
     int32_t low = 0, lowWidth = 0, high = remaining, highWidth = whole;
-    fit = -1;
     while (high > low + 1) {
       if (highWidth == lowWidth) ++highWidth;
       int64_t guess = low + static_cast<int64_t>(avail - lowWidth) * (high - low) / (highWidth - lowWidth);
       guess = std::clamp<int64_t>(guess, low + 1, high - 1);
       const int32_t g = static_cast<int32_t>(guess);
       const int32_t w = widthOf(g);
-      if (w == avail) {
-        fit = g;
-        break;
-      }
-      if (w < avail && g > 0) {
+      if (w <= avail && g > 0) {
         low = g;
         lowWidth = w;
       } else {
@@ -134,7 +130,7 @@ int32_t TRPLineBreaker::MeasureFit(int32_t pos, int32_t remaining, int32_t avail
         highWidth = w;
       }
     }
-    if (fit < 0) fit = low;
+    fit = low;
     if (t.Unicode && fit > 0 && fit < remaining && at(fit) == SoftHyphen) --fit;
   }
   // A whole character: never between the halves of a surrogate pair.
@@ -233,18 +229,20 @@ void TRPLineBreaker::FormatText(int32_t itemNo, int32_t offs, int32_t count, boo
     // A line that must take something: nothing before it could go to a line of its own.
     const bool mustTake = !LineHasItems() || (firstPiece && afterMarker);
     const int32_t avail = std::max(FLineWidth - FX, 0);
+    // The characters the line may hold at most, and those of them that fit.
+    const int32_t most = maxLength > 0 ? std::clamp(maxLength - FCharsOnLine, 0, remaining) : remaining;
     int32_t n = 0;
     if (noWrap)
       n = remaining;
-    else if (maxLength <= 0 || FCharsOnLine < maxLength)
-      n = MeasureFit(pos, maxLength > 0 ? std::min(remaining, maxLength - FCharsOnLine) : remaining, avail);
+    else if (most > 0)
+      n = MeasureFit(pos, most, avail);
     int32_t take = 0, consumed = 0;  // consumed - take: spaces that vanish at a break
     if (n == 0) {
       if (!mustTake) {
         lineDue = true;
         continue;
       }
-      take = consumed = CutWholeClusters(pos, remaining, 0);
+      take = consumed = CutWholeClusters(pos, remaining, 0, avail, mustTake);
     } else if (n < remaining) {
       const int32_t k = LastBreakThatFits(pos, remaining, n, avail);
       if (k >= 0) {
@@ -253,7 +251,11 @@ void TRPLineBreaker::FormatText(int32_t itemNo, int32_t offs, int32_t count, boo
         lineDue = true;
         continue;
       } else {
-        take = consumed = CutWholeClusters(pos, remaining, n);
+        take = consumed = CutWholeClusters(pos, most, n, avail, mustTake);
+        if (take == 0) {
+          lineDue = true;
+          continue;
+        }
       }
     } else if (noWrap) {
       take = consumed = remaining;
@@ -294,7 +296,7 @@ void TRPLineBreaker::EndLineAt(int32_t pos, int32_t remaining, int32_t fits, int
   consumed = k + 1 + LeadingSpaces(pos + k + 1, remaining - k - 1);
 }
 
-int32_t TRPLineBreaker::MeasureLineEndWidth(int32_t pos, int32_t take) {
+int32_t TRPLineBreaker::MeasureLineEndWidth(int32_t pos, int32_t take) const {
   if (take <= 0) return 0;
   int32_t width = MeasureDisplaySize(pos, take).cx;
   const bool hyphensShown =
@@ -326,14 +328,30 @@ int32_t TRPLineBreaker::LastBreakThatFits(int32_t pos, int32_t remaining, int32_
   return -1;
 }
 
-int32_t TRPLineBreaker::CutWholeClusters(int32_t pos, int32_t remaining, int32_t count) const {
+int32_t TRPLineBreaker::CutWholeClusters(int32_t pos, int32_t remaining, int32_t count, int32_t avail,
+                                         bool mustTake) const {
   const TRPItemText& t = FText;
   const int32_t spaces = LeadingSpaces(pos, remaining);
-  if (!t.Unicode) return std::max(count, std::min(spaces + 1, remaining));
+  if (!t.Unicode) return mustTake ? std::max(count, std::min(spaces + 1, remaining)) : count;
   const WideChar* text = t.Wide.data() + pos;
+  // The least it takes: on a line that must take something, the first cluster that is
+  // no space, with the spaces before it.
+  const int32_t least = !mustTake ? 0 : spaces < remaining ? NextGraphemeBoundary(text, remaining, spaces) : remaining;
+  // From the fit, cluster by cluster, to the last cut whose line fits as it is drawn (a
+  // soft hyphen never opens the next line): a fit found on a longer text may fall short
+  // of what a piece measured alone holds, or go past it.
+  const auto clean = [&](int32_t at) {
+    const bool mayCut = pos + at < t.Length ? t.At(pos + at) != SoftHyphen : MayCutAfterItem(t.ItemNo);
+    return mayCut && MeasureLineEndWidth(pos, at) <= avail;
+  };
   int32_t cut = GraphemeBoundaryAtOrBefore(text, remaining, count);
-  if (cut <= spaces && spaces < remaining) cut = NextGraphemeBoundary(text, remaining, spaces);
-  return std::max(cut, std::min(spaces, remaining));
+  while (cut < remaining) {
+    const int32_t next = NextGraphemeBoundary(text, remaining, cut);
+    if (!clean(next)) break;
+    cut = next;
+  }
+  while (cut > least && !clean(cut)) cut = GraphemeBoundaryAtOrBefore(text, remaining, cut - 1);
+  return std::max(cut, least);
 }
 
 void TRPLineBreaker::AddTextDrawItem(int32_t itemNo, int32_t pos, int32_t take, bool firstPiece) {

@@ -49,7 +49,11 @@ WideChar TRPLineBreaker::ItemCharW(int32_t itemNo, int32_t index) const {
 bool TRPLineBreaker::MayBreakBetween(int32_t item, int32_t index, int32_t next, int32_t nextIndex) const {
   if (!GetItem(item)->IsUnicode() && !GetItem(next)->IsUnicode())
     return FData.ItemCharAt(item, index) == SpaceChar || FData.ItemCharAt(next, nextIndex) == SpaceChar;
-  if (!IsLineBreakAllowedBetween(ItemCharW(item, index), ItemCharW(next, nextIndex))) return false;
+  return IsLineBreakAllowedBetween(ItemCharW(item, index), ItemCharW(next, nextIndex)) &&
+         IsClusterBoundaryBetween(item, index, next, nextIndex);
+}
+
+bool TRPLineBreaker::IsClusterBoundaryBetween(int32_t item, int32_t index, int32_t next, int32_t nextIndex) const {
   // The characters on either side, as far as the cluster rules look for text of this kind.
   WideString around;
   for (int32_t i = std::max(index - ClusterContextUnits + 1, 0); i <= index; ++i) around += ItemCharW(item, i);
@@ -57,6 +61,16 @@ bool TRPLineBreaker::MayBreakBetween(int32_t item, int32_t index, int32_t next, 
   for (int32_t i = nextIndex, end = std::min(nextIndex + 2, FData.GetItemLength(next)); i < end; ++i)
     around += ItemCharW(next, i);
   return IsGraphemeBoundary(around.data(), static_cast<int32_t>(around.size()), boundary);
+}
+
+bool TRPLineBreaker::MayCutAfterItem(int32_t itemNo) const {
+  for (int32_t next = itemNo + 1; next < FData.GetItemCount(); ++next) {
+    if (!FData.IsTextItem(next) || FData.StartsNewLine(next)) return true;
+    if (FData.GetItemLength(next) == 0) continue;
+    return ItemCharW(next, 0) != SoftHyphen &&
+           IsClusterBoundaryBetween(itemNo, FData.GetItemLength(itemNo) - 1, next, 0);
+  }
+  return true;
 }
 
 bool TRPLineBreaker::MayBreakBeforeChar(int32_t itemNo, int32_t index) const {
@@ -105,6 +119,14 @@ int32_t TRPLineBreaker::MeasureNextWord(int32_t itemNo, int32_t limit, bool& bre
   // A line that ends at a soft hyphen shows a hyphen there.
   const bool hyphensShown =
       (FData.GetOptions() & rpoShowSpecialCharacters) != 0 && GetRPVisibleSpecialCharacters().Contains(rpscSoftHyphen);
+  // The hyphen a soft hyphen shows where the word ends after it, in its item's style.
+  const auto hyphenAfter = [&](int32_t item, int32_t index) {
+    if (hyphensShown || !GetItem(item)->IsUnicode() || FData.ItemCharAt(item, index) != SoftHyphen) return 0;
+    const TRPBiDiMode biDi = FData.GetParaBiDiMode(FData.GetItemPara(item));
+    const int32_t hyphen = FCache->Select(FData.GetItemStyle(item), biDi).HyphenWidth;
+    if (FStyleNo >= 0) FCache->Select(FStyleNo, biDi);
+    return hyphen;
+  };
   int32_t before = itemNo, beforeIndex = FData.GetItemLength(itemNo) - 1;
   int32_t width = 0;
   breaksBefore = true;
@@ -113,26 +135,23 @@ int32_t TRPLineBreaker::MeasureNextWord(int32_t itemNo, int32_t limit, bool& bre
     const int32_t length = FData.GetItemLength(next);
     if (length == 0) continue;
     const bool breaks = MayBreakBetween(before, beforeIndex, next, 0);
-    if (before == itemNo)
+    if (before == itemNo) {
       breaksBefore = breaks;
-    else if (breaks)
+    } else if (breaks) {
+      width += hyphenAfter(before, beforeIndex);
       break;
+    }
     if (walked > GlueItemsWalked) return limit + 1;
     // Up to the first opportunity: 8-bit text breaks at its spaces only.
     int32_t glued = 0;
-    const bool unicode = GetItem(next)->IsUnicode();
-    if (unicode) {
+    if (GetItem(next)->IsUnicode()) {
       const WideString text = FData.GetItemTextW(next);
       glued = FindFirstLineBreak(text.data(), length);
     } else {
       while (glued < length && FData.ItemCharAt(next, glued) != SpaceChar) ++glued;
     }
     width += MeasurePiece(next, 0, glued);
-    if (unicode && glued > 0 && glued < length && FData.ItemCharAt(next, glued - 1) == SoftHyphen && !hyphensShown) {
-      const TRPBiDiMode biDi = FData.GetParaBiDiMode(FData.GetItemPara(next));
-      width += FCache->Select(FData.GetItemStyle(next), biDi).HyphenWidth;
-      if (FStyleNo >= 0) FCache->Select(FStyleNo, biDi);
-    }
+    if (glued > 0 && glued < length) width += hyphenAfter(next, glued - 1);
     if (glued < length || width > limit) break;
     before = next;
     beforeIndex = length - 1;
@@ -161,5 +180,13 @@ int32_t TRPLineBreaker::BreakForGlue(int32_t itemNo, int32_t pos, int32_t remain
   // The last opportunity before the rest's last character; none: the one before the rest.
   const int32_t k = remaining > 1 ? LastBreakThatFits(pos, remaining, remaining - 1, avail) : -1;
   if (k >= 0) return k;
-  return lineOpen && MayBreakBefore(pos) ? GlueMovesRest : GlueKeepsRest;
+  if (lineOpen && MayBreakBefore(pos)) return GlueMovesRest;
+  // A line without an opportunity cuts its word where it no longer fits, but not where a
+  // cluster or a soft hyphen goes on after the rest, nor after a soft hyphen whose hyphen
+  // does not fit: inside the rest then.
+  if (LineHasItems() && LineHoldsBreakBefore(pos)) return GlueKeepsRest;
+  if (MayCutAfterItem(itemNo) && MeasureLineEndWidth(pos, remaining) <= avail) return GlueKeepsRest;
+  const int32_t cut = CutWholeClusters(pos, remaining, remaining - 1, avail, !lineOpen);
+  if (cut > 0) return cut < remaining ? cut - 1 : GlueKeepsRest;
+  return t.At(pos) != SoftHyphen && (pos > 0 || MayCutAfterItem(itemNo - 1)) ? GlueMovesRest : GlueKeepsRest;
 }

@@ -151,17 +151,19 @@ private:
   // The width a line ending with the characters pos .. pos + take - 1 gives them, as they
   // are drawn there: their last letter in the form it takes at the line's end, and the
   // hyphen of a soft hyphen that ends them.
-  int32_t MeasureLineEndWidth(int32_t pos, int32_t take);
+  int32_t MeasureLineEndWidth(int32_t pos, int32_t take) const;
   // The last break opportunity (as index k from pos, see EndLineAt) before character
   // pos + index, the first that does not fit, whose line fits avail as it is drawn
   // (MeasureLineEndWidth); -1 when none does. Spaces at the first character that does not
   // fit take the break after them, and no grapheme cluster is split.
   int32_t LastBreakThatFits(int32_t pos, int32_t remaining, int32_t index, int32_t avail);
-  // The characters a line that holds no break opportunity cuts from the rest at pos when
-  // count of them fit: its whole grapheme clusters up to the fit, at least one cluster
-  // that is no space (one wider than the line overflows whole, as an unbreakable word
-  // does).
-  int32_t CutWholeClusters(int32_t pos, int32_t remaining, int32_t count) const;
+  // The characters a line that holds no break opportunity cuts from the rest at pos
+  // (remaining of them, as many as the line may hold) when count of them fit: its whole
+  // grapheme clusters from the fit on, as many as fit avail as they are drawn and leave no
+  // soft hyphen to open the next line; when the line must take something, at least one
+  // cluster that is no space (one wider than the line overflows whole, as an unbreakable
+  // word does), else perhaps none.
+  int32_t CutWholeClusters(int32_t pos, int32_t remaining, int32_t count, int32_t avail, bool mustTake) const;
   // Breaks where two text items meet (RPItemBoundaries.cpp). The rest of the current text
   // item, its characters pos .. pos + remaining - 1 (0-based), fits in avail: where it must
   // break so that what the next items glue to its end goes with it. GlueKeepsRest: the
@@ -182,6 +184,13 @@ private:
   // Whether the current line holds a break opportunity before character pos of the
   // current text item: right before it, between two of its draw items, or inside one.
   bool LineHoldsBreakBefore(int32_t pos) const;
+  // Whether no grapheme cluster holds both character index of text item `item` and
+  // character nextIndex of text item `next`.
+  bool IsClusterBoundaryBetween(int32_t item, int32_t index, int32_t next, int32_t nextIndex) const;
+  // Whether a word may be cut right after text item itemNo, where the line holds no
+  // opportunity: not before a soft hyphen (it would open the next line) nor inside a
+  // cluster.
+  bool MayCutAfterItem(int32_t itemNo) const;
   // Whether a line may end right before character pos (0-based) of the current text
   // item: always at the start of a line, else as MayBreakBeforeChar says.
   bool MayBreakBefore(int32_t pos) const;

@@ -1,0 +1,197 @@
+// Where a line ends: never inside a grapheme cluster (a cluster wider than the line
+// stands whole on a line of its own, as an unbreakable word does); spaces at a soft break
+// vanish, so that no line is made of spaces and none after a break starts with one; and a
+// line broken at a soft hyphen fits its box as it is drawn, its last letter in the form it
+// takes at the line's end and the hyphen after it, in every script, flush and justified.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "RPLayoutTestData.h"
+#include "platform/base/CodePages.h"
+#include "richtext/model/RPGraphemeClusters.h"
+
+namespace {
+
+// A line of the laid-out paragraph: where its characters start in the paragraph's text
+// (items joined), their text, and its text draw items' right edge.
+struct TEndsLine {
+  size_t Start = 0;
+  std::u16string Text;
+  int32_t Right = 0;
+};
+
+std::vector<TEndsLine> EndsLines(const TCustomRPFormattedData& data) {
+  std::vector<size_t> itemStart{0};
+  for (int32_t i = 0; i < data.GetItemCount(); ++i)
+    itemStart.push_back(itemStart.back() + static_cast<size_t>(data.IsTextItem(i) ? data.GetItemLength(i) : 1));
+  std::vector<TEndsLine> lines;
+  for (int32_t i = 0; i < data.DrawItems.Count(); ++i) {
+    const TRPDrawLineInfo& d = *data.DrawItems[i];
+    if (d.StartsLine() || lines.empty())
+      lines.push_back(TEndsLine{itemStart[static_cast<size_t>(d.ItemNo)] + static_cast<size_t>(d.Offs - 1)});
+    if (!data.IsTextItem(d.ItemNo)) continue;
+    lines.back().Text +=
+        data.GetItemTextW(d.ItemNo).substr(static_cast<size_t>(d.Offs - 1), static_cast<size_t>(d.Length));
+    lines.back().Right = std::max(lines.back().Right, d.Left + d.Width);
+  }
+  return lines;
+}
+
+std::string EndsUtf8(const std::vector<TEndsLine>& lines) {
+  std::string out;
+  for (const TEndsLine& line : lines) out += "[" + WideToAnsi(line.Text, CP_UTF8) + "]";
+  return out;
+}
+
+// The paragraph laid out in Arial 10 at a text width, as one item or as the items given.
+class TEndsData : public TTestFormattedData {
+public:
+  TEndsData(int32_t width, TRPAlignment alignment) {
+    Width = MaxTextWidth = width;
+    Para(0).Alignment = alignment;
+  }
+  void AddItems(const std::vector<std::u16string>& items) {
+    for (size_t i = 0; i < items.size(); ++i) AddW(items[i], 0, i == 0 ? 0 : -1);
+    FormatAll();
+  }
+};
+
+// Each cluster alone, then in a paragraph with words, at every width from 1 pixel to past
+// the cluster's own: every line starts where a cluster starts, and the cluster is on one
+// line whole.
+TEST(RPLineEnds, NoGraphemeClusterIsSplit) {
+  const struct {
+    const char* What;
+    std::u16string Cluster;
+  } clusters[] = {
+      {"a letter with a combining acute", u"e\u0301"},
+      {"a Hangul syllable of leading, vowel and trailing jamo", u"\u1100\u1161\u11A8"},
+      {"a family emoji joined by zero-width joiners", u"\U0001F468\u200D\U0001F469\u200D\U0001F467"},
+      {"a flag of two regional indicators", u"\U0001F1E9\U0001F1EA"},
+      {"a Devanagari consonant with a vowel sign", u"\u0915\u093F"},
+  };
+  for (const auto& c : clusters)
+    for (const std::u16string& paragraph : {c.Cluster + c.Cluster + c.Cluster, u"ab " + c.Cluster + c.Cluster + u" cd"})
+      for (const TRPAlignment alignment : {rpaLeft, rpaJustify}) {
+        SCOPED_TRACE(std::string(c.What) + " in \"" + WideToAnsi(paragraph, CP_UTF8) + "\"");
+        TEndsData wide(1000, alignment);
+        wide.AddItems({paragraph});
+        for (int32_t width = 1; width <= wide.DrawItems[0]->Width; ++width) {
+          SCOPED_TRACE("width " + std::to_string(width));
+          TEndsData data(width, alignment);
+          data.AddItems({paragraph});
+          const std::vector<TEndsLine> lines = EndsLines(data);
+          for (const TEndsLine& line : lines) {
+            EXPECT_TRUE(IsGraphemeBoundary(paragraph.data(), static_cast<int32_t>(paragraph.size()),
+                                           static_cast<int32_t>(line.Start)))
+                << EndsUtf8(lines);
+          }
+          const size_t first = paragraph.find(c.Cluster);
+          const auto holds = [&](const TEndsLine& line) {
+            return line.Start <= first && first + c.Cluster.size() <= line.Start + line.Text.size();
+          };
+          EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), holds)) << EndsUtf8(lines);
+        }
+      }
+}
+
+// Runs of spaces between words, in one item, in items of their own and at items' ends,
+// flush left and justified, with the spaces at a break dropped or kept: at every width no
+// line is empty or made of spaces, none after the first starts with a space, and with
+// rpdfTrimSpaces none ends with one.
+TEST(RPLineEnds, SpacesAtABreakVanish) {
+  const std::vector<std::vector<std::u16string>> paragraphs = {
+      {u"Lorem   ipsum   dolor sit"},
+      {u"Lorem", u"   ", u"ipsum", u"  ", u" dolor sit"},
+      {u"Lorem   ", u"ipsum   ", u"dolor   sit"},
+  };
+  for (const bool trim : {true, false})
+    for (const TRPAlignment alignment : {rpaLeft, rpaJustify})
+      for (const auto& items : paragraphs)
+        for (int32_t width = 10; width <= 160; ++width) {
+          TEndsData data(width, alignment);
+          if (!trim) data.Flags &= ~rpdfTrimSpaces;
+          data.AddItems(items);
+          const std::vector<TEndsLine> lines = EndsLines(data);
+          SCOPED_TRACE(std::string(trim ? "trimmed" : "kept") + ", alignment " +
+                       std::to_string(static_cast<int>(alignment)) + ", width " + std::to_string(width) + ": " +
+                       EndsUtf8(lines));
+          for (size_t l = 0; l < lines.size(); ++l) {
+            const std::u16string& text = lines[l].Text;
+            ASSERT_NE(text.find_first_not_of(u' '), std::u16string::npos) << "line " << l + 1 << " of spaces alone";
+            if (l > 0) EXPECT_NE(text.front(), u' ') << "line " << l + 1 << " starts with a space";
+            if (trim && l + 1 < lines.size()) EXPECT_NE(text.back(), u' ') << "line " << l + 1 << " ends with a space";
+          }
+        }
+}
+
+// The widest syllable of the words (their parts between spaces and soft hyphens), laid
+// out alone with a hyphen after it.
+int32_t WidestSyllableWithHyphen(const std::u16string& words) {
+  int32_t widest = 0;
+  for (size_t start = 0; start < words.size();) {
+    size_t end = words.find_first_of(u" \u00AD", start);
+    if (end == std::u16string::npos) end = words.size();
+    TEndsData alone(2000, rpaLeft);
+    alone.AddItems({words.substr(start, end - start) + u"-"});
+    widest = std::max(widest, alone.DrawItems[0]->Width);
+    start = end + 1;
+  }
+  return widest;
+}
+
+// Words with soft hyphens between their syllables, in each script, at every width from
+// the widest syllable's (with a hyphen) to the whole paragraph's: the text draw items of
+// every line end within the text width, a hyphen drawn after the soft hyphen that ends a
+// line included.
+TEST(RPLineEnds, ALineBrokenAtASoftHyphenFitsAsDrawn) {
+  const struct {
+    const char* Script;
+    std::u16string Words;
+  } cases[] = {
+      {"Arabic",
+       u"\u0627\u0644\u0645\u0633\u00AD\u062A\u0634\u00AD\u0641\u064A\u0627\u062A "
+       u"\u0627\u0644\u0627\u0633\u00AD\u062A\u0642\u0644\u0627\u00AD\u0644\u064A\u0629 "
+       u"\u0648\u0627\u0644\u0645\u0639\u00AD\u0644\u0648\u00AD\u0645\u0627\u062A \u0645\u062F\u00AD"
+       u"\u0631\u0633\u0629"},
+      {"Hebrew",
+       u"\u05D9\u05E8\u05D5\u00AD\u05E9\u05DC\u00AD\u05D9\u05DD \u05D4\u05DE\u00AD\u05DE\u05E9\u00AD"
+       u"\u05DC\u05D4 \u05D4\u05E1\u00AD\u05E4\u05E8\u05D9\u00AD\u05D9\u05D4"},
+      {"Devanagari",
+       u"\u0935\u093F\u00AD\u0936\u094D\u0935\u00AD\u0935\u093F\u00AD\u0926\u094D\u092F\u093E\u00AD"
+       u"\u0932\u092F \u092E\u00AD\u0939\u093E\u00AD\u0930\u093E\u00AD\u0937\u094D\u091F\u094D"
+       u"\u0930"},
+      {"Thai",
+       u"\u0E21\u0E2B\u0E32\u00AD\u0E27\u0E34\u0E17\u00AD\u0E22\u0E32\u00AD\u0E25\u0E31\u0E22 "
+       u"\u0E1B\u0E23\u0E30\u00AD\u0E40\u0E17\u0E28 \u0E2A\u0E27\u0E31\u0E2A\u00AD\u0E14\u0E35"},
+      {"Russian",
+       u"\u043A\u043E\u00AD\u043B\u043E\u00AD\u043A\u043E\u043B\u044C\u00AD\u043D\u044F "
+       u"\u043C\u043E\u00AD\u043B\u043E\u00AD\u043A\u043E \u0441\u043E\u00AD\u0431\u0430\u00AD"
+       u"\u043A\u0430"},
+  };
+  for (const auto& c : cases)
+    for (const TRPAlignment alignment : {rpaLeft, rpaJustify})
+      for (const TRPBiDiMode biDi : {rpbdUnspecified, rpbdRightToLeft}) {
+        SCOPED_TRACE(std::string(c.Script) + (alignment == rpaLeft ? ", flush" : ", justified") +
+                     (biDi == rpbdUnspecified ? "" : ", right to left"));
+        TEndsData wide(2000, alignment);
+        wide.AddItems({c.Words});
+        int32_t brokenAtHyphens = 0;
+        for (int32_t width = WidestSyllableWithHyphen(c.Words); width <= wide.DrawItems[0]->Width; ++width) {
+          TEndsData data(width, alignment);
+          data.Para(0).BiDiMode = biDi;
+          data.AddItems({c.Words});
+          const std::vector<TEndsLine> lines = EndsLines(data);
+          for (size_t l = 0; l < lines.size(); ++l) {
+            if (l + 1 < lines.size() && lines[l].Text.back() == u'\u00AD') ++brokenAtHyphens;
+            EXPECT_LE(lines[l].Right, width) << "width " << width << ", line " << l + 1 << " of " << EndsUtf8(lines);
+          }
+        }
+        EXPECT_GT(brokenAtHyphens, 0);
+      }
+}
+
+}  // namespace
