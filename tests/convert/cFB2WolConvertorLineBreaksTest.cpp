@@ -1,7 +1,8 @@
 // Lines of converted books break where a reader expects where a styled run meets the
 // text around it: a note reference, a link (to another page, or out of the book), a bold
 // and an italic word followed by closing punctuation, and an opening bracket or quote
-// before a styled word. Each book goes through the driver (LoadBook, ConvertBook) at
+// before a styled word; and a note mark, linked or typed, stays with the word it is
+// glued to. Each book goes through the driver (LoadBook, ConvertBook) at
 // every page width, a pixel at a time, that puts a part of such a run and its
 // punctuation at a line's end. In the default scheme and a justified one no line starts
 // with closing punctuation or ends with opening punctuation, the run and its punctuation
@@ -190,14 +191,42 @@ const std::vector<std::pair<const char*, TSchemeSetting>> ReadingSchemes{
      [](TVoDaziScheme& scheme) { scheme.Styles(vsSectionText).Alignment = static_cast<uint8_t>(rpaJustify); }},
 };
 
+// Note marks glued to their words, as the book links them (a note reference) and as
+// typed text, after a Latin, a Cyrillic and an Arabic word, before a comma, a full stop
+// and a closing bracket.
+std::vector<TRunCase> NoteMarkCases() {
+  const struct {
+    const char* Script;
+    const char* Word;
+  } words[] = {{"Latin", "Vittori"}, {"Cyrillic", "Виттори"}, {"Arabic", "فيتوري"}};
+  const struct {
+    const char* Text;
+    WideChar Mark;
+  } closing[] = {{",", u','}, {".", u'.'}, {")", u')'}};
+  std::vector<TRunCase> cases;
+  for (const auto& word : words)
+    for (const bool linked : {true, false})
+      for (const auto& mark : closing) {
+        const std::string plain = std::string(word.Word) + "[60]" + mark.Text;
+        const std::string xml =
+            linked ? std::string(word.Word) + "<a l:href=\"#n1\" type=\"note\">[60]</a>" + mark.Text : plain;
+        cases.push_back(TRunCase{std::string(linked ? "a linked" : "a typed") + " note mark after a " + word.Script +
+                                     " word before \"" + mark.Text + "\"",
+                                 xml, plain, mark.Mark, false});
+      }
+  return cases;
+}
+
 // In the default scheme and a justified one, at every width that ends a line inside a
-// run and its punctuation: no line starts with closing punctuation or ends with opening
-// punctuation, the run goes to the next line with its punctuation at some width, and
-// every character is on some page.
+// run and its punctuation, or a word and the note mark glued to it: no line starts with
+// closing punctuation or a note mark, or ends with opening punctuation, the run (the
+// word) goes to the next line with its punctuation at some width, and every character is
+// on some page.
 TEST(FB2WolConvertorLineBreaks, NoLineStartsWithClosingPunctuationAfterARun) {
-  const std::vector<TRunCase> cases = RunCases();
+  std::vector<TRunCase> cases = RunCases();
+  for (TRunCase& c : NoteMarkCases()) cases.push_back(std::move(c));
   const std::string fb2 = CasesBook(cases, true);
-  const WideString closing = u",.?)\u00BB\u2026";
+  const WideString closing = u",.?)\u00BB\u2026[";
   const WideString opening = u"(\u00AB";
   for (const auto& [schemeName, scheme] : ReadingSchemes) {
     SCOPED_TRACE(schemeName);
@@ -217,7 +246,7 @@ TEST(FB2WolConvertorLineBreaks, NoLineStartsWithClosingPunctuationAfterARun) {
           SCOPED_TRACE("line \"" + Utf8Of(*c.Lines[l]) + "\"");
           const auto [first, last] = LineEnds(*c.Lines[l]);
           if (l > 0) {
-            EXPECT_EQ(closing.find(first), WideString::npos) << "starts with closing punctuation";
+            EXPECT_EQ(closing.find(first), WideString::npos) << "starts with closing punctuation or a note mark";
           }
           if (l + 1 < c.Lines.size()) {
             EXPECT_EQ(opening.find(last), WideString::npos) << "ends with opening punctuation";

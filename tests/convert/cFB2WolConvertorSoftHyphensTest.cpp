@@ -61,10 +61,12 @@ struct TConvertedParagraph {
   uint8_t At(int32_t x, int32_t y) const { return FirstPage[static_cast<size_t>(y * PageWidth + x)]; }
 };
 
-TConvertedParagraph ConvertHyphenatedParagraph(const std::string& paragraph, TRPAlignment alignment) {
+TConvertedParagraph ConvertHyphenatedParagraph(const std::string& paragraph, TRPAlignment alignment,
+                                               int32_t marginPx = 0) {
   TSchemeTestFolder folder;
   TFB2WolConvertor driver;
   driver.Scheme.Styles(vsSectionText).Alignment = static_cast<uint8_t>(alignment);
+  driver.Scheme.MarginLeft = driver.Scheme.MarginRight = marginPx;
   TReadWolfBook wol;
   ConvertBookAndReadBack(driver, folder, TestFB2("Soft hyphens", "<section><p>" + paragraph + "</p></section>"), wol);
   ExpectEveryCharacterOnSomePage(driver);
@@ -108,6 +110,7 @@ const TDrawnUnit* LineEndHyphen(const TDrawnLine& line) {
 }
 
 constexpr uint8_t Black = 0;  // the darkest of the four levels
+constexpr uint8_t White = 3;  // the page
 
 // Whether the page shows a hyphen in the unit's place on the line: a bar of at least
 // three black pixels side by side, in the middle half of the line's rows.
@@ -152,6 +155,45 @@ TEST_P(FB2WolConvertorSoftHyphens, TakeNoRoomUnlessALineBreaksAtThem) {
     }
     EXPECT_GT(brokenAtHyphens, 0) << "lines broken at a soft hyphen";
   }
+}
+
+// Whether the page shows ink in the rows of the line at column x.
+bool InkInColumn(const TConvertedParagraph& converted, const TDrawnLine& line, int32_t x) {
+  for (int32_t y = line.Top; y < line.Bottom; ++y)
+    if (converted.At(x, y) != White) return true;
+  return false;
+}
+
+// With the page's side margins stepped from 0 to 60 pixels, flush left and justified, no
+// line's text draws past its box: every unit stands inside it, and no ink falls outside
+// it by more than the antialiased pixel that a glyph ending at the box's edge may touch;
+// every line broken at a soft hyphen shows its hyphen.
+TEST_P(FB2WolConvertorSoftHyphens, LinesStayInsideTheirBoxAtEveryMargin) {
+  const std::string hyphenated = WordsParagraph(GetParam().Words, 40, true);
+  int32_t brokenAtHyphens = 0;
+  for (const int32_t margin : {0, 15, 30, 45, 60})
+    for (const TRPAlignment alignment : {rpaLeft, rpaJustify}) {
+      SCOPED_TRACE("margin " + std::to_string(margin) + (alignment == rpaLeft ? ", flush left" : ", justified"));
+      const TConvertedParagraph converted = ConvertHyphenatedParagraph(hyphenated, alignment, margin);
+      ASSERT_EQ(converted.PageCount, 1) << "the paragraph stands on its first page";
+      const int32_t boxLeft = margin, boxRight = converted.PageWidth - margin;
+      for (size_t l = 0; l < converted.Lines.size(); ++l) {
+        SCOPED_TRACE("line " + std::to_string(l + 1));
+        const TDrawnLine& line = converted.Lines[l];
+        for (const TDrawnUnit& unit : line.Units) {
+          EXPECT_GE(unit.Left, boxLeft);
+          EXPECT_LE(unit.Right, boxRight);
+        }
+        for (int32_t x = 0; x < converted.PageWidth; ++x)
+          if (x < boxLeft - 1 || x > boxRight) EXPECT_FALSE(InkInColumn(converted, line, x)) << "ink at x " << x;
+        if (const TDrawnUnit* hyphen = LineEndHyphen(line); hyphen && l + 1 < converted.Lines.size()) {
+          ++brokenAtHyphens;
+          EXPECT_TRUE(ShowsHyphen(converted, line, *hyphen))
+              << "the hyphen at x " << hyphen->Left << " to " << hyphen->Right << " on the page";
+        }
+      }
+    }
+  EXPECT_GT(brokenAtHyphens, 0) << "lines broken at a soft hyphen";
 }
 
 INSTANTIATE_TEST_SUITE_P(Books, FB2WolConvertorSoftHyphens, testing::ValuesIn(SoftHyphenCases),
