@@ -83,9 +83,7 @@ void TRPLineBreaker::TrimLineEnd() {
   if (lastText < 0) return;
   TRPDrawLineInfo* d = FDrawItems[lastText];
   const TCustomRPItemInfo& item = *GetItem(d->ItemNo);
-  const bool hyphensShown =
-      (FData.GetOptions() & rpoShowSpecialCharacters) != 0 && GetRPVisibleSpecialCharacters().Contains(rpscSoftHyphen);
-  if (item.IsUnicode() && FData.ItemCharAt(d->ItemNo, d->Offs + d->Length - 2) == SoftHyphen && !hyphensShown) {
+  if (item.IsUnicode() && FData.ItemCharAt(d->ItemNo, d->Offs + d->Length - 2) == SoftHyphen && !HyphensShown()) {
     const TRPBiDiMode biDi = FData.GetParaBiDiMode(item.ParaNo);
     d->Width += FCache->Select(FData.GetItemStyle(d->ItemNo), biDi).HyphenWidth;
     if (FStyleNo >= 0) FCache->Select(FStyleNo, biDi);

@@ -299,9 +299,7 @@ void TRPLineBreaker::EndLineAt(int32_t pos, int32_t remaining, int32_t fits, int
 int32_t TRPLineBreaker::MeasureLineEndWidth(int32_t pos, int32_t take) const {
   if (take <= 0) return 0;
   int32_t width = MeasureDisplaySize(pos, take).cx;
-  const bool hyphensShown =
-      (FData.GetOptions() & rpoShowSpecialCharacters) != 0 && GetRPVisibleSpecialCharacters().Contains(rpscSoftHyphen);
-  if (FText.Unicode && FText.At(pos + take - 1) == SoftHyphen && !hyphensShown) width += FHyphenWidth;
+  if (FText.Unicode && FText.At(pos + take - 1) == SoftHyphen && !HyphensShown()) width += FHyphenWidth;
   return width;
 }
 

@@ -117,11 +117,9 @@ bool TRPLineBreaker::LineHoldsBreakBefore(int32_t pos) const {
 int32_t TRPLineBreaker::MeasureNextWord(int32_t itemNo, int32_t limit, bool& breaksBefore) {
   const int32_t itemCount = FData.GetItemCount();
   // A line that ends at a soft hyphen shows a hyphen there.
-  const bool hyphensShown =
-      (FData.GetOptions() & rpoShowSpecialCharacters) != 0 && GetRPVisibleSpecialCharacters().Contains(rpscSoftHyphen);
   // The hyphen a soft hyphen shows where the word ends after it, in its item's style.
   const auto hyphenAfter = [&](int32_t item, int32_t index) {
-    if (hyphensShown || !GetItem(item)->IsUnicode() || FData.ItemCharAt(item, index) != SoftHyphen) return 0;
+    if (HyphensShown() || !GetItem(item)->IsUnicode() || FData.ItemCharAt(item, index) != SoftHyphen) return 0;
     const TRPBiDiMode biDi = FData.GetParaBiDiMode(FData.GetItemPara(item));
     const int32_t hyphen = FCache->Select(FData.GetItemStyle(item), biDi).HyphenWidth;
     if (FStyleNo >= 0) FCache->Select(FStyleNo, biDi);
@@ -172,9 +170,7 @@ int32_t TRPLineBreaker::BreakForGlue(int32_t itemNo, int32_t pos, int32_t remain
   int32_t glue = breaksBefore ? 0 : word;
   // Where the next word does not fit after a soft hyphen that ends the item, the line
   // breaks at it and shows its hyphen.
-  const bool hyphensShown =
-      (FData.GetOptions() & rpoShowSpecialCharacters) != 0 && GetRPVisibleSpecialCharacters().Contains(rpscSoftHyphen);
-  if (breaksBefore && t.Unicode && t.At(t.Length - 1) == SoftHyphen && !hyphensShown && restWidth + word > avail)
+  if (breaksBefore && t.Unicode && t.At(t.Length - 1) == SoftHyphen && !HyphensShown() && restWidth + word > avail)
     glue = FHyphenWidth;
   if (glue == 0 || restWidth + glue <= avail) return GlueKeepsRest;
   // The last opportunity before the rest's last character; none: the one before the rest.

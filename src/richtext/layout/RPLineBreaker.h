@@ -245,6 +245,12 @@ private:
   void PlaceInVisualOrder(int32_t lineStart, const std::vector<int32_t>& visual);
 
   bool LineHasItems() const { return FLineStart >= 0 && FDrawCount > FLineStart; }
+  // Whether soft hyphens are shown as special characters: then a line that ends at one
+  // draws no hyphen of its own.
+  bool HyphensShown() const {
+    return (FData.GetOptions() & rpoShowSpecialCharacters) != 0 &&
+           GetRPVisibleSpecialCharacters().Contains(rpscSoftHyphen);
+  }
   // The document's own answers, by the names it gives them.
   TCustomRPItemInfo* GetItem(int32_t itemNo) const { return FData.GetItem(itemNo); }
   const TParaInfo& GetParaStyle(int32_t itemNo) const { return FData.GetParaStyle(itemNo); }
