@@ -55,12 +55,13 @@ bool TRPLineBreaker::MayBreakBetween(int32_t item, int32_t index, int32_t next, 
 
 bool TRPLineBreaker::IsClusterBoundaryBetween(int32_t item, int32_t index, int32_t next, int32_t nextIndex) const {
   // The characters on either side, as far as the cluster rules look for text of this kind.
-  WideString around;
-  for (int32_t i = std::max(index - ClusterContextUnits + 1, 0); i <= index; ++i) around += ItemCharW(item, i);
-  const auto boundary = static_cast<int32_t>(around.size());
+  WideChar around[ClusterContextUnits + 2];
+  int32_t count = 0;
+  for (int32_t i = std::max(index - ClusterContextUnits + 1, 0); i <= index; ++i) around[count++] = ItemCharW(item, i);
+  const int32_t boundary = count;
   for (int32_t i = nextIndex, end = std::min(nextIndex + 2, FData.GetItemLength(next)); i < end; ++i)
-    around += ItemCharW(next, i);
-  return IsGraphemeBoundary(around.data(), static_cast<int32_t>(around.size()), boundary);
+    around[count++] = ItemCharW(next, i);
+  return IsGraphemeBoundary(around, count, boundary);
 }
 
 bool TRPLineBreaker::MayCutAfterItem(int32_t itemNo) const {
@@ -114,7 +115,7 @@ bool TRPLineBreaker::LineHoldsBreakBefore(int32_t pos) const {
   return false;
 }
 
-int32_t TRPLineBreaker::MeasureNextWord(int32_t itemNo, int32_t limit, bool& breaksBefore) {
+int32_t TRPLineBreaker::MeasureNextWord(int32_t itemNo, int32_t limit) {
   const int32_t itemCount = FData.GetItemCount();
   // A line that ends at a soft hyphen shows a hyphen there.
   // The hyphen a soft hyphen shows where the word ends after it, in its item's style.
@@ -127,15 +128,11 @@ int32_t TRPLineBreaker::MeasureNextWord(int32_t itemNo, int32_t limit, bool& bre
   };
   int32_t before = itemNo, beforeIndex = FData.GetItemLength(itemNo) - 1;
   int32_t width = 0;
-  breaksBefore = true;
   for (int32_t next = itemNo + 1, walked = 1; next < itemCount; ++next, ++walked) {
     if (!FData.IsTextItem(next) || FData.StartsNewLine(next)) break;
     const int32_t length = FData.GetItemLength(next);
     if (length == 0) continue;
-    const bool breaks = MayBreakBetween(before, beforeIndex, next, 0);
-    if (before == itemNo) {
-      breaksBefore = breaks;
-    } else if (breaks) {
+    if (before != itemNo && MayBreakBetween(before, beforeIndex, next, 0)) {
       width += hyphenAfter(before, beforeIndex);
       break;
     }
@@ -160,18 +157,22 @@ int32_t TRPLineBreaker::MeasureNextWord(int32_t itemNo, int32_t limit, bool& bre
 int32_t TRPLineBreaker::BreakForGlue(int32_t itemNo, int32_t pos, int32_t remaining, int32_t avail, bool lineOpen) {
   const TRPItemText& t = FText;
   if (pos + remaining != t.Length || t.At(t.Length - 1) == SpaceChar) return GlueKeepsRest;
-  if (itemNo + 1 >= FData.GetItemCount() || !FData.IsTextItem(itemNo + 1) || FData.StartsNewLine(itemNo + 1))
-    return GlueKeepsRest;
+  int32_t next = itemNo + 1;
+  while (next < FData.GetItemCount() && FData.IsTextItem(next) && !FData.StartsNewLine(next) &&
+         FData.GetItemLength(next) == 0)
+    ++next;
+  if (next >= FData.GetItemCount() || !FData.IsTextItem(next) || FData.StartsNewLine(next)) return GlueKeepsRest;
+  // Where a line may break after the item, only the hyphen of a soft hyphen that ends it
+  // is glued to it: when the next word does not fit after it, the line breaks there and
+  // shows the hyphen.
+  const bool breaksAfter = MayBreakBetween(itemNo, t.Length - 1, next, 0);
+  const bool endsWithHyphen = t.Unicode && t.At(t.Length - 1) == SoftHyphen && !HyphensShown();
+  if (breaksAfter && !endsWithHyphen) return GlueKeepsRest;
   int32_t left = 0, lineWidth = 0;
   GetLineExtent(itemNo, false, left, lineWidth);
-  bool breaksBefore = true;
-  const int32_t word = MeasureNextWord(itemNo, lineWidth, breaksBefore);
+  const int32_t word = MeasureNextWord(itemNo, lineWidth);
   const int32_t restWidth = MeasureDisplayWidth(pos, remaining);
-  int32_t glue = breaksBefore ? 0 : word;
-  // Where the next word does not fit after a soft hyphen that ends the item, the line
-  // breaks at it and shows its hyphen.
-  if (breaksBefore && t.Unicode && t.At(t.Length - 1) == SoftHyphen && !HyphensShown() && restWidth + word > avail)
-    glue = FHyphenWidth;
+  const int32_t glue = !breaksAfter ? word : restWidth + word > avail ? FHyphenWidth : 0;
   if (glue == 0 || restWidth + glue <= avail) return GlueKeepsRest;
   // The last opportunity before the rest's last character; none: the one before the rest.
   const int32_t k = remaining > 1 ? LastBreakThatFits(pos, remaining, remaining - 1, avail) : -1;

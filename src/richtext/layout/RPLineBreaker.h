@@ -177,10 +177,10 @@ private:
   static constexpr int32_t GlueMovesRest = -2;
   int32_t BreakForGlue(int32_t itemNo, int32_t pos, int32_t remaining, int32_t avail, bool lineOpen);
   // The width of the text of the items after text item itemNo up to their first break
-  // opportunity, item after item while one holds none (the opportunity at itemNo's end
-  // not counted); breaksBefore: whether a line may break right after itemNo. Once the
-  // width passes limit the rest is not measured (a width above limit comes back).
-  int32_t MeasureNextWord(int32_t itemNo, int32_t limit, bool& breaksBefore);
+  // opportunity, item after item while one holds none (an opportunity at itemNo's end not
+  // counted), the hyphen of a soft hyphen that ends it included. Once the width passes
+  // limit the rest is not measured (a width above limit comes back).
+  int32_t MeasureNextWord(int32_t itemNo, int32_t limit);
   // Whether the current line holds a break opportunity before character pos of the
   // current text item: right before it, between two of its draw items, or inside one.
   bool LineHoldsBreakBefore(int32_t pos) const;
