@@ -166,11 +166,16 @@ void TRPLineBreaker::FormatJustifiedText(int32_t itemNo) {
     return;
   }
   // Pieces from one space to the next: every word after the first carries the space
-  // before it.
+  // before it. Spaces after which a line may not break (before "!" or a closing bracket)
+  // stay inside the word they follow, with what is glued to them.
   int32_t start = 0;
   while (start < t.Length) {
     int32_t end = t.At(start) == SpaceChar ? start + 1 : start;
-    while (end < t.Length && t.At(end) != SpaceChar) ++end;
+    for (;;) {
+      while (end < t.Length && t.At(end) != SpaceChar) ++end;
+      if (end == t.Length || MayBreakAfterSpaces(end)) break;
+      end += LeadingSpaces(end, t.Length - end);
+    }
     FormatText(itemNo, start + 1, end - start, start > 0);
     start = end;
   }
@@ -314,8 +319,21 @@ int32_t TRPLineBreaker::LastBreakThatFits(int32_t pos, int32_t remaining, int32_
     while (k >= 0 && t.At(pos + k) != SpaceChar) --k;
     return k;
   };
-  int32_t spacesEnd = index + LeadingSpaces(pos + index, remaining - index);
-  int32_t k = spacesEnd == remaining || (spacesEnd > index && !text) ? spacesEnd - 1 : breakBefore(spacesEnd);
+  const int32_t spacesEnd = index + LeadingSpaces(pos + index, remaining - index);
+  int32_t k = -1;
+  if (spacesEnd > index && !text) {
+    k = spacesEnd - 1;
+  } else if (spacesEnd < remaining) {
+    k = breakBefore(spacesEnd);
+  } else if (MayBreakAfterChar(pos + remaining)) {
+    k = remaining - 1;
+  } else {
+    // The spaces that end the rest hold on to what follows it: the break comes before its
+    // last character that is no space.
+    int32_t last = index - 1;
+    while (last >= 0 && t.At(pos + last) == SpaceChar) --last;
+    if (last > 0) k = breakBefore(last);
+  }
   while (k >= 0) {
     int32_t take = 0, consumed = 0;
     EndLineAt(pos, remaining, index, k, take, consumed);

@@ -1,10 +1,11 @@
 // Breaks where two text items meet. Inside a text item the pair rules of line breaking
 // decide where a line may end; where one text item ends and the next begins they decide
-// too (IsLineBreakAllowedBetween: beside a space a line may always break), so that a
-// comma in its own item never starts a line after the note reference or the bold word
-// it follows, and an opening bracket never ends a line before the styled word it opens.
-// Non-text items and the start of a line keep a break opportunity on either side. No
-// grapheme cluster is split where items meet either.
+// too (IsLineBreakAllowedBetween, between the characters on either side of the spaces
+// there), so that a comma in its own item never starts a line after the note reference
+// or the bold word it follows, an opening bracket never ends a line before the styled
+// word it opens, and "!" or ")" never starts one after a word and a space. Non-text items
+// and the start of a line keep a break opportunity on either side. No grapheme cluster is
+// split where items meet either.
 //
 // The rule is kept by looking ahead, never by taking back what the line holds: when the
 // rest of a text item fits on the line, the text that the next items glue to its end
@@ -36,6 +37,10 @@ constexpr int32_t GlueItemsWalked = 64;
 // emoji with its marks and a joiner, a pair of regional indicators before a third.
 constexpr int32_t ClusterContextUnits = 8;
 
+// The spaces (and empty items) a walk over a run of them passes at most: a longer run
+// allows a break whatever stands around it, so that deciding one break stays cheap.
+constexpr int32_t SpacesWalked = 64;
+
 }  // namespace
 
 WideChar TRPLineBreaker::ItemCharW(int32_t itemNo, int32_t index) const {
@@ -47,10 +52,45 @@ WideChar TRPLineBreaker::ItemCharW(int32_t itemNo, int32_t index) const {
 }
 
 bool TRPLineBreaker::MayBreakBetween(int32_t item, int32_t index, int32_t next, int32_t nextIndex) const {
-  if (!GetItem(item)->IsUnicode() && !GetItem(next)->IsUnicode())
-    return FData.ItemCharAt(item, index) == SpaceChar || FData.ItemCharAt(next, nextIndex) == SpaceChar;
-  return IsLineBreakAllowedBetween(ItemCharW(item, index), ItemCharW(next, nextIndex)) &&
-         IsClusterBoundaryBetween(item, index, next, nextIndex);
+  const bool spaceBefore = FData.ItemCharAt(item, index) == SpaceChar;
+  const bool spaceAfter = FData.ItemCharAt(next, nextIndex) == SpaceChar;
+  if (!GetItem(item)->IsUnicode() && !GetItem(next)->IsUnicode()) return spaceBefore || spaceAfter;
+  if (!spaceBefore && !spaceAfter)
+    return IsLineBreakAllowedBetween(ItemCharW(item, index), ItemCharW(next, nextIndex), false) &&
+           IsClusterBoundaryBetween(item, index, next, nextIndex);
+  TCharPlace before{item, index}, after{next, nextIndex}, lastSpace{item, index};
+  if (!SkipSpacesBack(before) || !SkipSpacesForward(after, lastSpace)) return true;
+  return IsLineBreakAllowedBetween(ItemCharW(before.Item, before.Index), ItemCharW(after.Item, after.Index), true) &&
+         IsClusterBoundaryBetween(lastSpace.Item, lastSpace.Index, after.Item, after.Index);
+}
+
+bool TRPLineBreaker::SkipSpacesBack(TCharPlace& place) const {
+  for (int32_t walked = 0; walked <= SpacesWalked; ++walked) {
+    if (place.Index >= 0) {
+      if (FData.ItemCharAt(place.Item, place.Index) != SpaceChar) return true;
+      --place.Index;
+      continue;
+    }
+    if (place.Item == 0 || FData.StartsNewLine(place.Item) || !FData.IsTextItem(place.Item - 1)) return false;
+    --place.Item;
+    place.Index = FData.GetItemLength(place.Item) - 1;
+  }
+  return false;
+}
+
+bool TRPLineBreaker::SkipSpacesForward(TCharPlace& place, TCharPlace& lastSpace) const {
+  for (int32_t walked = 0; walked <= SpacesWalked; ++walked) {
+    if (place.Index < FData.GetItemLength(place.Item)) {
+      if (FData.ItemCharAt(place.Item, place.Index) != SpaceChar) return true;
+      lastSpace = place;
+      ++place.Index;
+      continue;
+    }
+    const int32_t next = place.Item + 1;
+    if (next >= FData.GetItemCount() || !FData.IsTextItem(next) || FData.StartsNewLine(next)) return false;
+    place = TCharPlace{next, 0};
+  }
+  return false;
 }
 
 bool TRPLineBreaker::IsClusterBoundaryBetween(int32_t item, int32_t index, int32_t next, int32_t nextIndex) const {
@@ -86,6 +126,24 @@ bool TRPLineBreaker::MayBreakBeforeChar(int32_t itemNo, int32_t index) const {
   return true;
 }
 
+int32_t TRPLineBreaker::NextItemOnLine() const {
+  for (int32_t next = FText.ItemNo + 1; next < FData.GetItemCount(); ++next) {
+    if (FData.StartsNewLine(next)) return -1;
+    if (!FData.IsTextItem(next) || FData.GetItemLength(next) > 0) return next;
+  }
+  return -1;
+}
+
+bool TRPLineBreaker::MayBreakAfterSpaces(int32_t index) const {
+  return MayBreakAfterChar(index + LeadingSpaces(index, FText.Length - index));
+}
+
+bool TRPLineBreaker::MayBreakAfterChar(int32_t end) const {
+  if (end < FText.Length) return MayBreakBeforeChar(FText.ItemNo, end);
+  const int32_t next = NextItemOnLine();
+  return next < 0 || !FData.IsTextItem(next) || MayBreakBetween(FText.ItemNo, end - 1, next, 0);
+}
+
 bool TRPLineBreaker::MayBreakBefore(int32_t pos) const {
   return !LineHasItems() || MayBreakBeforeChar(FText.ItemNo, pos);
 }
@@ -117,7 +175,6 @@ bool TRPLineBreaker::LineHoldsBreakBefore(int32_t pos) const {
 
 int32_t TRPLineBreaker::MeasureNextWord(int32_t itemNo, int32_t limit) {
   const int32_t itemCount = FData.GetItemCount();
-  // A line that ends at a soft hyphen shows a hyphen there.
   // The hyphen a soft hyphen shows where the word ends after it, in its item's style.
   const auto hyphenAfter = [&](int32_t item, int32_t index) {
     if (HyphensShown() || !GetItem(item)->IsUnicode() || FData.ItemCharAt(item, index) != SoftHyphen) return 0;
@@ -126,8 +183,12 @@ int32_t TRPLineBreaker::MeasureNextWord(int32_t itemNo, int32_t limit) {
     if (FStyleNo >= 0) FCache->Select(FStyleNo, biDi);
     return hyphen;
   };
+  // Item after item, each up to its first opportunity: the spaces it starts with are
+  // glued (the line breaks after them only where MayBreakBetween allows, which is asked
+  // before the item, by the caller before the first), and the spaces it ends with count
+  // only where the next item is glued to them.
   int32_t before = itemNo, beforeIndex = FData.GetItemLength(itemNo) - 1;
-  int32_t width = 0;
+  int32_t width = 0, spacesWidth = 0;
   for (int32_t next = itemNo + 1, walked = 1; next < itemCount; ++next, ++walked) {
     if (!FData.IsTextItem(next) || FData.StartsNewLine(next)) break;
     const int32_t length = FData.GetItemLength(next);
@@ -137,17 +198,26 @@ int32_t TRPLineBreaker::MeasureNextWord(int32_t itemNo, int32_t limit) {
       break;
     }
     if (walked > GlueItemsWalked) return limit + 1;
-    // Up to the first opportunity: 8-bit text breaks at its spaces only.
-    int32_t glued = 0;
+    // Up to the first opportunity after the leading spaces: 8-bit text breaks at its
+    // spaces only.
+    int32_t start = 0;
+    while (start < length && FData.ItemCharAt(next, start) == SpaceChar) ++start;
+    int32_t end = start;
     if (GetItem(next)->IsUnicode()) {
       const WideString text = FData.GetItemTextW(next);
-      glued = FindFirstLineBreak(text.data(), length);
+      end += FindFirstLineBreak(text.data() + start, length - start);
     } else {
-      while (glued < length && FData.ItemCharAt(next, glued) != SpaceChar) ++glued;
+      while (end < length && FData.ItemCharAt(next, end) != SpaceChar) ++end;
     }
-    width += MeasurePiece(next, 0, glued);
-    if (glued > 0 && glued < length) width += hyphenAfter(next, glued - 1);
-    if (glued < length || width > limit) break;
+    int32_t trailing = 0;
+    while (end + trailing < length && FData.ItemCharAt(next, end + trailing) == SpaceChar) ++trailing;
+    width += spacesWidth + MeasurePiece(next, 0, end);
+    if (end + trailing < length) {
+      if (end > start) width += hyphenAfter(next, end - 1);
+      break;
+    }
+    if (width > limit) break;
+    spacesWidth = trailing > 0 ? MeasurePiece(next, end, trailing) : 0;
     before = next;
     beforeIndex = length - 1;
   }
@@ -156,12 +226,10 @@ int32_t TRPLineBreaker::MeasureNextWord(int32_t itemNo, int32_t limit) {
 
 int32_t TRPLineBreaker::BreakForGlue(int32_t itemNo, int32_t pos, int32_t remaining, int32_t avail, bool lineOpen) {
   const TRPItemText& t = FText;
-  if (pos + remaining != t.Length || t.At(t.Length - 1) == SpaceChar) return GlueKeepsRest;
-  int32_t next = itemNo + 1;
-  while (next < FData.GetItemCount() && FData.IsTextItem(next) && !FData.StartsNewLine(next) &&
-         FData.GetItemLength(next) == 0)
-    ++next;
-  if (next >= FData.GetItemCount() || !FData.IsTextItem(next) || FData.StartsNewLine(next)) return GlueKeepsRest;
+  // A word of justified text ends where a line may break (FormatJustifiedText).
+  if (pos + remaining != t.Length) return GlueKeepsRest;
+  const int32_t next = NextItemOnLine();
+  if (next < 0 || !FData.IsTextItem(next)) return GlueKeepsRest;
   // Where a line may break after the item, only the hyphen of a soft hyphen that ends it
   // is glued to it: when the next word does not fit after it, the line breaks there and
   // shows the hyphen.
@@ -174,8 +242,11 @@ int32_t TRPLineBreaker::BreakForGlue(int32_t itemNo, int32_t pos, int32_t remain
   const int32_t restWidth = MeasureDisplayWidth(pos, remaining);
   const int32_t glue = !breaksAfter ? word : restWidth + word > avail ? FHyphenWidth : 0;
   if (glue == 0 || restWidth + glue <= avail) return GlueKeepsRest;
-  // The last opportunity before the rest's last character; none: the one before the rest.
-  const int32_t k = remaining > 1 ? LastBreakThatFits(pos, remaining, remaining - 1, avail) : -1;
+  // The last opportunity before the rest's last character that is no space; none: the
+  // one before the rest.
+  int32_t last = remaining - 1;
+  while (last > 0 && t.At(pos + last) == SpaceChar) --last;
+  const int32_t k = last > 0 ? LastBreakThatFits(pos, remaining, last, avail) : -1;
   if (k >= 0) return k;
   if (lineOpen && MayBreakBefore(pos)) return GlueMovesRest;
   // A line without an opportunity cuts its word where it no longer fits, but not where a

@@ -155,7 +155,8 @@ private:
   // The last break opportunity (as index k from pos, see EndLineAt) before character
   // pos + index, the first that does not fit, whose line fits avail as it is drawn
   // (MeasureLineEndWidth); -1 when none does. Spaces at the first character that does not
-  // fit take the break after them, and no grapheme cluster is split.
+  // fit take the break after them, unless they end the rest where the line may not break
+  // (MayBreakAfterChar), and no grapheme cluster is split.
   int32_t LastBreakThatFits(int32_t pos, int32_t remaining, int32_t index, int32_t avail);
   // The characters a line that holds no break opportunity cuts from the rest at pos
   // (remaining of them, as many as the line may hold) when count of them fit: its whole
@@ -178,9 +179,18 @@ private:
   int32_t BreakForGlue(int32_t itemNo, int32_t pos, int32_t remaining, int32_t avail, bool lineOpen);
   // The width of the text of the items after text item itemNo up to their first break
   // opportunity, item after item while one holds none (an opportunity at itemNo's end not
-  // counted), the hyphen of a soft hyphen that ends it included. Once the width passes
-  // limit the rest is not measured (a width above limit comes back).
+  // counted; the spaces an item starts with are taken as glued to what follows them), the
+  // hyphen of a soft hyphen that ends it included. Once the width passes limit the rest
+  // is not measured (a width above limit comes back).
   int32_t MeasureNextWord(int32_t itemNo, int32_t limit);
+  // The item after the current text item on its line, empty text items passed over; -1
+  // where the line ends with the item.
+  int32_t NextItemOnLine() const;
+  // Whether a line may break right after character end - 1 of the current text item:
+  // inside the item as MayBreakBeforeChar says, before the next text item as
+  // MayBreakBetween says, and always before an item of another kind and where the line
+  // ends anyway.
+  bool MayBreakAfterChar(int32_t end) const;
   // Whether the current line holds a break opportunity before character pos of the
   // current text item: right before it, between two of its draw items, or inside one.
   bool LineHoldsBreakBefore(int32_t pos) const;
@@ -191,6 +201,9 @@ private:
   // opportunity: not before a soft hyphen (it would open the next line) nor inside a
   // cluster.
   bool MayCutAfterItem(int32_t itemNo) const;
+  // Whether a line may break after the spaces of the current text item that start at
+  // its character index.
+  bool MayBreakAfterSpaces(int32_t index) const;
   // Whether a line may end right before character pos (0-based) of the current text
   // item: always at the start of a line, else as MayBreakBeforeChar says.
   bool MayBreakBefore(int32_t pos) const;
@@ -201,9 +214,25 @@ private:
   bool MayBreakBeforeChar(int32_t itemNo, int32_t index) const;
   // Whether a line may break between character `index` of text item `item` and
   // character `nextIndex` of text item `next` (0-based): 8-bit text on both sides breaks
-  // beside a space only, as it does inside an item; other text where the pair rules
-  // allow it (IsLineBreakAllowedBetween) and no grapheme cluster holds both characters.
+  // beside a space only, as it does inside an item. Other text breaks after the spaces
+  // around the place, where the pair rules allow a break between the characters on
+  // either side of them (IsLineBreakAllowedBetween) and the first character of the next
+  // line starts a grapheme cluster; always where no text stands on one side of the
+  // spaces before the line ends (a non-text item, the line's start or end).
   bool MayBreakBetween(int32_t item, int32_t index, int32_t next, int32_t nextIndex) const;
+  // A character of a paragraph's text: text item Item's character Index (0-based).
+  struct TCharPlace {
+    int32_t Item;
+    int32_t Index;
+  };
+  // Moves place back over spaces (and empty text items) to the last character that is
+  // no space; false where a non-text item, the start of a line or a long run of spaces
+  // comes first.
+  bool SkipSpacesBack(TCharPlace& place) const;
+  // Moves place forward over spaces (and empty text items) to the first character that
+  // is no space, lastSpace to the last space passed over; false where a non-text item,
+  // the end of a line or a long run of spaces comes first.
+  bool SkipSpacesForward(TCharPlace& place, TCharPlace& lastSpace) const;
   // Character index (0-based) of a text item as UTF-16: 8-bit text in its style's code page.
   WideChar ItemCharW(int32_t itemNo, int32_t index) const;
   // Lines and non-text items (RPFormatLines.cpp).

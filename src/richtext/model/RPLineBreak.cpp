@@ -200,9 +200,10 @@ TRPLineBreakPair GetLineBreakPair(TRPLineBreakClass before, TRPLineBreakClass af
   return static_cast<TRPLineBreakPair>(PairTable[before][after]);
 }
 
-bool IsLineBreakAllowedBetween(WideChar before, WideChar after) noexcept {
-  if (before == Space || after == Space) return true;
-  return AdjacentPair(GetLineBreakClass(before), GetLineBreakClass(after), after) == lbpAllowed;
+bool IsLineBreakAllowedBetween(WideChar before, WideChar after, bool acrossSpaces) noexcept {
+  const TRPLineBreakClass beforeClass = GetLineBreakClass(before), afterClass = GetLineBreakClass(after);
+  if (acrossSpaces) return GetLineBreakPair(beforeClass, afterClass) != lbpProhibited;
+  return AdjacentPair(beforeClass, afterClass, after) == lbpAllowed;
 }
 
 int32_t FindFirstLineBreak(const WideChar* text, int32_t length) noexcept {

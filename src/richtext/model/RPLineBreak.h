@@ -42,12 +42,15 @@ TRPLineBreakClass GetLineBreakClass(WideChar ch) noexcept;
 // The pair-table value for a character of class `before` followed by one of `after`.
 TRPLineBreakPair GetLineBreakPair(TRPLineBreakClass before, TRPLineBreakClass after) noexcept;
 
-// Whether a line may break where one text ends and another begins, between the last
-// character of the first and the first of the second: always where either is a space,
-// otherwise where the pair table allows a break between them directly (an opening
-// bracket of East Asian width after a letter or a digit allows one too). Whether the two
-// belong to one grapheme cluster is for the caller, who has the text around them.
-bool IsLineBreakAllowedBetween(WideChar before, WideChar after) noexcept;
+// Whether a line may break where one text ends and another begins. before is the last
+// character of the first that is no space, after the first of the second that is no
+// space, and acrossSpaces tells whether spaces stand between them (a line breaks after
+// them, never before). Across spaces a break is allowed unless the pair table prohibits
+// it (no closing bracket, "!", "?", ";" or "/" starts a line, whatever spaces precede
+// it); side by side only where the table allows one directly (an opening bracket of East
+// Asian width after a letter or a digit too). Whether the first character of the next
+// line starts a grapheme cluster is for the caller, who has the text around it.
+bool IsLineBreakAllowedBetween(WideChar before, WideChar after, bool acrossSpaces) noexcept;
 
 // The leading part of text that no break opportunity divides: the count of its characters
 // up to the first opportunity (the spaces there not counted), or length when no

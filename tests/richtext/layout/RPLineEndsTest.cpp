@@ -1,6 +1,7 @@
 // Where a line ends: never inside a grapheme cluster (a cluster wider than the line
 // stands whole on a line of its own, as an unbreakable word does); spaces at a soft break
-// vanish, so that no line is made of spaces and none after a break starts with one; and a
+// vanish, so that no line is made of spaces and none after a break starts with one; no
+// line starts with closing punctuation that a space parts from its word ("mot !"); and a
 // line broken at a soft hyphen fits its box as it is drawn, its last letter in the form it
 // takes at the line's end and the hyphen after it, in every script, flush and justified.
 #include <gtest/gtest.h>
@@ -31,7 +32,7 @@ std::vector<TEndsLine> EndsLines(const TCustomRPFormattedData& data) {
   for (int32_t i = 0; i < data.DrawItems.Count(); ++i) {
     const TRPDrawLineInfo& d = *data.DrawItems[i];
     if (d.StartsLine() || lines.empty())
-      lines.push_back(TEndsLine{itemStart[static_cast<size_t>(d.ItemNo)] + static_cast<size_t>(d.Offs - 1)});
+      lines.push_back(TEndsLine{itemStart[static_cast<size_t>(d.ItemNo)] + static_cast<size_t>(d.Offs - 1), {}, 0});
     if (!data.IsTextItem(d.ItemNo)) continue;
     lines.back().Text +=
         data.GetItemTextW(d.ItemNo).substr(static_cast<size_t>(d.Offs - 1), static_cast<size_t>(d.Length));
@@ -122,8 +123,12 @@ TEST(RPLineEnds, SpacesAtABreakVanish) {
           for (size_t l = 0; l < lines.size(); ++l) {
             const std::u16string& text = lines[l].Text;
             ASSERT_NE(text.find_first_not_of(u' '), std::u16string::npos) << "line " << l + 1 << " of spaces alone";
-            if (l > 0) EXPECT_NE(text.front(), u' ') << "line " << l + 1 << " starts with a space";
-            if (trim && l + 1 < lines.size()) EXPECT_NE(text.back(), u' ') << "line " << l + 1 << " ends with a space";
+            if (l > 0) {
+              EXPECT_NE(text.front(), u' ') << "line " << l + 1 << " starts with a space";
+            }
+            if (trim && l + 1 < lines.size()) {
+              EXPECT_NE(text.back(), u' ') << "line " << l + 1 << " ends with a space";
+            }
           }
         }
 }
@@ -191,6 +196,57 @@ TEST(RPLineEnds, ALineBrokenAtASoftHyphenFitsAsDrawn) {
           }
         }
         EXPECT_GT(brokenAtHyphens, 0);
+      }
+}
+
+// Closing punctuation that a space parts from its word (French spacing: "mot !"), in one
+// item, in an item of its own with the space or after it, and after a run of spaces:
+// at every width from the widest word with its punctuation on, flush and justified, with
+// the fit found either way, no line starts with it; it stays on the line of its word.
+TEST(RPLineEnds, NoLineStartsWithPunctuationThatASpaceParts) {
+  const std::vector<std::vector<std::u16string>> paragraphs = {
+      {u"Lorem ipsum dolor ! sit amet ; consectetur ? adipiscing : elit ) sed / do"},
+      {u"\u041E\u043D \u0441\u043A\u0430\u0437\u0430\u043B \u00AB\u0434\u0430 ! \u0438 \u0443\u0448\u0451\u043B ?"},
+      {u"Lorem ipsum dolor", u" ! sit amet", u" ; consectetur adipiscing", u" ) elit"},
+      {u"Lorem ipsum dolor ", u"! sit amet ", u"? consectetur adipiscing ", u") elit"},
+      {u"Lorem ipsum dolor", u" ", u"! sit amet", u"  ", u"; consectetur"},
+      {u"Lorem ipsum dolor  !  sit amet   ?"},
+  };
+  const std::u16string punctuation = u"!?;:)/";
+  for (const TRPDocumentFlags flags : {rpdfReportDefaults, rpdfRichPaneDefaults})
+    for (const TRPAlignment alignment : {rpaLeft, rpaJustify})
+      for (const auto& items : paragraphs) {
+        std::u16string whole;
+        for (const std::u16string& item : items) whole += item;
+        // The widest word with the punctuation a space parts from it, alone on a line.
+        int32_t from = 0;
+        for (size_t start = 0; start < whole.size();) {
+          size_t end = whole.find(u' ', start);
+          while (end != std::u16string::npos && end + 1 < whole.size() &&
+                 (whole[end + 1] == u' ' || punctuation.find(whole[end + 1]) != std::u16string::npos))
+            end = whole.find(u' ', end + 1);
+          if (end == std::u16string::npos) end = whole.size();
+          TEndsData alone(2000, rpaLeft);
+          alone.AddItems({whole.substr(start, end - start)});
+          from = std::max(from, alone.DrawItems[0]->Width);
+          start = end + 1;
+        }
+        TEndsData wide(2000, alignment);
+        wide.AddItems(items);
+        for (int32_t width = from; width <= wide.DrawItems[wide.DrawItems.Count() - 1]->Left; ++width) {
+          TEndsData data(width, alignment);
+          data.Flags = flags;
+          data.AddItems(items);
+          const std::vector<TEndsLine> lines = EndsLines(data);
+          SCOPED_TRACE(std::string(flags == rpdfReportDefaults ? "fit by extents" : "fit by interpolation") +
+                       (alignment == rpaLeft ? ", flush" : ", justified") + ", width " + std::to_string(width) + ": " +
+                       EndsUtf8(lines));
+          for (size_t l = 1; l < lines.size(); ++l) {
+            const size_t first = lines[l].Text.find_first_not_of(u' ');
+            ASSERT_NE(first, std::u16string::npos);
+            EXPECT_EQ(punctuation.find(lines[l].Text[first]), std::u16string::npos) << "line " << l + 1;
+          }
+        }
       }
 }
 

@@ -144,38 +144,53 @@ TEST(RPLineBreakSearchTest, NoBreakSplitsAGraphemeCluster) {
   }
 }
 
-// Where one text ends and another begins: the pair table between the two characters, and
-// a space on either side always allows a break.
-TEST(RPLineBreakBoundaryTest, BreaksWhereThePairTableAllowsOrBesideASpace) {
+// Where one text ends and another begins: the pair table between the last character of
+// the one and the first of the other that are no spaces, side by side or across the
+// spaces between them.
+TEST(RPLineBreakBoundaryTest, BreaksWhereThePairTableAllows) {
   const struct {
     WideChar Before, After;
+    bool AcrossSpaces;
     bool Allowed;
     const char* What;
   } cases[] = {
-      {u']', u',', false, "a comma after a note reference"},
-      {u'0', u'.', false, "a full stop after a number"},
-      {u'\u0438', u'?', false, "a question mark after a word"},
-      {u'6', u')', false, "a closing bracket after a number"},
-      {u'a', u'\u00BB', false, "a closing quote after a word"},
-      {u'a', u'\u2026', false, "an ellipsis after a word"},
-      {u'(', u'W', false, "a word after an opening bracket"},
-      {u'\u00AB', u'\u0421', false, "a word after an opening quote"},
-      {u'a', u'b', false, "a word divided by a change of style"},
-      {u'a', u' ', true, "before a space"},
-      {u' ', u',', true, "after a space"},
-      {u'(', u' ', true, "an opening bracket before a space"},
-      {u'a', u'(', false, "an opening bracket glued to a letter"},
-      {u'\u0431', u'[', false, "a note mark glued to a Cyrillic word"},
-      {u'\u0628', u'[', false, "a note mark glued to an Arabic word"},
-      {u'7', u'(', false, "an opening bracket glued to a digit"},
-      {u'a', u'\uFF08', true, "an opening bracket of East Asian width after a letter"},
-      {u'.', u'(', true, "an opening bracket after a full stop"},
-      {u',', u'a', true, "after a comma"},
-      {u'-', u'a', true, "after a hyphen"},
-      {u'\u4E2D', u'\u6587', true, "between ideographs"},
-      {u'a', u'\u00A0', false, "before a non-breaking space"},
+      {u']', u',', false, false, "a comma after a note reference"},
+      {u'0', u'.', false, false, "a full stop after a number"},
+      {u'\u0438', u'?', false, false, "a question mark after a word"},
+      {u'6', u')', false, false, "a closing bracket after a number"},
+      {u'a', u'\u00BB', false, false, "a closing quote after a word"},
+      {u'a', u'\u2026', false, false, "an ellipsis after a word"},
+      {u'(', u'W', false, false, "a word after an opening bracket"},
+      {u'\u00AB', u'\u0421', false, false, "a word after an opening quote"},
+      {u'a', u'b', false, false, "a word divided by a change of style"},
+      {u'a', u'(', false, false, "an opening bracket glued to a letter"},
+      {u'\u0431', u'[', false, false, "a note mark glued to a Cyrillic word"},
+      {u'\u0628', u'[', false, false, "a note mark glued to an Arabic word"},
+      {u'7', u'(', false, false, "an opening bracket glued to a digit"},
+      {u'a', u'\uFF08', false, true, "an opening bracket of East Asian width after a letter"},
+      {u'.', u'(', false, true, "an opening bracket after a full stop"},
+      {u',', u'a', false, true, "after a comma"},
+      {u'-', u'a', false, true, "after a hyphen"},
+      {u'\u4E2D', u'\u6587', false, true, "between ideographs"},
+      {u'a', u'\u00A0', false, false, "before a non-breaking space"},
+      {u'a', u'b', true, true, "between two words"},
+      {u'a', u'(', true, true, "an opening bracket after a space"},
+      {u'a', u'[', true, true, "a note mark after a space"},
+      {u'!', u'a', true, true, "a word after an exclamation mark and a space"},
+      {u')', u'a', true, true, "a word after a closing bracket and a space"},
+      {u'a', u'\u2026', true, true, "an ellipsis after a space"},
+      {u'a', u'!', true, false, "an exclamation mark after a space"},
+      {u'\u043E', u'?', true, false, "a question mark after a space"},
+      {u'a', u')', true, false, "a closing bracket after a space"},
+      {u'a', u']', true, false, "a closing square bracket after a space"},
+      {u'a', u';', true, false, "a semicolon after a space"},
+      {u'a', u':', true, false, "a colon after a space"},
+      {u'a', u',', true, false, "a comma after a space"},
+      {u'a', u'/', true, false, "a slash after a space"},
+      {u'(', u'a', true, false, "an opening bracket holds across a space"},
   };
-  for (const auto& c : cases) EXPECT_EQ(IsLineBreakAllowedBetween(c.Before, c.After), c.Allowed) << c.What;
+  for (const auto& c : cases)
+    EXPECT_EQ(IsLineBreakAllowedBetween(c.Before, c.After, c.AcrossSpaces), c.Allowed) << c.What;
 }
 
 // The leading part that no opportunity divides, and the backward search that keeps
