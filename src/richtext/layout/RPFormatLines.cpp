@@ -114,15 +114,19 @@ void TRPLineBreaker::RaiseLine(int32_t ascent) {
   FAscent = ascent;
 }
 
+int32_t TRPLineBreaker::PendingTabShift(int32_t lastRight) const {
+  const TRPDrawLineInfo& tab = *FDrawItems[FPendingTab];
+  const int32_t position = std::min(FPendingTabPosition, FLineLeft + FLineWidth);
+  const int32_t shift =
+      FPendingTabAlign == rptaRight ? position - lastRight : (2 * position - (tab.Left + tab.Width) - lastRight) / 2;
+  return std::max(shift, 0);
+}
+
 void TRPLineBreaker::ResolveTab() {
   if (FPendingTab < 0) return;
   TRPDrawLineInfo& tab = *FDrawItems[FPendingTab];
   const TRPDrawLineInfo& last = *FDrawItems[FDrawCount - 1];
-  const int32_t position = std::min(FPendingTabPosition, FLineLeft + FLineWidth);
-  const int32_t lastRight = last.Left + last.Width;
-  int32_t shift =
-      FPendingTabAlign == rptaRight ? position - lastRight : (2 * position - (tab.Left + tab.Width) - lastRight) / 2;
-  shift = std::max(shift, 0);
+  const int32_t shift = PendingTabShift(last.Left + last.Width);
   tab.Width += shift;
   for (int32_t j = FPendingTab + 1; j < FDrawCount; ++j) FDrawItems[j]->Left += shift;
   FX += shift;
@@ -299,29 +303,20 @@ void TRPLineBreaker::FormatFullLineItem(int32_t itemNo) {
     }
 }
 
-void TRPLineBreaker::FormatRectItem(int32_t itemNo) {
+void TRPLineBreaker::MeasureRectItem(int32_t itemNo, int32_t x, int32_t& width, int32_t& height, int32_t& descent,
+                                     int32_t& offset) {
   TCustomRPItemInfo& item = *GetItem(itemNo);
-  const auto* rect = dynamic_cast<const TRPRectItemInfo*>(&item);
-  auto* tab = dynamic_cast<TRPTabItemInfo*>(&item);
   const TParaInfo& para = GetParaStyle(itemNo);
-  TRPStyle& style = *FData.GetStyleSheet();
-  TRPResolution tabResolution = FData.Resolution();
-  tabResolution.LeftMargin = ScaleX(FData.GetLeftMargin());
-  const int32_t tabAreaLeft = ScaleX(para.LeftIndent);
-  const int32_t tabAreaRight = FData.TextWidth - ScaleX(para.RightIndent);
-  const TRPBiDiMode biDi = FData.GetParaBiDiMode(item.ParaNo);
-  int32_t width = 0, height = 0, descent = 0, offset = 0;
-  int32_t tabPosition = 0;
-  AnsiString leader;
-  TRPTabAlign tabAlign = rptaLeft;
-  if (tab) {
-    ResolveTab();
-    tab->UpdateSizeForWidth(*FCanvas, style, height, descent);
+  width = height = descent = offset = 0;
+  if (auto* tab = dynamic_cast<TRPTabItemInfo*>(&item)) {
+    tab->UpdateSizeForWidth(*FCanvas, *FData.GetStyleSheet(), height, descent);
     ForgetCanvasStyle();
-    const int32_t current = FLineLeft + FX;
+    const int32_t current = FLineLeft + x;
     const int32_t lineRight = FLineLeft + FLineWidth;
-    style.GetNextTab(item.ParaNo, current, tabResolution, tabPosition, leader, tabAlign, biDi, tabAreaLeft,
-                     tabAreaRight);
+    int32_t tabPosition = 0;
+    AnsiString leader;
+    TRPTabAlign tabAlign = rptaLeft;
+    GetNextTabStop(itemNo, current, tabPosition, leader, tabAlign);
     if (tabAlign == rptaLeft || tabPosition > lineRight)
       width = tabPosition - current;
     else
@@ -342,6 +337,7 @@ void TRPLineBreaker::FormatRectItem(int32_t itemNo) {
       width = ScaleX(sized->GetWidth());
       height = ScaleY(sized->GetHeight());
     }
+    const auto* rect = dynamic_cast<const TRPRectItemInfo*>(&item);
     descent = rect ? ScaleY(rect->GetDescent()) : 0;
     // A control with a percent width takes its share of the paragraph's width.
     if (const auto* control = dynamic_cast<const TRPControlItemInfo*>(&item); control && control->HasPercentWidth()) {
@@ -349,6 +345,47 @@ void TRPLineBreaker::FormatRectItem(int32_t itemNo) {
       control->UpdateSizeForWidth(avail, false, &FData.Resolution(), width, height, descent, offset);
     }
   }
+}
+
+bool TRPLineBreaker::RectItemFits(int32_t itemNo, int32_t x, int32_t chars, int32_t width) const {
+  const int32_t maxLength = FData.GetMaxLength();
+  const bool afterMarker = itemNo > 0 && GetItem(itemNo - 1)->StyleNo == rpkindListMarker;
+  return (x + width <= FLineWidth && (maxLength <= 0 || chars != maxLength)) ||
+         GetParaStyle(itemNo).Options.Contains(rppaoNoWrap) || afterMarker;
+}
+
+bool TRPLineBreaker::LineBreaksBeforeItem(int32_t itemNo, int32_t restWidth, int32_t restChars) {
+  const TCustomRPItemInfo& item = *GetItem(itemNo);
+  if (item.GetBoolValue(rpibqWholeLine) || !item.GetContinuesLine()) return false;
+  if (dynamic_cast<const TRPMultiDrawItemInfo*>(FData.CreateDrawItem(itemNo).get())) return false;
+  int32_t x = FX + restWidth;
+  // A tab resolves the pending one first, which moves what follows it.
+  if (FPendingTab >= 0 && dynamic_cast<const TRPTabItemInfo*>(&item)) x += PendingTabShift(FLineLeft + x);
+  int32_t itemWidth = 0, height = 0, descent = 0, offset = 0;
+  MeasureRectItem(itemNo, x, itemWidth, height, descent, offset);
+  SwitchTextStyle(FText.ItemNo);
+  return !RectItemFits(itemNo, x, FCharsOnLine + restChars, itemWidth);
+}
+
+void TRPLineBreaker::GetNextTabStop(int32_t itemNo, int32_t current, int32_t& position, AnsiString& leader,
+                                    TRPTabAlign& align) const {
+  const TCustomRPItemInfo& item = *GetItem(itemNo);
+  const TParaInfo& para = GetParaStyle(itemNo);
+  TRPResolution resolution = FData.Resolution();
+  resolution.LeftMargin = ScaleX(FData.GetLeftMargin());
+  FData.GetStyleSheet()->GetNextTab(item.ParaNo, current, resolution, position, leader, align,
+                                    FData.GetParaBiDiMode(item.ParaNo), ScaleX(para.LeftIndent),
+                                    FData.TextWidth - ScaleX(para.RightIndent));
+}
+
+void TRPLineBreaker::FormatRectItem(int32_t itemNo) {
+  TCustomRPItemInfo& item = *GetItem(itemNo);
+  const auto* rect = dynamic_cast<const TRPRectItemInfo*>(&item);
+  auto* tab = dynamic_cast<TRPTabItemInfo*>(&item);
+  TRPStyle& style = *FData.GetStyleSheet();
+  if (tab) ResolveTab();
+  int32_t width = 0, height = 0, descent = 0, offset = 0;
+  MeasureRectItem(itemNo, FX, width, height, descent, offset);
   int32_t shift = 0;
   const int32_t associated = item.GetAssociatedTextStyleNo();
   if (associated >= 0)
@@ -362,14 +399,10 @@ void TRPLineBreaker::FormatRectItem(int32_t itemNo) {
   auto d = FData.CreateDrawItem(itemNo);
   d->ItemNo = itemNo;
   d->Height = height;
-  const int32_t maxLength = FData.GetMaxLength();
-  const bool afterMarker = itemNo > 0 && GetItem(itemNo - 1)->StyleNo == rpkindListMarker;
   // A draw item that may be split over pages always starts a line.
   const bool continues =
       item.GetContinuesLine() && FLineStart >= 0 && !dynamic_cast<const TRPMultiDrawItemInfo*>(d.get());
-  const bool fits = (FX + width <= FLineWidth && (maxLength <= 0 || FCharsOnLine != maxLength)) ||
-                    para.Options.Contains(rppaoNoWrap) || afterMarker;
-  if (continues && fits) {
+  if (continues && RectItemFits(itemNo, FX, FCharsOnLine, width)) {
     RaiseLine(above + shift);
     d->Top = FY - above - shift;
     if (!lineAligned) FBelow = std::max(FBelow, height - above - shift);
@@ -390,9 +423,9 @@ void TRPLineBreaker::FormatRectItem(int32_t itemNo) {
   d->Left = FLineLeft + FX + offset;
   if (tab) {
     const int32_t lineRight = FLineLeft + FLineWidth;
-    style.GetNextTab(item.ParaNo, d->Left, tabResolution, tabPosition, leader, tabAlign, biDi, tabAreaLeft,
-                     tabAreaRight);
-    tab->Leader = leader;
+    int32_t tabPosition = 0;
+    TRPTabAlign tabAlign = rptaLeft;
+    GetNextTabStop(itemNo, d->Left, tabPosition, tab->Leader, tabAlign);
     width = tabAlign == rptaLeft    ? tabPosition - d->Left
             : tabAlign == rptaRight ? 0
                                     : std::max(2 * tabPosition - d->Left - lineRight, 0);

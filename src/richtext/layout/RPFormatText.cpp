@@ -203,7 +203,9 @@ void TRPLineBreaker::FormatText(int32_t itemNo, int32_t offs, int32_t count, boo
   FTextStart = offs - 1;
   FTextEnd = offs - 1 + count;
   FTails.reset();
-  const bool afterMarker = itemNo > 0 && GetItem(itemNo - 1)->StyleNo == rpkindListMarker;
+  // The first piece of the item after a list marker goes on the marker's line; a later
+  // word of justified text has that piece before it.
+  const bool afterMarker = !continuation && itemNo > 0 && GetItem(itemNo - 1)->StyleNo == rpkindListMarker;
   const int32_t maxLength = FData.GetMaxLength();
   const bool noWrap = GetParaStyle(itemNo).Options.Contains(rppaoNoWrap);
   bool lineDue = false;

@@ -14,7 +14,9 @@
 // is glued to it, as it would were the items one. A run of items with no opportunity
 // between them is taken into account by the first of them: its glued text holds the items
 // after it whole. Only a line that holds no opportunity at all keeps the rest, and the
-// glued text is then cut where it no longer fits, as an unbreakable word is.
+// glued text is then cut where it no longer fits, as an unbreakable word is. A soft
+// hyphen that ends the item glues its hyphen to it wherever the line would break after
+// it: before the next word or before an item of another kind that does not fit after it.
 #include <algorithm>
 
 #include "platform/base/CodePages.h"
@@ -228,19 +230,30 @@ int32_t TRPLineBreaker::BreakForGlue(int32_t itemNo, int32_t pos, int32_t remain
   const TRPItemText& t = FText;
   // A word of justified text ends where a line may break (FormatJustifiedText).
   if (pos + remaining != t.Length) return GlueKeepsRest;
+  // What follows the item on its line: a text item, or an item of another kind. Where a
+  // line may break after the item, only the hyphen of a soft hyphen that ends it is glued
+  // to it: where the line breaks there, it shows the hyphen.
   const int32_t next = NextItemOnLine();
-  if (next < 0 || !FData.IsTextItem(next)) return GlueKeepsRest;
-  // Where a line may break after the item, only the hyphen of a soft hyphen that ends it
-  // is glued to it: when the next word does not fit after it, the line breaks there and
-  // shows the hyphen.
-  const bool breaksAfter = MayBreakBetween(itemNo, t.Length - 1, next, 0);
+  if (next < 0) return GlueKeepsRest;
+  const bool textFollows = FData.IsTextItem(next);
+  const bool breaksAfter = !textFollows || MayBreakBetween(itemNo, t.Length - 1, next, 0);
   const bool endsWithHyphen = t.Unicode && t.At(t.Length - 1) == SoftHyphen && !HyphensShown();
   if (breaksAfter && !endsWithHyphen) return GlueKeepsRest;
-  int32_t left = 0, lineWidth = 0;
-  GetLineExtent(itemNo, false, left, lineWidth);
-  const int32_t word = MeasureNextWord(itemNo, lineWidth);
   const int32_t restWidth = MeasureDisplayWidth(pos, remaining);
-  const int32_t glue = !breaksAfter ? word : restWidth + word > avail ? FHyphenWidth : 0;
+  const auto nextWord = [&] {
+    int32_t left = 0, lineWidth = 0;
+    GetLineExtent(itemNo, false, left, lineWidth);
+    return MeasureNextWord(itemNo, lineWidth);
+  };
+  int32_t glue = 0;
+  if (!breaksAfter) {
+    glue = nextWord();
+  } else if (restWidth + FHyphenWidth > avail) {
+    // The line breaks at the soft hyphen where what follows does not fit after it.
+    const bool breaksThere =
+        textFollows ? restWidth + nextWord() > avail : LineBreaksBeforeItem(next, restWidth, remaining);
+    if (breaksThere) glue = FHyphenWidth;
+  }
   if (glue == 0 || restWidth + glue <= avail) return GlueKeepsRest;
   // The last opportunity before the rest's last character that is no space; none: the
   // one before the rest.

@@ -172,8 +172,8 @@ private:
   // the line holds no opportunity to break at before it); GlueMovesRest: the line ends
   // before the rest (lineOpen: the line holds more than a list marker, so it may);
   // otherwise the index from pos of the last character that stays (LastBreakThatFits). A
-  // soft hyphen that ends the item glues its hyphen to it where the next word does not fit
-  // after it.
+  // soft hyphen that ends the item glues its hyphen to it where the line breaks after it:
+  // where the next word does not fit after it, or the non-text item after it does not.
   static constexpr int32_t GlueKeepsRest = -1;
   static constexpr int32_t GlueMovesRest = -2;
   int32_t BreakForGlue(int32_t itemNo, int32_t pos, int32_t remaining, int32_t avail, bool lineOpen);
@@ -239,6 +239,21 @@ private:
   void FormatNonTextItem(int32_t itemNo);
   void FormatFullLineItem(int32_t itemNo);
   void FormatRectItem(int32_t itemNo);
+  // The size non-text item itemNo takes on the current line where it stands at x (from
+  // FLineLeft): a tab reaches to its next stop, others measure themselves. The canvas's
+  // text style may be lost (ForgetCanvasStyle).
+  void MeasureRectItem(int32_t itemNo, int32_t x, int32_t& width, int32_t& height, int32_t& descent, int32_t& offset);
+  // The tab stop a tab item of item itemNo's paragraph reaches from position current.
+  void GetNextTabStop(int32_t itemNo, int32_t current, int32_t& position, AnsiString& leader, TRPTabAlign& align) const;
+  // Whether non-text item itemNo, width wide, goes on the current line at x with chars
+  // characters before it.
+  bool RectItemFits(int32_t itemNo, int32_t x, int32_t chars, int32_t width) const;
+  // Whether the line breaks softly before non-text item itemNo, placed after what the
+  // line holds and the rest of the current text item (restWidth pixels, restChars
+  // characters): it continues the line but does not fit. An item that takes a whole line
+  // or may be split over pages ends the paragraph's line instead. The current text
+  // style stays selected.
+  bool LineBreaksBeforeItem(int32_t itemNo, int32_t restWidth, int32_t restChars);
   void StartNewLine(int32_t itemNo, bool soft);
   // A line of item itemNo's paragraph (its first line, or any other): its left indent
   // (unscaled) and the width it may hold.
@@ -248,6 +263,9 @@ private:
   // applied again.
   void ForgetCanvasStyle();
   void ResolveTab();
+  // How far the pending right or centre tab moves what follows it when the line's last
+  // draw item ends at lastRight.
+  int32_t PendingTabShift(int32_t lastRight) const;
   void FinishLine(bool paraEnd);
   void JustifyLine(int32_t lineStart, int32_t free);
   void PlaceLineAlignedItems(int32_t lineStart, int32_t& extraBelow);

@@ -3,7 +3,8 @@
 // vanish, so that no line is made of spaces and none after a break starts with one; no
 // line starts with closing punctuation that a space parts from its word ("mot !"); and a
 // line broken at a soft hyphen fits its box as it is drawn, its last letter in the form it
-// takes at the line's end and the hyphen after it, in every script, flush and justified.
+// takes at the line's end and the hyphen after it, in every script, flush and justified,
+// before text and before an item of another kind.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +13,10 @@
 
 #include "RPLayoutTestData.h"
 #include "platform/base/CodePages.h"
+#include "platform/graphics/ImageList.h"
+#include "richtext/model/RPControlItems.h"
 #include "richtext/model/RPGraphemeClusters.h"
+#include "richtext/model/RPMarker.h"
 
 namespace {
 
@@ -248,6 +252,137 @@ TEST(RPLineEnds, NoLineStartsWithPunctuationThatASpaceParts) {
           }
         }
       }
+}
+
+// The items a line may hold besides text, each added after a text item that ends with a
+// soft hyphen, and whether its paragraph's line goes on after that item (a break and the
+// list marker of the next paragraph open a line of their own).
+struct TOtherItem {
+  const char* Name;
+  bool ContinuesLine;
+  void (*Add)(TTestFormattedData& data, TCustomImageList& bullets);
+};
+
+const TOtherItem OtherItems[] = {
+    {"a picture", true,
+     [](TTestFormattedData& data, TCustomImageList&) { data.AddPicture("mark", MarkedPicture(), -1, rpvaBaseline); }},
+    {"a bullet", true,
+     [](TTestFormattedData& data, TCustomImageList& bullets) {
+       auto bullet = std::make_unique<TRPBulletItemInfo>(&data);
+       bullet->ImageList = &bullets;
+       bullet->ParaNo = -1;
+       data.AddItem("", std::move(bullet));
+     }},
+    {"a tab", true,
+     [](TTestFormattedData& data, TCustomImageList&) {
+       auto tab = CreateItemByStyleNo(rpkindTab, &data);
+       tab->ParaNo = -1;
+       data.AddItem("", std::move(tab));
+     }},
+    {"a control a tenth of the line wide", true,
+     [](TTestFormattedData& data, TCustomImageList&) {
+       auto control = std::make_unique<TRPControlItemInfo>(&data);
+       control->PercentWidth = 10;
+       control->ParaNo = -1;
+       data.AddItem("", std::move(control));
+     }},
+    {"a break", false,
+     [](TTestFormattedData& data, TCustomImageList&) { data.AddItem("", CreateItemByStyleNo(rpkindBreak, &data)); }},
+    {"the list marker of the next paragraph", false,
+     [](TTestFormattedData& data, TCustomImageList&) {
+       TRPListLevel& level = *data.Style.ListStyles().Add()->Levels().Add();
+       level.ListType = rplstDecimal;
+       level.FormatString = "%0:s.";
+       data.AddItem({}, TRPMarkerItemInfo::CreateEx(&data, 0, 0, 1, false));
+     }},
+};
+
+// The width of text laid out alone on a wide line, in the paragraph's direction.
+int32_t WidthAlone(const std::u16string& text, TRPBiDiMode biDi) {
+  TEndsData alone(2000, rpaLeft);
+  alone.Para(0).BiDiMode = biDi;
+  alone.AddItems({text});
+  return alone.DrawItems[0]->Width;
+}
+
+// Before an item of another kind that goes on its line (a picture, a bullet, a tab, a
+// control), the soft hyphen that ends a text item shows its hyphen where the line breaks
+// at it, and the line keeps it inside its box; before a break or the next paragraph's
+// list marker the paragraph ends there and shows none. In Cyrillic and, in a right-to-left
+// paragraph, Hebrew and Arabic (its letter before the hyphen in its final form), flush and
+// justified, with the fit found either way, at every width from the widest syllable's
+// with a hyphen on: no draw item but a tab (which reaches to its stop) passes the box, and
+// the line that ends with the item's soft hyphen draws it as wide as its letters alone and
+// a hyphen, or its letters alone where the paragraph ends.
+TEST(RPLineEnds, ASoftHyphenBeforeAnItemOfAnotherKindFitsWithItsHyphen) {
+  const struct {
+    const char* Script;
+    TRPBiDiMode BiDi;
+    std::u16string Before, After;  // the text items on either side of the other item
+  } cases[] = {
+      {"Cyrillic", rpbdUnspecified, u"\u043A\u043E\u00AD\u043B\u043E \u043C\u043E\u00AD\u043B\u043E\u00AD",
+       u"\u043A\u043E \u0441\u043E\u00AD\u0431\u0430\u00AD\u043A\u0430"},
+      {"Hebrew", rpbdRightToLeft, u"\u05D4\u05DE\u00AD\u05DE\u05E9 \u05D9\u05E8\u05D5\u00AD\u05E9\u05DC\u00AD",
+       u"\u05D9\u05DD \u05D4\u05E1\u00AD\u05E4\u05E8\u05D9\u00AD\u05D9\u05D4"},
+      {"Arabic", rpbdRightToLeft,
+       u"\u0645\u062F\u00AD\u0631\u0633\u0629 \u0627\u0644\u0645\u0633\u00AD\u062A\u0634\u00AD",
+       u"\u0641\u064A\u0627\u062A \u0645\u062F\u00AD\u0631\u0633\u0629"},
+  };
+  TCustomImageList bullets(nullptr, 6, 6);
+  TBitmap image;
+  image.SetPixelFormat(pf24bit);
+  image.SetSize(6, 6);
+  ASSERT_EQ(bullets.AddMasked(image, clNone), 0);
+  for (const auto& c : cases) {
+    const int32_t hyphen = WidthAlone(u"-", c.BiDi);
+    // The width of the first text item's characters from each one on, alone.
+    std::vector<int32_t> tailAlone;
+    for (size_t i = 0; i < c.Before.size(); ++i) tailAlone.push_back(WidthAlone(c.Before.substr(i), c.BiDi));
+    const int32_t from = WidestSyllableWithHyphen(c.Before + u" " + c.After);
+    const int32_t to = WidthAlone(c.Before + u" " + c.After, c.BiDi) + 60;
+    for (const TOtherItem& other : OtherItems)
+      for (const TRPDocumentFlags flags : {rpdfReportDefaults, rpdfRichPaneDefaults})
+        for (const TRPAlignment alignment : {rpaLeft, rpaJustify}) {
+          SCOPED_TRACE(std::string(c.Script) + ", " + other.Name +
+                       (flags == rpdfReportDefaults ? ", fit by extents" : ", fit by interpolation") +
+                       (alignment == rpaLeft ? ", flush" : ", justified"));
+          int32_t brokenThere = 0;
+          for (int32_t width = from; width <= to; ++width) {
+            TEndsData data(width, alignment);
+            data.Flags = flags;
+            data.Para(0).BiDiMode = c.BiDi;
+            data.AddW(c.Before, 0, 0);
+            other.Add(data, bullets);
+            data.AddW(c.After, 0, -1);
+            data.FormatAll();
+            SCOPED_TRACE("width " + std::to_string(width) + "\n" + DumpDrawLines(data));
+            for (int32_t i = 0; i < data.DrawItems.Count(); ++i) {
+              const TRPDrawLineInfo& d = *data.DrawItems[i];
+              if (data.GetItem(d.ItemNo)->StyleNo == rpkindTab) continue;
+              EXPECT_GE(d.Left, 0) << "draw item " << i;
+              EXPECT_LE(d.Left + d.Width, data.TextWidth) << "draw item " << i;
+            }
+            // The draw item that ends the first text item: its width as the line ends
+            // there, softly or at the paragraph's end.
+            for (int32_t i = 0; i + 1 < data.DrawItems.Count(); ++i) {
+              const TRPDrawLineInfo& d = *data.DrawItems[i];
+              if (d.ItemNo != 0 || d.Offs - 1 + d.Length != static_cast<int32_t>(c.Before.size())) continue;
+              if (!data.DrawItems[i + 1]->StartsLine()) break;
+              const int32_t shown = d.Width - d.JustifyExtra;
+              const int32_t letters = tailAlone[static_cast<size_t>(d.Offs - 1)];
+              if (other.ContinuesLine) {
+                ++brokenThere;
+                EXPECT_EQ(shown, letters + hyphen) << "the line broken at the soft hyphen shows its hyphen";
+              } else {
+                EXPECT_EQ(shown, letters) << "the paragraph's end shows no hyphen";
+              }
+            }
+          }
+          if (other.ContinuesLine) {
+            EXPECT_GT(brokenThere, 0) << "no line broke at the soft hyphen before the item";
+          }
+        }
+  }
 }
 
 }  // namespace
