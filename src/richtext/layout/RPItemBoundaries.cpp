@@ -60,10 +60,13 @@ bool TRPLineBreaker::MayBreakBetween(int32_t item, int32_t index, int32_t next, 
   if (!spaceBefore && !spaceAfter)
     return IsLineBreakAllowedBetween(ItemCharW(item, index), ItemCharW(next, nextIndex), false) &&
            IsClusterBoundaryBetween(item, index, next, nextIndex);
-  TCharPlace before{item, index}, after{next, nextIndex}, lastSpace{item, index};
-  if (!SkipSpacesBack(before) || !SkipSpacesForward(after, lastSpace)) return true;
-  return IsLineBreakAllowedBetween(ItemCharW(before.Item, before.Index), ItemCharW(after.Item, after.Index), true) &&
-         IsClusterBoundaryBetween(lastSpace.Item, lastSpace.Index, after.Item, after.Index);
+  TCharPlace before{item, index}, after{next, nextIndex};
+  if (!SkipSpacesBack(before) || !SkipSpacesForward(after)) return true;
+  // The first character of the next line, with the low surrogate of a pair.
+  WideChar first[2] = {ItemCharW(after.Item, after.Index), 0};
+  if (after.Index + 1 < FData.GetItemLength(after.Item)) first[1] = ItemCharW(after.Item, after.Index + 1);
+  return IsLineBreakAllowedBetween(ItemCharW(before.Item, before.Index), first[0], true) &&
+         StartsClusterAfterSpace(first, 2);
 }
 
 bool TRPLineBreaker::SkipSpacesBack(TCharPlace& place) const {
@@ -80,11 +83,10 @@ bool TRPLineBreaker::SkipSpacesBack(TCharPlace& place) const {
   return false;
 }
 
-bool TRPLineBreaker::SkipSpacesForward(TCharPlace& place, TCharPlace& lastSpace) const {
+bool TRPLineBreaker::SkipSpacesForward(TCharPlace& place) const {
   for (int32_t walked = 0; walked <= SpacesWalked; ++walked) {
     if (place.Index < FData.GetItemLength(place.Item)) {
       if (FData.ItemCharAt(place.Item, place.Index) != SpaceChar) return true;
-      lastSpace = place;
       ++place.Index;
       continue;
     }
@@ -137,7 +139,15 @@ int32_t TRPLineBreaker::NextItemOnLine() const {
 }
 
 bool TRPLineBreaker::MayBreakAfterSpaces(int32_t index) const {
-  return MayBreakAfterChar(index + LeadingSpaces(index, FText.Length - index));
+  const TRPItemText& t = FText;
+  const int32_t end = index + LeadingSpaces(index, t.Length - index);
+  int32_t before = index - 1;
+  while (before >= 0 && t.At(before) == SpaceChar) --before;
+  // Spaces between two characters of the item (as between most words) are decided from
+  // its own text; at its edges the items around decide.
+  if (!t.Unicode || before < 0 || end == t.Length) return MayBreakAfterChar(end);
+  return IsLineBreakAllowedBetween(t.Wide[static_cast<size_t>(before)], t.Wide[static_cast<size_t>(end)], true) &&
+         StartsClusterAfterSpace(t.Wide.data() + end, t.Length - end);
 }
 
 bool TRPLineBreaker::MayBreakAfterChar(int32_t end) const {

@@ -230,9 +230,9 @@ private:
   // comes first.
   bool SkipSpacesBack(TCharPlace& place) const;
   // Moves place forward over spaces (and empty text items) to the first character that
-  // is no space, lastSpace to the last space passed over; false where a non-text item,
-  // the end of a line or a long run of spaces comes first.
-  bool SkipSpacesForward(TCharPlace& place, TCharPlace& lastSpace) const;
+  // is no space; false where a non-text item, the end of a line or a long run of spaces
+  // comes first.
+  bool SkipSpacesForward(TCharPlace& place) const;
   // Character index (0-based) of a text item as UTF-16: 8-bit text in its style's code page.
   WideChar ItemCharW(int32_t itemNo, int32_t index) const;
   // Lines and non-text items (RPFormatLines.cpp).

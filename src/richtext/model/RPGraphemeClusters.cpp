@@ -1,6 +1,7 @@
 #include "richtext/model/RPGraphemeClusters.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 #include "platform/base/Surrogates.h"
@@ -40,7 +41,23 @@ static_assert(RunsAreSorted());
 constexpr uint32_t HangulSyllablesFirst = 0xAC00;
 constexpr uint32_t HangulTrailingCount = 28;  // a syllable with each trailing jamo, and one without
 
+// The classes of the code points below LowCodePoints (Latin, Greek, Cyrillic, Hebrew,
+// Arabic), read from the runs once, so that most text is classed without a search.
+constexpr uint32_t LowCodePoints = 0x0800;
+constexpr std::array<TGraphemeBreakClass, LowCodePoints> LowClasses = [] {
+  std::array<TGraphemeBreakClass, LowCodePoints> classes{};
+  for (size_t i = 0; i < GraphemeBreakRunCount; ++i) {
+    const uint32_t end = i + 1 < GraphemeBreakRunCount ? GraphemeBreakRuns[i + 1] >> 8 : LowCodePoints;
+    for (uint32_t codePoint = GraphemeBreakRuns[i] >> 8; codePoint < end && codePoint < LowCodePoints; ++codePoint)
+      classes[codePoint] = static_cast<TGraphemeBreakClass>(GraphemeBreakRuns[i] & 0xFF);
+  }
+  return classes;
+}();
+static_assert(LowClasses[0x0D] == gbCR && LowClasses[0x0301] == gbExtend &&
+              LowClasses[0x00A9] == gbExtendedPictographic && LowClasses[u'a'] == gbOther);
+
 TGraphemeBreakClass ClassOf(uint32_t codePoint) noexcept {
+  if (codePoint < LowCodePoints) return LowClasses[codePoint];
   const uint32_t key = codePoint << 8 | 0xFF;
   const uint32_t* run = std::upper_bound(std::begin(GraphemeBreakRuns), std::end(GraphemeBreakRuns), key) - 1;
   const auto cls = static_cast<TGraphemeBreakClass>(*run & 0xFF);
@@ -88,10 +105,10 @@ bool StaysInCluster(TGraphemeBreakClass before, TGraphemeBreakClass after, TClus
 }
 
 // The context of the text before text[index], read back from the code point that ends
-// there (which starts at `last`).
-TClusterContext ContextBefore(const WideChar* text, int32_t length, int32_t last) noexcept {
+// there (which starts at `last` and is of class lastClass).
+TClusterContext ContextBefore(const WideChar* text, int32_t length, int32_t last,
+                              TGraphemeBreakClass lastClass) noexcept {
   TClusterContext context;
-  const TGraphemeBreakClass lastClass = ClassOf(CodePointAt(text, length, last));
   if (lastClass == gbRegionalIndicator) {
     int32_t count = 1;
     for (int32_t i = last; i > 0;) {
@@ -120,7 +137,11 @@ bool IsGraphemeBoundary(const WideChar* text, int32_t length, int32_t index) noe
   const int32_t last = CodePointStartBefore(text, index);
   const TGraphemeBreakClass before = ClassOf(CodePointAt(text, length, last));
   const TGraphemeBreakClass after = ClassOf(CodePointAt(text, length, index));
-  return !StaysInCluster(before, after, ContextBefore(text, length, last));
+  return !StaysInCluster(before, after, ContextBefore(text, length, last, before));
+}
+
+bool StartsClusterAfterSpace(const WideChar* text, int32_t length) noexcept {
+  return !StaysInCluster(gbOther, ClassOf(CodePointAt(text, length, 0)), TClusterContext{});
 }
 
 int32_t NextGraphemeBoundary(const WideChar* text, int32_t length, int32_t start) noexcept {

@@ -17,6 +17,11 @@
 // regional indicators, an emoji sequence's marks and joiners), not past text[0].
 bool IsGraphemeBoundary(const WideChar* text, int32_t length, int32_t index) noexcept;
 
+// Whether a cluster starts at text[0] (length > 0) after a space: unless it is a mark, a
+// joiner or a spacing mark, which a space carries. The same as IsGraphemeBoundary at the
+// place after a space, without the text before it.
+bool StartsClusterAfterSpace(const WideChar* text, int32_t length) noexcept;
+
 // The end of the cluster that starts at text[start] (start < length): the first boundary
 // after start.
 int32_t NextGraphemeBoundary(const WideChar* text, int32_t length, int32_t start) noexcept;

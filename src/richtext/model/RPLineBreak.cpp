@@ -139,6 +139,20 @@ constexpr bool RangesAreSorted() {
 }
 static_assert(RangesAreSorted());
 
+// The classes of the code units below LowUnits (Latin, Greek, Cyrillic, Hebrew, Arabic),
+// read from the ranges once, so that the text most books are written in is classed
+// without a search.
+constexpr WideChar LowUnits = 0x0800;
+constexpr std::array<TRPLineBreakClass, LowUnits> LowClasses = [] {
+  std::array<TRPLineBreakClass, LowUnits> classes{};
+  classes.fill(lbAL);
+  for (const TClassRange& range : ClassRanges)
+    for (uint32_t ch = range.First; ch <= range.Last && ch < LowUnits; ++ch) classes[ch] = range.Class;
+  return classes;
+}();
+static_assert(LowClasses.size() == 0x0800 && LowClasses[u'('] == lbOP && LowClasses[u'!'] == lbEX &&
+              LowClasses[0x05B0] == lbCM && LowClasses[0x07FF] == lbAL);
+
 // Rows: the class of the earlier character; columns: the class of the later one. An
 // inseparable (an ellipsis) starts a line only after spaces or a zero-width space: never
 // right after a bracket, a mark or a hyphen. An opening bracket glued to a letter or a
@@ -188,6 +202,7 @@ TRPLineBreakPair AdjacentPair(TRPLineBreakClass before, TRPLineBreakClass after,
 }  // namespace
 
 TRPLineBreakClass GetLineBreakClass(WideChar ch) noexcept {
+  if (ch < LowUnits) return LowClasses[ch];
   const auto* end = std::end(ClassRanges);
   const auto* found =
       std::upper_bound(std::begin(ClassRanges), end, ch, [](WideChar c, const TClassRange& r) { return c < r.First; });

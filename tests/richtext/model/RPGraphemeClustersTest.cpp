@@ -77,6 +77,35 @@ TEST(RPGraphemeClustersTest, TheBoundaryAtOrBeforeAPositionStartsItsCluster) {
 
 // --- The Unicode Character Database's test cases ------------------------------------
 
+// After a space, a cluster starts with anything but what a space carries (a combining
+// mark, a joiner, a spacing vowel sign), as IsGraphemeBoundary says with the space before.
+TEST(RPGraphemeClustersTest, ACharacterStartsAClusterAfterASpaceUnlessTheSpaceCarriesIt) {
+  const struct {
+    const char* What;
+    WideString Text;
+    bool Starts;
+  } cases[] = {
+      {"a letter", u"a", true},
+      {"a Cyrillic letter", u"ж", true},
+      {"an exclamation mark", u"!", true},
+      {"a soft hyphen", u"\u00AD", true},
+      {"a regional indicator", u"\U0001F1E9\U0001F1EA", true},
+      {"a pictograph", u"\U0001F468", true},
+      {"a combining acute", u"\u0301", false},
+      {"a Cyrillic combining titlo", u"\u0483", false},
+      {"a zero-width joiner", u"\u200D", false},
+      {"a Devanagari vowel sign", u"\u093F", false},
+      {"a skin tone", u"\U0001F3FD", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    const auto length = static_cast<int32_t>(c.Text.size());
+    EXPECT_EQ(StartsClusterAfterSpace(c.Text.data(), length), c.Starts);
+    const WideString spaced = u" " + c.Text;
+    EXPECT_EQ(IsGraphemeBoundary(spaced.data(), length + 1, 1), c.Starts);
+  }
+}
+
 TEST(RPGraphemeClustersTest, AgreesWithGraphemeBreakTest) {
   std::ifstream in("/usr/share/unicode/auxiliary/GraphemeBreakTest.txt");
   ASSERT_TRUE(in) << "GraphemeBreakTest.txt of unicode-data is missing";
