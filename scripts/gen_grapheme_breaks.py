@@ -4,7 +4,8 @@
 Reads auxiliary/GraphemeBreakProperty.txt and emoji/emoji-data.txt (Debian package
 unicode-data, in /usr/share/unicode) and writes, for every code point, its
 Grapheme_Cluster_Break value in the low four bits (the order of TGraphemeBreakClass in
-GraphemeClusters.h) and, in bit 4, whether it is Extended_Pictographic. The table has two
+GraphemeClusters.cpp) and, in bit 4, whether it is Extended_Pictographic (then always of
+the class Other). The table has two
 stages: an index of the 4352 blocks of 256 code points, then the distinct blocks.
 
 Usage: gen_grapheme_breaks.py [--check]
@@ -47,6 +48,9 @@ def read_values():
             values[c] = CLASSES.index(name)
     for first, last, _ in ranges(UCD / "emoji/emoji-data.txt", {"Extended_Pictographic"}):
         for c in range(first, last + 1):
+            # The rules take a pictograph for a class of its own beside the others.
+            if values[c] != 0:
+                raise SystemExit(f"U+{c:04X} is Extended_Pictographic and {CLASSES[values[c]]}")
             values[c] |= EXTENDED_PICTOGRAPHIC
     return values
 

@@ -66,15 +66,21 @@ std::string Utf8Of(const TDrawnLine& line, const std::vector<size_t>& units) {
 std::vector<TDrawnLine> DrawnLines(TCustomRPFormattedData& data, TCanvas& canvas, bool stylePixelsPerInch) {
   const TParagraphTexts paragraphs = ParagraphTextsOf(data);
   std::vector<TDrawnLine> lines;
+  std::vector<bool> endsWithText;  // by line: whether its last draw item is text
   TDrawnLine line;
+  bool lastIsText = false;
   for (int32_t i = 0; i < data.DrawItems.Count(); ++i) {
     const TRPDrawLineInfo& d = *data.DrawItems[i];
-    if (d.StartsLine() && !line.Units.empty()) lines.push_back(std::move(line));
+    if (d.StartsLine() && !line.Units.empty()) {
+      lines.push_back(std::move(line));
+      endsWithText.push_back(lastIsText);
+    }
     if (d.StartsLine()) {
       line = TDrawnLine{};
       line.Paragraph = paragraphs.Texts[paragraphs.ParagraphOf[static_cast<size_t>(d.ItemNo)]];
       line.RightToLeft = data.GetEffectiveParaBiDiMode(d.ItemNo) == rpbdRightToLeft;
     }
+    lastIsText = data.IsTextItem(d.ItemNo);
     if (!data.IsTextItem(d.ItemNo) || d.Length == 0) continue;
     line.Top = line.Pieces.empty() ? d.Top : std::min(line.Top, d.Top);
     line.Bottom = line.Pieces.empty() ? d.Top + d.Height : std::max(line.Bottom, d.Top + d.Height);
@@ -97,9 +103,15 @@ std::vector<TDrawnLine> DrawnLines(TCustomRPFormattedData& data, TCanvas& canvas
     for (size_t k = 0; k < text.size(); ++k)
       line.Units.push_back(TDrawnUnit{text[k], leftOf[order[k]], leftOf[order[k]] + dx[order[k]], from + k});
   }
-  if (!line.Units.empty()) lines.push_back(std::move(line));
-  // A soft hyphen that ends a line shows as a hyphen: the line's paragraph reads one there.
-  for (TDrawnLine& drawn : lines) {
+  if (!line.Units.empty()) {
+    lines.push_back(std::move(line));
+    endsWithText.push_back(lastIsText);
+  }
+  // A soft hyphen that ends a line shows as a hyphen: the line's paragraph reads one there
+  // (not where an item of another kind follows it on the line).
+  for (size_t l = 0; l < lines.size(); ++l) {
+    TDrawnLine& drawn = lines[l];
+    if (!endsWithText[l]) continue;
     const auto last =
         std::max_element(drawn.Units.begin(), drawn.Units.end(),
                          [](const TDrawnUnit& a, const TDrawnUnit& b) { return a.InParagraph < b.InParagraph; });

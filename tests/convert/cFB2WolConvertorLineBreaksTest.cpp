@@ -1,7 +1,9 @@
 // Lines of converted books break where a reader expects where a styled run meets the
 // text around it: a note reference, a link (to another page, or out of the book), a bold
 // and an italic word followed by closing punctuation, and an opening bracket or quote
-// before a styled word. Each book goes through the driver (LoadBook, ConvertBook) at
+// before a styled word; a note mark, linked or typed, stays with the word it is glued
+// to; and so does punctuation that a space parts from its word ("mot !"). Each book goes
+// through the driver (LoadBook, ConvertBook) at
 // every page width, a pixel at a time, that puts a part of such a run and its
 // punctuation at a line's end. In the default scheme and a justified one no line starts
 // with closing punctuation or ends with opening punctuation, the run and its punctuation
@@ -132,8 +134,10 @@ TCaseLines CaseLines(const std::vector<TDrawnLine>& lines, const std::vector<TRu
     out.UnitStart = text.find(cases[i].Mark);
     out.UnitEnd = text.find(u' ', out.UnitStart);
   } else {
+    // The word before the mark, across the spaces between them.
     const size_t mark = text.rfind(cases[i].Mark);
-    out.UnitStart = text.rfind(u' ', mark) + 1;
+    const size_t wordEnd = text.find_last_not_of(u' ', mark - 1) + 1;
+    out.UnitStart = text.rfind(u' ', wordEnd - 1) + 1;
     out.UnitEnd = mark + 1;
   }
   return out;
@@ -190,15 +194,39 @@ const std::vector<std::pair<const char*, TSchemeSetting>> ReadingSchemes{
      [](TVoDaziScheme& scheme) { scheme.Styles(vsSectionText).Alignment = static_cast<uint8_t>(rpaJustify); }},
 };
 
-// In the default scheme and a justified one, at every width that ends a line inside a
-// run and its punctuation: no line starts with closing punctuation or ends with opening
-// punctuation, the run goes to the next line with its punctuation at some width, and
-// every character is on some page.
-TEST(FB2WolConvertorLineBreaks, NoLineStartsWithClosingPunctuationAfterARun) {
-  const std::vector<TRunCase> cases = RunCases();
+// Note marks glued to their words, as the book links them (a note reference) and as
+// typed text, after a Latin, a Cyrillic and an Arabic word, before a comma, a full stop
+// and a closing bracket.
+std::vector<TRunCase> NoteMarkCases() {
+  const struct {
+    const char* Script;
+    const char* Word;
+  } words[] = {{"Latin", "Vittori"}, {"Cyrillic", "Виттори"}, {"Arabic", "فيتوري"}};
+  const struct {
+    const char* Text;
+    WideChar Mark;
+  } closing[] = {{",", u','}, {".", u'.'}, {")", u')'}};
+  std::vector<TRunCase> cases;
+  for (const auto& word : words)
+    for (const bool linked : {true, false})
+      for (const auto& mark : closing) {
+        const std::string plain = std::string(word.Word) + "[60]" + mark.Text;
+        const std::string xml =
+            linked ? std::string(word.Word) + "<a l:href=\"#n1\" type=\"note\">[60]</a>" + mark.Text : plain;
+        cases.push_back(TRunCase{std::string(linked ? "a linked" : "a typed") + " note mark after a " + word.Script +
+                                     " word before \"" + mark.Text + "\"",
+                                 xml, plain, mark.Mark, false});
+      }
+  return cases;
+}
+
+// In the default scheme and a justified one, at every width that ends a line inside the
+// glued part of a case (its run or word and its punctuation): no line starts with a
+// character of closing or ends with one of opening, the run (the word) goes to the next
+// line with its punctuation at some width, and every character is on some page.
+void ExpectGluedPartsStayTogether(const std::vector<TRunCase>& cases, const WideString& closing,
+                                  const WideString& opening) {
   const std::string fb2 = CasesBook(cases, true);
-  const WideString closing = u",.?)\u00BB\u2026";
-  const WideString opening = u"(\u00AB";
   for (const auto& [schemeName, scheme] : ReadingSchemes) {
     SCOPED_TRACE(schemeName);
     std::vector<int32_t> moved(cases.size(), 0);
@@ -217,7 +245,7 @@ TEST(FB2WolConvertorLineBreaks, NoLineStartsWithClosingPunctuationAfterARun) {
           SCOPED_TRACE("line \"" + Utf8Of(*c.Lines[l]) + "\"");
           const auto [first, last] = LineEnds(*c.Lines[l]);
           if (l > 0) {
-            EXPECT_EQ(closing.find(first), WideString::npos) << "starts with closing punctuation";
+            EXPECT_EQ(closing.find(first), WideString::npos) << "starts with closing punctuation or a note mark";
           }
           if (l + 1 < c.Lines.size()) {
             EXPECT_EQ(opening.find(last), WideString::npos) << "ends with opening punctuation";
@@ -230,6 +258,37 @@ TEST(FB2WolConvertorLineBreaks, NoLineStartsWithClosingPunctuationAfterARun) {
     }
     for (size_t i = 0; i < cases.size(); ++i) EXPECT_GT(moved[i], 0) << cases[i].Name << ": never went to a next line";
   }
+}
+
+// No line starts with closing punctuation after a run, or with a note mark glued to its
+// word; none ends with an opening bracket or quote before a run.
+TEST(FB2WolConvertorLineBreaks, NoLineStartsWithClosingPunctuationAfterARun) {
+  std::vector<TRunCase> cases = RunCases();
+  for (TRunCase& c : NoteMarkCases()) cases.push_back(std::move(c));
+  ExpectGluedPartsStayTogether(cases, u",.?)\u00BB\u2026[", u"(\u00AB");
+}
+
+// Punctuation that a space parts from its word (French spacing), after a Latin word, a
+// Cyrillic word and an italic one (where two items meet): "!", "?", ";", ":" and ")".
+TEST(FB2WolConvertorLineBreaks, PunctuationThatASpacePartsStaysWithItsWord) {
+  const struct {
+    const char* Name;
+    const char* Xml;
+    const char* Plain;
+  } words[] = {{"a Latin word", "Vittori", "Vittori"},
+               {"a Cyrillic word", "Виттори", "Виттори"},
+               {"an italic word", "<emphasis>Виттори</emphasis>", "Виттори"}};
+  const struct {
+    const char* Text;
+    WideChar Mark;
+  } marks[] = {{"!", u'!'}, {"?", u'?'}, {";", u';'}, {":", u':'}, {")", u')'}};
+  std::vector<TRunCase> cases;
+  for (const auto& word : words)
+    for (const auto& mark : marks)
+      cases.push_back(TRunCase{std::string(word.Name) + " before \" " + mark.Text + "\"",
+                               std::string(word.Xml) + " " + mark.Text, std::string(word.Plain) + " " + mark.Text,
+                               mark.Mark, false});
+  ExpectGluedPartsStayTogether(cases, u"!?;:)", u"");
 }
 
 // A scheme whose runs measure as the text around them: bold and italic not applied, a

@@ -3,7 +3,8 @@
 // paragraph without them, each of its lines reaching as far as the plain paragraph's
 // line less one word, in every script (the style's face draws Cyrillic and Hebrew; faces
 // that fallback finds draw Arabic, Devanagari and Thai, shaped), flush left and
-// justified; and a line that breaks at a soft hyphen shows the hyphen on its page.
+// justified; and a line that breaks at a soft hyphen shows the hyphen on its page, also
+// where a picture in the line follows the soft hyphen.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -36,16 +37,23 @@ const std::vector<TSoftHyphenCase> SoftHyphenCases{
     {"Russian", {"ко|ло|коль|ня", "мо|ло|ко", "со|ба|ка", "го|ро|да"}},
 };
 
+// A word with its "|" made soft hyphens or left out.
+std::string SyllabledWord(const std::string& word, bool hyphenated) {
+  std::string out;
+  for (const char c : word)
+    if (c != '|')
+      out += c;
+    else if (hyphenated)
+      out += SoftHyphenUtf8;
+  return out;
+}
+
 // A paragraph of the words in turn, count words in all, "|" made a soft hyphen or left out.
 std::string WordsParagraph(const std::vector<std::string>& words, int32_t count, bool hyphenated) {
   std::string paragraph;
   for (int32_t i = 0; i < count; ++i) {
     if (i > 0) paragraph += ' ';
-    for (const char c : words[static_cast<size_t>(i) % words.size()])
-      if (c != '|')
-        paragraph += c;
-      else if (hyphenated)
-        paragraph += SoftHyphenUtf8;
+    paragraph += SyllabledWord(words[static_cast<size_t>(i) % words.size()], hyphenated);
   }
   return paragraph;
 }
@@ -61,12 +69,15 @@ struct TConvertedParagraph {
   uint8_t At(int32_t x, int32_t y) const { return FirstPage[static_cast<size_t>(y * PageWidth + x)]; }
 };
 
-TConvertedParagraph ConvertHyphenatedParagraph(const std::string& paragraph, TRPAlignment alignment) {
+TConvertedParagraph ConvertHyphenatedParagraph(const std::string& paragraph, TRPAlignment alignment,
+                                               int32_t marginPx = 0, const std::string& binaries = "") {
   TSchemeTestFolder folder;
   TFB2WolConvertor driver;
   driver.Scheme.Styles(vsSectionText).Alignment = static_cast<uint8_t>(alignment);
+  driver.Scheme.MarginLeft = driver.Scheme.MarginRight = marginPx;
   TReadWolfBook wol;
-  ConvertBookAndReadBack(driver, folder, TestFB2("Soft hyphens", "<section><p>" + paragraph + "</p></section>"), wol);
+  ConvertBookAndReadBack(
+      driver, folder, TestFB2("Soft hyphens", "<section><p>" + paragraph + "</p></section>", "UTF-8", binaries), wol);
   ExpectEveryCharacterOnSomePage(driver);
   TConvertedParagraph converted;
   converted.Lines = DrawnLines(driver.Report.RichPane().RPData(), *driver.PageBitmap.Canvas(),
@@ -108,6 +119,7 @@ const TDrawnUnit* LineEndHyphen(const TDrawnLine& line) {
 }
 
 constexpr uint8_t Black = 0;  // the darkest of the four levels
+constexpr uint8_t White = 3;  // the page
 
 // Whether the page shows a hyphen in the unit's place on the line: a bar of at least
 // three black pixels side by side, in the middle half of the line's rows.
@@ -152,6 +164,88 @@ TEST_P(FB2WolConvertorSoftHyphens, TakeNoRoomUnlessALineBreaksAtThem) {
     }
     EXPECT_GT(brokenAtHyphens, 0) << "lines broken at a soft hyphen";
   }
+}
+
+// Whether the page shows ink in the rows of the line at column x.
+bool InkInColumn(const TConvertedParagraph& converted, const TDrawnLine& line, int32_t x) {
+  for (int32_t y = line.Top; y < line.Bottom; ++y)
+    if (converted.At(x, y) != White) return true;
+  return false;
+}
+
+// That the line draws nothing past its box, between the page's side margins: every unit
+// stands inside it, and no ink falls outside it by more than the antialiased pixel that a
+// glyph ending at the box's edge may touch.
+void ExpectInsideTheBox(const TConvertedParagraph& converted, const TDrawnLine& line, int32_t marginPx) {
+  const int32_t boxLeft = marginPx, boxRight = converted.PageWidth - marginPx;
+  for (const TDrawnUnit& unit : line.Units) {
+    EXPECT_GE(unit.Left, boxLeft);
+    EXPECT_LE(unit.Right, boxRight);
+  }
+  for (int32_t x = 0; x < converted.PageWidth; ++x) {
+    if (x < boxLeft - 1 || x > boxRight) {
+      EXPECT_FALSE(InkInColumn(converted, line, x)) << "ink at x " << x;
+    }
+  }
+}
+
+// With the page's side margins stepped from 0 to 60 pixels, flush left and justified, no
+// line's text draws past its box: every unit stands inside it, and no ink falls outside
+// it by more than the antialiased pixel that a glyph ending at the box's edge may touch;
+// every line broken at a soft hyphen shows its hyphen.
+TEST_P(FB2WolConvertorSoftHyphens, LinesStayInsideTheirBoxAtEveryMargin) {
+  const std::string hyphenated = WordsParagraph(GetParam().Words, 40, true);
+  int32_t brokenAtHyphens = 0;
+  for (const int32_t margin : {0, 15, 30, 45, 60})
+    for (const TRPAlignment alignment : {rpaLeft, rpaJustify}) {
+      SCOPED_TRACE("margin " + std::to_string(margin) + (alignment == rpaLeft ? ", flush left" : ", justified"));
+      const TConvertedParagraph converted = ConvertHyphenatedParagraph(hyphenated, alignment, margin);
+      ASSERT_EQ(converted.PageCount, 1) << "the paragraph stands on its first page";
+      for (size_t l = 0; l < converted.Lines.size(); ++l) {
+        SCOPED_TRACE("line " + std::to_string(l + 1));
+        const TDrawnLine& line = converted.Lines[l];
+        ExpectInsideTheBox(converted, line, margin);
+        if (const TDrawnUnit* hyphen = LineEndHyphen(line); hyphen && l + 1 < converted.Lines.size()) {
+          ++brokenAtHyphens;
+          EXPECT_TRUE(ShowsHyphen(converted, line, *hyphen))
+              << "the hyphen at x " << hyphen->Left << " to " << hyphen->Right << " on the page";
+        }
+      }
+    }
+  EXPECT_GT(brokenAtHyphens, 0) << "lines broken at a soft hyphen";
+}
+
+// Words that end with a soft hyphen, each followed in the line by a picture wider than a
+// hyphen: with the page's side margins stepped from 0 to 60 pixels, flush left and
+// justified, no line's text or picture draws past its box, and every line broken at the
+// soft hyphen before a picture shows its hyphen.
+TEST_P(FB2WolConvertorSoftHyphens, ALineBrokenBeforeAPictureStaysInsideItsBox) {
+  constexpr int32_t Words = 24;
+  std::string paragraph;
+  const std::vector<std::string>& words = GetParam().Words;
+  for (int32_t i = 0; i < Words; ++i)
+    paragraph += (i > 0 ? " " : "") + SyllabledWord(words[static_cast<size_t>(i) % words.size()], true) +
+                 SoftHyphenUtf8 + "<image l:href=\"#mark.png\"/>";
+  const std::string binaries = PatternPngBinary("mark.png", 1, 24, 6);
+  int32_t brokenBeforePictures = 0;
+  for (int32_t margin = 0; margin <= 60; margin += 5)
+    for (const TRPAlignment alignment : {rpaLeft, rpaJustify}) {
+      SCOPED_TRACE("margin " + std::to_string(margin) + (alignment == rpaLeft ? ", flush left" : ", justified"));
+      const TConvertedParagraph converted = ConvertHyphenatedParagraph(paragraph, alignment, margin, binaries);
+      ASSERT_EQ(converted.PageCount, 1) << "the paragraph stands on its first page";
+      for (size_t l = 0; l < converted.Lines.size(); ++l) {
+        SCOPED_TRACE("line " + std::to_string(l + 1));
+        const TDrawnLine& line = converted.Lines[l];
+        ExpectInsideTheBox(converted, line, margin);
+        const TDrawnUnit* hyphen = LineEndHyphen(line);
+        if (hyphen && line.Paragraph[hyphen->InParagraph + 1] == u'\uFFFC') {
+          ++brokenBeforePictures;
+          EXPECT_TRUE(ShowsHyphen(converted, line, *hyphen))
+              << "the hyphen at x " << hyphen->Left << " to " << hyphen->Right << " on the page";
+        }
+      }
+    }
+  EXPECT_GT(brokenBeforePictures, 0) << "lines broken at a soft hyphen before a picture";
 }
 
 INSTANTIATE_TEST_SUITE_P(Books, FB2WolConvertorSoftHyphens, testing::ValuesIn(SoftHyphenCases),

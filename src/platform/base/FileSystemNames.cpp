@@ -1,7 +1,9 @@
 #include "platform/base/FileSystemNames.h"
 
 #include <sys/stat.h>
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 
 #include "platform/base/CodePages.h"
 #include "platform/base/GraphemeClusters.h"
@@ -70,8 +72,10 @@ size_t FileSystemBytesAt(WideStringView name, size_t i, size_t& units) {
 size_t FileSystemNameCharsWithin(WideStringView name, size_t maxBytes, size_t maxChars) {
   size_t bytes = 0;
   size_t kept = 0;  // the end of the last whole cluster that fits
+  const auto length = static_cast<int32_t>(std::min<size_t>(name.size(), INT32_MAX));
   for (size_t i = 0; i < name.size();) {
-    const size_t clusterEnd = GraphemeClusterEnd(name, i);
+    const size_t clusterEnd =
+        i < static_cast<size_t>(length) ? NextGraphemeBoundary(name.data(), length, static_cast<int32_t>(i)) : i + 1;
     while (i < clusterEnd) {
       size_t units = 0;
       const size_t length = FileSystemBytesAt(name, i, units);

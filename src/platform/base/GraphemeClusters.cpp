@@ -8,78 +8,138 @@ namespace {
 
 #include "platform/base/GraphemeBreakTables.inc"
 
+// The Grapheme_Cluster_Break classes in the order of the table's low four bits, then
+// Extended_Pictographic, which the rules take for a class of its own (its code points are
+// all Other by the property, which the generator checks).
+enum TGraphemeBreakClass : uint8_t {
+  gbOther,
+  gbCR,
+  gbLF,
+  gbControl,
+  gbExtend,
+  gbZWJ,
+  gbRegionalIndicator,
+  gbPrepend,
+  gbSpacingMark,
+  gbL,
+  gbV,
+  gbT,
+  gbLV,
+  gbLVT,
+  gbExtendedPictographic,
+};
+
 constexpr uint32_t CodePointCount = 0x110000;
 constexpr uint32_t BlockSize = 256;
 constexpr uint8_t ClassBits = 0x0F;
 constexpr uint8_t ExtendedPictographicBit = 0x10;
 static_assert(std::size(GraphemeBreakIndex) == CodePointCount / BlockSize);
-static_assert(static_cast<uint8_t>(TGraphemeBreakClass::LVT) <= ClassBits);
+static_assert(gbLVT <= ClassBits);
 
-uint8_t PropertiesOf(uint32_t codePoint) {
-  if (codePoint >= CodePointCount) return 0;
-  return GraphemeBreakBlocks[GraphemeBreakIndex[codePoint / BlockSize]][codePoint % BlockSize];
+TGraphemeBreakClass ClassOf(uint32_t codePoint) noexcept {
+  if (codePoint >= CodePointCount) return gbOther;
+  const uint8_t properties = GraphemeBreakBlocks[GraphemeBreakIndex[codePoint / BlockSize]][codePoint % BlockSize];
+  if (properties & ExtendedPictographicBit) return gbExtendedPictographic;
+  return static_cast<TGraphemeBreakClass>(properties & ClassBits);
 }
 
-using enum TGraphemeBreakClass;
+// The code point that starts at text[i] (i < length).
+uint32_t CodePointAt(const WideChar* text, int32_t length, int32_t i) noexcept {
+  if (IsHighSurrogate(text[i]) && i + 1 < length && IsLowSurrogate(text[i + 1]))
+    return SurrogatePairToUCS4(text[i], text[i + 1]);
+  return text[i];
+}
 
-bool IsControlOrLineEnd(TGraphemeBreakClass c) { return c == Control || c == CR || c == LF; }
+// Where the code point that ends right before text[i] starts (i > 0).
+int32_t CodePointStartBefore(const WideChar* text, int32_t i) noexcept {
+  return i >= 2 && IsLowSurrogate(text[i - 1]) && IsHighSurrogate(text[i - 2]) ? i - 2 : i - 1;
+}
 
-// GB6 to GB8: the jamo of one Hangul syllable stay together.
-bool JoinsHangulSyllable(TGraphemeBreakClass before, TGraphemeBreakClass after) {
-  switch (before) {
-    case L:
-      return after == L || after == V || after == LV || after == LVT;
-    case LV:
-    case V:
-      return after == V || after == T;
-    case LVT:
-    case T:
-      return after == T;
-    default:
-      return false;
+int32_t CodePointEndAfter(const WideChar* text, int32_t length, int32_t i) noexcept {
+  return IsHighSurrogate(text[i]) && i + 1 < length && IsLowSurrogate(text[i + 1]) ? i + 2 : i + 1;
+}
+
+// What the rules that look further back than one character know about the text before a
+// position: whether it ends with an odd run of regional indicators, and whether it ends
+// with a pictographic character, its marks and a joiner.
+struct TClusterContext {
+  bool OddRegionalIndicators = false;
+  bool PictographAndJoiner = false;
+};
+
+// Whether the rules keep the two classes side by side in one cluster.
+bool StaysInCluster(TGraphemeBreakClass before, TGraphemeBreakClass after, TClusterContext context) noexcept {
+  if (before == gbCR && after == gbLF) return true;
+  if (before == gbControl || before == gbCR || before == gbLF) return false;
+  if (after == gbControl || after == gbCR || after == gbLF) return false;
+  if (before == gbL && (after == gbL || after == gbV || after == gbLV || after == gbLVT)) return true;
+  if ((before == gbLV || before == gbV) && (after == gbV || after == gbT)) return true;
+  if ((before == gbLVT || before == gbT) && after == gbT) return true;
+  if (after == gbExtend || after == gbZWJ || after == gbSpacingMark) return true;
+  if (before == gbPrepend) return true;
+  if (before == gbZWJ && after == gbExtendedPictographic) return context.PictographAndJoiner;
+  if (before == gbRegionalIndicator && after == gbRegionalIndicator) return context.OddRegionalIndicators;
+  return false;
+}
+
+// The context of the text before text[index], read back from the code point that ends
+// there (which starts at `last` and is of class lastClass).
+TClusterContext ContextBefore(const WideChar* text, int32_t length, int32_t last,
+                              TGraphemeBreakClass lastClass) noexcept {
+  TClusterContext context;
+  if (lastClass == gbRegionalIndicator) {
+    int32_t count = 1;
+    for (int32_t i = last; i > 0;) {
+      i = CodePointStartBefore(text, i);
+      if (ClassOf(CodePointAt(text, length, i)) != gbRegionalIndicator) break;
+      ++count;
+    }
+    context.OddRegionalIndicators = count % 2 == 1;
+  } else if (lastClass == gbZWJ) {
+    for (int32_t i = last; i > 0;) {
+      i = CodePointStartBefore(text, i);
+      const TGraphemeBreakClass cls = ClassOf(CodePointAt(text, length, i));
+      if (cls == gbExtend) continue;
+      context.PictographAndJoiner = cls == gbExtendedPictographic;
+      break;
+    }
   }
+  return context;
 }
 
 }  // namespace
 
-TGraphemeBreakClass GraphemeBreakClassOf(uint32_t codePoint) {
-  return static_cast<TGraphemeBreakClass>(PropertiesOf(codePoint) & ClassBits);
+bool IsGraphemeBoundary(const WideChar* text, int32_t length, int32_t index) noexcept {
+  if (index <= 0 || index >= length) return true;
+  if (IsLowSurrogate(text[index]) && IsHighSurrogate(text[index - 1])) return false;
+  const int32_t last = CodePointStartBefore(text, index);
+  const TGraphemeBreakClass before = ClassOf(CodePointAt(text, length, last));
+  const TGraphemeBreakClass after = ClassOf(CodePointAt(text, length, index));
+  return !StaysInCluster(before, after, ContextBefore(text, length, last, before));
 }
 
-bool IsExtendedPictographic(uint32_t codePoint) { return (PropertiesOf(codePoint) & ExtendedPictographicBit) != 0; }
-
-bool TGraphemeBreaker::BreaksBefore(uint32_t codePoint) {
-  const TGraphemeBreakClass before = FLast;
-  const TGraphemeBreakClass after = GraphemeBreakClassOf(codePoint);
-  const bool pictographic = IsExtendedPictographic(codePoint);
-  const bool started = FStarted;
-  const bool afterEmojiJoiner = FAfterEmojiJoiner;
-  const size_t indicatorsBefore = FRegionalIndicators;
-
-  // The state after this code point, whatever the answer.
-  FStarted = true;
-  FLast = after;
-  FAfterEmojiJoiner = after == ZWJ && FInEmojiSequence;
-  FInEmojiSequence = pictographic || (after == Extend && FInEmojiSequence);
-  FRegionalIndicators = after == RegionalIndicator ? indicatorsBefore + 1 : 0;
-
-  if (!started) return true;                                                  // GB1
-  if (before == CR && after == LF) return false;                              // GB3
-  if (IsControlOrLineEnd(before) || IsControlOrLineEnd(after)) return true;   // GB4, GB5
-  if (JoinsHangulSyllable(before, after)) return false;                       // GB6 to GB8
-  if (after == Extend || after == ZWJ || after == SpacingMark) return false;  // GB9, GB9a
-  if (before == Prepend) return false;                                        // GB9b
-  if (afterEmojiJoiner && pictographic) return false;                         // GB11
-  if (after == RegionalIndicator && indicatorsBefore % 2 == 1) return false;  // GB12, GB13
-  return true;                                                                // GB999
+bool StartsClusterAfterSpace(const WideChar* text, int32_t length) noexcept {
+  return !StaysInCluster(gbOther, ClassOf(CodePointAt(text, length, 0)), TClusterContext{});
 }
 
-size_t GraphemeClusterEnd(WideStringView text, size_t start) {
-  TGraphemeBreaker breaker;
-  for (size_t i = start; i < text.size();) {
-    const uint32_t pair = SurrogatePairAt(text, i);
-    if (breaker.BreaksBefore(pair != 0 ? pair : text[i]) && i > start) return i;
-    i += pair != 0 ? 2 : 1;
+int32_t NextGraphemeBoundary(const WideChar* text, int32_t length, int32_t start) noexcept {
+  // Forward, the context is kept as the cluster grows: start is a boundary, so the run of
+  // regional indicators and the emoji sequence the rules ask about begin inside it.
+  TGraphemeBreakClass before = ClassOf(CodePointAt(text, length, start));
+  TClusterContext context{before == gbRegionalIndicator, false};
+  bool pictograph = before == gbExtendedPictographic;  // the cluster so far ends with one and its marks
+  for (int32_t i = CodePointEndAfter(text, length, start); i < length; i = CodePointEndAfter(text, length, i)) {
+    const TGraphemeBreakClass after = ClassOf(CodePointAt(text, length, i));
+    if (!StaysInCluster(before, after, context)) return i;
+    context.OddRegionalIndicators = after == gbRegionalIndicator && !context.OddRegionalIndicators;
+    context.PictographAndJoiner = after == gbZWJ && pictograph;
+    pictograph = after == gbExtendedPictographic || (pictograph && after == gbExtend);
+    before = after;
   }
-  return text.size();
+  return length;
+}
+
+int32_t GraphemeBoundaryAtOrBefore(const WideChar* text, int32_t length, int32_t index) noexcept {
+  while (index > 0 && !IsGraphemeBoundary(text, length, index)) --index;
+  return index;
 }

@@ -1,64 +1,36 @@
-// Grapheme clusters: what a reader takes for one character, however many code points it
-// is made of (a letter and its combining accents, a Hangul syllable of jamo, an emoji
-// sequence joined by ZWJ, a flag of two regional indicators). A text cut anywhere but
-// between two clusters loses part of a character: "é" written e + U+0301 loses its
-// accent, a family emoji ends in a joiner.
+// Grapheme clusters of UTF-16 text: what a reader takes for one character, however many
+// code points it is made of (a letter with its combining accents, a Hangul syllable
+// written in jamo, an emoji sequence joined by ZWJ, a flag of two regional indicators).
+// Text cut anywhere but between two clusters loses part of a character: "é" written
+// e + U+0301 loses its accent, a family emoji ends in a joiner. No line breaks inside
+// one, and a name cut for length keeps them whole.
 //
 // The boundaries are the extended grapheme cluster boundaries of Unicode's text
 // segmentation (UAX #29, rules GB3 to GB999), with the character properties of the
-// Unicode Character Database that GraphemeBreakTables.inc is generated from.
+// Unicode Character Database that GraphemeBreakTables.inc is generated from
+// (scripts/gen_grapheme_breaks.py).
+//
+// Positions are UTF-16 indexes of text[0, length); the text is read only inside it. A
+// pair of surrogates is one code point, a lone surrogate a character of its own.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 #include "platform/base/Types.h"
 
-// The Grapheme_Cluster_Break classes, in the order of the generated table.
-enum class TGraphemeBreakClass : uint8_t {
-  Other,
-  CR,
-  LF,
-  Control,
-  Extend,
-  ZWJ,
-  RegionalIndicator,
-  Prepend,
-  SpacingMark,
-  L,
-  V,
-  T,
-  LV,
-  LVT,
-};
+// Whether a cluster boundary lies before text[index]: always at 0 and at length, never
+// between the units of a surrogate pair. Looks back as far as the rules need (a run of
+// regional indicators, an emoji sequence's marks and joiners), not past text[0].
+bool IsGraphemeBoundary(const WideChar* text, int32_t length, int32_t index) noexcept;
 
-// The class of a code point (a lone surrogate is Other, as a character of its own), and
-// whether it is Extended_Pictographic.
-TGraphemeBreakClass GraphemeBreakClassOf(uint32_t codePoint);
-bool IsExtendedPictographic(uint32_t codePoint);
+// Whether a cluster starts at text[0] (length > 0) after a space: unless it is a mark, a
+// joiner or a spacing mark, which a space carries. The same as IsGraphemeBoundary at the
+// place after a space, without the text before it.
+bool StartsClusterAfterSpace(const WideChar* text, int32_t length) noexcept;
 
-// The rules as a scan: fed the code points of a text in order, from the text's start or
-// from a boundary, it tells before each whether a cluster boundary lies there.
-class TGraphemeBreaker {
-public:
-  // Whether a boundary lies before `codePoint`, which then becomes the last one seen.
-  // The first code point fed always starts a cluster.
-  bool BreaksBefore(uint32_t codePoint);
+// The end of the cluster that starts at text[start] (start < length): the first boundary
+// after start.
+int32_t NextGraphemeBoundary(const WideChar* text, int32_t length, int32_t start) noexcept;
 
-private:
-  bool FStarted = false;
-  TGraphemeBreakClass FLast = TGraphemeBreakClass::Other;
-  // An Extended_Pictographic followed by Extend characters only, so far: a ZWJ after it
-  // joins the next pictograph (GB11).
-  bool FInEmojiSequence = false;
-  // The previous code point was a ZWJ that ended such a sequence.
-  bool FAfterEmojiJoiner = false;
-  // Regional indicators in a row before the current position: an odd count pairs the
-  // next one with the last (GB12, GB13).
-  size_t FRegionalIndicators = 0;
-};
-
-// The end of the grapheme cluster that starts at `start` (a boundary of the UTF-16 text):
-// the next boundary after it, or text.size(). A surrogate pair is one code point; a lone
-// surrogate is a character of its own.
-size_t GraphemeClusterEnd(WideStringView text, size_t start);
+// The start of the cluster that holds text[index]: the last boundary at or before index.
+int32_t GraphemeBoundaryAtOrBefore(const WideChar* text, int32_t length, int32_t index) noexcept;

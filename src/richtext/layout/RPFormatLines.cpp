@@ -53,40 +53,52 @@ void TRPLineBreaker::GetLineExtent(int32_t itemNo, bool firstLine, int32_t& left
 }
 
 void TRPLineBreaker::TrimLineEnd() {
-  const int32_t lastNo = FDrawCount - 1;
-  TRPDrawLineInfo* d = FDrawItems[lastNo];
-  if (!FData.IsTextItem(d->ItemNo) || d->Length == 0) return;
-  const TCustomRPItemInfo& item = *GetItem(d->ItemNo);
-  const int32_t textStyle = FData.GetItemStyle(d->ItemNo);
-  const WideChar lastChar = FData.ItemCharAt(d->ItemNo, d->Offs + d->Length - 2);
-  const TRPBiDiMode biDi = FData.GetParaBiDiMode(item.ParaNo);
-  if (HasFlag(rpdfTrimSpaces) && !FSpaceSkipped && lastChar == SpaceChar) {
-    const bool alone = d->Length == 1 && !d->StartsLine() && lastNo > 0 && FDrawItems[lastNo - 1]->ItemNo == d->ItemNo;
-    if (alone) {
-      FDrawItems.DeleteItem(lastNo);
-      --FDrawCount;
-    } else {
-      --d->Length;
-      FCache->Select(textStyle, biDi);
-      AnsiString shown;
-      FDrawItems.GetSubString(lastNo, FData, shown);
-      const TRPTextSurroundingsScope around(FCanvas, FData, d->ItemNo, d->Offs - 1, d->Length);
-      d->Width = GetItemTextWidth(
-          PrepareDisplayText(shown, item.ItemOptions,
-                             FData.GetStyleSheet()->TextStyles()[textStyle]->StyleEx.Contains(rpfsAllCaps), false,
-                             false, false),
-          FCanvas, item.ItemOptions);
-      if (FStyleNo >= 0) FCache->Select(FStyleNo, biDi);
+  // With rpdfTrimSpaces the spaces that end the line vanish at the soft break, over as
+  // many draw items as they fill: one of spaces alone goes when its item has a draw item
+  // before it on the line, else it stays, empty.
+  int32_t lastText = -1;  // the last text draw item that keeps characters
+  for (int32_t j = FDrawCount - 1; j >= FLineStart; --j) {
+    TRPDrawLineInfo* d = FDrawItems[j];
+    if (!FData.IsTextItem(d->ItemNo)) break;
+    if (d->Length == 0) continue;
+    int32_t length = d->Length;
+    if (HasFlag(rpdfTrimSpaces))
+      while (length > 0 && FData.ItemCharAt(d->ItemNo, d->Offs + length - 2) == SpaceChar) --length;
+    if (length == d->Length) {
+      lastText = j;
+      break;
     }
-    FSpaceSkipped = true;
-    return;
+    const bool alone = length == 0 && j == FDrawCount - 1 && !d->StartsLine() && FDrawItems[j - 1]->ItemNo == d->ItemNo;
+    if (alone) {
+      DeleteLastDrawItem();
+      continue;
+    }
+    d->Length = length;
+    d->Width = length > 0 ? MeasurePiece(d->ItemNo, d->Offs - 1, length) : 0;
+    if (length > 0) {
+      lastText = j;
+      break;
+    }
   }
-  const bool hyphensShown =
-      (FData.GetOptions() & rpoShowSpecialCharacters) != 0 && GetRPVisibleSpecialCharacters().Contains(rpscSoftHyphen);
-  if (item.IsUnicode() && lastChar == SoftHyphen && !hyphensShown) {
-    d->Width += FCache->Select(textStyle, biDi).HyphenWidth;
+  if (lastText < 0) return;
+  TRPDrawLineInfo* d = FDrawItems[lastText];
+  const TCustomRPItemInfo& item = *GetItem(d->ItemNo);
+  if (item.IsUnicode() && FData.ItemCharAt(d->ItemNo, d->Offs + d->Length - 2) == SoftHyphen && !HyphensShown()) {
+    const TRPBiDiMode biDi = FData.GetParaBiDiMode(item.ParaNo);
+    d->Width += FCache->Select(FData.GetItemStyle(d->ItemNo), biDi).HyphenWidth;
     if (FStyleNo >= 0) FCache->Select(FStyleNo, biDi);
   }
+  // The draw items after it, emptied, stand where its width now ends.
+  for (int32_t j = lastText + 1; j < FDrawCount; ++j)
+    FDrawItems[j]->Left = FDrawItems[j - 1]->Left + FDrawItems[j - 1]->Width;
+}
+
+void TRPLineBreaker::DeleteLastDrawItem() {
+  const int32_t lastNo = FDrawCount - 1;
+  std::vector<std::unique_ptr<TRPJumpInfo>>& jumps = FData.Jumps;
+  while (!jumps.empty() && jumps.back()->RPData == &FData && jumps.back()->DrawItemNo == lastNo) jumps.pop_back();
+  FDrawItems.DeleteItem(lastNo);
+  --FDrawCount;
 }
 
 void TRPLineBreaker::ForgetCanvasStyle() {
@@ -102,15 +114,19 @@ void TRPLineBreaker::RaiseLine(int32_t ascent) {
   FAscent = ascent;
 }
 
+int32_t TRPLineBreaker::PendingTabShift(int32_t lastRight) const {
+  const TRPDrawLineInfo& tab = *FDrawItems[FPendingTab];
+  const int32_t position = std::min(FPendingTabPosition, FLineLeft + FLineWidth);
+  const int32_t shift =
+      FPendingTabAlign == rptaRight ? position - lastRight : (2 * position - (tab.Left + tab.Width) - lastRight) / 2;
+  return std::max(shift, 0);
+}
+
 void TRPLineBreaker::ResolveTab() {
   if (FPendingTab < 0) return;
   TRPDrawLineInfo& tab = *FDrawItems[FPendingTab];
   const TRPDrawLineInfo& last = *FDrawItems[FDrawCount - 1];
-  const int32_t position = std::min(FPendingTabPosition, FLineLeft + FLineWidth);
-  const int32_t lastRight = last.Left + last.Width;
-  int32_t shift =
-      FPendingTabAlign == rptaRight ? position - lastRight : (2 * position - (tab.Left + tab.Width) - lastRight) / 2;
-  shift = std::max(shift, 0);
+  const int32_t shift = PendingTabShift(last.Left + last.Width);
   tab.Width += shift;
   for (int32_t j = FPendingTab + 1; j < FDrawCount; ++j) FDrawItems[j]->Left += shift;
   FX += shift;
@@ -287,29 +303,20 @@ void TRPLineBreaker::FormatFullLineItem(int32_t itemNo) {
     }
 }
 
-void TRPLineBreaker::FormatRectItem(int32_t itemNo) {
+void TRPLineBreaker::MeasureRectItem(int32_t itemNo, int32_t x, int32_t& width, int32_t& height, int32_t& descent,
+                                     int32_t& offset) {
   TCustomRPItemInfo& item = *GetItem(itemNo);
-  const auto* rect = dynamic_cast<const TRPRectItemInfo*>(&item);
-  auto* tab = dynamic_cast<TRPTabItemInfo*>(&item);
   const TParaInfo& para = GetParaStyle(itemNo);
-  TRPStyle& style = *FData.GetStyleSheet();
-  TRPResolution tabResolution = FData.Resolution();
-  tabResolution.LeftMargin = ScaleX(FData.GetLeftMargin());
-  const int32_t tabAreaLeft = ScaleX(para.LeftIndent);
-  const int32_t tabAreaRight = FData.TextWidth - ScaleX(para.RightIndent);
-  const TRPBiDiMode biDi = FData.GetParaBiDiMode(item.ParaNo);
-  int32_t width = 0, height = 0, descent = 0, offset = 0;
-  int32_t tabPosition = 0;
-  AnsiString leader;
-  TRPTabAlign tabAlign = rptaLeft;
-  if (tab) {
-    ResolveTab();
-    tab->UpdateSizeForWidth(*FCanvas, style, height, descent);
+  width = height = descent = offset = 0;
+  if (auto* tab = dynamic_cast<TRPTabItemInfo*>(&item)) {
+    tab->UpdateSizeForWidth(*FCanvas, *FData.GetStyleSheet(), height, descent);
     ForgetCanvasStyle();
-    const int32_t current = FLineLeft + FX;
+    const int32_t current = FLineLeft + x;
     const int32_t lineRight = FLineLeft + FLineWidth;
-    style.GetNextTab(item.ParaNo, current, tabResolution, tabPosition, leader, tabAlign, biDi, tabAreaLeft,
-                     tabAreaRight);
+    int32_t tabPosition = 0;
+    AnsiString leader;
+    TRPTabAlign tabAlign = rptaLeft;
+    GetNextTabStop(itemNo, current, tabPosition, leader, tabAlign);
     if (tabAlign == rptaLeft || tabPosition > lineRight)
       width = tabPosition - current;
     else
@@ -330,6 +337,7 @@ void TRPLineBreaker::FormatRectItem(int32_t itemNo) {
       width = ScaleX(sized->GetWidth());
       height = ScaleY(sized->GetHeight());
     }
+    const auto* rect = dynamic_cast<const TRPRectItemInfo*>(&item);
     descent = rect ? ScaleY(rect->GetDescent()) : 0;
     // A control with a percent width takes its share of the paragraph's width.
     if (const auto* control = dynamic_cast<const TRPControlItemInfo*>(&item); control && control->HasPercentWidth()) {
@@ -337,6 +345,47 @@ void TRPLineBreaker::FormatRectItem(int32_t itemNo) {
       control->UpdateSizeForWidth(avail, false, &FData.Resolution(), width, height, descent, offset);
     }
   }
+}
+
+bool TRPLineBreaker::RectItemFits(int32_t itemNo, int32_t x, int32_t chars, int32_t width) const {
+  const int32_t maxLength = FData.GetMaxLength();
+  const bool afterMarker = itemNo > 0 && GetItem(itemNo - 1)->StyleNo == rpkindListMarker;
+  return (x + width <= FLineWidth && (maxLength <= 0 || chars != maxLength)) ||
+         GetParaStyle(itemNo).Options.Contains(rppaoNoWrap) || afterMarker;
+}
+
+bool TRPLineBreaker::LineBreaksBeforeItem(int32_t itemNo, int32_t restWidth, int32_t restChars) {
+  const TCustomRPItemInfo& item = *GetItem(itemNo);
+  if (item.GetBoolValue(rpibqWholeLine) || !item.GetContinuesLine()) return false;
+  if (dynamic_cast<const TRPMultiDrawItemInfo*>(FData.CreateDrawItem(itemNo).get())) return false;
+  int32_t x = FX + restWidth;
+  // A tab resolves the pending one first, which moves what follows it.
+  if (FPendingTab >= 0 && dynamic_cast<const TRPTabItemInfo*>(&item)) x += PendingTabShift(FLineLeft + x);
+  int32_t itemWidth = 0, height = 0, descent = 0, offset = 0;
+  MeasureRectItem(itemNo, x, itemWidth, height, descent, offset);
+  SwitchTextStyle(FText.ItemNo);
+  return !RectItemFits(itemNo, x, FCharsOnLine + restChars, itemWidth);
+}
+
+void TRPLineBreaker::GetNextTabStop(int32_t itemNo, int32_t current, int32_t& position, AnsiString& leader,
+                                    TRPTabAlign& align) const {
+  const TCustomRPItemInfo& item = *GetItem(itemNo);
+  const TParaInfo& para = GetParaStyle(itemNo);
+  TRPResolution resolution = FData.Resolution();
+  resolution.LeftMargin = ScaleX(FData.GetLeftMargin());
+  FData.GetStyleSheet()->GetNextTab(item.ParaNo, current, resolution, position, leader, align,
+                                    FData.GetParaBiDiMode(item.ParaNo), ScaleX(para.LeftIndent),
+                                    FData.TextWidth - ScaleX(para.RightIndent));
+}
+
+void TRPLineBreaker::FormatRectItem(int32_t itemNo) {
+  TCustomRPItemInfo& item = *GetItem(itemNo);
+  const auto* rect = dynamic_cast<const TRPRectItemInfo*>(&item);
+  auto* tab = dynamic_cast<TRPTabItemInfo*>(&item);
+  TRPStyle& style = *FData.GetStyleSheet();
+  if (tab) ResolveTab();
+  int32_t width = 0, height = 0, descent = 0, offset = 0;
+  MeasureRectItem(itemNo, FX, width, height, descent, offset);
   int32_t shift = 0;
   const int32_t associated = item.GetAssociatedTextStyleNo();
   if (associated >= 0)
@@ -350,14 +399,10 @@ void TRPLineBreaker::FormatRectItem(int32_t itemNo) {
   auto d = FData.CreateDrawItem(itemNo);
   d->ItemNo = itemNo;
   d->Height = height;
-  const int32_t maxLength = FData.GetMaxLength();
-  const bool afterMarker = itemNo > 0 && GetItem(itemNo - 1)->StyleNo == rpkindListMarker;
   // A draw item that may be split over pages always starts a line.
   const bool continues =
       item.GetContinuesLine() && FLineStart >= 0 && !dynamic_cast<const TRPMultiDrawItemInfo*>(d.get());
-  const bool fits = (FX + width <= FLineWidth && (maxLength <= 0 || FCharsOnLine != maxLength)) ||
-                    para.Options.Contains(rppaoNoWrap) || afterMarker;
-  if (continues && fits) {
+  if (continues && RectItemFits(itemNo, FX, FCharsOnLine, width)) {
     RaiseLine(above + shift);
     d->Top = FY - above - shift;
     if (!lineAligned) FBelow = std::max(FBelow, height - above - shift);
@@ -378,9 +423,9 @@ void TRPLineBreaker::FormatRectItem(int32_t itemNo) {
   d->Left = FLineLeft + FX + offset;
   if (tab) {
     const int32_t lineRight = FLineLeft + FLineWidth;
-    style.GetNextTab(item.ParaNo, d->Left, tabResolution, tabPosition, leader, tabAlign, biDi, tabAreaLeft,
-                     tabAreaRight);
-    tab->Leader = leader;
+    int32_t tabPosition = 0;
+    TRPTabAlign tabAlign = rptaLeft;
+    GetNextTabStop(itemNo, d->Left, tabPosition, tab->Leader, tabAlign);
     width = tabAlign == rptaLeft    ? tabPosition - d->Left
             : tabAlign == rptaRight ? 0
                                     : std::max(2 * tabPosition - d->Left - lineRight, 0);

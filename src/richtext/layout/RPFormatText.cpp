@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/base/GraphemeClusters.h"
 #include "platform/base/Surrogates.h"
 #include "richtext/layout/RPLineBreaker.h"
 #include "richtext/model/RPLineBreak.h"
@@ -71,8 +72,13 @@ int32_t TRPLineBreaker::MeasureRestWidth(int32_t pos, int32_t count, int32_t res
 }
 
 TSize TRPLineBreaker::MeasureDisplaySize(int32_t pos, int32_t count) const {
+  TMeasuredPiece& last = FLastMeasured;
+  if (last.ItemNo == FText.ItemNo && last.StyleNo == FStyleNo && last.Pos == pos && last.Count == count)
+    return last.Size;
   const TRPTextSurroundingsScope around(FCanvas, FData, FText.ItemNo, pos, count);
-  return GetItemTextSize(DisplayText(pos, count), FCanvas, FText.Unicode ? rpioUnicode : 0);
+  last = TMeasuredPiece{FText.ItemNo, FStyleNo, pos, count,
+                        GetItemTextSize(DisplayText(pos, count), FCanvas, FText.Unicode ? rpioUnicode : 0)};
+  return last.Size;
 }
 
 void TRPLineBreaker::MeasureFaceExtent(int32_t pos, int32_t count, int32_t& ascent, int32_t& descent) const {
@@ -106,21 +112,17 @@ int32_t TRPLineBreaker::MeasureFit(int32_t pos, int32_t remaining, int32_t avail
     };
     const int32_t whole = MeasureRestWidth(pos, remaining, remaining);
     if (whole >= 0 && whole <= avail) return remaining;
-    // Interpolation between a count known to fit and one known not to; the products
-    // are 64-bit so that long texts cannot overflow them.
+    // Interpolation between a count known to fit and one known not to, to the most that
+    // fit (characters of no width after a count that fills avail exactly fit too); the
+    // products are 64-bit so that long texts cannot overflow them.
     int32_t low = 0, lowWidth = 0, high = remaining, highWidth = whole;
-    fit = -1;
     while (high > low + 1) {
       if (highWidth == lowWidth) ++highWidth;
       int64_t guess = low + static_cast<int64_t>(avail - lowWidth) * (high - low) / (highWidth - lowWidth);
       guess = std::clamp<int64_t>(guess, low + 1, high - 1);
       const int32_t g = static_cast<int32_t>(guess);
       const int32_t w = widthOf(g);
-      if (w == avail) {
-        fit = g;
-        break;
-      }
-      if (w < avail && g > 0) {
+      if (w <= avail && g > 0) {
         low = g;
         lowWidth = w;
       } else {
@@ -128,7 +130,7 @@ int32_t TRPLineBreaker::MeasureFit(int32_t pos, int32_t remaining, int32_t avail
         highWidth = w;
       }
     }
-    if (fit < 0) fit = low;
+    fit = low;
     if (t.Unicode && fit > 0 && fit < remaining && at(fit) == SoftHyphen) --fit;
   }
   // A whole character: never between the halves of a surrogate pair.
@@ -164,11 +166,16 @@ void TRPLineBreaker::FormatJustifiedText(int32_t itemNo) {
     return;
   }
   // Pieces from one space to the next: every word after the first carries the space
-  // before it.
+  // before it. Spaces after which a line may not break (before "!" or a closing bracket)
+  // stay inside the word they follow, with what is glued to them.
   int32_t start = 0;
   while (start < t.Length) {
     int32_t end = t.At(start) == SpaceChar ? start + 1 : start;
-    while (end < t.Length && t.At(end) != SpaceChar) ++end;
+    for (;;) {
+      while (end < t.Length && t.At(end) != SpaceChar) ++end;
+      if (end == t.Length || MayBreakAfterSpaces(end)) break;
+      end += LeadingSpaces(end, t.Length - end);
+    }
     FormatText(itemNo, start + 1, end - start, start > 0);
     start = end;
   }
@@ -178,31 +185,32 @@ void TRPLineBreaker::FormatText(int32_t itemNo, int32_t offs, int32_t count, boo
   // Outline. A line is due first when the item starts a line (or none is open yet): the
   // next line then begins a paragraph. Empty text makes one empty draw item. Otherwise,
   // while characters remain:
-  //   1. the due line is opened; at a soft break a leading space is dropped (TrimSpaces);
+  //   1. the due line is opened; a soft one never starts with spaces: those at the break
+  //      vanish, and text of spaces alone opens no line;
   //   2. the characters that fit are measured (all of them in a no-wrap paragraph, none
   //      beyond the document's maximum line length);
   //   3. none fit: the next line, unless the line is empty or follows a list marker,
-  //      which take one whole character; some fit: up to the last break opportunity
-  //      among them (a space there is dropped with TrimSpaces), without one the next
-  //      line, or on an empty line all that fit (the word is cut); all fit: the rest,
-  //      unless what the next items glue to the item's end does not fit after it
-  //      (BreakForGlue): then up to the rest's last opportunity, or the next line;
-  //   4. the piece becomes a draw item, and what remains goes on the next line.
+  //      which take one whole grapheme cluster; some fit: up to the last break
+  //      opportunity whose line fits as it is drawn (LastBreakThatFits), without one the
+  //      next line when the line holds an opportunity before them, or else the whole
+  //      clusters that fit (an unbreakable word is cut); all fit: the rest, unless what
+  //      the next items glue to the item's end does not fit after it (BreakForGlue):
+  //      then up to the rest's last opportunity, or the next line;
+  //   4. the piece becomes a draw item (EndLineAt: the spaces at a break vanish), and
+  //      what remains goes on the next line.
   LoadItemText(itemNo);
   SwitchTextStyle(itemNo);
-  const TRPItemText& t = FText;
   FTextStart = offs - 1;
   FTextEnd = offs - 1 + count;
   FTails.reset();
-  const bool trimSpaces = HasFlag(rpdfTrimSpaces);
-  const bool afterMarker = itemNo > 0 && GetItem(itemNo - 1)->StyleNo == rpkindListMarker;
-  const bool nextContinues = itemNo + 1 < FData.GetItemCount() && GetItem(itemNo + 1)->GetContinuesLine();
+  // The first piece of the item after a list marker goes on the marker's line; a later
+  // word of justified text has that piece before it.
+  const bool afterMarker = !continuation && itemNo > 0 && GetItem(itemNo - 1)->StyleNo == rpkindListMarker;
   const int32_t maxLength = FData.GetMaxLength();
   const bool noWrap = GetParaStyle(itemNo).Options.Contains(rppaoNoWrap);
   bool lineDue = false;
   if (!continuation && (FData.StartsNewLine(itemNo) || FLineStart < 0)) {
     FNewPara = true;
-    FSpaceSkipped = false;
     lineDue = true;
   }
   if (count == 0) {
@@ -216,66 +224,50 @@ void TRPLineBreaker::FormatText(int32_t itemNo, int32_t offs, int32_t count, boo
   while (remaining > 0) {
     if (lineDue) {
       const bool soft = !FNewPara;
+      if (soft) {
+        const int32_t spaces = LeadingSpaces(pos, remaining);
+        pos += spaces;
+        remaining -= spaces;
+        if (remaining == 0) break;
+      }
       StartNewLine(itemNo, soft);
       lineDue = false;
-      if (trimSpaces && soft && !FSpaceSkipped && remaining > 1 && t.At(pos) == SpaceChar) {
-        ++pos;
-        --remaining;
-      }
     }
-    const bool lineEmpty = !LineHasItems();
+    // A line that must take something: nothing before it could go to a line of its own.
+    const bool mustTake = !LineHasItems() || (firstPiece && afterMarker);
     const int32_t avail = std::max(FLineWidth - FX, 0);
+    // The characters the line may hold at most, and those of them that fit.
+    const int32_t most = maxLength > 0 ? std::clamp(maxLength - FCharsOnLine, 0, remaining) : remaining;
     int32_t n = 0;
     if (noWrap)
       n = remaining;
-    else if (maxLength <= 0 || FCharsOnLine < maxLength)
-      n = MeasureFit(pos, maxLength > 0 ? std::min(remaining, maxLength - FCharsOnLine) : remaining, avail);
-    int32_t take = 0, consumed = 0;  // consumed - take: a dropped space
-    // Up to the last character that stays, k: a space there is dropped with TrimSpaces.
-    const auto takeThrough = [&](int32_t k) {
-      if (trimSpaces && t.At(pos + k) == SpaceChar) {
-        if (k == 0) {
-          take = consumed = 1;
-        } else {
-          take = k;
-          consumed = k + 1;
-        }
-      } else {
-        take = consumed = k + 1;
-      }
-    };
+    else if (most > 0)
+      n = MeasureFit(pos, most, avail);
+    int32_t take = 0, consumed = 0;  // consumed - take: spaces that vanish at a break
     if (n == 0) {
-      if (!(lineEmpty || (firstPiece && afterMarker))) {
+      if (!mustTake) {
         lineDue = true;
         continue;
       }
-      take = consumed = (t.Unicode && remaining > 1 && IsLowSurrogate(t.At(pos + 1))) ? 2 : 1;
+      take = consumed = CutWholeClusters(pos, remaining, 0, avail, mustTake);
     } else if (n < remaining) {
-      int32_t k = -1;
-      if (t.Unicode) {
-        const WideChar* found = FindLineBreakBefore(t.Wide.data() + pos, n, n + 1 == remaining);
-        if (found) k = static_cast<int32_t>(found - (t.Wide.data() + pos));
-      } else {
-        const int32_t limit = remaining - n > 1 ? n + 1 : n;
-        for (int32_t i = limit - 1; i >= 0; --i)
-          if (t.At(pos + i) == SpaceChar) {
-            k = i;
-            break;
-          }
-      }
-      if (k < 0 && trimSpaces && t.At(pos + n) == SpaceChar && (n + 1 < remaining || nextContinues)) k = n;
+      const int32_t k = LastBreakThatFits(pos, remaining, n, avail);
       if (k >= 0) {
-        takeThrough(k);
-      } else if (!lineEmpty) {
+        EndLineAt(pos, remaining, n, k, take, consumed);
+      } else if (!mustTake && LineHoldsBreakBefore(pos)) {
         lineDue = true;
         continue;
       } else {
-        take = consumed = n;
+        take = consumed = CutWholeClusters(pos, most, n, avail, mustTake);
+        if (take == 0) {
+          lineDue = true;
+          continue;
+        }
       }
     } else if (noWrap) {
       take = consumed = remaining;
     } else {
-      const int32_t k = BreakForGlue(itemNo, pos, remaining, avail, !(lineEmpty || (firstPiece && afterMarker)));
+      const int32_t k = BreakForGlue(itemNo, pos, remaining, avail, !mustTake);
       if (k == GlueMovesRest) {
         lineDue = true;
         continue;
@@ -283,15 +275,101 @@ void TRPLineBreaker::FormatText(int32_t itemNo, int32_t offs, int32_t count, boo
       if (k == GlueKeepsRest)
         take = consumed = remaining;
       else
-        takeThrough(k);
+        EndLineAt(pos, remaining, remaining, k, take, consumed);
     }
     AddTextDrawItem(itemNo, pos, take, firstPiece);
-    FSpaceSkipped = consumed > take;
     pos += consumed;
     remaining -= consumed;
     firstPiece = false;
     if (remaining > 0) lineDue = true;
   }
+  // Spaces alone that vanished at a break: the item still has its place, empty, at the
+  // end of the line they followed.
+  if (firstPiece && !continuation) AddTextDrawItem(itemNo, offs - 1, 0, true);
+}
+
+int32_t TRPLineBreaker::LeadingSpaces(int32_t pos, int32_t count) const {
+  int32_t spaces = 0;
+  while (spaces < count && FText.At(pos + spaces) == SpaceChar) ++spaces;
+  return spaces;
+}
+
+void TRPLineBreaker::EndLineAt(int32_t pos, int32_t remaining, int32_t fits, int32_t k, int32_t& take,
+                               int32_t& consumed) const {
+  const TRPItemText& t = FText;
+  take = std::min(k + 1, fits);
+  if (HasFlag(rpdfTrimSpaces))
+    while (take > 0 && t.At(pos + take - 1) == SpaceChar) --take;
+  consumed = k + 1 + LeadingSpaces(pos + k + 1, remaining - k - 1);
+}
+
+int32_t TRPLineBreaker::MeasureLineEndWidth(int32_t pos, int32_t take) const {
+  if (take <= 0) return 0;
+  int32_t width = MeasureDisplaySize(pos, take).cx;
+  if (FText.Unicode && FText.At(pos + take - 1) == SoftHyphen && !HyphensShown()) width += FHyphenWidth;
+  return width;
+}
+
+int32_t TRPLineBreaker::LastBreakThatFits(int32_t pos, int32_t remaining, int32_t index, int32_t avail) {
+  const TRPItemText& t = FText;
+  const WideChar* text = t.Unicode ? t.Wide.data() + pos : nullptr;
+  // The last opportunity before character `before`: where the line may end after the
+  // spaces that follow a character of 8-bit text, or as the pair rules say.
+  const auto breakBefore = [&](int32_t before) {
+    if (text) return FindWholeClusterBreakBefore(text, remaining, before, false);
+    int32_t k = before - 1;
+    while (k >= 0 && t.At(pos + k) != SpaceChar) --k;
+    return k;
+  };
+  const int32_t spacesEnd = index + LeadingSpaces(pos + index, remaining - index);
+  int32_t k = -1;
+  if (spacesEnd > index && !text) {
+    k = spacesEnd - 1;
+  } else if (spacesEnd < remaining) {
+    k = breakBefore(spacesEnd);
+  } else if (MayBreakAfterChar(pos + remaining)) {
+    k = remaining - 1;
+  } else {
+    // The spaces that end the rest hold on to what follows it: the break comes before its
+    // last character that is no space.
+    int32_t last = index - 1;
+    while (last >= 0 && t.At(pos + last) == SpaceChar) --last;
+    if (last > 0) k = breakBefore(last);
+  }
+  while (k >= 0) {
+    int32_t take = 0, consumed = 0;
+    EndLineAt(pos, remaining, index, k, take, consumed);
+    if (take > 0 && MeasureLineEndWidth(pos, take) <= avail) return k;
+    if (take == 0) return -1;
+    k = breakBefore(take - 1);
+  }
+  return -1;
+}
+
+int32_t TRPLineBreaker::CutWholeClusters(int32_t pos, int32_t remaining, int32_t count, int32_t avail,
+                                         bool mustTake) const {
+  const TRPItemText& t = FText;
+  const int32_t spaces = LeadingSpaces(pos, remaining);
+  if (!t.Unicode) return mustTake ? std::max(count, std::min(spaces + 1, remaining)) : count;
+  const WideChar* text = t.Wide.data() + pos;
+  // The least it takes: on a line that must take something, the first cluster that is
+  // no space, with the spaces before it.
+  const int32_t least = !mustTake ? 0 : spaces < remaining ? NextGraphemeBoundary(text, remaining, spaces) : remaining;
+  // From the fit, cluster by cluster, to the last cut whose line fits as it is drawn (a
+  // soft hyphen never opens the next line): a fit found on a longer text may fall short
+  // of what a piece measured alone holds, or go past it.
+  const auto clean = [&](int32_t at) {
+    const bool mayCut = pos + at < t.Length ? t.At(pos + at) != SoftHyphen : MayCutAfterItem(t.ItemNo);
+    return mayCut && MeasureLineEndWidth(pos, at) <= avail;
+  };
+  int32_t cut = GraphemeBoundaryAtOrBefore(text, remaining, count);
+  while (cut < remaining) {
+    const int32_t next = NextGraphemeBoundary(text, remaining, cut);
+    if (!clean(next)) break;
+    cut = next;
+  }
+  while (cut > least && !clean(cut)) cut = GraphemeBoundaryAtOrBefore(text, remaining, cut - 1);
+  return std::max(cut, least);
 }
 
 void TRPLineBreaker::AddTextDrawItem(int32_t itemNo, int32_t pos, int32_t take, bool firstPiece) {
@@ -328,7 +406,6 @@ void TRPLineBreaker::AddTextDrawItem(int32_t itemNo, int32_t pos, int32_t take, 
   d->Left = FLineLeft + FX;
   FX += d->Width;
   FCharsOnLine += take;
-  FSpaceSkipped = false;
   const int32_t drawNo = FDrawCount;
   const TRPDrawLineInfo& placed = *d;
   InsertDrawItem(std::move(d));

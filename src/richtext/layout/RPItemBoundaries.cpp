@@ -1,19 +1,26 @@
 // Breaks where two text items meet. Inside a text item the pair rules of line breaking
 // decide where a line may end; where one text item ends and the next begins they decide
-// too (IsLineBreakAllowedBetween: beside a space a line may always break), so that a
-// comma in its own item never starts a line after the note reference or the bold word
-// it follows, and an opening bracket never ends a line before the styled word it opens.
-// Non-text items and the start of a line keep a break opportunity on either side.
+// too (IsLineBreakAllowedBetween, between the characters on either side of the spaces
+// there), so that a comma in its own item never starts a line after the note reference
+// or the bold word it follows, an opening bracket never ends a line before the styled
+// word it opens, and "!" or ")" never starts one after a word and a space. Non-text items
+// and the start of a line keep a break opportunity on either side. No grapheme cluster is
+// split where items meet either.
 //
 // The rule is kept by looking ahead, never by taking back what the line holds: when the
 // rest of a text item fits on the line, the text that the next items glue to its end
-// (MeasureGlueAfter) must fit after it too. When it does not, the rest breaks at its last
+// (MeasureNextWord) must fit after it too. When it does not, the rest breaks at its last
 // opportunity, or the line ends before it, and the tail goes to the next line with what
-// is glued to it. A tail that, glued text and all, is wider than a line of its own stays
-// where it is, and the glued text breaks from it as before. A run of items with no
-// opportunity between them is taken into account by the first of them: its glued text
-// holds the items after it whole.
+// is glued to it, as it would were the items one. A run of items with no opportunity
+// between them is taken into account by the first of them: its glued text holds the items
+// after it whole. Only a line that holds no opportunity at all keeps the rest, and the
+// glued text is then cut where it no longer fits, as an unbreakable word is. A soft
+// hyphen that ends the item glues its hyphen to it wherever the line would break after
+// it: before the next word or before an item of another kind that does not fit after it.
+#include <algorithm>
+
 #include "platform/base/CodePages.h"
+#include "platform/base/GraphemeClusters.h"
 #include "richtext/layout/RPLineBreaker.h"
 #include "richtext/model/RPLineBreak.h"
 #include "richtext/model/RPStyle.h"
@@ -28,6 +35,14 @@ constexpr WideChar SoftHyphen = 0x00AD;
 // counts as wider than any line, and breaks from what it follows as before.
 constexpr int32_t GlueItemsWalked = 64;
 
+// The units before a place where two items meet that the cluster rules read there: an
+// emoji with its marks and a joiner, a pair of regional indicators before a third.
+constexpr int32_t ClusterContextUnits = 8;
+
+// The spaces (and empty items) a walk over a run of them passes at most: a longer run
+// allows a break whatever stands around it, so that deciding one break stays cheap.
+constexpr int32_t SpacesWalked = 64;
+
 }  // namespace
 
 WideChar TRPLineBreaker::ItemCharW(int32_t itemNo, int32_t index) const {
@@ -39,51 +54,182 @@ WideChar TRPLineBreaker::ItemCharW(int32_t itemNo, int32_t index) const {
 }
 
 bool TRPLineBreaker::MayBreakBetween(int32_t item, int32_t index, int32_t next, int32_t nextIndex) const {
-  if (!GetItem(item)->IsUnicode() && !GetItem(next)->IsUnicode())
-    return FData.ItemCharAt(item, index) == SpaceChar || FData.ItemCharAt(next, nextIndex) == SpaceChar;
-  return IsLineBreakAllowedBetween(ItemCharW(item, index), ItemCharW(next, nextIndex));
+  const bool spaceBefore = FData.ItemCharAt(item, index) == SpaceChar;
+  const bool spaceAfter = FData.ItemCharAt(next, nextIndex) == SpaceChar;
+  if (!GetItem(item)->IsUnicode() && !GetItem(next)->IsUnicode()) return spaceBefore || spaceAfter;
+  if (!spaceBefore && !spaceAfter)
+    return IsLineBreakAllowedBetween(ItemCharW(item, index), ItemCharW(next, nextIndex), false) &&
+           IsClusterBoundaryBetween(item, index, next, nextIndex);
+  TCharPlace before{item, index}, after{next, nextIndex};
+  if (!SkipSpacesBack(before) || !SkipSpacesForward(after)) return true;
+  // The first character of the next line, with the low surrogate of a pair.
+  WideChar first[2] = {ItemCharW(after.Item, after.Index), 0};
+  if (after.Index + 1 < FData.GetItemLength(after.Item)) first[1] = ItemCharW(after.Item, after.Index + 1);
+  return IsLineBreakAllowedBetween(ItemCharW(before.Item, before.Index), first[0], true) &&
+         StartsClusterAfterSpace(first, 2);
 }
 
-bool TRPLineBreaker::MayBreakBefore(int32_t pos) const {
-  const int32_t itemNo = FText.ItemNo;
-  if (pos > 0) return MayBreakBetween(itemNo, pos - 1, itemNo, pos);
-  for (int32_t j = FDrawCount - 1; j >= FLineStart; --j) {
-    const TRPDrawLineInfo& d = *FDrawItems[j];
-    if (!FData.IsTextItem(d.ItemNo)) return true;
-    if (d.Length > 0) return MayBreakBetween(d.ItemNo, d.Offs + d.Length - 2, itemNo, 0);
+bool TRPLineBreaker::SkipSpacesBack(TCharPlace& place) const {
+  for (int32_t walked = 0; walked <= SpacesWalked; ++walked) {
+    if (place.Index >= 0) {
+      if (FData.ItemCharAt(place.Item, place.Index) != SpaceChar) return true;
+      --place.Index;
+      continue;
+    }
+    if (place.Item == 0 || FData.StartsNewLine(place.Item) || !FData.IsTextItem(place.Item - 1)) return false;
+    --place.Item;
+    place.Index = FData.GetItemLength(place.Item) - 1;
+  }
+  return false;
+}
+
+bool TRPLineBreaker::SkipSpacesForward(TCharPlace& place) const {
+  for (int32_t walked = 0; walked <= SpacesWalked; ++walked) {
+    if (place.Index < FData.GetItemLength(place.Item)) {
+      if (FData.ItemCharAt(place.Item, place.Index) != SpaceChar) return true;
+      ++place.Index;
+      continue;
+    }
+    const int32_t next = place.Item + 1;
+    if (next >= FData.GetItemCount() || !FData.IsTextItem(next) || FData.StartsNewLine(next)) return false;
+    place = TCharPlace{next, 0};
+  }
+  return false;
+}
+
+bool TRPLineBreaker::IsClusterBoundaryBetween(int32_t item, int32_t index, int32_t next, int32_t nextIndex) const {
+  // The characters on either side, as far as the cluster rules look for text of this kind.
+  WideChar around[ClusterContextUnits + 2];
+  int32_t count = 0;
+  for (int32_t i = std::max(index - ClusterContextUnits + 1, 0); i <= index; ++i) around[count++] = ItemCharW(item, i);
+  const int32_t boundary = count;
+  for (int32_t i = nextIndex, end = std::min(nextIndex + 2, FData.GetItemLength(next)); i < end; ++i)
+    around[count++] = ItemCharW(next, i);
+  return IsGraphemeBoundary(around, count, boundary);
+}
+
+bool TRPLineBreaker::MayCutAfterItem(int32_t itemNo) const {
+  for (int32_t next = itemNo + 1; next < FData.GetItemCount(); ++next) {
+    if (!FData.IsTextItem(next) || FData.StartsNewLine(next)) return true;
+    if (FData.GetItemLength(next) == 0) continue;
+    return ItemCharW(next, 0) != SoftHyphen &&
+           IsClusterBoundaryBetween(itemNo, FData.GetItemLength(itemNo) - 1, next, 0);
   }
   return true;
 }
 
-int32_t TRPLineBreaker::MeasureGlueAfter(int32_t itemNo, int32_t limit) {
+bool TRPLineBreaker::MayBreakBeforeChar(int32_t itemNo, int32_t index) const {
+  if (index > 0) return MayBreakBetween(itemNo, index - 1, itemNo, index);
+  // The last character of the paragraph's text before the item, spaces that vanished at
+  // a break included.
+  for (int32_t before = itemNo - 1; before >= 0 && !FData.StartsParagraph(before + 1); --before) {
+    if (!FData.IsTextItem(before)) return true;
+    const int32_t length = FData.GetItemLength(before);
+    if (length > 0) return MayBreakBetween(before, length - 1, itemNo, 0);
+  }
+  return true;
+}
+
+int32_t TRPLineBreaker::NextItemOnLine() const {
+  for (int32_t next = FText.ItemNo + 1; next < FData.GetItemCount(); ++next) {
+    if (FData.StartsNewLine(next)) return -1;
+    if (!FData.IsTextItem(next) || FData.GetItemLength(next) > 0) return next;
+  }
+  return -1;
+}
+
+bool TRPLineBreaker::MayBreakAfterSpaces(int32_t index) const {
+  const TRPItemText& t = FText;
+  const int32_t end = index + LeadingSpaces(index, t.Length - index);
+  int32_t before = index - 1;
+  while (before >= 0 && t.At(before) == SpaceChar) --before;
+  // Spaces between two characters of the item (as between most words) are decided from
+  // its own text; at its edges the items around decide.
+  if (!t.Unicode || before < 0 || end == t.Length) return MayBreakAfterChar(end);
+  return IsLineBreakAllowedBetween(t.Wide[static_cast<size_t>(before)], t.Wide[static_cast<size_t>(end)], true) &&
+         StartsClusterAfterSpace(t.Wide.data() + end, t.Length - end);
+}
+
+bool TRPLineBreaker::MayBreakAfterChar(int32_t end) const {
+  if (end < FText.Length) return MayBreakBeforeChar(FText.ItemNo, end);
+  const int32_t next = NextItemOnLine();
+  return next < 0 || !FData.IsTextItem(next) || MayBreakBetween(FText.ItemNo, end - 1, next, 0);
+}
+
+bool TRPLineBreaker::MayBreakBefore(int32_t pos) const {
+  return !LineHasItems() || MayBreakBeforeChar(FText.ItemNo, pos);
+}
+
+bool TRPLineBreaker::LineHoldsBreakBefore(int32_t pos) const {
+  if (MayBreakBefore(pos)) return true;
+  // Walked back from the draw item before pos: an opportunity inside each, and before it
+  // unless it starts the line.
+  for (int32_t j = FDrawCount - 1; j >= FLineStart; --j) {
+    const TRPDrawLineInfo& d = *FDrawItems[j];
+    if (!FData.IsTextItem(d.ItemNo)) {
+      if (j > FLineStart) return true;
+      continue;
+    }
+    if (d.Length == 0) continue;
+    if (d.Length > 1) {
+      const WideString text = FData.GetItemTextW(d.ItemNo).substr(static_cast<size_t>(d.Offs - 1));
+      if (!GetItem(d.ItemNo)->IsUnicode()) {
+        if (text.substr(1, static_cast<size_t>(d.Length - 1)).find(SpaceChar) != WideString::npos) return true;
+      } else if (FindWholeClusterBreakBefore(text.data(), static_cast<int32_t>(text.size()), d.Length - 1, false) >=
+                 0) {
+        return true;
+      }
+    }
+    if (j > FLineStart && MayBreakBeforeChar(d.ItemNo, d.Offs - 1)) return true;
+  }
+  return false;
+}
+
+int32_t TRPLineBreaker::MeasureNextWord(int32_t itemNo, int32_t limit) {
   const int32_t itemCount = FData.GetItemCount();
-  // A line that ends at a soft hyphen shows a hyphen there.
-  const bool hyphensShown =
-      (FData.GetOptions() & rpoShowSpecialCharacters) != 0 && GetRPVisibleSpecialCharacters().Contains(rpscSoftHyphen);
+  // The hyphen a soft hyphen shows where the word ends after it, in its item's style.
+  const auto hyphenAfter = [&](int32_t item, int32_t index) {
+    if (HyphensShown() || !GetItem(item)->IsUnicode() || FData.ItemCharAt(item, index) != SoftHyphen) return 0;
+    const TRPBiDiMode biDi = FData.GetParaBiDiMode(FData.GetItemPara(item));
+    const int32_t hyphen = FCache->Select(FData.GetItemStyle(item), biDi).HyphenWidth;
+    if (FStyleNo >= 0) FCache->Select(FStyleNo, biDi);
+    return hyphen;
+  };
+  // Item after item, each up to its first opportunity: the spaces it starts with are
+  // glued (the line breaks after them only where MayBreakBetween allows, which is asked
+  // before the item, by the caller before the first), and the spaces it ends with count
+  // only where the next item is glued to them.
   int32_t before = itemNo, beforeIndex = FData.GetItemLength(itemNo) - 1;
-  int32_t width = 0;
+  int32_t width = 0, spacesWidth = 0;
   for (int32_t next = itemNo + 1, walked = 1; next < itemCount; ++next, ++walked) {
     if (!FData.IsTextItem(next) || FData.StartsNewLine(next)) break;
     const int32_t length = FData.GetItemLength(next);
     if (length == 0) continue;
-    if (MayBreakBetween(before, beforeIndex, next, 0)) break;
+    if (before != itemNo && MayBreakBetween(before, beforeIndex, next, 0)) {
+      width += hyphenAfter(before, beforeIndex);
+      break;
+    }
     if (walked > GlueItemsWalked) return limit + 1;
-    // Up to the first opportunity: 8-bit text breaks at its spaces only.
-    int32_t glued = 0;
-    const bool unicode = GetItem(next)->IsUnicode();
-    if (unicode) {
+    // Up to the first opportunity after the leading spaces: 8-bit text breaks at its
+    // spaces only.
+    int32_t start = 0;
+    while (start < length && FData.ItemCharAt(next, start) == SpaceChar) ++start;
+    int32_t end = start;
+    if (GetItem(next)->IsUnicode()) {
       const WideString text = FData.GetItemTextW(next);
-      glued = FindFirstLineBreak(text.data(), length);
+      end += FindFirstLineBreak(text.data() + start, length - start);
     } else {
-      while (glued < length && FData.ItemCharAt(next, glued) != SpaceChar) ++glued;
+      while (end < length && FData.ItemCharAt(next, end) != SpaceChar) ++end;
     }
-    width += MeasurePiece(next, 0, glued);
-    if (unicode && glued < length && FData.ItemCharAt(next, glued - 1) == SoftHyphen && !hyphensShown) {
-      const TRPBiDiMode biDi = FData.GetParaBiDiMode(FData.GetItemPara(next));
-      width += FCache->Select(FData.GetItemStyle(next), biDi).HyphenWidth;
-      if (FStyleNo >= 0) FCache->Select(FStyleNo, biDi);
+    int32_t trailing = 0;
+    while (end + trailing < length && FData.ItemCharAt(next, end + trailing) == SpaceChar) ++trailing;
+    width += spacesWidth + MeasurePiece(next, 0, end);
+    if (end + trailing < length) {
+      if (end > start) width += hyphenAfter(next, end - 1);
+      break;
     }
-    if (glued < length || width > limit) break;
+    if (width > limit) break;
+    spacesWidth = trailing > 0 ? MeasurePiece(next, end, trailing) : 0;
     before = next;
     beforeIndex = length - 1;
   }
@@ -92,26 +238,46 @@ int32_t TRPLineBreaker::MeasureGlueAfter(int32_t itemNo, int32_t limit) {
 
 int32_t TRPLineBreaker::BreakForGlue(int32_t itemNo, int32_t pos, int32_t remaining, int32_t avail, bool lineOpen) {
   const TRPItemText& t = FText;
-  if (pos + remaining != t.Length || t.At(t.Length - 1) == SpaceChar) return GlueKeepsRest;
-  if (itemNo + 1 >= FData.GetItemCount() || !FData.IsTextItem(itemNo + 1) || FData.StartsNewLine(itemNo + 1))
-    return GlueKeepsRest;
-  int32_t left = 0, lineWidth = 0;
-  GetLineExtent(itemNo, false, left, lineWidth);
-  const int32_t glue = MeasureGlueAfter(itemNo, lineWidth);
-  if (glue == 0 || MeasureDisplayWidth(pos, remaining) + glue <= avail) return GlueKeepsRest;
-  // The last opportunity before the rest's last character; none: the one before the rest.
-  int32_t k = -1;
-  if (!t.Unicode) {
-    for (int32_t i = remaining - 2; i >= 0 && k < 0; --i)
-      if (t.At(pos + i) == SpaceChar) k = i;
-  } else if (remaining > 1) {
-    if (const WideChar* found = FindLineBreakBefore(t.Wide.data() + pos, remaining - 1, false))
-      k = static_cast<int32_t>(found - (t.Wide.data() + pos));
+  // A word of justified text ends where a line may break (FormatJustifiedText).
+  if (pos + remaining != t.Length) return GlueKeepsRest;
+  // What follows the item on its line: a text item, or an item of another kind. Where a
+  // line may break after the item, only the hyphen of a soft hyphen that ends it is glued
+  // to it: where the line breaks there, it shows the hyphen.
+  const int32_t next = NextItemOnLine();
+  if (next < 0) return GlueKeepsRest;
+  const bool textFollows = FData.IsTextItem(next);
+  const bool breaksAfter = !textFollows || MayBreakBetween(itemNo, t.Length - 1, next, 0);
+  const bool endsWithHyphen = t.Unicode && t.At(t.Length - 1) == SoftHyphen && !HyphensShown();
+  if (breaksAfter && !endsWithHyphen) return GlueKeepsRest;
+  const int32_t restWidth = MeasureDisplayWidth(pos, remaining);
+  const auto nextWord = [&] {
+    int32_t left = 0, lineWidth = 0;
+    GetLineExtent(itemNo, false, left, lineWidth);
+    return MeasureNextWord(itemNo, lineWidth);
+  };
+  int32_t glue = 0;
+  if (!breaksAfter) {
+    glue = nextWord();
+  } else if (restWidth + FHyphenWidth > avail) {
+    // The line breaks at the soft hyphen where what follows does not fit after it.
+    const bool breaksThere =
+        textFollows ? restWidth + nextWord() > avail : LineBreaksBeforeItem(next, restWidth, remaining);
+    if (breaksThere) glue = FHyphenWidth;
   }
-  if (k < 0 && !(lineOpen && MayBreakBefore(pos))) return GlueKeepsRest;
-  // The tail starts the next line; a space before it is dropped there.
-  int32_t tailStart = k + 1;
-  if (k < 0 && HasFlag(rpdfTrimSpaces) && t.At(pos) == SpaceChar) tailStart = 1;
-  if (MeasureDisplayWidth(pos + tailStart, remaining - tailStart) + glue > lineWidth) return GlueKeepsRest;
-  return k < 0 ? GlueMovesRest : k;
+  if (glue == 0 || restWidth + glue <= avail) return GlueKeepsRest;
+  // The last opportunity before the rest's last character that is no space; none: the
+  // one before the rest.
+  int32_t last = remaining - 1;
+  while (last > 0 && t.At(pos + last) == SpaceChar) --last;
+  const int32_t k = last > 0 ? LastBreakThatFits(pos, remaining, last, avail) : -1;
+  if (k >= 0) return k;
+  if (lineOpen && MayBreakBefore(pos)) return GlueMovesRest;
+  // A line without an opportunity cuts its word where it no longer fits, but not where a
+  // cluster or a soft hyphen goes on after the rest, nor after a soft hyphen whose hyphen
+  // does not fit: inside the rest then.
+  if (LineHasItems() && LineHoldsBreakBefore(pos)) return GlueKeepsRest;
+  if (MayCutAfterItem(itemNo) && MeasureLineEndWidth(pos, remaining) <= avail) return GlueKeepsRest;
+  const int32_t cut = CutWholeClusters(pos, remaining, remaining - 1, avail, !lineOpen);
+  if (cut > 0) return cut < remaining ? cut - 1 : GlueKeepsRest;
+  return t.At(pos) != SoftHyphen && (pos > 0 || MayCutAfterItem(itemNo - 1)) ? GlueMovesRest : GlueKeepsRest;
 }

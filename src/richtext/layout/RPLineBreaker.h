@@ -4,7 +4,8 @@
 //
 // Files: RPLineBreaker.cpp (the pass over the items, draw items and jump areas),
 // RPFormatText.cpp (word wrap of text items), RPItemBoundaries.cpp (breaks where two
-// text items meet), RPFormatLines.cpp (starting and finishing lines, non-text items),
+// text items meet, and whether a line holds a break), RPFormatLines.cpp (starting and
+// finishing lines, non-text items),
 // RPFormatBiDi.cpp (visual order of a finished line), RPParagraphLevels.cpp (the
 // bidirectional levels of a paragraph, for its lines).
 #pragma once
@@ -83,12 +84,13 @@ private:
    Horizontal: a line starts at FLineLeft (margin plus indent) and may hold FLineWidth
    pixels; FX is the used part. The draw items of the current line are those from
    FLineStart to FDrawCount - 1. A line ends (StartNewLine, or the end of the pass) by
-   trimming a trailing space at a soft break, resolving a pending right or centre tab,
-   and aligning: shifted, or justified by dealing out the free pixels over the spaces.
+   trimming its trailing spaces at a soft break, resolving a pending right or centre
+   tab, and aligning: shifted, or justified by dealing out the free pixels over the
+   spaces. The spaces at a soft break never start the next line: those that do not fit
+   vanish, and with rpdfTrimSpaces those that fit vanish too.
 
    FNewPara tells that the next line begins a paragraph (the gap SpaceAfter +
-   SpaceBefore goes into FBelow); FSpaceSkipped that the space at the last soft break
-   was dropped already, so the next line does not lose another. */
+   SpaceBefore goes into FBelow). */
 class TRPLineBreaker {
 public:
   // A pass over data's items on canvas with the pass's font cache. The draw items it
@@ -132,41 +134,126 @@ private:
   // a long rest takes it from the widths of the text's leading parts when it can
   // (TRPWholeRestUnits).
   int32_t MeasureRestWidth(int32_t pos, int32_t count, int32_t rest);
+  // The size of the displayed characters pos .. pos + count - 1; the last piece asked for
+  // is kept, so that the piece a break was chosen by is not measured again for its draw
+  // item.
   TSize MeasureDisplaySize(int32_t pos, int32_t count) const;
   void MeasureFaceExtent(int32_t pos, int32_t count, int32_t& ascent, int32_t& descent) const;
   void SwitchTextStyle(int32_t itemNo);
   void AddTextDrawItem(int32_t itemNo, int32_t pos, int32_t take, bool firstPiece);
+  // The spaces that the current text item's characters pos .. pos + count - 1 open with.
+  int32_t LeadingSpaces(int32_t pos, int32_t count) const;
+  // Where the line ends when the last character that stays is pos + k (0-based; the
+  // characters up to pos + fits - 1 fit): take, the characters the line shows (its
+  // trailing spaces left out with rpdfTrimSpaces, and any beyond the fit), and consumed,
+  // those it uses up (the spaces after the break too, which vanish there).
+  void EndLineAt(int32_t pos, int32_t remaining, int32_t fits, int32_t k, int32_t& take, int32_t& consumed) const;
+  // The width a line ending with the characters pos .. pos + take - 1 gives them, as they
+  // are drawn there: their last letter in the form it takes at the line's end, and the
+  // hyphen of a soft hyphen that ends them.
+  int32_t MeasureLineEndWidth(int32_t pos, int32_t take) const;
+  // The last break opportunity (as index k from pos, see EndLineAt) before character
+  // pos + index, the first that does not fit, whose line fits avail as it is drawn
+  // (MeasureLineEndWidth); -1 when none does. Spaces at the first character that does not
+  // fit take the break after them, unless they end the rest where the line may not break
+  // (MayBreakAfterChar), and no grapheme cluster is split.
+  int32_t LastBreakThatFits(int32_t pos, int32_t remaining, int32_t index, int32_t avail);
+  // The characters a line that holds no break opportunity cuts from the rest at pos
+  // (remaining of them, as many as the line may hold) when count of them fit: its whole
+  // grapheme clusters from the fit on, as many as fit avail as they are drawn and leave no
+  // soft hyphen to open the next line; when the line must take something, at least one
+  // cluster that is no space (one wider than the line overflows whole, as an unbreakable
+  // word does), else perhaps none.
+  int32_t CutWholeClusters(int32_t pos, int32_t remaining, int32_t count, int32_t avail, bool mustTake) const;
   // Breaks where two text items meet (RPItemBoundaries.cpp). The rest of the current text
   // item, its characters pos .. pos + remaining - 1 (0-based), fits in avail: where it must
   // break so that what the next items glue to its end goes with it. GlueKeepsRest: the
   // rest stays whole on the line (nothing is glued to it, the glued text fits after it, or
-  // the tail and the glued text would not fit on a line of their own either);
-  // GlueMovesRest: the line ends before the rest (lineOpen: the line holds more than a
-  // list marker, so it may); otherwise the index from pos of the last character that
-  // stays, as FindLineBreakBefore gives it.
+  // the line holds no opportunity to break at before it); GlueMovesRest: the line ends
+  // before the rest (lineOpen: the line holds more than a list marker, so it may);
+  // otherwise the index from pos of the last character that stays (LastBreakThatFits). A
+  // soft hyphen that ends the item glues its hyphen to it where the line breaks after it:
+  // where the next word does not fit after it, or the non-text item after it does not.
   static constexpr int32_t GlueKeepsRest = -1;
   static constexpr int32_t GlueMovesRest = -2;
   int32_t BreakForGlue(int32_t itemNo, int32_t pos, int32_t remaining, int32_t avail, bool lineOpen);
-  // The width of the text that the items after text item itemNo glue to its last
-  // character: up to their first break opportunity, item after item while one holds
-  // none; 0 when a line may break right after itemNo. Once the width passes limit the
-  // rest is not measured (a width above limit comes back).
-  int32_t MeasureGlueAfter(int32_t itemNo, int32_t limit);
+  // The width of the text of the items after text item itemNo up to their first break
+  // opportunity, item after item while one holds none (an opportunity at itemNo's end not
+  // counted; the spaces an item starts with are taken as glued to what follows them), the
+  // hyphen of a soft hyphen that ends it included. Once the width passes limit the rest
+  // is not measured (a width above limit comes back).
+  int32_t MeasureNextWord(int32_t itemNo, int32_t limit);
+  // The item after the current text item on its line, empty text items passed over; -1
+  // where the line ends with the item.
+  int32_t NextItemOnLine() const;
+  // Whether a line may break right after character end - 1 of the current text item:
+  // inside the item as MayBreakBeforeChar says, before the next text item as
+  // MayBreakBetween says, and always before an item of another kind and where the line
+  // ends anyway.
+  bool MayBreakAfterChar(int32_t end) const;
+  // Whether the current line holds a break opportunity before character pos of the
+  // current text item: right before it, between two of its draw items, or inside one.
+  bool LineHoldsBreakBefore(int32_t pos) const;
+  // Whether no grapheme cluster holds both character index of text item `item` and
+  // character nextIndex of text item `next`.
+  bool IsClusterBoundaryBetween(int32_t item, int32_t index, int32_t next, int32_t nextIndex) const;
+  // Whether a word may be cut right after text item itemNo, where the line holds no
+  // opportunity: not before a soft hyphen (it would open the next line) nor inside a
+  // cluster.
+  bool MayCutAfterItem(int32_t itemNo) const;
+  // Whether a line may break after the spaces of the current text item that start at
+  // its character index.
+  bool MayBreakAfterSpaces(int32_t index) const;
   // Whether a line may end right before character pos (0-based) of the current text
-  // item: inside the item, between it and the character before; at the item's start,
-  // after the last text on the line (after a non-text item always).
+  // item: always at the start of a line, else as MayBreakBeforeChar says.
   bool MayBreakBefore(int32_t pos) const;
+  // Whether a line may break right before character index (0-based) of text item itemNo:
+  // inside the item, between it and the character before; at the item's start, after the
+  // last character of the text items before it in its paragraph (after a non-text item,
+  // and at the paragraph's start, always).
+  bool MayBreakBeforeChar(int32_t itemNo, int32_t index) const;
   // Whether a line may break between character `index` of text item `item` and
   // character `nextIndex` of text item `next` (0-based): 8-bit text on both sides breaks
-  // beside a space only, as it does inside an item; other text where the pair rules
-  // allow it (IsLineBreakAllowedBetween).
+  // beside a space only, as it does inside an item. Other text breaks after the spaces
+  // around the place, where the pair rules allow a break between the characters on
+  // either side of them (IsLineBreakAllowedBetween) and the first character of the next
+  // line starts a grapheme cluster; always where no text stands on one side of the
+  // spaces before the line ends (a non-text item, the line's start or end).
   bool MayBreakBetween(int32_t item, int32_t index, int32_t next, int32_t nextIndex) const;
+  // A character of a paragraph's text: text item Item's character Index (0-based).
+  struct TCharPlace {
+    int32_t Item;
+    int32_t Index;
+  };
+  // Moves place back over spaces (and empty text items) to the last character that is
+  // no space; false where a non-text item, the start of a line or a long run of spaces
+  // comes first.
+  bool SkipSpacesBack(TCharPlace& place) const;
+  // Moves place forward over spaces (and empty text items) to the first character that
+  // is no space; false where a non-text item, the end of a line or a long run of spaces
+  // comes first.
+  bool SkipSpacesForward(TCharPlace& place) const;
   // Character index (0-based) of a text item as UTF-16: 8-bit text in its style's code page.
   WideChar ItemCharW(int32_t itemNo, int32_t index) const;
   // Lines and non-text items (RPFormatLines.cpp).
   void FormatNonTextItem(int32_t itemNo);
   void FormatFullLineItem(int32_t itemNo);
   void FormatRectItem(int32_t itemNo);
+  // The size non-text item itemNo takes on the current line where it stands at x (from
+  // FLineLeft): a tab reaches to its next stop, others measure themselves. The canvas's
+  // text style may be lost (ForgetCanvasStyle).
+  void MeasureRectItem(int32_t itemNo, int32_t x, int32_t& width, int32_t& height, int32_t& descent, int32_t& offset);
+  // The tab stop a tab item of item itemNo's paragraph reaches from position current.
+  void GetNextTabStop(int32_t itemNo, int32_t current, int32_t& position, AnsiString& leader, TRPTabAlign& align) const;
+  // Whether non-text item itemNo, width wide, goes on the current line at x with chars
+  // characters before it.
+  bool RectItemFits(int32_t itemNo, int32_t x, int32_t chars, int32_t width) const;
+  // Whether the line breaks softly before non-text item itemNo, placed after what the
+  // line holds and the rest of the current text item (restWidth pixels, restChars
+  // characters): it continues the line but does not fit. An item that takes a whole line
+  // or may be split over pages ends the paragraph's line instead. The current text
+  // style stays selected.
+  bool LineBreaksBeforeItem(int32_t itemNo, int32_t restWidth, int32_t restChars);
   void StartNewLine(int32_t itemNo, bool soft);
   // A line of item itemNo's paragraph (its first line, or any other): its left indent
   // (unscaled) and the width it may hold.
@@ -176,10 +263,15 @@ private:
   // applied again.
   void ForgetCanvasStyle();
   void ResolveTab();
+  // How far the pending right or centre tab moves what follows it when the line's last
+  // draw item ends at lastRight.
+  int32_t PendingTabShift(int32_t lastRight) const;
   void FinishLine(bool paraEnd);
   void JustifyLine(int32_t lineStart, int32_t free);
   void PlaceLineAlignedItems(int32_t lineStart, int32_t& extraBelow);
   void TrimLineEnd();
+  // Deletes the last draw item made, with the jump areas it holds.
+  void DeleteLastDrawItem();
   // Lays the draw items of the line from lineStart out in the visual order of the line's
   // text, from the levels of its paragraph in the paragraph's direction
   // (RPFormatBiDi.cpp).
@@ -200,6 +292,12 @@ private:
   void PlaceInVisualOrder(int32_t lineStart, const std::vector<int32_t>& visual);
 
   bool LineHasItems() const { return FLineStart >= 0 && FDrawCount > FLineStart; }
+  // Whether soft hyphens are shown as special characters: then a line that ends at one
+  // draws no hyphen of its own.
+  bool HyphensShown() const {
+    return (FData.GetOptions() & rpoShowSpecialCharacters) != 0 &&
+           GetRPVisibleSpecialCharacters().Contains(rpscSoftHyphen);
+  }
   // The document's own answers, by the names it gives them.
   TCustomRPItemInfo* GetItem(int32_t itemNo) const { return FData.GetItem(itemNo); }
   const TParaInfo& GetParaStyle(int32_t itemNo) const { return FData.GetParaStyle(itemNo); }
@@ -237,15 +335,13 @@ private:
   int32_t FLastTabOnLine = -1;
 
   // Carried from line to line: the baseline, the depth below it still to come, the
-  // paragraph's first item, the extra space the previous line's spacing asked for,
-  // whether the next line begins a paragraph, and whether the space at the last soft
-  // break was dropped.
+  // paragraph's first item, the extra space the previous line's spacing asked for, and
+  // whether the next line begins a paragraph.
   int32_t FY;
   int32_t FBelow = 0;
   int32_t FParaStart = 0;
   int32_t FLineExtra = 0;
   bool FNewPara = true;
-  bool FSpaceSkipped = false;
 
   // The current text style and item: the style's number (-1: none selected) and
   // metrics, the width of a visible hyphen, and the item's text.
@@ -262,6 +358,16 @@ private:
   int32_t FTextStart = 0;
   int32_t FTextEnd = 0;
   std::unique_ptr<TTextTails> FTails;
+  // The piece MeasureDisplaySize measured last: its item, style, first character and
+  // count, and its size.
+  struct TMeasuredPiece {
+    int32_t ItemNo = -1;
+    int32_t StyleNo = -1;
+    int32_t Pos = 0;
+    int32_t Count = 0;
+    TSize Size{};
+  };
+  mutable TMeasuredPiece FLastMeasured;
 
   // The bidirectional levels of the paragraph of the last line ordered, read once for
   // all its lines.

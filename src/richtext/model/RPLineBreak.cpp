@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/base/GraphemeClusters.h"
+
 namespace {
 
 struct TClassRange {
@@ -137,9 +139,25 @@ constexpr bool RangesAreSorted() {
 }
 static_assert(RangesAreSorted());
 
+// The classes of the code units below LowUnits (Latin, Greek, Cyrillic, Hebrew, Arabic),
+// read from the ranges once, so that the text most books are written in is classed
+// without a search.
+constexpr WideChar LowUnits = 0x0800;
+constexpr std::array<TRPLineBreakClass, LowUnits> LowClasses = [] {
+  std::array<TRPLineBreakClass, LowUnits> classes{};
+  classes.fill(lbAL);
+  for (const TClassRange& range : ClassRanges)
+    for (uint32_t ch = range.First; ch <= range.Last && ch < LowUnits; ++ch) classes[ch] = range.Class;
+  return classes;
+}();
+static_assert(LowClasses.size() == 0x0800 && LowClasses[u'('] == lbOP && LowClasses[u'!'] == lbEX &&
+              LowClasses[0x05B0] == lbCM && LowClasses[0x07FF] == lbAL);
+
 // Rows: the class of the earlier character; columns: the class of the later one. An
 // inseparable (an ellipsis) starts a line only after spaces or a zero-width space: never
-// right after a bracket, a mark or a hyphen.
+// right after a bracket, a mark or a hyphen. An opening bracket glued to a letter or a
+// digit (a note mark "word[12]", "f(x)") stays with it; one of East Asian width opens a
+// word of its own (AdjacentPair).
 constexpr uint8_t PairTable[RPLineBreakClassCount][RPLineBreakClassCount] = {
     {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1},  // OP
     {0, 2, 1, 1, 2, 2, 2, 2, 0, 1, 0, 0, 0, 1, 1, 1, 0, 0, 2, 1},  // CL
@@ -151,8 +169,8 @@ constexpr uint8_t PairTable[RPLineBreakClassCount][RPLineBreakClassCount] = {
     {0, 2, 1, 1, 1, 2, 2, 2, 0, 0, 1, 0, 0, 1, 1, 1, 0, 0, 2, 1},  // IS
     {1, 2, 1, 1, 1, 2, 2, 2, 0, 0, 1, 1, 1, 1, 1, 1, 0, 0, 2, 1},  // PR
     {0, 2, 1, 1, 1, 2, 2, 2, 0, 0, 0, 0, 0, 1, 1, 1, 0, 0, 2, 1},  // PO
-    {0, 2, 1, 1, 1, 2, 2, 2, 0, 1, 1, 1, 0, 1, 1, 1, 0, 0, 2, 1},  // NU
-    {0, 2, 1, 1, 1, 2, 2, 2, 0, 0, 1, 1, 0, 1, 1, 1, 0, 0, 2, 1},  // AL
+    {1, 2, 1, 1, 1, 2, 2, 2, 0, 1, 1, 1, 0, 1, 1, 1, 0, 0, 2, 1},  // NU
+    {1, 2, 1, 1, 1, 2, 2, 2, 0, 0, 1, 1, 0, 1, 1, 1, 0, 0, 2, 1},  // AL
     {0, 2, 1, 1, 1, 2, 2, 2, 0, 1, 0, 0, 0, 1, 1, 1, 0, 0, 2, 1},  // ID
     {0, 2, 1, 1, 1, 2, 2, 2, 0, 0, 0, 0, 0, 1, 1, 1, 0, 0, 2, 1},  // IN
     {0, 2, 1, 1, 1, 2, 2, 2, 0, 0, 0, 0, 0, 1, 1, 1, 0, 0, 2, 1},  // HY
@@ -160,15 +178,31 @@ constexpr uint8_t PairTable[RPLineBreakClassCount][RPLineBreakClassCount] = {
     {1, 2, 1, 1, 1, 2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 1},  // BB
     {0, 2, 1, 1, 1, 2, 2, 2, 0, 0, 0, 0, 0, 1, 1, 1, 0, 2, 2, 1},  // B2
     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 1},  // ZW
-    {0, 2, 1, 1, 1, 2, 2, 2, 0, 0, 1, 1, 0, 1, 1, 1, 0, 0, 2, 1},  // CM
+    {1, 2, 1, 1, 1, 2, 2, 2, 0, 0, 1, 1, 0, 1, 1, 1, 0, 0, 2, 1},  // CM
 };
 static_assert(sizeof(PairTable) == 400);
 
 constexpr WideChar Space = u' ';
 
+// The opening brackets of East Asian width ("\uFF08", "\u300C"): the classes a letter or a
+// digit glues to an opening bracket leave a break before these.
+bool IsEastAsianOpening(WideChar ch) noexcept {
+  return ch == 0x2329 || (ch >= 0x3008 && ch <= 0x301D) || (ch >= 0xFE35 && ch <= 0xFE5D) ||
+         (ch >= 0xFF08 && ch <= 0xFF62);
+}
+
+// The pair-table value for two characters side by side, no space between them.
+TRPLineBreakPair AdjacentPair(TRPLineBreakClass before, TRPLineBreakClass after, WideChar afterChar) noexcept {
+  const auto pair = static_cast<TRPLineBreakPair>(PairTable[before][after]);
+  if (after == lbOP && (before == lbAL || before == lbNU || before == lbCM) && IsEastAsianOpening(afterChar))
+    return lbpAllowed;
+  return pair;
+}
+
 }  // namespace
 
 TRPLineBreakClass GetLineBreakClass(WideChar ch) noexcept {
+  if (ch < LowUnits) return LowClasses[ch];
   const auto* end = std::end(ClassRanges);
   const auto* found =
       std::upper_bound(std::begin(ClassRanges), end, ch, [](WideChar c, const TClassRange& r) { return c < r.First; });
@@ -181,9 +215,10 @@ TRPLineBreakPair GetLineBreakPair(TRPLineBreakClass before, TRPLineBreakClass af
   return static_cast<TRPLineBreakPair>(PairTable[before][after]);
 }
 
-bool IsLineBreakAllowedBetween(WideChar before, WideChar after) noexcept {
-  if (before == Space || after == Space) return true;
-  return GetLineBreakPair(GetLineBreakClass(before), GetLineBreakClass(after)) == lbpAllowed;
+bool IsLineBreakAllowedBetween(WideChar before, WideChar after, bool acrossSpaces) noexcept {
+  const TRPLineBreakClass beforeClass = GetLineBreakClass(before), afterClass = GetLineBreakClass(after);
+  if (acrossSpaces) return GetLineBreakPair(beforeClass, afterClass) != lbpProhibited;
+  return AdjacentPair(beforeClass, afterClass, after) == lbpAllowed;
 }
 
 int32_t FindFirstLineBreak(const WideChar* text, int32_t length) noexcept {
@@ -193,9 +228,10 @@ int32_t FindFirstLineBreak(const WideChar* text, int32_t length) noexcept {
     while (next < length && text[next] == Space) ++next;
     const bool spaces = next > i + 1;
     if (next == length) return spaces ? i + 1 : length;
-    TRPLineBreakPair pair = GetLineBreakPair(GetLineBreakClass(text[i]), GetLineBreakClass(text[next]));
-    if (pair == lbpAcrossSpaces && !spaces) pair = lbpProhibited;
-    if (pair != lbpProhibited) return i + 1;
+    const TRPLineBreakClass before = GetLineBreakClass(text[i]), after = GetLineBreakClass(text[next]);
+    const TRPLineBreakPair pair = spaces ? GetLineBreakPair(before, after) : AdjacentPair(before, after, text[next]);
+    if ((pair == lbpAllowed || (pair == lbpAcrossSpaces && spaces)) && IsGraphemeBoundary(text, length, next))
+      return i + 1;
     i = next;
   }
   return length;
@@ -210,8 +246,9 @@ const WideChar* FindLineBreakBefore(const WideChar* text, int32_t index, bool sk
   for (int32_t i = index - 1; i >= 0; --i) {
     if (text[i] == Space) continue;  // `after` stays the class after the run of spaces
     const TRPLineBreakClass before = GetLineBreakClass(text[i]);
-    TRPLineBreakPair pair = GetLineBreakPair(before, after);
-    if (pair == lbpAcrossSpaces && text[i + 1] != Space) pair = lbpProhibited;
+    const bool spaces = text[i + 1] == Space;
+    TRPLineBreakPair pair = spaces ? GetLineBreakPair(before, after) : AdjacentPair(before, after, text[i + 1]);
+    if (pair == lbpAcrossSpaces && !spaces) pair = lbpProhibited;
     if (pair != lbpProhibited) {
       while (i + 1 < index && text[i + 1] == Space) ++i;  // the spaces stay on the line
       return text + i;
@@ -219,4 +256,19 @@ const WideChar* FindLineBreakBefore(const WideChar* text, int32_t index, bool sk
     after = before;
   }
   return nullptr;
+}
+
+int32_t FindWholeClusterBreakBefore(const WideChar* text, int32_t length, int32_t index,
+                                    bool skipTrailingSpace) noexcept {
+  for (const WideChar* found = FindLineBreakBefore(text, index, skipTrailingSpace); found;) {
+    const auto last = static_cast<int32_t>(found - text);
+    // The next line starts with the first character after the spaces at the break.
+    int32_t next = last + 1;
+    while (next < length && text[next] == Space) ++next;
+    if (IsGraphemeBoundary(text, length, next)) return last;
+    int32_t stays = last;
+    while (text[stays] == Space) --stays;
+    found = FindLineBreakBefore(text, stays, false);
+  }
+  return -1;
 }

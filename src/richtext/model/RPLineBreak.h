@@ -42,14 +42,20 @@ TRPLineBreakClass GetLineBreakClass(WideChar ch) noexcept;
 // The pair-table value for a character of class `before` followed by one of `after`.
 TRPLineBreakPair GetLineBreakPair(TRPLineBreakClass before, TRPLineBreakClass after) noexcept;
 
-// Whether a line may break where one text ends and another begins, between the last
-// character of the first and the first of the second: always where either is a space,
-// otherwise where the pair table allows a break between them directly.
-bool IsLineBreakAllowedBetween(WideChar before, WideChar after) noexcept;
+// Whether a line may break where one text ends and another begins. before is the last
+// character of the first that is no space, after the first of the second that is no
+// space, and acrossSpaces tells whether spaces stand between them (a line breaks after
+// them, never before). Across spaces a break is allowed unless the pair table prohibits
+// it (no closing bracket, "!", "?", ";" or "/" starts a line, whatever spaces precede
+// it); side by side only where the table allows one directly (an opening bracket of East
+// Asian width after a letter or a digit too). Whether the first character of the next
+// line starts a grapheme cluster is for the caller, who has the text around it.
+bool IsLineBreakAllowedBetween(WideChar before, WideChar after, bool acrossSpaces) noexcept;
 
 // The leading part of text that no break opportunity divides: the count of its characters
 // up to the first opportunity (the spaces there not counted), or length when no
-// opportunity lies inside the text; a break after trailing spaces counts as inside. Reads
+// opportunity lies inside the text; a break after trailing spaces counts as inside, and
+// an opportunity inside a grapheme cluster (platform/base/GraphemeClusters.h) counts as none. Reads
 // text[0] .. text[length - 1].
 int32_t FindFirstLineBreak(const WideChar* text, int32_t length) noexcept;
 
@@ -58,3 +64,11 @@ int32_t FindFirstLineBreak(const WideChar* text, int32_t length) noexcept;
 // before text[index], the first character that does not fit. With skipTrailingSpace a
 // space at index is taken as fitting. index must be a valid position of text.
 const WideChar* FindLineBreakBefore(const WideChar* text, int32_t index, bool skipTrailingSpace) noexcept;
+
+// FindLineBreakBefore in text[0, length) that keeps every grapheme cluster whole
+// (platform/base/GraphemeClusters.h): an opportunity that would start the next line inside a cluster
+// (a space and the combining mark it carries, two leading jamo of one syllable) is passed
+// over for the one before it. The index of the last character that stays, or -1 when no
+// opportunity is left.
+int32_t FindWholeClusterBreakBefore(const WideChar* text, int32_t length, int32_t index,
+                                    bool skipTrailingSpace) noexcept;

@@ -1,5 +1,6 @@
-// Grapheme clusters against Unicode's own test of the boundaries (GraphemeBreakTest.txt of
-// Debian's unicode-data), and the clusters a reader of a name sees.
+// Grapheme clusters: the cases a line or a name must never split, and every line of the
+// Unicode Character Database's GraphemeBreakTest.txt (Debian's unicode-data), asked
+// position by position and walked forward cluster by cluster.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -12,31 +13,106 @@
 
 namespace {
 
-// The clusters of a text, one after the other.
-std::vector<WideString> ClustersOf(WideStringView text) {
-  std::vector<WideString> clusters;
-  for (size_t start = 0; start < text.size();) {
-    const size_t end = GraphemeClusterEnd(text, start);
-    clusters.emplace_back(text.substr(start, end - start));
-    start = end;
+// The cluster boundaries of text from 0 to its length, found by walking forward.
+std::vector<int32_t> ForwardBoundaries(const WideString& text) {
+  const auto length = static_cast<int32_t>(text.size());
+  std::vector<int32_t> boundaries{0};
+  for (int32_t at = 0; at < length;) {
+    at = NextGraphemeBoundary(text.data(), length, at);
+    boundaries.push_back(at);
   }
-  return clusters;
+  return boundaries;
 }
 
-void AppendCodePoint(WideString& text, uint32_t codePoint) {
-  if (codePoint < 0x10000) {
-    text += static_cast<WideChar>(codePoint);
-  } else {
-    text += HighSurrogateOf(codePoint);
-    text += LowSurrogateOf(codePoint);
+// The same boundaries, asked at every position.
+std::vector<int32_t> AskedBoundaries(const WideString& text) {
+  const auto length = static_cast<int32_t>(text.size());
+  std::vector<int32_t> boundaries;
+  for (int32_t at = 0; at <= length; ++at)
+    if (IsGraphemeBoundary(text.data(), length, at)) boundaries.push_back(at);
+  return boundaries;
+}
+
+TEST(GraphemeClusters, WhatAReaderTakesForOneCharacterIsOneCluster) {
+  const struct {
+    const char* What;
+    WideString Text;
+    std::vector<int32_t> Boundaries;
+  } cases[] = {
+      {"a letter and its combining accent", u"e\u0301e", {0, 2, 3}},
+      {"a letter and two marks", u"a\u0308\u0301b", {0, 3, 4}},
+      {"a Hangul syllable of leading, vowel and trailing jamo", u"\u1100\u1161\u11A8\u1100", {0, 3, 4}},
+      {"two leading jamo before a vowel", u"\u1100\u1100\u1161", {0, 3}},
+      {"a precomposed syllable and a trailing jamo", u"\uAC00\u11A8\uAC01\u11A8", {0, 2, 4}},
+      {"a family of three joined by zero-width joiners", u"\U0001F468\u200D\U0001F469\u200D\U0001F467x", {0, 8, 9}},
+      {"an emoji with a skin tone and a variation selector", u"\U0001F44D\U0001F3FD\u2764\uFE0F", {0, 4, 6}},
+      {"two flags of regional indicators", u"\U0001F1E9\U0001F1EA\U0001F1EB\U0001F1F7", {0, 4, 8}},
+      {"three regional indicators: a flag and one alone", u"\U0001F1E9\U0001F1EA\U0001F1EB", {0, 4, 6}},
+      {"a joiner after a letter joins no pictograph", u"a\u200D\U0001F469", {0, 2, 4}},
+      {"CR LF, then a control", u"\r\n\u0001a", {0, 2, 3, 4}},
+      {"a space takes a combining mark", u" \u0301a", {0, 2, 3}},
+      {"a soft hyphen stands alone", u"a\u00ADb", {0, 1, 2, 3}},
+      {"an Arabic number sign takes the digit after it", u"\u06001a", {0, 2, 3}},
+      {"a Devanagari consonant and its vowel sign", u"\u0915\u093F\u0916", {0, 2, 3}},
+      {"lone surrogates each stand alone",
+       u"\xD83D"
+       u"a"
+       u"\xDE00",
+       {0, 1, 2, 3}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    EXPECT_EQ(AskedBoundaries(c.Text), c.Boundaries);
+    EXPECT_EQ(ForwardBoundaries(c.Text), c.Boundaries);
   }
 }
 
-}  // namespace
+TEST(GraphemeClusters, TheBoundaryAtOrBeforeAPositionStartsItsCluster) {
+  const WideString text = u"ab\u0301\U0001F468\u200D\U0001F469c";
+  const auto length = static_cast<int32_t>(text.size());
+  const int32_t expected[] = {0, 1, 1, 3, 3, 3, 3, 3, 8, 9};
+  for (int32_t at = 0; at <= length; ++at)
+    EXPECT_EQ(GraphemeBoundaryAtOrBefore(text.data(), length, at), expected[at]) << "at " << at;
+}
 
-// Every line of the test: "÷ 0020 × 0308 ÷" says where a boundary lies (÷) and where none
-// does (×). The clusters found are the ones between the line's "÷".
-TEST(GraphemeClusters, AgreeWithUnicodesBoundaryTest) {
+// A lone surrogate (a byte of a name on disk that is no UTF-8) is a character of its own,
+// which takes marks as a letter does.
+TEST(GraphemeClusters, ALoneSurrogateTakesMarksAsALetterDoes) {
+  const WideString text = u"a\xDC81\u0301\xDC82";
+  EXPECT_EQ(AskedBoundaries(text), (std::vector<int32_t>{0, 1, 3, 4}));
+  EXPECT_EQ(ForwardBoundaries(text), (std::vector<int32_t>{0, 1, 3, 4}));
+}
+
+// After a space, a cluster starts with anything but what a space carries (a combining
+// mark, a joiner, a spacing vowel sign), as IsGraphemeBoundary says with the space before.
+TEST(GraphemeClusters, ACharacterStartsAClusterAfterASpaceUnlessTheSpaceCarriesIt) {
+  const struct {
+    const char* What;
+    WideString Text;
+    bool Starts;
+  } cases[] = {
+      {"a letter", u"a", true},
+      {"a Cyrillic letter", u"ж", true},
+      {"an exclamation mark", u"!", true},
+      {"a soft hyphen", u"\u00AD", true},
+      {"a regional indicator", u"\U0001F1E9\U0001F1EA", true},
+      {"a pictograph", u"\U0001F468", true},
+      {"a combining acute", u"\u0301", false},
+      {"a Cyrillic combining titlo", u"\u0483", false},
+      {"a zero-width joiner", u"\u200D", false},
+      {"a Devanagari vowel sign", u"\u093F", false},
+      {"a skin tone", u"\U0001F3FD", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    const auto length = static_cast<int32_t>(c.Text.size());
+    EXPECT_EQ(StartsClusterAfterSpace(c.Text.data(), length), c.Starts);
+    const WideString spaced = u" " + c.Text;
+    EXPECT_EQ(IsGraphemeBoundary(spaced.data(), length + 1, 1), c.Starts);
+  }
+}
+
+TEST(GraphemeClusters, AgreesWithGraphemeBreakTest) {
   std::ifstream in("/usr/share/unicode/auxiliary/GraphemeBreakTest.txt");
   ASSERT_TRUE(in) << "GraphemeBreakTest.txt of unicode-data is missing (scripts/setup.sh)";
   int checked = 0;
@@ -46,50 +122,26 @@ TEST(GraphemeClusters, AgreeWithUnicodesBoundaryTest) {
     std::istringstream tokens(line.substr(0, line.find('#')));
     std::string token;
     WideString text;
-    std::vector<WideString> expected;
+    std::vector<int32_t> expected;
     while (tokens >> token) {
-      if (token == "\xC3\xB7") {  // ÷
-        if (!text.empty()) expected.emplace_back();
-      } else if (token != "\xC3\x97") {  // ×
-        const auto codePoint = static_cast<uint32_t>(std::stoul(token, nullptr, 16));
-        if (expected.empty()) expected.emplace_back();
-        AppendCodePoint(text, codePoint);
-        AppendCodePoint(expected.back(), codePoint);
+      if (token == "\xC3\xB7") {  // a boundary before the next code point
+        expected.push_back(static_cast<int32_t>(text.size()));
+      } else if (token != "\xC3\x97") {
+        const auto cp = static_cast<uint32_t>(std::stoul(token, nullptr, 16));
+        if (cp > 0xFFFF) {
+          text += HighSurrogateOf(cp);
+          text += LowSurrogateOf(cp);
+        } else {
+          text += static_cast<WideChar>(cp);
+        }
       }
     }
-    if (!expected.empty() && expected.back().empty()) expected.pop_back();
+    SCOPED_TRACE(line);
+    EXPECT_EQ(AskedBoundaries(text), expected);
+    EXPECT_EQ(ForwardBoundaries(text), expected);
     ++checked;
-    EXPECT_EQ(ClustersOf(text), expected) << line;
   }
-  EXPECT_GE(checked, 600);
+  EXPECT_GT(checked, 600);
 }
 
-// The clusters that a name cut for length must keep whole; a lone surrogate (a byte of a
-// name on disk that is no UTF-8) is a character of its own, which takes marks as a letter
-// does.
-TEST(GraphemeClusters, KeepWhatAReaderSeesAsOneCharacter) {
-  const struct {
-    const char* Name;
-    WideString Text;
-    std::vector<WideString> Clusters;
-  } cases[] = {
-      {"a letter and its accent", u"e\u0301a", {u"e\u0301", u"a"}},
-      {"two accents", u"a\u0323\u0302b", {u"a\u0323\u0302", u"b"}},
-      {"a syllable of jamo L V T", u"\u1112\u1161\u11ABx", {u"\u1112\u1161\u11AB", u"x"}},
-      {"a syllable LV and a final T", u"\uD55C\u11ABx", {u"\uD55C\u11AB", u"x"}},
-      {"a family joined by ZWJ",
-       u"\U0001F468\u200D\U0001F469\u200D\U0001F467!",
-       {u"\U0001F468\u200D\U0001F469\u200D\U0001F467", u"!"}},
-      {"an emoji with a skin tone", u"\U0001F44D\U0001F3FD.", {u"\U0001F44D\U0001F3FD", u"."}},
-      {"two flags", u"\U0001F1FA\U0001F1E6\U0001F1E9\U0001F1EA", {u"\U0001F1FA\U0001F1E6", u"\U0001F1E9\U0001F1EA"}},
-      {"three regional indicators", u"\U0001F1FA\U0001F1E6\U0001F1E9", {u"\U0001F1FA\U0001F1E6", u"\U0001F1E9"}},
-      {"a Devanagari letter and its vowel sign", u"\u0915\u093F\u0924", {u"\u0915\u093F", u"\u0924"}},
-      {"CR LF", u"a\r\nb", {u"a", u"\r\n", u"b"}},
-      {"a lone surrogate", u"a\xDC81\u0301\xDC82", {u"a", u"\xDC81\u0301", u"\xDC82"}},
-      {"empty", u"", {}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.Name);
-    EXPECT_EQ(ClustersOf(c.Text), c.Clusters);
-  }
-}
+}  // namespace

@@ -4,17 +4,20 @@
 // item, at every width its widest word fits; in other looks (bold, superscript) no line
 // starts with closing punctuation or ends with opening punctuation where items meet. The
 // tail of the item before, over several items where none of them holds an opportunity,
-// goes to the next line with what is glued to it; a tail too wide for a line of its own
-// stays, and a non-text item keeps an opportunity on either side.
+// goes to the next line with what is glued to it, also when it is too wide for a line of
+// its own (it is cut there as the word of one item is), and a non-text item keeps an
+// opportunity on either side.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "RPLayoutPeer.h"
 #include "RPLayoutTestData.h"
 #include "platform/base/CodePages.h"
+#include "platform/base/Surrogates.h"
 
 namespace {
 
@@ -163,6 +166,40 @@ TEST(RPItemBoundariesTest, ItemsOfOneLookBreakAsOneItem) {
     }
 }
 
+// A paragraph's text cut into items of one look at random places (between any two code
+// points) breaks into the lines it has as one item, at every width from 20 pixels, in
+// every layout: soft hyphens, a control, bidirectional isolates, U+FDFD, glued note marks
+// and brackets, combining accents, an emoji flag, no-break and zero-width spaces among
+// words of Latin, Cyrillic, Hebrew and Chinese. (Text that shaping joins is measured in
+// the pieces its items cut it into, each rounded as a run of its own.)
+TEST(RPItemBoundariesTest, RandomCutsBreakAsOneItem) {
+  const std::u16string text =
+      u"Lorem ip\u00ADsum do\u00ADlor sit[1], \u0441\u043B\u043E\u00AD\u0432\u043E "
+      u"\u0434\u0440\u0443\u00AD\u0433\u043E\u0439 (\u043C\u0438\u0440) end.\u0001x "
+      u"\u2067\u05E9\u05DC\u05D5\u05DD\u2069 a\u200Bb caf\u00E9\u0301 \uFDFD zz 10\u00A0km "
+      u"\u65E5\u672C\u8A9E \U0001F1E9\U0001F1EA \u2066word\u2069 alpha[2] end of it";
+  std::mt19937 random(104729);
+  const TSplitCase whole{"one item", {text}};
+  for (const TSplitLayout& layout : SplitLayouts) {
+    SCOPED_TRACE(layout.Name);
+    for (int32_t width = 20; width <= 400; ++width) {
+      const std::vector<std::u16string> expected = OneItemLines(whole, layout, width);
+      TSplitCase cut{"cut", {}};
+      for (size_t at = 0; at < text.size();) {
+        size_t end = std::min(text.size(), at + 1 + random() % 8);
+        while (end < text.size() && IsLowSurrogate(text[end])) ++end;
+        cut.Pieces.push_back(text.substr(at, end - at));
+        at = end;
+      }
+      TSplitData data(layout, width);
+      data.AddPieces(cut, false);
+      std::string pieces;
+      for (const std::u16string& piece : cut.Pieces) pieces += "|" + WideToAnsi(piece, CP_UTF8);
+      ASSERT_EQ(Utf8(LineTexts(data)), Utf8(expected)) << "width " << width << ", items " << pieces;
+    }
+  }
+}
+
 // The pieces of the paragraph on each side of every break that falls where two text items
 // meet (the line before ends its item whole, the next starts the next item).
 struct TItemBreak {
@@ -250,10 +287,10 @@ TEST(RPItemBoundariesTest, TailsMoveWholeOrStay) {
     std::vector<std::u16string> Lines;
   } cases[] = {
       {"a run without an opportunity wider than a line stays", {u"[60]", u","}, u"[60]", {u"[60]", u","}},
-      {"a tail too wide for a line of its own stays",
+      {"a tail too wide for a line of its own moves and is cut as one word",
        {u"aaa bbbbbb", u"cccccc"},
        u"aaa bbbbbb",
-       {u"aaa bbbbbb", u"cccccc"}},
+       {u"aaa", u"bbbbbbccc", u"ccc"}},
       {"a tail over several items moves", {u"see (", u"word", u")"}, u"see (word", {u"see", u"(word)"}},
       {"an opening quote goes with its word",
        {u"see \u00AB", u"word", u"\u00BB now"},

@@ -67,7 +67,8 @@ TEST(RPLineBreakClassTest, PairTableAtTheRulesThatMatter) {
                         {lbB2, lbB2, lbpProhibited},   {lbAL, lbB2, lbpAllowed},      {lbBA, lbAL, lbpAllowed},
                         {lbAL, lbGL, lbpAcrossSpaces}, {lbGL, lbAL, lbpAcrossSpaces}, {lbAL, lbCL, lbpProhibited},
                         {lbAL, lbEX, lbpProhibited},   {lbCL, lbIN, lbpAcrossSpaces}, {lbEX, lbIN, lbpAcrossSpaces},
-                        {lbHY, lbIN, lbpAcrossSpaces}, {lbZW, lbIN, lbpAllowed}};
+                        {lbHY, lbIN, lbpAcrossSpaces}, {lbZW, lbIN, lbpAllowed},      {lbAL, lbOP, lbpAcrossSpaces},
+                        {lbNU, lbOP, lbpAcrossSpaces}, {lbCM, lbOP, lbpAcrossSpaces}, {lbCL, lbOP, lbpAllowed}};
   for (const Pair& p : pairs) EXPECT_EQ(GetLineBreakPair(p.Before, p.After), p.Expected) << p.Before << " " << p.After;
 }
 
@@ -86,6 +87,8 @@ TEST(RPLineBreakSearchTest, Cases) {
       {u"Привет", 4, false, -1, "one word: no opportunity"},
       {u"(скобка", 1, false, -1, "an opening bracket never ends a line"},
       {u"a (b", 3, false, 1, "before an opening bracket across a space"},
+      {u"alpha[1] zeta", 6, false, -1, "no break before a note mark glued to its word"},
+      {u"f(x) dog\uFF08\u72AC\uFF09", 9, false, 7, "before an opening bracket of East Asian width"},
       {u"日本語", 2, false, 1, "between ideographs without a space"},
       {u"well-known", 6, false, 4, "after a hyphen before a letter"},
       {u"pre-", 3, false, -1, "no break before a hyphen without a space"},
@@ -118,37 +121,81 @@ TEST(RPLineBreakSearchTest, Cases) {
   for (const SearchCase& c : cases) EXPECT_EQ(BreakIndex(c.Text, c.Index, c.SkipTrailingSpace), c.Expected) << c.What;
 }
 
-// Where one text ends and another begins: the pair table between the two characters, and
-// a space on either side always allows a break.
-TEST(RPLineBreakBoundaryTest, BreaksWhereThePairTableAllowsOrBesideASpace) {
+// The search that keeps grapheme clusters whole passes over an opportunity that would
+// start the next line inside one, for the one before it.
+TEST(RPLineBreakSearchTest, NoBreakSplitsAGraphemeCluster) {
+  const struct {
+    WideStringView Text;
+    int32_t Index;
+    int32_t Plain;     // FindLineBreakBefore's answer
+    int32_t Expected;  // FindWholeClusterBreakBefore's
+    const char* What;
+  } cases[] = {
+      {u"ab \u0301cd", 5, 2, -1, "a space and the combining mark it carries"},
+      {u"x \u1100\u1100\u1161", 4, 2, 1, "two leading jamo of one syllable"},
+      {u"ab cd", 4, 2, 2, "an opportunity between clusters stays"},
+      {u"e\u0301 \u0435\u0301\u0444", 5, 2, 2, "after an accented letter and a space"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    const WideString text(c.Text);
+    EXPECT_EQ(BreakIndex(text, c.Index, false), c.Plain);
+    EXPECT_EQ(FindWholeClusterBreakBefore(text.data(), static_cast<int32_t>(text.size()), c.Index, false), c.Expected);
+  }
+}
+
+// Where one text ends and another begins: the pair table between the last character of
+// the one and the first of the other that are no spaces, side by side or across the
+// spaces between them.
+TEST(RPLineBreakBoundaryTest, BreaksWhereThePairTableAllows) {
   const struct {
     WideChar Before, After;
+    bool AcrossSpaces;
     bool Allowed;
     const char* What;
   } cases[] = {
-      {u']', u',', false, "a comma after a note reference"},
-      {u'0', u'.', false, "a full stop after a number"},
-      {u'\u0438', u'?', false, "a question mark after a word"},
-      {u'6', u')', false, "a closing bracket after a number"},
-      {u'a', u'\u00BB', false, "a closing quote after a word"},
-      {u'a', u'\u2026', false, "an ellipsis after a word"},
-      {u'(', u'W', false, "a word after an opening bracket"},
-      {u'\u00AB', u'\u0421', false, "a word after an opening quote"},
-      {u'a', u'b', false, "a word divided by a change of style"},
-      {u'a', u' ', true, "before a space"},
-      {u' ', u',', true, "after a space"},
-      {u'(', u' ', true, "an opening bracket before a space"},
-      {u'a', u'(', true, "before an opening bracket"},
-      {u',', u'a', true, "after a comma"},
-      {u'-', u'a', true, "after a hyphen"},
-      {u'\u4E2D', u'\u6587', true, "between ideographs"},
-      {u'a', u'\u00A0', false, "before a non-breaking space"},
+      {u']', u',', false, false, "a comma after a note reference"},
+      {u'0', u'.', false, false, "a full stop after a number"},
+      {u'\u0438', u'?', false, false, "a question mark after a word"},
+      {u'6', u')', false, false, "a closing bracket after a number"},
+      {u'a', u'\u00BB', false, false, "a closing quote after a word"},
+      {u'a', u'\u2026', false, false, "an ellipsis after a word"},
+      {u'(', u'W', false, false, "a word after an opening bracket"},
+      {u'\u00AB', u'\u0421', false, false, "a word after an opening quote"},
+      {u'a', u'b', false, false, "a word divided by a change of style"},
+      {u'a', u'(', false, false, "an opening bracket glued to a letter"},
+      {u'\u0431', u'[', false, false, "a note mark glued to a Cyrillic word"},
+      {u'\u0628', u'[', false, false, "a note mark glued to an Arabic word"},
+      {u'7', u'(', false, false, "an opening bracket glued to a digit"},
+      {u'a', u'\uFF08', false, true, "an opening bracket of East Asian width after a letter"},
+      {u'.', u'(', false, true, "an opening bracket after a full stop"},
+      {u',', u'a', false, true, "after a comma"},
+      {u'-', u'a', false, true, "after a hyphen"},
+      {u'\u4E2D', u'\u6587', false, true, "between ideographs"},
+      {u'a', u'\u00A0', false, false, "before a non-breaking space"},
+      {u'a', u'b', true, true, "between two words"},
+      {u'a', u'(', true, true, "an opening bracket after a space"},
+      {u'a', u'[', true, true, "a note mark after a space"},
+      {u'!', u'a', true, true, "a word after an exclamation mark and a space"},
+      {u')', u'a', true, true, "a word after a closing bracket and a space"},
+      {u'a', u'\u2026', true, true, "an ellipsis after a space"},
+      {u'a', u'!', true, false, "an exclamation mark after a space"},
+      {u'\u043E', u'?', true, false, "a question mark after a space"},
+      {u'a', u')', true, false, "a closing bracket after a space"},
+      {u'a', u']', true, false, "a closing square bracket after a space"},
+      {u'a', u';', true, false, "a semicolon after a space"},
+      {u'a', u':', true, false, "a colon after a space"},
+      {u'a', u',', true, false, "a comma after a space"},
+      {u'a', u'/', true, false, "a slash after a space"},
+      {u'(', u'a', true, false, "an opening bracket holds across a space"},
   };
-  for (const auto& c : cases) EXPECT_EQ(IsLineBreakAllowedBetween(c.Before, c.After), c.Allowed) << c.What;
+  for (const auto& c : cases)
+    EXPECT_EQ(IsLineBreakAllowedBetween(c.Before, c.After, c.AcrossSpaces), c.Allowed) << c.What;
 }
 
-// The leading part that no opportunity divides, and the backward search agreeing with it:
-// no opportunity before its last character, one right after it (with the spaces there).
+// The leading part that no opportunity divides, and the backward search that keeps
+// clusters whole agreeing with it: no opportunity before its last character, one right
+// after it (with the spaces there).
 TEST(RPLineBreakForwardTest, TheLeadingPartEndsAtTheFirstOpportunity) {
   const struct {
     WideStringView Text;
@@ -166,6 +213,8 @@ TEST(RPLineBreakForwardTest, TheLeadingPartEndsAtTheFirstOpportunity) {
       {u"\u043F\u0435\u0440\u0435\u00AD\u043D\u043E\u0441", 5, "after a soft hyphen"},
       {u"well-known", 5, "after a hyphen"},
       {u"a ,b c", 3, "no break before a comma across a space"},
+      {u"\u1100\u1100\u1161 x", 3, "not between two leading jamo of one syllable"},
+      {u"word[1] more", 7, "a note mark glued to its word"},
       {u"", 0, "nothing"},
   };
   for (const auto& c : cases) {
@@ -178,8 +227,9 @@ TEST(RPLineBreakForwardTest, TheLeadingPartEndsAtTheFirstOpportunity) {
     int32_t next = found;
     while (next < length && text[static_cast<size_t>(next)] == u' ') ++next;
     if (next == length) continue;
-    EXPECT_EQ(BreakIndex(text, found - 1, false), -1) << "an opportunity inside the leading part";
-    EXPECT_EQ(BreakIndex(text, next, false), next - 1) << "the opportunity after it";
+    EXPECT_EQ(FindWholeClusterBreakBefore(text.data(), length, found - 1, false), -1)
+        << "an opportunity inside the leading part";
+    EXPECT_EQ(FindWholeClusterBreakBefore(text.data(), length, next, false), next - 1) << "the opportunity after it";
   }
 }
 
@@ -216,8 +266,6 @@ const KnownDifference KnownDifferences[] = {
     {"CM", "*", true, "a mark takes its base's class today; here it has a row of its own"},
     {"OP", "CM", true, "a mark after a space is AL today, and OP SP* never breaks"},
     {"ZW", "CM", false, "today a zero-width space allows a break before anything"},
-    {"AL", "OP", false, "today no break between a letter or digit and an opening bracket"},
-    {"NU", "OP", false, "today no break between a letter or digit and an opening bracket"},
     {"AL", "PR", false, "today letters stay with prefixes and postfixes"},
     {"AL", "PO", false, "today letters stay with prefixes and postfixes"},
     {"PO", "AL", false, "today letters stay with prefixes and postfixes"},

@@ -1,0 +1,388 @@
+// Where a line ends: never inside a grapheme cluster (a cluster wider than the line
+// stands whole on a line of its own, as an unbreakable word does); spaces at a soft break
+// vanish, so that no line is made of spaces and none after a break starts with one; no
+// line starts with closing punctuation that a space parts from its word ("mot !"); and a
+// line broken at a soft hyphen fits its box as it is drawn, its last letter in the form it
+// takes at the line's end and the hyphen after it, in every script, flush and justified,
+// before text and before an item of another kind.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "RPLayoutTestData.h"
+#include "platform/base/CodePages.h"
+#include "platform/base/GraphemeClusters.h"
+#include "platform/graphics/ImageList.h"
+#include "richtext/model/RPControlItems.h"
+#include "richtext/model/RPMarker.h"
+
+namespace {
+
+// A line of the laid-out paragraph: where its characters start in the paragraph's text
+// (items joined), their text, and its text draw items' right edge.
+struct TEndsLine {
+  size_t Start = 0;
+  std::u16string Text;
+  int32_t Right = 0;
+};
+
+std::vector<TEndsLine> EndsLines(const TCustomRPFormattedData& data) {
+  std::vector<size_t> itemStart{0};
+  for (int32_t i = 0; i < data.GetItemCount(); ++i)
+    itemStart.push_back(itemStart.back() + static_cast<size_t>(data.IsTextItem(i) ? data.GetItemLength(i) : 1));
+  std::vector<TEndsLine> lines;
+  for (int32_t i = 0; i < data.DrawItems.Count(); ++i) {
+    const TRPDrawLineInfo& d = *data.DrawItems[i];
+    if (d.StartsLine() || lines.empty())
+      lines.push_back(TEndsLine{itemStart[static_cast<size_t>(d.ItemNo)] + static_cast<size_t>(d.Offs - 1), {}, 0});
+    if (!data.IsTextItem(d.ItemNo)) continue;
+    lines.back().Text +=
+        data.GetItemTextW(d.ItemNo).substr(static_cast<size_t>(d.Offs - 1), static_cast<size_t>(d.Length));
+    lines.back().Right = std::max(lines.back().Right, d.Left + d.Width);
+  }
+  return lines;
+}
+
+std::string EndsUtf8(const std::vector<TEndsLine>& lines) {
+  std::string out;
+  for (const TEndsLine& line : lines) out += "[" + WideToAnsi(line.Text, CP_UTF8) + "]";
+  return out;
+}
+
+// The paragraph laid out in Arial 10 at a text width, as one item or as the items given.
+class TEndsData : public TTestFormattedData {
+public:
+  TEndsData(int32_t width, TRPAlignment alignment) {
+    Width = MaxTextWidth = width;
+    Para(0).Alignment = alignment;
+  }
+  void AddItems(const std::vector<std::u16string>& items) {
+    for (size_t i = 0; i < items.size(); ++i) AddW(items[i], 0, i == 0 ? 0 : -1);
+    FormatAll();
+  }
+};
+
+// Each cluster alone, then in a paragraph with words, at every width from 1 pixel to past
+// the cluster's own: every line starts where a cluster starts, and the cluster is on one
+// line whole.
+TEST(RPLineEnds, NoGraphemeClusterIsSplit) {
+  const struct {
+    const char* What;
+    std::u16string Cluster;
+  } clusters[] = {
+      {"a letter with a combining acute", u"e\u0301"},
+      {"a Hangul syllable of leading, vowel and trailing jamo", u"\u1100\u1161\u11A8"},
+      {"a family emoji joined by zero-width joiners", u"\U0001F468\u200D\U0001F469\u200D\U0001F467"},
+      {"a flag of two regional indicators", u"\U0001F1E9\U0001F1EA"},
+      {"a Devanagari consonant with a vowel sign", u"\u0915\u093F"},
+  };
+  for (const auto& c : clusters)
+    for (const std::u16string& paragraph : {c.Cluster + c.Cluster + c.Cluster, u"ab " + c.Cluster + c.Cluster + u" cd"})
+      for (const TRPAlignment alignment : {rpaLeft, rpaJustify}) {
+        SCOPED_TRACE(std::string(c.What) + " in \"" + WideToAnsi(paragraph, CP_UTF8) + "\"");
+        TEndsData wide(1000, alignment);
+        wide.AddItems({paragraph});
+        for (int32_t width = 1; width <= wide.DrawItems[0]->Width; ++width) {
+          SCOPED_TRACE("width " + std::to_string(width));
+          TEndsData data(width, alignment);
+          data.AddItems({paragraph});
+          const std::vector<TEndsLine> lines = EndsLines(data);
+          for (const TEndsLine& line : lines) {
+            EXPECT_TRUE(IsGraphemeBoundary(paragraph.data(), static_cast<int32_t>(paragraph.size()),
+                                           static_cast<int32_t>(line.Start)))
+                << EndsUtf8(lines);
+          }
+          const size_t first = paragraph.find(c.Cluster);
+          const auto holds = [&](const TEndsLine& line) {
+            return line.Start <= first && first + c.Cluster.size() <= line.Start + line.Text.size();
+          };
+          EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), holds)) << EndsUtf8(lines);
+        }
+      }
+}
+
+// Runs of spaces between words, in one item, in items of their own and at items' ends,
+// flush left and justified, with the spaces at a break dropped or kept: at every width no
+// line is empty or made of spaces, none after the first starts with a space, and with
+// rpdfTrimSpaces none ends with one.
+TEST(RPLineEnds, SpacesAtABreakVanish) {
+  const std::vector<std::vector<std::u16string>> paragraphs = {
+      {u"Lorem   ipsum   dolor sit"},
+      {u"Lorem", u"   ", u"ipsum", u"  ", u" dolor sit"},
+      {u"Lorem   ", u"ipsum   ", u"dolor   sit"},
+  };
+  for (const bool trim : {true, false})
+    for (const TRPAlignment alignment : {rpaLeft, rpaJustify})
+      for (const auto& items : paragraphs)
+        for (int32_t width = 10; width <= 160; ++width) {
+          TEndsData data(width, alignment);
+          if (!trim) data.Flags &= ~rpdfTrimSpaces;
+          data.AddItems(items);
+          const std::vector<TEndsLine> lines = EndsLines(data);
+          SCOPED_TRACE(std::string(trim ? "trimmed" : "kept") + ", alignment " +
+                       std::to_string(static_cast<int>(alignment)) + ", width " + std::to_string(width) + ": " +
+                       EndsUtf8(lines));
+          for (size_t l = 0; l < lines.size(); ++l) {
+            const std::u16string& text = lines[l].Text;
+            ASSERT_NE(text.find_first_not_of(u' '), std::u16string::npos) << "line " << l + 1 << " of spaces alone";
+            if (l > 0) {
+              EXPECT_NE(text.front(), u' ') << "line " << l + 1 << " starts with a space";
+            }
+            if (trim && l + 1 < lines.size()) {
+              EXPECT_NE(text.back(), u' ') << "line " << l + 1 << " ends with a space";
+            }
+          }
+        }
+}
+
+// The widest syllable of the words (their parts between spaces and soft hyphens), laid
+// out alone with a hyphen after it.
+int32_t WidestSyllableWithHyphen(const std::u16string& words) {
+  int32_t widest = 0;
+  for (size_t start = 0; start < words.size();) {
+    size_t end = words.find_first_of(u" \u00AD", start);
+    if (end == std::u16string::npos) end = words.size();
+    TEndsData alone(2000, rpaLeft);
+    alone.AddItems({words.substr(start, end - start) + u"-"});
+    widest = std::max(widest, alone.DrawItems[0]->Width);
+    start = end + 1;
+  }
+  return widest;
+}
+
+// Words with soft hyphens between their syllables, in each script, at every width from
+// the widest syllable's (with a hyphen) to the whole paragraph's: the text draw items of
+// every line end within the text width, a hyphen drawn after the soft hyphen that ends a
+// line included.
+TEST(RPLineEnds, ALineBrokenAtASoftHyphenFitsAsDrawn) {
+  const struct {
+    const char* Script;
+    std::u16string Words;
+  } cases[] = {
+      {"Arabic",
+       u"\u0627\u0644\u0645\u0633\u00AD\u062A\u0634\u00AD\u0641\u064A\u0627\u062A "
+       u"\u0627\u0644\u0627\u0633\u00AD\u062A\u0642\u0644\u0627\u00AD\u0644\u064A\u0629 "
+       u"\u0648\u0627\u0644\u0645\u0639\u00AD\u0644\u0648\u00AD\u0645\u0627\u062A \u0645\u062F\u00AD"
+       u"\u0631\u0633\u0629"},
+      {"Hebrew",
+       u"\u05D9\u05E8\u05D5\u00AD\u05E9\u05DC\u00AD\u05D9\u05DD \u05D4\u05DE\u00AD\u05DE\u05E9\u00AD"
+       u"\u05DC\u05D4 \u05D4\u05E1\u00AD\u05E4\u05E8\u05D9\u00AD\u05D9\u05D4"},
+      {"Devanagari",
+       u"\u0935\u093F\u00AD\u0936\u094D\u0935\u00AD\u0935\u093F\u00AD\u0926\u094D\u092F\u093E\u00AD"
+       u"\u0932\u092F \u092E\u00AD\u0939\u093E\u00AD\u0930\u093E\u00AD\u0937\u094D\u091F\u094D"
+       u"\u0930"},
+      {"Thai",
+       u"\u0E21\u0E2B\u0E32\u00AD\u0E27\u0E34\u0E17\u00AD\u0E22\u0E32\u00AD\u0E25\u0E31\u0E22 "
+       u"\u0E1B\u0E23\u0E30\u00AD\u0E40\u0E17\u0E28 \u0E2A\u0E27\u0E31\u0E2A\u00AD\u0E14\u0E35"},
+      {"Russian",
+       u"\u043A\u043E\u00AD\u043B\u043E\u00AD\u043A\u043E\u043B\u044C\u00AD\u043D\u044F "
+       u"\u043C\u043E\u00AD\u043B\u043E\u00AD\u043A\u043E \u0441\u043E\u00AD\u0431\u0430\u00AD"
+       u"\u043A\u0430"},
+  };
+  for (const auto& c : cases)
+    for (const TRPAlignment alignment : {rpaLeft, rpaJustify})
+      for (const TRPBiDiMode biDi : {rpbdUnspecified, rpbdRightToLeft}) {
+        SCOPED_TRACE(std::string(c.Script) + (alignment == rpaLeft ? ", flush" : ", justified") +
+                     (biDi == rpbdUnspecified ? "" : ", right to left"));
+        TEndsData wide(2000, alignment);
+        wide.AddItems({c.Words});
+        int32_t brokenAtHyphens = 0;
+        for (int32_t width = WidestSyllableWithHyphen(c.Words); width <= wide.DrawItems[0]->Width; ++width) {
+          TEndsData data(width, alignment);
+          data.Para(0).BiDiMode = biDi;
+          data.AddItems({c.Words});
+          const std::vector<TEndsLine> lines = EndsLines(data);
+          for (size_t l = 0; l < lines.size(); ++l) {
+            if (l + 1 < lines.size() && lines[l].Text.back() == u'\u00AD') ++brokenAtHyphens;
+            EXPECT_LE(lines[l].Right, width) << "width " << width << ", line " << l + 1 << " of " << EndsUtf8(lines);
+          }
+        }
+        EXPECT_GT(brokenAtHyphens, 0);
+      }
+}
+
+// Closing punctuation that a space parts from its word (French spacing: "mot !"), in one
+// item, in an item of its own with the space or after it, and after a run of spaces:
+// at every width from the widest word with its punctuation on, flush and justified, with
+// the fit found either way, no line starts with it; it stays on the line of its word.
+TEST(RPLineEnds, NoLineStartsWithPunctuationThatASpaceParts) {
+  const std::vector<std::vector<std::u16string>> paragraphs = {
+      {u"Lorem ipsum dolor ! sit amet ; consectetur ? adipiscing : elit ) sed / do"},
+      {u"\u041E\u043D \u0441\u043A\u0430\u0437\u0430\u043B \u00AB\u0434\u0430 ! \u0438 \u0443\u0448\u0451\u043B ?"},
+      {u"Lorem ipsum dolor", u" ! sit amet", u" ; consectetur adipiscing", u" ) elit"},
+      {u"Lorem ipsum dolor ", u"! sit amet ", u"? consectetur adipiscing ", u") elit"},
+      {u"Lorem ipsum dolor", u" ", u"! sit amet", u"  ", u"; consectetur"},
+      {u"Lorem ipsum dolor  !  sit amet   ?"},
+  };
+  const std::u16string punctuation = u"!?;:)/";
+  for (const TRPDocumentFlags flags : {rpdfReportDefaults, rpdfRichPaneDefaults})
+    for (const TRPAlignment alignment : {rpaLeft, rpaJustify})
+      for (const auto& items : paragraphs) {
+        std::u16string whole;
+        for (const std::u16string& item : items) whole += item;
+        // The widest word with the punctuation a space parts from it, alone on a line.
+        int32_t from = 0;
+        for (size_t start = 0; start < whole.size();) {
+          size_t end = whole.find(u' ', start);
+          while (end != std::u16string::npos && end + 1 < whole.size() &&
+                 (whole[end + 1] == u' ' || punctuation.find(whole[end + 1]) != std::u16string::npos))
+            end = whole.find(u' ', end + 1);
+          if (end == std::u16string::npos) end = whole.size();
+          TEndsData alone(2000, rpaLeft);
+          alone.AddItems({whole.substr(start, end - start)});
+          from = std::max(from, alone.DrawItems[0]->Width);
+          start = end + 1;
+        }
+        TEndsData wide(2000, alignment);
+        wide.AddItems(items);
+        for (int32_t width = from; width <= wide.DrawItems[wide.DrawItems.Count() - 1]->Left; ++width) {
+          TEndsData data(width, alignment);
+          data.Flags = flags;
+          data.AddItems(items);
+          const std::vector<TEndsLine> lines = EndsLines(data);
+          SCOPED_TRACE(std::string(flags == rpdfReportDefaults ? "fit by extents" : "fit by interpolation") +
+                       (alignment == rpaLeft ? ", flush" : ", justified") + ", width " + std::to_string(width) + ": " +
+                       EndsUtf8(lines));
+          for (size_t l = 1; l < lines.size(); ++l) {
+            const size_t first = lines[l].Text.find_first_not_of(u' ');
+            ASSERT_NE(first, std::u16string::npos);
+            EXPECT_EQ(punctuation.find(lines[l].Text[first]), std::u16string::npos) << "line " << l + 1;
+          }
+        }
+      }
+}
+
+// The items a line may hold besides text, each added after a text item that ends with a
+// soft hyphen, and whether its paragraph's line goes on after that item (a break and the
+// list marker of the next paragraph open a line of their own).
+struct TOtherItem {
+  const char* Name;
+  bool ContinuesLine;
+  void (*Add)(TTestFormattedData& data, TCustomImageList& bullets);
+};
+
+const TOtherItem OtherItems[] = {
+    {"a picture", true,
+     [](TTestFormattedData& data, TCustomImageList&) { data.AddPicture("mark", MarkedPicture(), -1, rpvaBaseline); }},
+    {"a bullet", true,
+     [](TTestFormattedData& data, TCustomImageList& bullets) {
+       auto bullet = std::make_unique<TRPBulletItemInfo>(&data);
+       bullet->ImageList = &bullets;
+       bullet->ParaNo = -1;
+       data.AddItem("", std::move(bullet));
+     }},
+    {"a tab", true,
+     [](TTestFormattedData& data, TCustomImageList&) {
+       auto tab = CreateItemByStyleNo(rpkindTab, &data);
+       tab->ParaNo = -1;
+       data.AddItem("", std::move(tab));
+     }},
+    {"a control a tenth of the line wide", true,
+     [](TTestFormattedData& data, TCustomImageList&) {
+       auto control = std::make_unique<TRPControlItemInfo>(&data);
+       control->PercentWidth = 10;
+       control->ParaNo = -1;
+       data.AddItem("", std::move(control));
+     }},
+    {"a break", false,
+     [](TTestFormattedData& data, TCustomImageList&) { data.AddItem("", CreateItemByStyleNo(rpkindBreak, &data)); }},
+    {"the list marker of the next paragraph", false,
+     [](TTestFormattedData& data, TCustomImageList&) {
+       TRPListLevel& level = *data.Style.ListStyles().Add()->Levels().Add();
+       level.ListType = rplstDecimal;
+       level.FormatString = "%0:s.";
+       data.AddItem({}, TRPMarkerItemInfo::CreateEx(&data, 0, 0, 1, false));
+     }},
+};
+
+// The width of text laid out alone on a wide line, in the paragraph's direction.
+int32_t WidthAlone(const std::u16string& text, TRPBiDiMode biDi) {
+  TEndsData alone(2000, rpaLeft);
+  alone.Para(0).BiDiMode = biDi;
+  alone.AddItems({text});
+  return alone.DrawItems[0]->Width;
+}
+
+// Before an item of another kind that goes on its line (a picture, a bullet, a tab, a
+// control), the soft hyphen that ends a text item shows its hyphen where the line breaks
+// at it, and the line keeps it inside its box; before a break or the next paragraph's
+// list marker the paragraph ends there and shows none. In Cyrillic and, in a right-to-left
+// paragraph, Hebrew and Arabic (its letter before the hyphen in its final form), flush and
+// justified, with the fit found either way, at every width from the widest syllable's
+// with a hyphen on: no draw item but a tab (which reaches to its stop) passes the box, and
+// the line that ends with the item's soft hyphen draws it as wide as its letters alone and
+// a hyphen, or its letters alone where the paragraph ends.
+TEST(RPLineEnds, ASoftHyphenBeforeAnItemOfAnotherKindFitsWithItsHyphen) {
+  const struct {
+    const char* Script;
+    TRPBiDiMode BiDi;
+    std::u16string Before, After;  // the text items on either side of the other item
+  } cases[] = {
+      {"Cyrillic", rpbdUnspecified, u"\u043A\u043E\u00AD\u043B\u043E \u043C\u043E\u00AD\u043B\u043E\u00AD",
+       u"\u043A\u043E \u0441\u043E\u00AD\u0431\u0430\u00AD\u043A\u0430"},
+      {"Hebrew", rpbdRightToLeft, u"\u05D4\u05DE\u00AD\u05DE\u05E9 \u05D9\u05E8\u05D5\u00AD\u05E9\u05DC\u00AD",
+       u"\u05D9\u05DD \u05D4\u05E1\u00AD\u05E4\u05E8\u05D9\u00AD\u05D9\u05D4"},
+      {"Arabic", rpbdRightToLeft,
+       u"\u0645\u062F\u00AD\u0631\u0633\u0629 \u0627\u0644\u0645\u0633\u00AD\u062A\u0634\u00AD",
+       u"\u0641\u064A\u0627\u062A \u0645\u062F\u00AD\u0631\u0633\u0629"},
+  };
+  TCustomImageList bullets(nullptr, 6, 6);
+  TBitmap image;
+  image.SetPixelFormat(pf24bit);
+  image.SetSize(6, 6);
+  ASSERT_EQ(bullets.AddMasked(image, clNone), 0);
+  for (const auto& c : cases) {
+    const int32_t hyphen = WidthAlone(u"-", c.BiDi);
+    // The width of the first text item's characters from each one on, alone.
+    std::vector<int32_t> tailAlone;
+    for (size_t i = 0; i < c.Before.size(); ++i) tailAlone.push_back(WidthAlone(c.Before.substr(i), c.BiDi));
+    const int32_t from = WidestSyllableWithHyphen(c.Before + u" " + c.After);
+    const int32_t to = WidthAlone(c.Before + u" " + c.After, c.BiDi) + 60;
+    for (const TOtherItem& other : OtherItems)
+      for (const TRPDocumentFlags flags : {rpdfReportDefaults, rpdfRichPaneDefaults})
+        for (const TRPAlignment alignment : {rpaLeft, rpaJustify}) {
+          SCOPED_TRACE(std::string(c.Script) + ", " + other.Name +
+                       (flags == rpdfReportDefaults ? ", fit by extents" : ", fit by interpolation") +
+                       (alignment == rpaLeft ? ", flush" : ", justified"));
+          int32_t brokenThere = 0;
+          for (int32_t width = from; width <= to; ++width) {
+            TEndsData data(width, alignment);
+            data.Flags = flags;
+            data.Para(0).BiDiMode = c.BiDi;
+            data.AddW(c.Before, 0, 0);
+            other.Add(data, bullets);
+            data.AddW(c.After, 0, -1);
+            data.FormatAll();
+            SCOPED_TRACE("width " + std::to_string(width) + "\n" + DumpDrawLines(data));
+            for (int32_t i = 0; i < data.DrawItems.Count(); ++i) {
+              const TRPDrawLineInfo& d = *data.DrawItems[i];
+              if (data.GetItem(d.ItemNo)->StyleNo == rpkindTab) continue;
+              EXPECT_GE(d.Left, 0) << "draw item " << i;
+              EXPECT_LE(d.Left + d.Width, data.TextWidth) << "draw item " << i;
+            }
+            // The draw item that ends the first text item: its width as the line ends
+            // there, softly or at the paragraph's end.
+            for (int32_t i = 0; i + 1 < data.DrawItems.Count(); ++i) {
+              const TRPDrawLineInfo& d = *data.DrawItems[i];
+              if (d.ItemNo != 0 || d.Offs - 1 + d.Length != static_cast<int32_t>(c.Before.size())) continue;
+              if (!data.DrawItems[i + 1]->StartsLine()) break;
+              const int32_t shown = d.Width - d.JustifyExtra;
+              const int32_t letters = tailAlone[static_cast<size_t>(d.Offs - 1)];
+              if (other.ContinuesLine) {
+                ++brokenThere;
+                EXPECT_EQ(shown, letters + hyphen) << "the line broken at the soft hyphen shows its hyphen";
+              } else {
+                EXPECT_EQ(shown, letters) << "the paragraph's end shows no hyphen";
+              }
+            }
+          }
+          if (other.ContinuesLine) {
+            EXPECT_GT(brokenThere, 0) << "no line broke at the soft hyphen before the item";
+          }
+        }
+  }
+}
+
+}  // namespace
