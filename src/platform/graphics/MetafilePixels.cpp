@@ -162,7 +162,7 @@ private:
 
 }  // namespace
 
-void TMetafilePlayer::FillEdges(std::vector<TFillEdge> edges, double top, double bottom) {
+void TMetafilePlayer::FillEdges(std::vector<TFillEdge>& edges, double top, double bottom) {
   std::erase_if(edges, [](const TFillEdge& e) {
     return !std::isfinite(e.X0) || !std::isfinite(e.X1) || !std::isfinite(e.Y0) || !std::isfinite(e.Y1);
   });
