@@ -238,8 +238,13 @@ const bool kCeilingPlaysRegistered = [] {
 }();
 
 // Pictures that end at the play's ceiling drawn small, at 64 x 48 pixels: figures whose
-// outlines lie far outside the picture, drawn with a pen 50 units wide (3 pixels there),
-// 1 wide and none; the time of each beside the dearest kinds at the ceiling above.
+// outlines lie far outside the picture (2,048 points from 24 bytes), drawn with a pen 50
+// units wide (3 pixels there), 1 wide and none; the time of each beside the dearest kinds
+// at the ceiling above. Run them too with the allocator's threshold for mapping memory
+// fixed (GLIBC_TUNABLES=glibc.malloc.mmap_threshold=131072): lists of hundreds of
+// kilobytes made anew for each record then go back to the system and are faulted in
+// again every time (5 to 10 s a play), unless the play keeps its lists from record to
+// record, as the test of the memory each record takes (MetafileCost) pins.
 void PlaySmallAtCeiling(benchmark::State& state, const std::vector<uint8_t>& bytes) {
   TMetafileLimits limits;
   limits.PlayWorkAllowance = limits.MaxPlayWork;
@@ -248,9 +253,9 @@ void PlaySmallAtCeiling(benchmark::State& state, const std::vector<uint8_t>& byt
 const bool kSmallCeilingPlaysRegistered = [] {
   RegisterCeilingPictures("BM_CeilingAt64x48",
                           {
-                              {"HugeWidePenEllipses", [] { return hostile::HugeEllipses(10000, 50, 1000); }},
-                              {"HugeThinPenEllipses", [] { return hostile::HugeEllipses(10000, 1, 1000); }},
-                              {"HugeEllipsesNoPen", [] { return hostile::HugeEllipses(10000, 0, 1000); }},
+                              {"HugeWidePenEllipses", [] { return hostile::HugeShapes(42, 10000, 50, 1000); }},
+                              {"HugeThinPenEllipses", [] { return hostile::HugeShapes(42, 10000, 1, 1000); }},
+                              {"HugeEllipsesNoPen", [] { return hostile::HugeShapes(42, 10000, 0, 1000); }},
                           },
                           PlaySmallAtCeiling);
   return true;

@@ -34,7 +34,7 @@ void TMetafilePlayer::DrawFigures(const std::vector<TFigure>& figures, bool fill
   if (stroke) Stroke(figures);
 }
 
-void TMetafilePlayer::AddToPathOrDraw(std::vector<TFigure> figures, bool fill, bool stroke) {
+void TMetafilePlayer::AddToPathOrDraw(std::vector<TFigure>& figures, bool fill, bool stroke) {
   if (FPathOpen) {
     size_t added = 0;
     for (const TFigure& f : figures) added += f.Points.size();
@@ -63,15 +63,17 @@ void TMetafilePlayer::LineTo(TPointD p) {
 
 void TMetafilePlayer::Polyline(std::span<const TPointD> points, bool fromCurrent, bool updateCurrent) {
   if (points.empty() || !CheckPoints(points.size() + 1) || !PayForFigures(1, points.size() + 1)) return;
-  TFigure figure;
-  if (fromCurrent) figure.Points.push_back(ToTarget(State.Position));
-  for (const TPointD& p : points) figure.Points.push_back(ToTarget(p));
+  std::vector<TFigure>& figures = FLists.NewFigures(1);
+  std::vector<TPointD>& line = figures.front().Points;
+  line.reserve(points.size() + 1);
+  if (fromCurrent) line.push_back(ToTarget(State.Position));
+  for (const TPointD& p : points) line.push_back(ToTarget(p));
   if (updateCurrent) State.Position = points.back();
   if (FPathOpen && fromCurrent && FPath.LastOpen()) {
-    if (CheckPoints(FPath.Points() + points.size())) FPath.Extend(std::span(figure.Points).subspan(1));
+    if (CheckPoints(FPath.Points() + points.size())) FPath.Extend(std::span(line).subspan(1));
     return;
   }
-  AddToPathOrDraw({std::move(figure)}, false, true);
+  AddToPathOrDraw(figures, false, true);
 }
 
 // Cubic Bezier segments (start, two controls, end; each next segment starts at the last
@@ -82,7 +84,8 @@ void TMetafilePlayer::PolyBezier(std::span<const TPointD> points, bool fromCurre
   all.insert(all.end(), points.begin(), points.end());
   if (all.size() < 4 || !CheckPoints(all.size() / 3 * 16 + 1) || !PayForFigures(1, all.size() / 3 * 16 + 1)) return;
   constexpr int kSteps = 16;
-  std::vector<TPointD> flat;
+  std::vector<TPointD>& flat = FLists.CurvePoints;
+  flat.clear();
   flat.reserve(all.size() / 3 * kSteps + 1);
   flat.push_back(all[0]);
   for (size_t i = 0; i + 3 < all.size(); i += 3) {
@@ -102,17 +105,20 @@ void TMetafilePlayer::PolyBezier(std::span<const TPointD> points, bool fromCurre
 
 void TMetafilePlayer::PolyPolygon(std::span<const TPointD> points, std::span<const uint32_t> counts, bool closed) {
   if (!CheckPoints(points.size()) || !PayForFigures(counts.size(), points.size())) return;
-  std::vector<TFigure> figures;
+  // The polygons whose points the record holds, up to the first that runs past them.
+  size_t polygons = 0;
+  for (size_t at = 0; polygons < counts.size() && counts[polygons] <= points.size() - at; ++polygons)
+    at += counts[polygons];
+  std::vector<TFigure>& figures = FLists.NewFigures(polygons);
   size_t at = 0;
-  for (uint32_t count : counts) {
-    if (count > points.size() - at) break;
-    TFigure f;
+  for (size_t k = 0; k < polygons; ++k) {
+    TFigure& f = figures[k];
     f.Closed = closed;
-    for (uint32_t i = 0; i < count; ++i) f.Points.push_back(ToTarget(points[at + i]));
-    at += count;
-    figures.push_back(std::move(f));
+    f.Points.reserve(counts[k]);
+    for (uint32_t i = 0; i < counts[k]; ++i) f.Points.push_back(ToTarget(points[at + i]));
+    at += counts[k];
   }
-  AddToPathOrDraw(std::move(figures), closed, true);
+  AddToPathOrDraw(figures, closed, true);
 }
 
 // Rectangles, ellipses and their kin cover the cells from their top-left corner up to,
@@ -136,7 +142,11 @@ void TMetafilePlayer::Rectangle(TPointD a, TPointD b) {
   // The fill, and (drawn) the outline.
   if (!PayForFigures(FPathOpen ? 1 : 2, FPathOpen ? 4 : 8)) return;
   TFigure fill{{ToTarget(a.X, a.Y), ToTarget(b.X, a.Y), ToTarget(b.X, b.Y), ToTarget(a.X, b.Y)}, true};
-  if (FPathOpen) return AddToPathOrDraw({fill}, true, true);
+  if (FPathOpen) {
+    std::vector<TFigure>& figures = FLists.NewFigures(1);
+    figures.front() = std::move(fill);
+    return AddToPathOrDraw(figures, true, true);
+  }
   std::optional<TRecorderPause> recorded;
   if (RecordShape(false, a, b)) recorded.emplace(FDc);
   Fill({fill});
@@ -160,7 +170,7 @@ double TMetafilePlayer::AngleOf(TPointD a, TPointD b, TPointD p) const {
 // other in the drawing direction as it looks on the target (counter-clockwise unless
 // the arc direction says otherwise), or the whole ellipse; as many as the arc's length
 // in target pixels asks for, within 8 and 2048.
-std::optional<std::vector<TPointD>> TMetafilePlayer::ArcPoints(TPointD a, TPointD b, double t0, double t1, bool full) {
+bool TMetafilePlayer::ArcPoints(TPointD a, TPointD b, double t0, double t1, bool full, std::vector<TPointD>& points) {
   const double cx = (a.X + b.X) / 2, cy = (a.Y + b.Y) / 2;
   const double rx = std::abs(b.X - a.X) / 2, ry = std::abs(b.Y - a.Y) / 2;
   const TXForm t = State.World.Then(PageTransform()).Then(FOutput);
@@ -181,30 +191,36 @@ std::optional<std::vector<TPointD>> TMetafilePlayer::ArcPoints(TPointD a, TPoint
   const double radiusPx = std::max(rx * ScaleX(), ry * ScaleY());
   const int steps =
       static_cast<int>(std::clamp(Bounded(std::abs(sweep) * std::min(radiusPx, 4096.0) / 2), 8.0, 2048.0));
-  if (!PayForFigures(1, static_cast<size_t>(steps) + 1, work::ArcPoint)) return std::nullopt;
-  std::vector<TPointD> points;
-  points.reserve(static_cast<size_t>(steps) + 1);
+  if (!PayForFigures(1, static_cast<size_t>(steps) + 1, work::ArcPoint)) return false;
+  // Worked out in a list of its own that takes over the room of `points`: a list the
+  // player holds could be changed by the calls in the loop as far as the compiler knows,
+  // so each point would load its end again (a play of huge ellipses took 60% longer).
+  std::vector<TPointD> arc = std::move(points);
+  arc.clear();
+  arc.reserve(static_cast<size_t>(steps) + 1);
   for (int i = 0; i <= steps; ++i) {
     const double angle = t0 + sweep * i / steps;
-    points.push_back(ToTarget(cx + rx * std::cos(angle), cy + ry * std::sin(angle)));
+    arc.push_back(ToTarget(cx + rx * std::cos(angle), cy + ry * std::sin(angle)));
   }
-  if (full) points.pop_back();
-  return points;
+  if (full) arc.pop_back();
+  points = std::move(arc);
+  return true;
 }
 
 void TMetafilePlayer::Ellipse(TPointD a, TPointD b) {
   // The box's corners.
   if (!PayForPoints(2)) return;
+  std::vector<TFigure>& outline = FLists.NewFigures(1);
+  outline.front().Closed = true;
   if (FPathOpen) {
-    if (auto points = ArcPoints(a, b, 0, 0, true)) AddToPathOrDraw({TFigure{std::move(*points), true}}, true, true);
+    if (ArcPoints(a, b, 0, 0, true, outline.front().Points)) AddToPathOrDraw(outline, true, true);
     return;
   }
   std::optional<TRecorderPause> recorded;
   if (RecordShape(true, a, b)) recorded.emplace(FDc);
   if (Fills()) {
-    auto points = ArcPoints(a, b, 0, 0, true);
-    if (!points) return;
-    Fill({TFigure{std::move(*points), true}});
+    if (!ArcPoints(a, b, 0, 0, true, outline.front().Points)) return;
+    Fill(outline);
   }
   if (!Strokes()) return;
   // The outline inside the far edges, as for rectangles: the corner that lands right
@@ -217,7 +233,7 @@ void TMetafilePlayer::Ellipse(TPointD a, TPointD b) {
   };
   inset(a.X, b.X, t.M11 >= 0, 1 / std::max(ScaleX(), 1e-9));
   inset(a.Y, b.Y, t.M22 >= 0, 1 / std::max(ScaleY(), 1e-9));
-  if (auto points = ArcPoints(a, b, 0, 0, true)) Stroke({TFigure{std::move(*points), true}});
+  if (ArcPoints(a, b, 0, 0, true, outline.front().Points)) Stroke(outline);
 }
 
 void TMetafilePlayer::Arc(TPointD a, TPointD b, TPointD start, TPointD end, TArcKind kind) {
@@ -236,13 +252,14 @@ void TMetafilePlayer::Arc(TPointD a, TPointD b, TPointD start, TPointD end, TArc
     State.Position = TPointD{cx + rx * std::cos(t), cy + ry * std::sin(t)};
   }
   if (!FPathOpen && !Strokes() && !(closed && Fills())) return;
-  auto points = ArcPoints(a, b, t0, t1, full);
-  if (!points) return;
-  TFigure f{std::move(*points), closed};
+  std::vector<TFigure>& figures = FLists.NewFigures(1);
+  TFigure& f = figures.front();
+  if (!ArcPoints(a, b, t0, t1, full, f.Points)) return;
+  f.Closed = closed;
   if (kind == akPie) f.Points.push_back(ToTarget(cx, cy));
-  if (kind != akArcTo) return AddToPathOrDraw({std::move(f)}, closed, true);
+  if (kind != akArcTo) return AddToPathOrDraw(figures, closed, true);
   if (!FPathOpen)
-    Stroke({f});
+    Stroke(figures);
   else if (!FPath.Empty() && CheckPoints(FPath.Points() + f.Points.size()))
     FPath.Extend(f.Points);
 }
@@ -250,7 +267,9 @@ void TMetafilePlayer::Arc(TPointD a, TPointD b, TPointD start, TPointD end, TArc
 void TMetafilePlayer::RoundRect(TPointD a, TPointD b, double cornerW, double cornerH) {
   const double l = std::min(a.X, b.X), r = std::max(a.X, b.X), t = std::min(a.Y, b.Y), btm = std::max(a.Y, b.Y);
   const double rx = std::min(std::abs(cornerW), r - l) / 2, ry = std::min(std::abs(cornerH), btm - t) / 2;
-  TFigure f{{}, true};
+  std::vector<TFigure>& figures = FLists.NewFigures(1);
+  TFigure& f = figures.front();
+  f.Closed = true;
   struct TCorner {
     double Cx, Cy, From;
   };
@@ -263,7 +282,7 @@ void TMetafilePlayer::RoundRect(TPointD a, TPointD b, double cornerW, double cor
       const double angle = c.From + (kPi / 2) * i / kSteps;
       f.Points.push_back(ToTarget(c.Cx + rx * std::cos(angle), c.Cy + ry * std::sin(angle)));
     }
-  AddToPathOrDraw({std::move(f)}, true, true);
+  AddToPathOrDraw(figures, true, true);
 }
 
 void TMetafilePlayer::SetPixel(TPointD p, COLORREF color) {

@@ -30,8 +30,9 @@ void TMetafilePlayer::Fill(const std::vector<TFigure>& figures) {
   }
   if (!FDc.Bitmap()) return;
   const TPoint origin = FDc.ToDevice(0, 0);
-  std::vector<TFillEdge> edges;
-  edges.reserve(PointCount(figures));  // made once: edges of millions of points are megabytes
+  std::vector<TFillEdge>& edges = FLists.Edges;
+  edges.clear();
+  edges.reserve(PointCount(figures));  // grown once: edges of millions of points are megabytes
   double top = 1e300, bottom = -1e300;
   for (const TFigure& f : figures) {
     const size_t n = f.Points.size();
@@ -44,5 +45,5 @@ void TMetafilePlayer::Fill(const std::vector<TFigure>& figures) {
       edges.push_back(a.Y < b.Y ? TFillEdge{a.X, a.Y, b.X, b.Y, 1} : TFillEdge{b.X, b.Y, a.X, a.Y, -1});
     }
   }
-  FillEdges(std::move(edges), top, bottom);
+  FillEdges(edges, top, bottom);
 }

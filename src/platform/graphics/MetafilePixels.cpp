@@ -162,7 +162,7 @@ private:
 
 }  // namespace
 
-void TMetafilePlayer::FillEdges(std::vector<TFillEdge> edges, double top, double bottom) {
+void TMetafilePlayer::FillEdges(std::vector<TFillEdge>& edges, double top, double bottom) {
   std::erase_if(edges, [](const TFillEdge& e) {
     return !std::isfinite(e.X0) || !std::isfinite(e.X1) || !std::isfinite(e.Y0) || !std::isfinite(e.Y1);
   });
@@ -170,11 +170,15 @@ void TMetafilePlayer::FillEdges(std::vector<TFillEdge> edges, double top, double
   TRasterTarget target(FDc);
   if (target.Empty() || !Afford(work::FillCall)) return;
   const TRect clip = target.Clip();
+  const int32_t y0 = std::max(clip.Top, static_cast<int32_t>(std::floor(Bounded(top))));
+  const int32_t y1 = std::min(clip.Bottom, static_cast<int32_t>(std::ceil(Bounded(bottom))));
+  // An edge takes part in the rows whose centres lie from its upper end up to its lower
+  // one: those that reach none of the rows filled go before the edges are sorted (a
+  // figure far larger than the picture has thousands of them).
+  std::erase_if(edges, [y0, y1](const TFillEdge& e) { return e.Y1 <= y0 + 0.5 || e.Y0 > y1 - 0.5; });
   std::vector<TRect> pieces = PiecesWithin(clip);
   std::sort(pieces.begin(), pieces.end(), [](const TRect& a, const TRect& b) { return a.Top < b.Top; });
   std::sort(edges.begin(), edges.end(), [](const TFillEdge& a, const TFillEdge& b) { return a.Y0 < b.Y0; });
-  const int32_t y0 = std::max(clip.Top, static_cast<int32_t>(std::floor(Bounded(top))));
-  const int32_t y1 = std::min(clip.Bottom, static_cast<int32_t>(std::ceil(Bounded(bottom))));
   const TMfBrush& brush = State.Brush;
   const bool solid = brush.Style == BS_SOLID || (!brush.Pattern && brush.Style != BS_HATCHED);
   // A hatch's lines, and in the opaque mode the background between them, each combined

@@ -209,6 +209,36 @@ struct TFillEdge {
   int Dir;
 };
 
+// The lists a record's figures are worked out in before they are drawn: the figures
+// themselves, a curve's flattened points, a fill's edges and an outline's segments cut to
+// the clip. A player keeps them from record to record and reuses their room: a record of
+// a few bytes makes up to thousands of points (an ellipse 2,048), and lists of hundreds
+// of kilobytes made anew for every record go back to the system when freed and are
+// faulted in again for the next, work that no price of a point foresees.
+class TFigureLists {
+public:
+  // The figures of a record, `count` of them, open and without points. The first keeps
+  // the room of the points it held last (most records make one figure); the others are
+  // made anew, so that the room kept is never more than one record took, however records
+  // spread their points over their figures. The list is the record's until the next
+  // call: filling, outlining and the path take the figures without asking for new ones.
+  std::vector<TFigure>& NewFigures(size_t count) {
+    FFigures.resize(std::min<size_t>(count, 1));
+    for (TFigure& f : FFigures) {
+      f.Points.clear();
+      f.Closed = false;
+    }
+    FFigures.resize(count);
+    return FFigures;
+  }
+  std::vector<TPointD> CurvePoints;
+  std::vector<TFillEdge> Edges;
+  std::vector<TPoint> SegmentEnds;
+
+private:
+  std::vector<TFigure> FFigures;
+};
+
 // The tally of this thread's metafile work (MetafileWorkOnThisThread): every player adds
 // its work when it ends, every conversion itself.
 TMetafileWorkTally& ThisThreadMetafileWork() noexcept;
@@ -344,7 +374,8 @@ private:
   // stopping when the budget cannot: the rows of a figure's edges filled with the brush
   // within the clip's pieces; a bitmap's source rectangle (or the pattern alone) onto the
   // device box x0..x1, y0..y1, mirrored as asked; a shaded figure within the clip.
-  void FillEdges(std::vector<TFillEdge> edges, double top, double bottom);
+  // FillEdges reorders and shortens the list of edges it is given.
+  void FillEdges(std::vector<TFillEdge>& edges, double top, double bottom);
   void BlitPixels(const TBitmap* bitmap, double x0, double x1, double y0, double y1, bool mirrorX, bool mirrorY,
                   const TRect& source, uint32_t rop, const TBlitOptions& options);
   void ShadePixels(TPointD origin, TPointD u, TPointD v, bool triangle, const TShade& shade);
@@ -357,16 +388,17 @@ private:
   bool Strokes() const noexcept { return (State.Pen.Style & PS_STYLE_MASK) != PS_NULL; }
   void Fill(const std::vector<TFigure>& figures);
   void Stroke(const std::vector<TFigure>& figures);
-  void AddToPathOrDraw(std::vector<TFigure> figures, bool fill, bool stroke);
+  // The figures (of FLists) go into the path when one is open, else they are drawn.
+  void AddToPathOrDraw(std::vector<TFigure>& figures, bool fill, bool stroke);
   // Pays for figures about to be made of points worked out at pointPrice units each
   // (WorkMeter.h), or for points alone; false when the budget cannot.
   bool PayForFigures(size_t figures, size_t points, int64_t pointPrice = work::MappedPoint) {
     return Afford(static_cast<int64_t>(figures) * work::Figure + static_cast<int64_t>(points) * pointPrice);
   }
   bool PayForPoints(size_t points) { return PayForFigures(0, points); }
-  // The points of an elliptic arc, paid for before they are worked out; none when the
-  // budget cannot pay.
-  std::optional<std::vector<TPointD>> ArcPoints(TPointD a, TPointD b, double startAngle, double endAngle, bool full);
+  // The points of an elliptic arc into `points` (what it held replaced), paid for before
+  // they are worked out; false, with `points` as it was, when the budget cannot pay.
+  bool ArcPoints(TPointD a, TPointD b, double startAngle, double endAngle, bool full, std::vector<TPointD>& points);
   double AngleOf(TPointD a, TPointD b, TPointD p) const;
   void ApplyClip();
   // The clip as pieces (a clip everywhere when there is none), and a new clip of pieces.
@@ -402,6 +434,7 @@ private:
   std::vector<TMfState> FSaved;
   TFigurePath FPath;
   bool FPathOpen = false;
+  TFigureLists FLists;
   bool FInPiece = false;
   int32_t FSavedDc = 0;
 };

@@ -56,7 +56,8 @@ void TMetafilePlayer::Stroke(const std::vector<TFigure>& figures) {
   InflateRect(&box, penPx + 2, penPx + 2);
   // The figures' segments are painted together, so that where they meet or cross the
   // pen's raster operation reaches a pixel once.
-  std::vector<TPoint> ends;
+  std::vector<TPoint>& ends = FLists.SegmentEnds;
+  ends.clear();
   ends.reserve(2 * segments);
   auto segment = [&](TPointD a, TPointD b) {
     if (!ClipSegment(a, b, box)) return;

@@ -1,8 +1,9 @@
 // What metafiles cost, counted (work units of a play, bytes allocated, bytes made), never
 // timed: the hostile shapes of MetafileHostile.h grow their cost with their bytes, a few
 // kilobytes cost no more than tens of megabytes, a play past its budget skips the rest
-// and counts it, a stated size is drawn as large as the data admits, and a conversion
-// takes the pixels of what the other format cannot hold once they are past its budget.
+// and counts it, a stated size is drawn as large as the data admits, a conversion takes
+// the pixels of what the other format cannot hold once they are past its budget, and
+// records of thousands of points take no new lists each.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -370,4 +371,57 @@ TEST(MetafileCost, APlayUnderACallersMeterSpendsFromIt) {
     EXPECT_EQ(callers.Exhausted(), c.CallerSpent);
     EXPECT_EQ(callers.Left(), c.CallerSpent ? 0 : c.CallersBudget - metafile.PlayedWork());
   }
+}
+
+// The figures of a record are worked out in lists the play keeps from record to record:
+// after the first records, ellipses, chords and arcs 2^31 units wide drawn at 64 x 48
+// (2,048 points each from 24 to 40 bytes, filled and outlined with a pen 50 units wide,
+// of a unit or none) take no more memory each than the little that reaches the picture.
+// Lists of hundreds of kilobytes taken anew for every record are given back to the
+// system and faulted in again each time, work that no price of a point foresees. The
+// picture shows what the records draw there: the inside of the ellipses, and nothing of
+// the others.
+TEST(MetafileCost, ShapesOfThousandsOfPointsReuseThePlaysListsForTheirFigures) {
+  const struct {
+    const char* Name;
+    std::function<std::vector<uint8_t>(int32_t)> Bytes;
+    COLORREF Seen;
+  } cases[] = {
+      {"ellipses, a pen 50 units wide", [](int32_t n) { return hostile::HugeShapes(42, n, 50, 1000); }, kRed},
+      {"ellipses, a pen of a unit", [](int32_t n) { return hostile::HugeShapes(42, n, 1, 1000); }, kRed},
+      {"ellipses, no pen", [](int32_t n) { return hostile::HugeShapes(42, n, 0, 1000); }, kRed},
+      {"chords", [](int32_t n) { return hostile::HugeShapes(46, n, 50, 1000); }, kWhite},
+      {"arcs", [](int32_t n) { return hostile::HugeShapes(45, n, 50, 1000); }, kWhite},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::unique_ptr<TBitmap> picture;
+    const auto allocated = [&](int32_t records) {
+      const auto metafile = Loaded(c.Bytes(records));
+      const int64_t bytes = CostTestAllocated([&] { picture = Played(*metafile, 64, 48); });
+      EXPECT_EQ(metafile->SkippedRecords(), 0);
+      return bytes;
+    };
+    const int64_t few = allocated(10), many = allocated(100);
+    EXPECT_LE((many - few) / 90, 1024) << few << " bytes for 10 records, " << many << " for 100";
+    ExpectPixels(*picture, {{0, 0, c.Seen}, {32, 24, c.Seen}, {63, 47, c.Seen}});
+  }
+}
+
+// Only the first figure of a record keeps its room for the next: records whose long
+// polygon comes later each time (the i-th after i triangles, 4,000 points) hold no more
+// memory at once at 40 records than at 4, where a room kept for every figure would hold
+// the long polygon's points once for each record.
+TEST(MetafileCost, ThePlaysListsHoldNoMoreThanOneRecordTook) {
+  constexpr int32_t kPoints = 4000;
+  const auto peak = [](int32_t records) {
+    const auto metafile = Loaded(hostile::LongPolygonFurtherOnEachRecord(records, kPoints, 64));
+    TAllocationMeter meter;
+    Played(*metafile, 64, 48);
+    EXPECT_EQ(metafile->SkippedRecords(), 0);
+    return meter.PeakLiveBytes();
+  };
+  const int64_t few = peak(4), many = peak(40);
+  EXPECT_LE(many - few, kPoints * int64_t{2 * sizeof(double)})
+      << few << " bytes at once for 4 records, " << many << " for 40";
 }

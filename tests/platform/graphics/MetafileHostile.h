@@ -356,8 +356,8 @@ inline void SelectNullBrushAndPen(TEmfBuilder& emf) {
 // an ellipse). Rounded corners are a quarter of the box; arcs run from the box's right
 // side round to its top. With no pen and no brush (NullShapes) nothing shows, however
 // long the outline.
-inline void AddShapes(TEmfBuilder& emf, uint32_t type, int32_t records, int32_t boxPx, int32_t sidePx) {
-  const int32_t from = (sidePx - boxPx) / 2, to = from + boxPx, centre = sidePx / 2;
+inline void AddShapes(TEmfBuilder& emf, uint32_t type, int32_t records, int64_t boxPx, int32_t sidePx) {
+  const int64_t from = (sidePx - boxPx) / 2, to = from + boxPx, centre = sidePx / 2;
   std::vector<int64_t> fields{from, from, to, to};
   if (type == 44) fields.insert(fields.end(), {boxPx / 4, boxPx / 4});  // ROUNDRECT: the corner
   if (type == 45 || type == 46 || type == 47 || type == 55)             // ARC, CHORD, PIE, ARCTO: the ends
@@ -371,14 +371,14 @@ inline std::vector<uint8_t> NullShapes(uint32_t type, int32_t records, int32_t b
   return emf.Bytes(FrameOf(sidePx), FrameOf(sidePx));
 }
 
-// `records` ELLIPSE records 2^31 units wide and high round the picture's centre, filled
-// with red and outlined with a black pen `penPx` wide (24 bytes an ellipse): figures
-// whose outlines lie far outside any picture they are drawn at.
-inline std::vector<uint8_t> HugeEllipses(int32_t records, int32_t penPx, int32_t sidePx) {
+// The same shapes 2^31 units wide and high (the widest box a record holds) round the
+// picture's centre, filled with red and outlined with a black pen `penPx` wide (none for
+// 0; 24 bytes an ellipse): figures of thousands of points whose outlines lie far
+// outside any picture they are drawn at.
+inline std::vector<uint8_t> HugeShapes(uint32_t type, int32_t records, int32_t penPx, int32_t sidePx) {
   TEmfBuilder emf;
   SelectRedBrushAndPen(emf, penPx);
-  const int64_t from = int64_t{sidePx} / 2 - (int64_t{1} << 30), to = from + (int64_t{1} << 31) - 1;
-  for (int32_t i = 0; i < records; ++i) emf.Rec(42, {from, from, to, to});  // ELLIPSE
+  AddShapes(emf, type, records, INT32_MAX, sidePx);
   return emf.Bytes(FrameOf(sidePx), FrameOf(sidePx));
 }
 
@@ -456,6 +456,24 @@ inline std::vector<uint8_t> TinyPolygonsBeside(int32_t records, int32_t polygons
   for (int32_t i = 0; i < polygons; ++i) xy.insert(xy.end(), {2 * sidePx, i % 7, 2 * sidePx + 5, i % 7, 2 * sidePx, 5});
   PutPoints16(fields, xy);
   for (int32_t i = 0; i < records; ++i) emf.Rec(91, fields);
+  return emf.Bytes(FrameOf(sidePx), FrameOf(sidePx));
+}
+
+// `records` POLYPOLYGON16 records beside the picture, the i-th of i triangles and then a
+// polygon of `points` points: the long polygon is a later figure in each record.
+inline std::vector<uint8_t> LongPolygonFurtherOnEachRecord(int32_t records, int32_t points, int32_t sidePx) {
+  TEmfBuilder emf;
+  for (int32_t i = 0; i < records; ++i) {
+    // bounds, polygon count, point count, the counts, the points
+    std::vector<int64_t> fields{0, 0, sidePx, sidePx, i + 1, 3 * int64_t{i} + points};
+    fields.insert(fields.end(), static_cast<size_t>(i), 3);
+    fields.push_back(points);
+    std::vector<int32_t> xy;
+    for (int32_t k = 0; k < i; ++k) xy.insert(xy.end(), {2 * sidePx, 0, 2 * sidePx + 5, 0, 2 * sidePx, 5});
+    for (int32_t k = 0; k < points; ++k) xy.insert(xy.end(), {2 * sidePx + k % 7, k % 5});
+    PutPoints16(fields, xy);
+    emf.Rec(91, fields);
+  }
   return emf.Bytes(FrameOf(sidePx), FrameOf(sidePx));
 }
 
