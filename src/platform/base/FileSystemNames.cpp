@@ -72,16 +72,16 @@ size_t FileSystemBytesAt(WideStringView name, size_t i, size_t& units) {
 size_t FileSystemNameCharsWithin(WideStringView name, size_t maxBytes, size_t maxChars) {
   size_t bytes = 0;
   size_t kept = 0;  // the end of the last whole cluster that fits
-  const auto length = static_cast<int32_t>(std::min<size_t>(name.size(), INT32_MAX));
+  const auto units = static_cast<int32_t>(std::min<size_t>(name.size(), INT32_MAX));
   for (size_t i = 0; i < name.size();) {
     const size_t clusterEnd =
-        i < static_cast<size_t>(length) ? NextGraphemeBoundary(name.data(), length, static_cast<int32_t>(i)) : i + 1;
+        i < static_cast<size_t>(units) ? NextGraphemeBoundary(name.data(), units, static_cast<int32_t>(i)) : i + 1;
     while (i < clusterEnd) {
-      size_t units = 0;
-      const size_t length = FileSystemBytesAt(name, i, units);
-      if (bytes + length > maxBytes || i + units > maxChars) return kept == 0 ? i : kept;
+      size_t charUnits = 0;
+      const size_t length = FileSystemBytesAt(name, i, charUnits);
+      if (bytes + length > maxBytes || i + charUnits > maxChars) return kept == 0 ? i : kept;
       bytes += length;
-      i += units;
+      i += charUnits;
     }
     kept = i;
   }
