@@ -221,8 +221,9 @@ private:
   // An alternative (\nonshppict, \shprslt) starts: read unless the picture before it was
   // inserted.
   Code StartAlternative();
-  // Admits a raster about to be decoded: refused (EInvalidGraphic) when its data cannot fill more than a small part of
-  // it or the pixels charged for it do not fit in the budget.
+  // Admits a raster about to be decoded: refused (EInvalidGraphic) when its data cannot
+  // fill more than a small part of it or the pixels charged for it do not fit in the
+  // budget.
   void AdmitRaster(int64_t declaredPx, int64_t fillablePx, int64_t chargedPx);
   // The picture being reported goes without its graphic: what it took of the budget
   // comes back.
