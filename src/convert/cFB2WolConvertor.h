@@ -101,15 +101,15 @@ public:
   // appears only when complete; on a break or an error no file is left and an existing
   // file is untouched. Every report comes before the file is complete: a break answered at
   // any of them leaves the old file, and once the file is written no report follows (a
-  // book written whole never ends in "User break!"). A name that is a symbolic link is replaced by the new file: what
-  // it points to (another book, a file elsewhere) is never written. Raises WideException
-  // SErrWolfIsBook, before anything is written, when the file would replace the one the
-  // book was loaded from (a book or an archive named ".wol", written into its own folder,
-  // also on a disk that takes "B.WOL" and "B.wol" for one name). Under the default name,
-  // a file that this driver wrote from another book is that book's (two entries whose
-  // names differ only in characters a name on disk does not keep, or beyond its cut): it
-  // is kept, and SErrWolfOfOtherBook, raised before anything is written, names both books.
-  // The same book converted again replaces its own file.
+  // book written whole never ends in "User break!"). A name that is a symbolic link is
+  // replaced by the new file: what it points to (another book, a file elsewhere) is never
+  // written. Raises WideException SErrWolfIsBook, before anything is written, when the
+  // file would replace the one the book was loaded from (a book or an archive named
+  // ".wol", written into its own folder, also on a disk that takes "B.WOL" and "B.wol" for
+  // one name). Under the default name, a file that this driver wrote from another book is
+  // that book's (two entries whose names differ only in characters a name on disk does not
+  // keep, or beyond its cut): it is kept, and SErrWolfOfOtherBook, raised before anything
+  // is written, names both books. The same book converted again replaces its own file.
   void SaveWolf(const WideString& fileName);
   // Writes the book into `stream`, an empty stream (the writer places the file's parts
   // at the stream's own positions), with the stages and progress of SaveWolf: the bytes

@@ -49,13 +49,17 @@ bool TWrittenWolfFiles::Reaches(size_t record, const WideString& wolFile) const 
   return WideReplacesFile(wolFile, FRecords[record].Name, TLinkWrite::ReplaceLink);
 }
 
-std::optional<size_t> TWrittenWolfFiles::Find(const WideString& wolFile) const {
-  if (const std::optional<TFileNode> node = WideFileNodeOf(wolFile, TLinkWrite::ReplaceLink)) {
-    const auto written = FByNode.find(*node);
+TWrittenWolfFiles::TKeys TWrittenWolfFiles::KeysOf(const WideString& wolFile) {
+  return {WideFileNodeOf(wolFile, TLinkWrite::ReplaceLink), PlaceOf(wolFile)};
+}
+
+std::optional<size_t> TWrittenWolfFiles::Find(const WideString& wolFile, const TKeys& keys) const {
+  if (keys.Node) {
+    const auto written = FByNode.find(*keys.Node);
     if (written != FByNode.end() && Reaches(written->second, wolFile)) return written->second;
   }
-  if (const std::optional<TPlace> place = PlaceOf(wolFile)) {
-    const auto [first, last] = FByPlace.equal_range(*place);
+  if (keys.Place) {
+    const auto [first, last] = FByPlace.equal_range(*keys.Place);
     for (auto written = first; written != last; ++written)
       if (Reaches(written->second, wolFile)) return written->second;
   }
@@ -63,7 +67,7 @@ std::optional<size_t> TWrittenWolfFiles::Find(const WideString& wolFile) const {
 }
 
 const TBookSource* TWrittenWolfFiles::BookIn(const WideString& wolFile) const {
-  const std::optional<size_t> record = Find(wolFile);
+  const std::optional<size_t> record = Find(wolFile, KeysOf(wolFile));
   return record ? &FRecords[*record].Book : nullptr;
 }
 
@@ -73,19 +77,21 @@ const TBookSource* TWrittenWolfFiles::OtherBookIn(const WideString& wolFile, con
 }
 
 void TWrittenWolfFiles::Add(const WideString& wolFile, const TBookSource& book) {
+  // The file is there: its keys, found once, both find its record and file it.
+  const TKeys keys = KeysOf(wolFile);
   size_t record = FRecords.size();
-  if (const std::optional<size_t> found = Find(wolFile)) {
+  if (const std::optional<size_t> found = Find(wolFile, keys)) {
     record = *found;
     FRecords[record] = {wolFile, book};
   } else {
     FRecords.push_back({wolFile, book});
   }
-  if (const std::optional<TFileNode> node = WideFileNodeOf(wolFile, TLinkWrite::ReplaceLink)) FByNode[*node] = record;
-  if (const std::optional<TPlace> place = PlaceOf(wolFile)) {
-    const auto [first, last] = FByPlace.equal_range(*place);
+  if (keys.Node) FByNode[*keys.Node] = record;
+  if (keys.Place) {
+    const auto [first, last] = FByPlace.equal_range(*keys.Place);
     bool known = false;
     for (auto written = first; written != last && !known; ++written) known = written->second == record;
-    if (!known) FByPlace.emplace(*place, record);
+    if (!known) FByPlace.emplace(*keys.Place, record);
   }
 }
 

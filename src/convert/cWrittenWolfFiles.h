@@ -71,9 +71,17 @@ private:
   struct TPlaceHash {
     size_t operator()(const TPlace& place) const;
   };
+  // What the records are looked up by: the node that a name reaches (not through a link)
+  // and its place; either is missing where the disk has nothing under it.
+  struct TKeys {
+    std::optional<TFileNode> Node;
+    std::optional<TPlace> Place;
+  };
   static std::optional<TPlace> PlaceOf(const WideString& wolFile);
-  // The record of the file that `wolFile` names; none when no record reaches its entry.
-  std::optional<size_t> Find(const WideString& wolFile) const;
+  static TKeys KeysOf(const WideString& wolFile);
+  // The record of the file that `wolFile` names, by its keys; none when no record reaches
+  // its entry.
+  std::optional<size_t> Find(const WideString& wolFile, const TKeys& keys) const;
   // Whether the record's file is the entry that `wolFile` names.
   bool Reaches(size_t record, const WideString& wolFile) const;
 
