@@ -324,7 +324,7 @@ int32_t TRPLineBreaker::LastBreakThatFits(int32_t pos, int32_t remaining, int32_
   // The last opportunity before character `before`: where the line may end after the
   // spaces that follow a character of 8-bit text, or as the pair rules say.
   const auto breakBefore = [&](int32_t before) {
-    if (text) return FindWholeClusterBreakBefore(text, remaining, before, false);
+    if (text) return FindWholeClusterBreakBefore(text, remaining, before);
     int32_t k = before - 1;
     while (k >= 0 && t.At(pos + k) != SpaceChar) --k;
     return k;
