@@ -5,8 +5,8 @@ Reads auxiliary/GraphemeBreakProperty.txt and emoji/emoji-data.txt (Debian packa
 unicode-data, in /usr/share/unicode) and writes, for every code point, its
 Grapheme_Cluster_Break value in the low four bits (the order of TGraphemeBreakClass in
 GraphemeClusters.cpp) and, in bit 4, whether it is Extended_Pictographic (then always of
-the class Other). The table has two
-stages: an index of the 4352 blocks of 256 code points, then the distinct blocks.
+the class Other). The table has two stages: an index of the 4352 blocks of 256 code
+points, then the distinct blocks.
 
 Usage: gen_grapheme_breaks.py [--check]
 Writes the table file; with --check it writes nothing and exits 1 when the committed

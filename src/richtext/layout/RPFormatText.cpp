@@ -16,6 +16,14 @@ namespace {
 constexpr WideChar SpaceChar = 0x20;
 constexpr WideChar SoftHyphen = 0x00AD;
 
+// The ends of a line measured at most in a look for one that fits as drawn. An end fails
+// by the hyphen of a soft hyphen or the final form of the line's last letter, a few
+// letters' width, so one a few ends back fits; more fail only where characters of no
+// width stand between the ends. Each measure takes the whole line again, so the look
+// stops past this many (LastBreakThatFits: none fits; CutWholeClusters: its least cut),
+// and a line costs a bounded number of measures of itself.
+constexpr int32_t LineEndsMeasured = 64;
+
 }  // namespace
 
 void TRPLineBreaker::LoadItemText(int32_t itemNo) {
@@ -316,7 +324,7 @@ int32_t TRPLineBreaker::LastBreakThatFits(int32_t pos, int32_t remaining, int32_
   // The last opportunity before character `before`: where the line may end after the
   // spaces that follow a character of 8-bit text, or as the pair rules say.
   const auto breakBefore = [&](int32_t before) {
-    if (text) return FindWholeClusterBreakBefore(text, remaining, before, false);
+    if (text) return FindWholeClusterBreakBefore(text, remaining, before);
     int32_t k = before - 1;
     while (k >= 0 && t.At(pos + k) != SpaceChar) --k;
     return k;
@@ -336,11 +344,11 @@ int32_t TRPLineBreaker::LastBreakThatFits(int32_t pos, int32_t remaining, int32_
     while (last >= 0 && t.At(pos + last) == SpaceChar) --last;
     if (last > 0) k = breakBefore(last);
   }
-  while (k >= 0) {
+  for (int32_t measured = 0; k >= 0 && measured < LineEndsMeasured; ++measured) {
     int32_t take = 0, consumed = 0;
     EndLineAt(pos, remaining, index, k, take, consumed);
-    if (take > 0 && MeasureLineEndWidth(pos, take) <= avail) return k;
     if (take == 0) return -1;
+    if (MeasureLineEndWidth(pos, take) <= avail) return k;
     k = breakBefore(take - 1);
   }
   return -1;
@@ -358,17 +366,23 @@ int32_t TRPLineBreaker::CutWholeClusters(int32_t pos, int32_t remaining, int32_t
   // From the fit, cluster by cluster, to the last cut whose line fits as it is drawn (a
   // soft hyphen never opens the next line): a fit found on a longer text may fall short
   // of what a piece measured alone holds, or go past it.
+  int32_t measured = 0;
   const auto clean = [&](int32_t at) {
     const bool mayCut = pos + at < t.Length ? t.At(pos + at) != SoftHyphen : MayCutAfterItem(t.ItemNo);
-    return mayCut && MeasureLineEndWidth(pos, at) <= avail;
+    return mayCut && ++measured <= LineEndsMeasured && MeasureLineEndWidth(pos, at) <= avail;
   };
   int32_t cut = GraphemeBoundaryAtOrBefore(text, remaining, count);
+  bool cutFits = false;
   while (cut < remaining) {
     const int32_t next = NextGraphemeBoundary(text, remaining, cut);
     if (!clean(next)) break;
     cut = next;
+    cutFits = true;
   }
-  while (cut > least && !clean(cut)) cut = GraphemeBoundaryAtOrBefore(text, remaining, cut - 1);
+  while (!cutFits && cut > least && !clean(cut)) {
+    if (measured >= LineEndsMeasured) return least;
+    cut = GraphemeBoundaryAtOrBefore(text, remaining, cut - 1);
+  }
   return std::max(cut, least);
 }
 

@@ -175,8 +175,7 @@ bool TRPLineBreaker::LineHoldsBreakBefore(int32_t pos) const {
       const WideString text = FData.GetItemTextW(d.ItemNo).substr(static_cast<size_t>(d.Offs - 1));
       if (!GetItem(d.ItemNo)->IsUnicode()) {
         if (text.substr(1, static_cast<size_t>(d.Length - 1)).find(SpaceChar) != WideString::npos) return true;
-      } else if (FindWholeClusterBreakBefore(text.data(), static_cast<int32_t>(text.size()), d.Length - 1, false) >=
-                 0) {
+      } else if (FindWholeClusterBreakBefore(text.data(), static_cast<int32_t>(text.size()), d.Length - 1) >= 0) {
         return true;
       }
     }

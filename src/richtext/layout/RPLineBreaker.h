@@ -156,14 +156,16 @@ private:
   // pos + index, the first that does not fit, whose line fits avail as it is drawn
   // (MeasureLineEndWidth); -1 when none does. Spaces at the first character that does not
   // fit take the break after them, unless they end the rest where the line may not break
-  // (MayBreakAfterChar), and no grapheme cluster is split.
+  // (MayBreakAfterChar), and no grapheme cluster is split. Only the last few opportunities
+  // are measured (LineEndsMeasured); none of them fitting counts as none.
   int32_t LastBreakThatFits(int32_t pos, int32_t remaining, int32_t index, int32_t avail);
   // The characters a line that holds no break opportunity cuts from the rest at pos
   // (remaining of them, as many as the line may hold) when count of them fit: its whole
   // grapheme clusters from the fit on, as many as fit avail as they are drawn and leave no
   // soft hyphen to open the next line; when the line must take something, at least one
   // cluster that is no space (one wider than the line overflows whole, as an unbreakable
-  // word does), else perhaps none.
+  // word does), else perhaps none; where the first few cuts measured (LineEndsMeasured)
+  // do not fit, that least.
   int32_t CutWholeClusters(int32_t pos, int32_t remaining, int32_t count, int32_t avail, bool mustTake) const;
   // Breaks where two text items meet (RPItemBoundaries.cpp). The rest of the current text
   // item, its characters pos .. pos + remaining - 1 (0-based), fits in avail: where it must

@@ -258,9 +258,8 @@ const WideChar* FindLineBreakBefore(const WideChar* text, int32_t index, bool sk
   return nullptr;
 }
 
-int32_t FindWholeClusterBreakBefore(const WideChar* text, int32_t length, int32_t index,
-                                    bool skipTrailingSpace) noexcept {
-  for (const WideChar* found = FindLineBreakBefore(text, index, skipTrailingSpace); found;) {
+int32_t FindWholeClusterBreakBefore(const WideChar* text, int32_t length, int32_t index) noexcept {
+  for (const WideChar* found = FindLineBreakBefore(text, index, false); found;) {
     const auto last = static_cast<int32_t>(found - text);
     // The next line starts with the first character after the spaces at the break.
     int32_t next = last + 1;

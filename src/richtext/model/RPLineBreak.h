@@ -55,8 +55,8 @@ bool IsLineBreakAllowedBetween(WideChar before, WideChar after, bool acrossSpace
 // The leading part of text that no break opportunity divides: the count of its characters
 // up to the first opportunity (the spaces there not counted), or length when no
 // opportunity lies inside the text; a break after trailing spaces counts as inside, and
-// an opportunity inside a grapheme cluster (platform/base/GraphemeClusters.h) counts as none. Reads
-// text[0] .. text[length - 1].
+// an opportunity inside a grapheme cluster (platform/base/GraphemeClusters.h) counts as
+// none. Reads text[0] .. text[length - 1].
 int32_t FindFirstLineBreak(const WideChar* text, int32_t length) noexcept;
 
 // The last character that stays on the line (a break is allowed right after it, and the
@@ -65,10 +65,9 @@ int32_t FindFirstLineBreak(const WideChar* text, int32_t length) noexcept;
 // space at index is taken as fitting. index must be a valid position of text.
 const WideChar* FindLineBreakBefore(const WideChar* text, int32_t index, bool skipTrailingSpace) noexcept;
 
-// FindLineBreakBefore in text[0, length) that keeps every grapheme cluster whole
-// (platform/base/GraphemeClusters.h): an opportunity that would start the next line inside a cluster
-// (a space and the combining mark it carries, two leading jamo of one syllable) is passed
-// over for the one before it. The index of the last character that stays, or -1 when no
-// opportunity is left.
-int32_t FindWholeClusterBreakBefore(const WideChar* text, int32_t length, int32_t index,
-                                    bool skipTrailingSpace) noexcept;
+// FindLineBreakBefore in text[0, length), text[index] not fitting, that keeps every
+// grapheme cluster whole (platform/base/GraphemeClusters.h): an opportunity that would
+// start the next line inside a cluster (a space and the combining mark it carries, two
+// leading jamo of one syllable) is passed over for the one before it. The index of the
+// last character that stays, or -1 when no opportunity is left.
+int32_t FindWholeClusterBreakBefore(const WideChar* text, int32_t length, int32_t index) noexcept;

@@ -144,6 +144,42 @@ TEST(RPLayoutGrowth, TenTimesTheLettersOfAWordOfStylesOfTheirOwnCostAtMostFourte
   EXPECT_LE(atTenN, 14 * atN) << atN << " at n, " << atTenN << " at 10 n";
 }
 
+// The units measured in formatting one paragraph of six letters, count soft hyphens each
+// followed by a character of no width (U+2061, a letter to line breaking) and a word glued
+// to them (after one more soft hyphen, or none), into lines as wide as the six letters:
+// every line end after a soft hyphen is too wide by its hyphen, however far back.
+uint64_t UnitsMeasuredForInvisibleHyphenatedRun(size_t count, const std::u16string& glued) {
+  TTestFormattedData six;
+  six.Width = six.MaxTextWidth = 1000;
+  six.AddW(u"aaaaaa", 0, 0);
+  six.FormatAll();
+  TTestFormattedData data;
+  data.Width = data.MaxTextWidth = six.DrawItems[0]->Width;
+  std::u16string text = u"aaaaaa";
+  for (size_t i = 0; i < count; ++i) text += u"\u00AD\u2061";
+  data.AddW(text + glued, 0, 0);
+  const uint64_t before = TextUnitsMeasured();
+  data.FormatAll();
+  EXPECT_GT(data.DrawItems.Count(), 1);
+  for (int32_t i = 0; i < data.DrawItems.Count(); ++i)
+    EXPECT_LE(data.DrawItems[i]->Left + data.DrawItems[i]->Width, data.Width) << "draw item " << i;
+  return TextUnitsMeasured() - before;
+}
+
+// A line's ends are measured as drawn a few at most, however many characters of no width
+// stand between them: the look back for an end that fits, and the cut of a word where none
+// does.
+TEST(RPLayoutGrowth, TenTimesTheSoftHyphensOfNoWidthCostAtMostFourteenTimesTheMeasuring) {
+  constexpr size_t Hyphens = 300;
+  for (const std::u16string glued : {u"bbbbbbbbbbbb", u"\u00ADbbbbbbbbbbbb"}) {
+    SCOPED_TRACE(glued.size());
+    const uint64_t atN = UnitsMeasuredForInvisibleHyphenatedRun(Hyphens, glued);
+    const uint64_t atTenN = UnitsMeasuredForInvisibleHyphenatedRun(10 * Hyphens, glued);
+    ASSERT_GT(atN, 0u);
+    EXPECT_LE(atTenN, 14 * atN) << atN << " at n, " << atTenN << " at 10 n";
+  }
+}
+
 // The units whose bidirectional levels are resolved in formatting one paragraph of
 // Hebrew words after commas into lines of 400 pixels, in an alignment.
 uint64_t BiDiUnitsResolvedForParagraph(const std::u16string& text, TRPAlignment alignment) {

@@ -140,7 +140,7 @@ TEST(RPLineBreakSearchTest, NoBreakSplitsAGraphemeCluster) {
     SCOPED_TRACE(c.What);
     const WideString text(c.Text);
     EXPECT_EQ(BreakIndex(text, c.Index, false), c.Plain);
-    EXPECT_EQ(FindWholeClusterBreakBefore(text.data(), static_cast<int32_t>(text.size()), c.Index, false), c.Expected);
+    EXPECT_EQ(FindWholeClusterBreakBefore(text.data(), static_cast<int32_t>(text.size()), c.Index), c.Expected);
   }
 }
 
@@ -227,9 +227,9 @@ TEST(RPLineBreakForwardTest, TheLeadingPartEndsAtTheFirstOpportunity) {
     int32_t next = found;
     while (next < length && text[static_cast<size_t>(next)] == u' ') ++next;
     if (next == length) continue;
-    EXPECT_EQ(FindWholeClusterBreakBefore(text.data(), length, found - 1, false), -1)
+    EXPECT_EQ(FindWholeClusterBreakBefore(text.data(), length, found - 1), -1)
         << "an opportunity inside the leading part";
-    EXPECT_EQ(FindWholeClusterBreakBefore(text.data(), length, next, false), next - 1) << "the opportunity after it";
+    EXPECT_EQ(FindWholeClusterBreakBefore(text.data(), length, next), next - 1) << "the opportunity after it";
   }
 }
 
