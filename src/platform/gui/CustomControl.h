@@ -106,6 +106,9 @@ public:
     // tied to the points of the window it came to.
     bool Keyboard = false;
     std::function<bool(TCustomControl& control)> GiveTo;
+    // A move of the mouse, nothing else: of moves that wait one after another for the same
+    // control only the last is given on (no press, release or key came between them).
+    bool Move = false;
   };
   // Whether input waits now (never in this class): a control whose work runs a loop of
   // events (a program's handler that keeps its window alive while it waits) keeps the

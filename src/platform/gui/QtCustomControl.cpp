@@ -211,10 +211,13 @@ protected:
     Track(*event);
     const TShiftState shift = Shift(*event);
     const QPoint p = event->position().toPoint();
-    Input(*event, false, [shift, p](TCustomControl& control) {
-      control.MouseMove(shift, p.x(), p.y());
-      return true;
-    });
+    Input(
+        *event, false,
+        [shift, p](TCustomControl& control) {
+          control.MouseMove(shift, p.x(), p.y());
+          return true;
+        },
+        true);
   }
   void mouseReleaseEvent(QMouseEvent* event) override {
     Track(*event);
@@ -377,8 +380,8 @@ private:
   // Input of the window system (CustomControl.h) runs now as an event, or waits while the
   // control's input waits; an event the program sent runs now. Whether it was used (input
   // that waits counts as used).
-  bool Input(const QEvent& event, bool keyboard, std::function<bool(TCustomControl&)> giveTo) {
-    TCustomControl::TInput input{keyboard, std::move(giveTo)};
+  bool Input(const QEvent& event, bool keyboard, std::function<bool(TCustomControl&)> giveTo, bool move = false) {
+    TCustomControl::TInput input{keyboard, std::move(giveTo), move};
     if (event.spontaneous() && FControl.InputWaits()) {
       FControl.HoldInput(std::move(input));
       return true;

@@ -82,7 +82,15 @@ bool TRPWindow::RefusesDrags() const {
 }
 
 void TRPWindow::HoldInput(TInput input) {
-  RootWindow().FWaiting.push_back(TWaitingInput{FAlive, this, std::move(input)});
+  std::deque<TWaitingInput>& waiting = RootWindow().FWaiting;
+  // A move stands for the move that waits just before it for this window: the moves made
+  // while a program's handler waits keep one unit, not one each.
+  if (input.Move && !waiting.empty() && waiting.back().Input.Move && waiting.back().Window == this &&
+      waiting.back().WindowAlive.lock()) {
+    waiting.back().Input = std::move(input);
+    return;
+  }
+  waiting.push_back(TWaitingInput{FAlive, this, std::move(input)});
 }
 
 bool TRPWindow::GiveInput(TInput& input) { return GiveUnit(input, true); }

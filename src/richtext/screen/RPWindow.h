@@ -119,7 +119,8 @@ public:
   // behind it. Once no call runs on the root control the window gives it on in the order
   // it came, each unit an event of the window it came to; keys and text for a window that
   // has gone or takes no input any more (an editor in place that was closed) go to the
-  // root control's window, the mouse's for it are dropped. Drags over these windows are
+  // root control's window, the mouse's for it are dropped; of moves of the mouse that wait
+  // one after another for one window only the last goes on. Drags over these windows are
   // refused while input waits, except the drag of the control's own drag loop
   // (DoDragDrop), which runs inside the call that started it.
   bool InputWaits() const override;

@@ -2,6 +2,7 @@
 // document that holds it: its position there, the outermost item holding it, whether
 // the document's selection covers it, its cells' hyperlinks and their selections.
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include "platform/base/ScopeExit.h"
@@ -96,9 +97,10 @@ void TRPTableItemInfo::DeleteAlong(bool rows, int32_t index, int32_t count, bool
     if (FRows->IsEmpty()) return;
     // The cell edited in place outlives the deletion unless it starts in the deleted block
     // (one that starts before it and reaches into it shrinks; a count past the end is cut).
+    // Measured in 64 bits: a program's index may lie anywhere, the grid raises for it later.
     const bool edited = FInplaceEditor != nullptr && FEditedRow >= 0;
     const int32_t along = rows ? FEditedRow : FEditedCol;
-    const bool outlives = edited && (along < index || along - index >= count);
+    const bool outlives = edited && (along < index || int64_t{along} - index >= count);
     const int32_t editedRow = FEditedRow, editedCol = FEditedCol;
     TRPTableCellData* kept = KeepEditorThroughGridChange(outlives);
     if ((FStates & rptsCellSelected) != 0 || FSelAnchorRow >= 0) {

@@ -484,6 +484,45 @@ TEST_F(TTableEditorScreen, StructuralChangesEndOrMoveTheEditingOfACell) {
   }
 }
 
+// A program's deletion at an index outside the grid, made while a cell is edited, raises
+// and leaves the grid and the editing as they were, at either end of the index range.
+TEST_F(TTableEditorScreen, ADeletionOutsideTheGridRaisesAndTheCellIsEditedOn) {
+  struct TBadDeletion {
+    const char* Name;
+    std::function<void(TRPTableItemInfo&)> Delete;
+  };
+  constexpr int32_t Lowest = std::numeric_limits<int32_t>::min();
+  constexpr int32_t Highest = std::numeric_limits<int32_t>::max();
+  const TBadDeletion bad[] = {
+      {"rows from the lowest index", [](TRPTableItemInfo& t) { t.DeleteRows(Lowest, 1, false); }},
+      {"columns from the lowest index", [](TRPTableItemInfo& t) { t.DeleteCols(Lowest, 1, false); }},
+      {"rows from -1", [](TRPTableItemInfo& t) { t.DeleteRows(-1, 1, false); }},
+      {"columns from the highest index", [](TRPTableItemInfo& t) { t.DeleteCols(Highest, 1, false); }},
+      {"no row, from before the edited one", [](TRPTableItemInfo& t) { t.DeleteRows(0, 0, false); }},
+      {"a negative count of rows", [](TRPTableItemInfo& t) { t.DeleteRows(1, Lowest, false); }},
+  };
+  ASSERT_NO_FATAL_FAILURE(Show());
+  Click(1, 1);
+  ASSERT_TRUE(EditsCell(1, 1));
+  Key(Qt::Key_End);
+  Key(Qt::Key_X, Qt::NoModifier, "x");
+  for (const TBadDeletion& b : bad) {
+    SCOPED_TRACE(b.Name);
+    try {
+      b.Delete(*Table);
+      ADD_FAILURE() << "no error";
+    } catch (const ERichPaneError& e) {
+      EXPECT_STREQ(e.what(), "Invalid row or column index");
+    }
+    QApplication::processEvents();
+    EXPECT_TRUE(EditsCell(1, 1));
+    EXPECT_EQ(Table->Rows().GetRowCount(), 3);
+    EXPECT_EQ(Table->Rows().GetColCount(), 3);
+  }
+  Table->DestroyInplaceEditor();
+  EXPECT_EQ(CellText(1, 1), "r1c1x");
+}
+
 // A change of the table made while a cell is edited comes after what was typed there:
 // undone first, the typing next.
 TEST_F(TTableEditorScreen, ATableChangeDuringCellEditingIsUndoneBeforeTheTyping) {
