@@ -12,6 +12,7 @@
 
 #include "imaging/png/PngCodec.h"
 #include "imaging/png/PngDefs.h"
+#include "imaging/png/PngSalvage.h"
 #include "platform/base/LittleEndian.h"
 #include "platform/graphics/DibDecode.h"
 #include "platform/graphics/JpegImage.h"
@@ -165,33 +166,6 @@ void AdmitJpeg(std::span<const uint8_t> jpeg, const TRPRTFRasterAdmit& admit) {
   }
 }
 
-// A PNG's chunks up to the end of its image data (the first run of IDAT chunks, each
-// whole) and an IEND after them; nothing when the image data is not whole in the bytes,
-// or when the image data is followed by IEND alone already.
-std::optional<std::vector<uint8_t>> PngCutAfterImageData(std::span<const uint8_t> png) {
-  // IEND: no data, its type, the CRC of its type.
-  static constexpr std::array<uint8_t, PngChunkFramingBytes> kIend = {0,   0,   0,    0,    'I',  'E',
-                                                                      'N', 'D', 0xAE, 0x42, 0x60, 0x82};
-  if (png.size() < PngSignature.size() || !std::equal(PngSignature.begin(), PngSignature.end(), png.begin()))
-    return std::nullopt;
-  size_t at = PngSignature.size();
-  size_t imageDataEnd = 0;
-  while (png.size() - at >= PngChunkFramingBytes) {
-    const uint64_t chunkEnd = at + PngChunkFramingBytes + uint64_t{LoadBE32(png.data() + at)};
-    const bool imageData = std::memcmp(png.data() + at + PngChunkLengthBytes, "IDAT", PngChunkTypeBytes) == 0;
-    if (imageDataEnd != 0 && !imageData) break;  // past the image data
-    if (chunkEnd > png.size()) return std::nullopt;
-    if (imageData) imageDataEnd = static_cast<size_t>(chunkEnd);
-    at = static_cast<size_t>(chunkEnd);
-  }
-  if (imageDataEnd == 0) return std::nullopt;
-  const std::span<const uint8_t> rest = png.subspan(imageDataEnd);
-  if (std::equal(rest.begin(), rest.end(), kIend.begin(), kIend.end())) return std::nullopt;
-  std::vector<uint8_t> cut(png.begin(), png.begin() + static_cast<ptrdiff_t>(imageDataEnd));
-  cut.insert(cut.end(), kIend.begin(), kIend.end());
-  return cut;
-}
-
 std::span<const uint8_t> BytesOf(TMemoryStream& stream) {
   return {static_cast<const uint8_t*>(stream.Memory()), static_cast<size_t>(stream.Size())};
 }
@@ -205,18 +179,18 @@ std::unique_ptr<TGraphic> LoadPng(TMemoryStream& stream) {
   try {
     graphic->LoadFromStream(stream);
   } catch (const Exception&) {
-    // A picture whose image data is whole shows its image though what follows it is
-    // damaged (the CRC of IEND wrong, as some writers leave it, or the file cut off after
-    // the image data): the decoder, which takes no fault anywhere, is given the chunks up
-    // to the image data's end and a sound IEND. A fault before the end of the image data
-    // still refuses the picture.
-    const std::optional<std::vector<uint8_t>> cut = PngCutAfterImageData(BytesOf(stream));
-    if (!cut) throw;
-    TMemoryStream cutStream;
-    cutStream.WriteBuffer(cut->data(), static_cast<int32_t>(cut->size()));
-    cutStream.SetPosition(0);
+    // A picture whose image is whole shows it though the file is damaged around it (a
+    // wrong CRC of a chunk whose data are sound, as some writers leave them, or the file
+    // cut off after the image data): the decoder, which takes no fault anywhere, is given
+    // the file mended (PngSalvage.h). A fault that leaves the image in doubt still
+    // refuses the picture.
+    const std::optional<std::vector<uint8_t>> mended = SalvagedPngBytes(BytesOf(stream));
+    if (!mended) throw;
+    TMemoryStream mendedStream;
+    mendedStream.WriteBuffer(mended->data(), static_cast<int32_t>(mended->size()));
+    mendedStream.SetPosition(0);
     graphic = pngClass->Create();
-    graphic->LoadFromStream(cutStream);
+    graphic->LoadFromStream(mendedStream);
   }
   return graphic;
 }

@@ -2,8 +2,9 @@
 //
 // Every loader reads borrowed bytes, checks each size against the data before it
 // allocates, and raises EInvalidGraphic (or the decoder's own error) for data that does
-// not hold what its kind says. A PNG whose image data is whole shows its image though the
-// chunks after it are damaged (a wrong CRC of IEND, the end cut off).
+// not hold what its kind says. A PNG whose image is whole shows it though the file is
+// damaged around it (PngSalvage.h: a wrong CRC of a chunk whose data are sound or can be
+// done without, the end cut off after the image data).
 // Metafiles become TMetafile graphics; a Windows metafile that just draws one bitmap can
 // give that bitmap instead (ExtractMetafileBitmaps).
 #pragma once
