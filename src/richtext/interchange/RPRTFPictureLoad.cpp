@@ -3,7 +3,6 @@
 #include "richtext/interchange/RPRTFPictureLoad.h"
 
 #include <algorithm>
-#include <array>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -114,22 +113,35 @@ namespace {
 // to more than 1032 times its size.
 constexpr int64_t kDeflateMaxRatio = 1032;
 
+// What a PNG's header chunk states: its sides (each held at 2^31 - 1, past which no PNG's
+// side goes), its bit depth and its colour type; nothing for data too short to hold it.
+struct TPngHeaderFields {
+  int64_t Width = 0, Height = 0;
+  int64_t Depth = 0;
+  uint8_t ColorType = 0;
+};
+std::optional<TPngHeaderFields> PngHeaderFields(std::span<const uint8_t> png) {
+  constexpr size_t kIhdrAt = PngSignature.size() + PngChunkLengthBytes + PngChunkTypeBytes;
+  if (png.size() < kIhdrAt + IhdrColorType + 1) return std::nullopt;
+  constexpr int64_t kMaxSidePx = INT32_MAX;
+  TPngHeaderFields fields;
+  fields.Width = std::min<int64_t>(LoadBE32(png.data() + kIhdrAt + IhdrWidth), kMaxSidePx);
+  fields.Height = std::min<int64_t>(LoadBE32(png.data() + kIhdrAt + IhdrHeight), kMaxSidePx);
+  fields.Depth = png[kIhdrAt + IhdrBitDepth];
+  fields.ColorType = png[kIhdrAt + IhdrColorType];
+  return fields;
+}
+
 // The raster a PNG header declares, and the pixels its data could inflate to.
 void AdmitPng(std::span<const uint8_t> png, const TRPRTFRasterAdmit& admit) {
-  constexpr size_t kSignatureBytes = 8;
-  constexpr size_t kIhdrAt = kSignatureBytes + 4 + 4;       // chunk length, chunk type
-  constexpr size_t kIhdrBytes = 4 + 4 + 1 + 1;              // width, height, bit depth, colour type
-  if (!admit || png.size() < kIhdrAt + kIhdrBytes) return;  // the decoder refuses it
-  // Sides past 2^31 - 1 are no PNG's; held there, their product fits 64 bits.
-  constexpr int64_t kMaxSidePx = INT32_MAX;
-  const int64_t width = std::min<int64_t>(LoadBE32(png.data() + kIhdrAt), kMaxSidePx);
-  const int64_t height = std::min<int64_t>(LoadBE32(png.data() + kIhdrAt + 4), kMaxSidePx);
-  const int64_t depth = png[kIhdrAt + 8];
-  const uint8_t colorType = png[kIhdrAt + 9];
+  const std::optional<TPngHeaderFields> header = PngHeaderFields(png);
+  if (!admit || !header) return;  // the decoder refuses it
+  const int64_t width = header->Width, height = header->Height;
+  const uint8_t colorType = header->ColorType;
   const int64_t channels = colorType == 2 ? 3 : colorType == 4 ? 2 : colorType == 6 ? 4 : 1;
   // Each row: a filter byte and its pixels.
   const double rawBytes =
-      static_cast<double>(height) * (1.0 + std::ceil(static_cast<double>(width) * depth * channels / 8));
+      static_cast<double>(height) * (1.0 + std::ceil(static_cast<double>(width) * header->Depth * channels / 8));
   const double inflatable = static_cast<double>(png.size()) * kDeflateMaxRatio;
   const int64_t declaredPx = width * height;
   const int64_t fillablePx = rawBytes <= inflatable
@@ -138,13 +150,12 @@ void AdmitPng(std::span<const uint8_t> png, const TRPRTFRasterAdmit& admit) {
   Admit(admit, declaredPx, fillablePx);
 }
 
-// The raster of a JPEG's frame header (a huge blank frame codes in a few bytes, so all
-// of it counts as fillable).
-void AdmitJpeg(std::span<const uint8_t> jpeg, const TRPRTFRasterAdmit& admit) {
-  if (!admit) return;
+// The sides of a JPEG's frame header (its number of lines and of samples per line), found
+// by walking the segments before it; nothing when no frame header comes whole.
+std::optional<TSize> JpegFrameSize(std::span<const uint8_t> jpeg) {
   size_t at = 2;  // past the start of image
   while (at + 4 <= jpeg.size()) {
-    if (jpeg[at] != 0xFF) return;  // the decoder refuses it
+    if (jpeg[at] != 0xFF) return std::nullopt;
     const uint8_t marker = jpeg[at + 1];
     if (marker == 0xFF) {  // fill byte
       ++at;
@@ -158,11 +169,20 @@ void AdmitJpeg(std::span<const uint8_t> jpeg, const TRPRTFRasterAdmit& admit) {
     const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
     if (frame && at + 9 <= jpeg.size()) {
       // Segment length, sample precision, then the number of lines and of samples per line.
-      const int64_t pixels = int64_t{LoadBE16(jpeg.data() + at + 5)} * LoadBE16(jpeg.data() + at + 7);
-      Admit(admit, pixels, pixels);
-      return;
+      return TSize{LoadBE16(jpeg.data() + at + 7), LoadBE16(jpeg.data() + at + 5)};
     }
     at += 2 + segmentBytes;
+  }
+  return std::nullopt;
+}
+
+// The raster of a JPEG's frame header (a huge blank frame codes in a few bytes, so all
+// of it counts as fillable).
+void AdmitJpeg(std::span<const uint8_t> jpeg, const TRPRTFRasterAdmit& admit) {
+  if (!admit) return;
+  if (const std::optional<TSize> frame = JpegFrameSize(jpeg)) {
+    const int64_t pixels = int64_t{frame->cx} * frame->cy;
+    Admit(admit, pixels, pixels);
   }
 }
 
@@ -265,6 +285,41 @@ std::unique_ptr<TGraphic> LoadRTFPictureGraphic(TRPRTFPicture& picture, int64_t 
     }
     default:
       return nullptr;
+  }
+}
+
+TSize RTFPictureDataSize(TRPRTFPicture& picture, int64_t dibHeaderOffset) {
+  const std::span<const uint8_t> data = BytesOf(picture.Data);
+  const auto positive = [](TSize size) { return size.cx > 0 && size.cy > 0 ? size : TSize{}; };
+  switch (picture.PicType) {
+    case rtf_pict_PNG: {
+      const std::optional<TPngHeaderFields> header = PngHeaderFields(data);
+      constexpr size_t kTypeAt = PngSignature.size() + PngChunkLengthBytes;
+      if (!header || !std::equal(PngSignature.begin(), PngSignature.end(), data.begin()) ||
+          std::memcmp(data.data() + kTypeAt, "IHDR", PngChunkTypeBytes) != 0)
+        return {};
+      return positive({static_cast<int32_t>(header->Width), static_cast<int32_t>(header->Height)});
+    }
+    case rtf_pict_JPEG: {
+      if (data.size() < 2 || data[0] != 0xFF || data[1] != 0xD8) return {};
+      return positive(JpegFrameSize(data).value_or(TSize{}));
+    }
+    case rtf_pict_DIB: {
+      if (dibHeaderOffset < 0 || static_cast<uint64_t>(dibHeaderOffset) + kFileHeaderBytes > data.size()) return {};
+      try {
+        const TDibHeader header = ReadDibHeader(data.subspan(static_cast<size_t>(dibHeaderOffset) + kFileHeaderBytes));
+        constexpr int64_t kMaxSidePx = INT32_MAX;
+        return positive({static_cast<int32_t>(std::min(std::abs(header.Width), kMaxSidePx)),
+                         static_cast<int32_t>(std::min(std::abs(header.Height), kMaxSidePx))});
+      } catch (const EInvalidGraphic&) {
+        return {};
+      }
+    }
+    case rtf_pict_WMF:
+    case rtf_pict_EMF:
+      return positive(MetafileHeaderMMSize(data).value_or(TSize{}));
+    default:
+      return {};
   }
 }
 

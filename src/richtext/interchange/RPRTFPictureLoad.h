@@ -44,6 +44,14 @@ std::unique_ptr<TGraphic> LoadRTFPictureGraphic(TRPRTFPicture& picture, int64_t 
                                                 bool extractMetafileBitmaps, int32_t pixelsPerInch,
                                                 const TRPRTFRasterAdmit& admit = {});
 
+// The size the data of a picture that gave no graphic states in its own header, in the
+// units of its \picw: a PNG's IHDR, a JPEG's frame header, a device-independent bitmap's
+// information header (at dibHeaderOffset, as LoadRTFPictureGraphic takes it), in pixels;
+// an enhanced metafile's frame or a Windows metafile's placeable box, in 0.01 mm. Only
+// the header is read, so data damaged after it still states its size. {0, 0} when the
+// data starts with no such header or it states no positive size.
+TSize RTFPictureDataSize(TRPRTFPicture& picture, int64_t dibHeaderOffset);
+
 // The one bitmap a Windows metafile draws, when its records are that drawing and only
 // state records around it (header, window and viewport extents and origins, map mode,
 // stretch mode, text and background colours, save and restore, object and palette

@@ -22,15 +22,18 @@ struct TPictureAxis {
 };
 
 // The picture's own side in exact pixels: a metafile's from its size in 0.01 mm, a
-// stand-in's as the picture states it, else the graphic's pixels.
+// stand-in's as the picture's data states it in its header, else as the picture's words
+// state it (a metafile's or a bitmap's), else the graphic's pixels.
 double OwnSidePx(const TRPRTFPicture& picture, const TGraphic& graphic, bool standIn, bool width,
                  double pixelsPerInch) {
-  const int32_t statedSide = width ? picture.PicW : picture.PicH;
   const int32_t graphicSide = width ? graphic.Width() : graphic.Height();
   if (standIn) {
-    if (IsMetafileKind(picture.PicType) && statedSide > 0) return statedSide * pixelsPerInch / kHundredthsMmPerInch;
-    if (IsBitmapKind(picture.PicType) && statedSide > 0) return statedSide;
-    return graphicSide;
+    const int32_t dataSide = width ? picture.DataW : picture.DataH;
+    const int32_t wordSide = width ? picture.PicW : picture.PicH;
+    const bool metafile = IsMetafileKind(picture.PicType);
+    const int32_t statedSide = dataSide > 0 ? dataSide : metafile || IsBitmapKind(picture.PicType) ? wordSide : 0;
+    if (statedSide <= 0) return graphicSide;
+    return metafile ? statedSide * pixelsPerInch / kHundredthsMmPerInch : statedSide;
   }
   if (const auto* metafile = dynamic_cast<const TMetafile*>(&graphic)) {
     const int32_t mm = width ? metafile->MMWidth() : metafile->MMHeight();

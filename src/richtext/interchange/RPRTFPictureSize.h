@@ -11,8 +11,10 @@
 // shows at least one pixel, and no side more than RPRTFMaxPixels.
 //
 // A picture whose data gave no graphic stands as a stand-in graphic (the invalid
-// picture) at the size the picture states: its goals, else a metafile's \picw and \pich
-// (0.01 mm) or a bitmap's (pixels), else the stand-in's own size.
+// picture) at the size the picture states: its goals, else the size the header of its
+// damaged data states (TRPRTFPicture::DataW, DataH; not that of a raster refused for its
+// size), else a metafile's \picw and \pich (0.01 mm) or a bitmap's (pixels), else the
+// stand-in's own size.
 #pragma once
 
 #include "platform/graphics/Geometry.h"
