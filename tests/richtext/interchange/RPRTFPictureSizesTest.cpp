@@ -62,6 +62,11 @@ const TSizeCase kSizeCases[] = {
      63, 102},
     {"JPEG shape picture", "L.jpg", "\\picwgoal2835\\pichgoal2115", InShape, 189, 141},
     {"PNG in a cell", "L.png", "\\picwgoal1260\\pichgoal2040", InCell, 84, 136},
+    // Room of 10 pixels added on the left, at 50 %: (84 + 10) x 50 %; 20 added above a
+    // shape picture: (141 + 20) x 50 %, 80.5 to even.
+    {"PNG in a cell with room", "L.png", "\\picwgoal1260\\pichgoal2040\\piccropl-150\\picscalex50", InCell, 47, 136},
+    {"JPEG shape picture with room", "L.jpg", "\\picwgoal2835\\pichgoal2115\\piccropt-300\\picscaley50", InShape, 189,
+     80},
 };
 
 // A document of every case, a paragraph each (a cell's in a table of its own).
