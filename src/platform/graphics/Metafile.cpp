@@ -56,6 +56,24 @@ TPlaceableBox ReadPlaceable(std::span<const uint8_t> placeable) {
 
 }  // namespace
 
+std::optional<TSize> MetafileHeaderMMSize(std::span<const uint8_t> bytes) {
+  if (bytes.size() >= emf::HeaderMinBytes && LoadLE32(bytes.data()) == emf::HEADER &&
+      LoadLE32(bytes.data() + emf::SignatureOffset) == emf::Signature) {
+    const uint8_t* frame = bytes.data() + emf::FrameOffset;
+    const int64_t w = int64_t{static_cast<int32_t>(LoadLE32(frame + 8))} - static_cast<int32_t>(LoadLE32(frame));
+    const int64_t h = int64_t{static_cast<int32_t>(LoadLE32(frame + 12))} - static_cast<int32_t>(LoadLE32(frame + 4));
+    if (w < 0 || h < 0 || w > INT32_MAX || h > INT32_MAX) return std::nullopt;
+    return TSize{static_cast<int32_t>(w), static_cast<int32_t>(h)};
+  }
+  if (bytes.size() >= wmf::PlaceableBytes && LoadLE32(bytes.data()) == wmf::PlaceableKey) {
+    const TPlaceableBox box = ReadPlaceable(bytes);
+    if (box.Inch == 0) return std::nullopt;
+    return TSize{MulDiv(std::abs(box.Right - box.Left), kHundredthsMmPerInch, box.Inch),
+                 MulDiv(std::abs(box.Bottom - box.Top), kHundredthsMmPerInch, box.Inch)};
+  }
+  return std::nullopt;
+}
+
 const TGraphicClassInfo TMetafile::ClassInfo{"TMetafile", &CreateMetafile, "emf"};
 
 TMetafile::TMetafile() = default;
@@ -104,11 +122,9 @@ void TMetafile::LoadFromBytes(std::span<const uint8_t> bytes) {
   if (static_cast<int64_t>(bytes.size()) > Limits.MaxFileBytes || bytes.size() < 4) InvalidMetafile();
   if (LoadLE32(bytes.data()) == emf::HEADER) {
     CheckEnhancedMetafile(bytes, Limits);
-    const uint8_t* frame = bytes.data() + emf::FrameOffset;
-    const int64_t w = int64_t{static_cast<int32_t>(LoadLE32(frame + 8))} - static_cast<int32_t>(LoadLE32(frame));
-    const int64_t h = int64_t{static_cast<int32_t>(LoadLE32(frame + 12))} - static_cast<int32_t>(LoadLE32(frame + 4));
-    if (w < 0 || h < 0 || w > INT32_MAX || h > INT32_MAX) InvalidMetafile();
-    Adopt({bytes.begin(), bytes.end()}, true, {}, static_cast<int32_t>(w), static_cast<int32_t>(h), 0);
+    const std::optional<TSize> frame = MetafileHeaderMMSize(bytes);
+    if (!frame) InvalidMetafile();
+    Adopt({bytes.begin(), bytes.end()}, true, {}, frame->cx, frame->cy, 0);
     return;
   }
   std::vector<uint8_t> placeable;
@@ -124,11 +140,10 @@ void TMetafile::LoadFromBytes(std::span<const uint8_t> bytes) {
     Adopt({records.begin(), records.end()}, false, {}, MmOfPixels(extent.cx), MmOfPixels(extent.cy), 0);
     return;
   }
-  const TPlaceableBox box = ReadPlaceable(placeable);
-  if (box.Inch == 0) InvalidMetafile();
-  const int32_t mmWidth = MulDiv(std::abs(box.Right - box.Left), kHundredthsMmPerInch, box.Inch);
-  const int32_t mmHeight = MulDiv(std::abs(box.Bottom - box.Top), kHundredthsMmPerInch, box.Inch);
-  Adopt({records.begin(), records.end()}, false, std::move(placeable), mmWidth, mmHeight, box.Inch);
+  const std::optional<TSize> box = MetafileHeaderMMSize(placeable);
+  if (!box) InvalidMetafile();
+  const uint16_t inch = ReadPlaceable(placeable).Inch;
+  Adopt({records.begin(), records.end()}, false, std::move(placeable), box->cx, box->cy, inch);
 }
 
 void TMetafile::LoadFromStream(TStream& stream) {

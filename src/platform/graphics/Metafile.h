@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -84,6 +85,12 @@ struct TMetafileLimits {
   int64_t ConvertedPixelAllowance = int64_t{1} << 20;
   int64_t ConvertedPixelsPerByte = 256;
 };
+
+// The size in 0.01 mm that a metafile's header states, read from the header alone (the
+// records after it are not looked at): an enhanced metafile's frame, or the box of a
+// Windows metafile's placeable header. Nothing when the bytes start with no such header
+// whole, or when it states no size a picture has (a negative side, no units per inch).
+std::optional<TSize> MetafileHeaderMMSize(std::span<const uint8_t> bytes);
 
 class TMetafile : public TGraphic {
 public:

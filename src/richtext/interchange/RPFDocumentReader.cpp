@@ -1,5 +1,6 @@
 #include "richtext/interchange/RPFDocumentReader.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -67,7 +68,9 @@ std::unique_ptr<TRPStyle> CreateStyleSheetLike(const TRPStyle& sheet) {
 class TRPFStyleState {
 public:
   explicit TRPFStyleState(TCustomRPData& data)
-      : FReal(data.GetRPStyle()), FRealStyle(const_cast<TRPStyle*>(dynamic_cast<const TRPStyle*>(FReal))) {}
+      : FReal(data.GetRPStyle()), FRealStyle(const_cast<TRPStyle*>(dynamic_cast<const TRPStyle*>(FReal))) {
+    NoteCounts();
+  }
 
   const IRPStyleSheet* Sheet() const { return FCopy ? FCopy.get() : FReal; }
   // The style sheet whose collections a read may change: a copy of the document's made
@@ -118,6 +121,14 @@ public:
 
   // The maps that the stream's collections made (none: numbers stand as they are).
   std::optional<TRPIntegerList> TextMap, ParaMap, ListMap;
+  // The most styles of each kind the sheet has had in the read: every number an item read
+  // holds was in the sheet when it was read, so none reaches these.
+  int32_t MostText = 0, MostPara = 0, MostList = 0;
+  void NoteCounts() {
+    MostText = std::max(MostText, TextCount());
+    MostPara = std::max(MostPara, ParaCount());
+    MostList = std::max(MostList, ListCount());
+  }
 
 private:
   static void CopyStyleSheet(const TRPStyle& source, TRPStyle& target) {
@@ -193,6 +204,13 @@ public:
   // The second phase; false when the document refused the first item (nothing of the
   // stream is in it then).
   bool Commit(int32_t& index, TColor& color);
+  // Whether the items read (and those of their cells) keep to the style sheet the read
+  // leaves, whose collections the stream may have given after items that use more styles
+  // than they hold. A text or paragraph style number past the sheet's is an unknown style:
+  // it refuses the read, or with rpfoConvUnknownStylesToZero becomes 0 (a sheet without
+  // such styles refuses it still); a list number past the sheet's lists becomes 0 (-1
+  // without lists), as an unknown one does. Either way with warning 0x04.
+  bool KeepItemsToStyles();
   // Items read are freed without having entered the document.
   void Discard();
 
@@ -461,11 +479,55 @@ bool TRPFDocumentReader::ReadCollection(int32_t subKind, TRPFHeader& header, con
       AssignListStyles(static_cast<TRPListInfos&>(target), static_cast<TRPListInfos&>(*read));
     else
       target.Assign(*read);
-    return true;
+  } else {
+    map.emplace();
+    target.MergeStyles(*read, mode == rpf_sInsertMap ? rpmmClosest : rpmmMerge, *map,
+                       subKind == rpfdkParaStyles && Styles().TextMap ? &*Styles().TextMap : nullptr);
   }
-  map.emplace();
-  target.MergeStyles(*read, mode == rpf_sInsertMap ? rpmmClosest : rpmmMerge, *map,
-                     subKind == rpfdkParaStyles && Styles().TextMap ? &*Styles().TextMap : nullptr);
+  Styles().NoteCounts();
+  return true;
+}
+
+namespace {
+
+// Whether marks holds a mark at count or past it.
+bool MarkedFrom(const TRPIntegerList& marks, int32_t count) {
+  for (int32_t i = count; i < marks.Count(); ++i)
+    if (marks[i]) return true;
+  return false;
+}
+
+// A renumbering (TRPStyleUsage's form: number + 1 - entry) of the numbers below most that
+// keeps those below count and makes the others first.
+TRPIntegerList RenumberedFrom(int32_t most, int32_t count, int32_t first) {
+  TRPIntegerList entries = TRPIntegerList::CreateFilled(most, 1);
+  for (int32_t i = count; i < most; ++i) entries.SetItem(i, i + 1 - first);
+  return entries;
+}
+
+}  // namespace
+
+bool TRPFDocumentReader::KeepItemsToStyles() {
+  const TRPFStyleState& styles = Styles();
+  if (!styles.Sheet()) return true;
+  const int32_t textCount = styles.TextCount(), paraCount = styles.ParaCount(), listCount = styles.ListCount();
+  TRPStyleUsage used;
+  used.TrackTextStyles = used.TrackParaStyles = used.TrackListStyles = used.Initialized = true;
+  used.TextStyles = TRPIntegerList::CreateFilled(styles.MostText, 0);
+  used.ParaStyles = TRPIntegerList::CreateFilled(styles.MostPara, 0);
+  used.ListStyles = TRPIntegerList::CreateFilled(styles.MostList, 0);
+  for (const TStagedItem& staged : FItems) staged.Item->MarkStylesInUse(used);
+  const bool textPast = MarkedFrom(used.TextStyles, textCount), paraPast = MarkedFrom(used.ParaStyles, paraCount);
+  if (!textPast && !paraPast && !MarkedFrom(used.ListStyles, listCount)) return true;
+  Warn(rpfwConvUnknownStyles);
+  if ((textPast || paraPast) && (!(Options() & rpfoConvUnknownStylesToZero) || textCount == 0 || paraCount == 0))
+    return false;
+  TRPStyleUsage renumbering;
+  renumbering.TextStyles = RenumberedFrom(styles.MostText, textCount, 0);
+  renumbering.ParaStyles = RenumberedFrom(styles.MostPara, paraCount, 0);
+  renumbering.ListStyles = RenumberedFrom(styles.MostList, listCount, listCount > 0 ? 0 : -1);
+  for (TStagedItem& staged : FItems) staged.Item->RenumberStyles(renumbering);
+  if (FLayout && FLayout->FirstMarkerListNo >= listCount) FLayout->FirstMarkerListNo = listCount > 0 ? 0 : -1;
   return true;
 }
 
@@ -802,6 +864,10 @@ bool ReadRPFDocument(TCustomRPData& data, TStream& stream, int32_t& index, const
       finish(false);
       throw ERichPaneError(errRPInvalidRPFFormat);
     }
+    return finish(false);
+  }
+  if (!outer && !reader.KeepItemsToStyles()) {
+    reader.Discard();
     return finish(false);
   }
   if (!outer) context.Styles.Apply();

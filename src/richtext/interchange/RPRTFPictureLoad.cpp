@@ -3,7 +3,6 @@
 #include "richtext/interchange/RPRTFPictureLoad.h"
 
 #include <algorithm>
-#include <array>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -12,6 +11,7 @@
 
 #include "imaging/png/PngCodec.h"
 #include "imaging/png/PngDefs.h"
+#include "imaging/png/PngSalvage.h"
 #include "platform/base/LittleEndian.h"
 #include "platform/graphics/DibDecode.h"
 #include "platform/graphics/JpegImage.h"
@@ -113,22 +113,35 @@ namespace {
 // to more than 1032 times its size.
 constexpr int64_t kDeflateMaxRatio = 1032;
 
+// What a PNG's header chunk states: its sides (each held at 2^31 - 1, past which no PNG's
+// side goes), its bit depth and its colour type; nothing for data too short to hold it.
+struct TPngHeaderFields {
+  int64_t Width = 0, Height = 0;
+  int64_t Depth = 0;
+  uint8_t ColorType = 0;
+};
+std::optional<TPngHeaderFields> PngHeaderFields(std::span<const uint8_t> png) {
+  constexpr size_t kIhdrAt = PngSignature.size() + PngChunkLengthBytes + PngChunkTypeBytes;
+  if (png.size() < kIhdrAt + IhdrColorType + 1) return std::nullopt;
+  constexpr int64_t kMaxSidePx = INT32_MAX;
+  TPngHeaderFields fields;
+  fields.Width = std::min<int64_t>(LoadBE32(png.data() + kIhdrAt + IhdrWidth), kMaxSidePx);
+  fields.Height = std::min<int64_t>(LoadBE32(png.data() + kIhdrAt + IhdrHeight), kMaxSidePx);
+  fields.Depth = png[kIhdrAt + IhdrBitDepth];
+  fields.ColorType = png[kIhdrAt + IhdrColorType];
+  return fields;
+}
+
 // The raster a PNG header declares, and the pixels its data could inflate to.
 void AdmitPng(std::span<const uint8_t> png, const TRPRTFRasterAdmit& admit) {
-  constexpr size_t kSignatureBytes = 8;
-  constexpr size_t kIhdrAt = kSignatureBytes + 4 + 4;       // chunk length, chunk type
-  constexpr size_t kIhdrBytes = 4 + 4 + 1 + 1;              // width, height, bit depth, colour type
-  if (!admit || png.size() < kIhdrAt + kIhdrBytes) return;  // the decoder refuses it
-  // Sides past 2^31 - 1 are no PNG's; held there, their product fits 64 bits.
-  constexpr int64_t kMaxSidePx = INT32_MAX;
-  const int64_t width = std::min<int64_t>(LoadBE32(png.data() + kIhdrAt), kMaxSidePx);
-  const int64_t height = std::min<int64_t>(LoadBE32(png.data() + kIhdrAt + 4), kMaxSidePx);
-  const int64_t depth = png[kIhdrAt + 8];
-  const uint8_t colorType = png[kIhdrAt + 9];
+  const std::optional<TPngHeaderFields> header = PngHeaderFields(png);
+  if (!admit || !header) return;  // the decoder refuses it
+  const int64_t width = header->Width, height = header->Height;
+  const uint8_t colorType = header->ColorType;
   const int64_t channels = colorType == 2 ? 3 : colorType == 4 ? 2 : colorType == 6 ? 4 : 1;
   // Each row: a filter byte and its pixels.
   const double rawBytes =
-      static_cast<double>(height) * (1.0 + std::ceil(static_cast<double>(width) * depth * channels / 8));
+      static_cast<double>(height) * (1.0 + std::ceil(static_cast<double>(width) * header->Depth * channels / 8));
   const double inflatable = static_cast<double>(png.size()) * kDeflateMaxRatio;
   const int64_t declaredPx = width * height;
   const int64_t fillablePx = rawBytes <= inflatable
@@ -137,13 +150,12 @@ void AdmitPng(std::span<const uint8_t> png, const TRPRTFRasterAdmit& admit) {
   Admit(admit, declaredPx, fillablePx);
 }
 
-// The raster of a JPEG's frame header (a huge blank frame codes in a few bytes, so all
-// of it counts as fillable).
-void AdmitJpeg(std::span<const uint8_t> jpeg, const TRPRTFRasterAdmit& admit) {
-  if (!admit) return;
+// The sides of a JPEG's frame header (its number of lines and of samples per line), found
+// by walking the segments before it; nothing when no frame header comes whole.
+std::optional<TSize> JpegFrameSize(std::span<const uint8_t> jpeg) {
   size_t at = 2;  // past the start of image
   while (at + 4 <= jpeg.size()) {
-    if (jpeg[at] != 0xFF) return;  // the decoder refuses it
+    if (jpeg[at] != 0xFF) return std::nullopt;
     const uint8_t marker = jpeg[at + 1];
     if (marker == 0xFF) {  // fill byte
       ++at;
@@ -157,39 +169,21 @@ void AdmitJpeg(std::span<const uint8_t> jpeg, const TRPRTFRasterAdmit& admit) {
     const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
     if (frame && at + 9 <= jpeg.size()) {
       // Segment length, sample precision, then the number of lines and of samples per line.
-      const int64_t pixels = int64_t{LoadBE16(jpeg.data() + at + 5)} * LoadBE16(jpeg.data() + at + 7);
-      Admit(admit, pixels, pixels);
-      return;
+      return TSize{LoadBE16(jpeg.data() + at + 7), LoadBE16(jpeg.data() + at + 5)};
     }
     at += 2 + segmentBytes;
   }
+  return std::nullopt;
 }
 
-// A PNG's chunks up to the end of its image data (the first run of IDAT chunks, each
-// whole) and an IEND after them; nothing when the image data is not whole in the bytes,
-// or when the image data is followed by IEND alone already.
-std::optional<std::vector<uint8_t>> PngCutAfterImageData(std::span<const uint8_t> png) {
-  // IEND: no data, its type, the CRC of its type.
-  static constexpr std::array<uint8_t, PngChunkFramingBytes> kIend = {0,   0,   0,    0,    'I',  'E',
-                                                                      'N', 'D', 0xAE, 0x42, 0x60, 0x82};
-  if (png.size() < PngSignature.size() || !std::equal(PngSignature.begin(), PngSignature.end(), png.begin()))
-    return std::nullopt;
-  size_t at = PngSignature.size();
-  size_t imageDataEnd = 0;
-  while (png.size() - at >= PngChunkFramingBytes) {
-    const uint64_t chunkEnd = at + PngChunkFramingBytes + uint64_t{LoadBE32(png.data() + at)};
-    const bool imageData = std::memcmp(png.data() + at + PngChunkLengthBytes, "IDAT", PngChunkTypeBytes) == 0;
-    if (imageDataEnd != 0 && !imageData) break;  // past the image data
-    if (chunkEnd > png.size()) return std::nullopt;
-    if (imageData) imageDataEnd = static_cast<size_t>(chunkEnd);
-    at = static_cast<size_t>(chunkEnd);
+// The raster of a JPEG's frame header (a huge blank frame codes in a few bytes, so all
+// of it counts as fillable).
+void AdmitJpeg(std::span<const uint8_t> jpeg, const TRPRTFRasterAdmit& admit) {
+  if (!admit) return;
+  if (const std::optional<TSize> frame = JpegFrameSize(jpeg)) {
+    const int64_t pixels = int64_t{frame->cx} * frame->cy;
+    Admit(admit, pixels, pixels);
   }
-  if (imageDataEnd == 0) return std::nullopt;
-  const std::span<const uint8_t> rest = png.subspan(imageDataEnd);
-  if (std::equal(rest.begin(), rest.end(), kIend.begin(), kIend.end())) return std::nullopt;
-  std::vector<uint8_t> cut(png.begin(), png.begin() + static_cast<ptrdiff_t>(imageDataEnd));
-  cut.insert(cut.end(), kIend.begin(), kIend.end());
-  return cut;
 }
 
 std::span<const uint8_t> BytesOf(TMemoryStream& stream) {
@@ -205,18 +199,18 @@ std::unique_ptr<TGraphic> LoadPng(TMemoryStream& stream) {
   try {
     graphic->LoadFromStream(stream);
   } catch (const Exception&) {
-    // A picture whose image data is whole shows its image though what follows it is
-    // damaged (the CRC of IEND wrong, as some writers leave it, or the file cut off after
-    // the image data): the decoder, which takes no fault anywhere, is given the chunks up
-    // to the image data's end and a sound IEND. A fault before the end of the image data
-    // still refuses the picture.
-    const std::optional<std::vector<uint8_t>> cut = PngCutAfterImageData(BytesOf(stream));
-    if (!cut) throw;
-    TMemoryStream cutStream;
-    cutStream.WriteBuffer(cut->data(), static_cast<int32_t>(cut->size()));
-    cutStream.SetPosition(0);
+    // A picture whose image is whole shows it though the file is damaged around it (a
+    // wrong CRC of a chunk whose data are sound, as some writers leave them, or the file
+    // cut off after the image data): the decoder, which takes no fault anywhere, is given
+    // the file mended (PngSalvage.h). A fault that leaves the image in doubt still
+    // refuses the picture.
+    const std::optional<std::vector<uint8_t>> mended = SalvagedPngBytes(BytesOf(stream));
+    if (!mended) throw;
+    TMemoryStream mendedStream;
+    mendedStream.WriteBuffer(mended->data(), static_cast<int32_t>(mended->size()));
+    mendedStream.SetPosition(0);
     graphic = pngClass->Create();
-    graphic->LoadFromStream(cutStream);
+    graphic->LoadFromStream(mendedStream);
   }
   return graphic;
 }
@@ -291,6 +285,41 @@ std::unique_ptr<TGraphic> LoadRTFPictureGraphic(TRPRTFPicture& picture, int64_t 
     }
     default:
       return nullptr;
+  }
+}
+
+TSize RTFPictureDataSize(TRPRTFPicture& picture, int64_t dibHeaderOffset) {
+  const std::span<const uint8_t> data = BytesOf(picture.Data);
+  const auto positive = [](TSize size) { return size.cx > 0 && size.cy > 0 ? size : TSize{}; };
+  switch (picture.PicType) {
+    case rtf_pict_PNG: {
+      const std::optional<TPngHeaderFields> header = PngHeaderFields(data);
+      constexpr size_t kTypeAt = PngSignature.size() + PngChunkLengthBytes;
+      if (!header || !std::equal(PngSignature.begin(), PngSignature.end(), data.begin()) ||
+          std::memcmp(data.data() + kTypeAt, "IHDR", PngChunkTypeBytes) != 0)
+        return {};
+      return positive({static_cast<int32_t>(header->Width), static_cast<int32_t>(header->Height)});
+    }
+    case rtf_pict_JPEG: {
+      if (data.size() < 2 || data[0] != 0xFF || data[1] != 0xD8) return {};
+      return positive(JpegFrameSize(data).value_or(TSize{}));
+    }
+    case rtf_pict_DIB: {
+      if (dibHeaderOffset < 0 || static_cast<uint64_t>(dibHeaderOffset) + kFileHeaderBytes > data.size()) return {};
+      try {
+        const TDibHeader header = ReadDibHeader(data.subspan(static_cast<size_t>(dibHeaderOffset) + kFileHeaderBytes));
+        constexpr int64_t kMaxSidePx = INT32_MAX;
+        return positive({static_cast<int32_t>(std::min(std::abs(header.Width), kMaxSidePx)),
+                         static_cast<int32_t>(std::min(std::abs(header.Height), kMaxSidePx))});
+      } catch (const EInvalidGraphic&) {
+        return {};
+      }
+    }
+    case rtf_pict_WMF:
+    case rtf_pict_EMF:
+      return positive(MetafileHeaderMMSize(data).value_or(TSize{}));
+    default:
+      return {};
   }
 }
 

@@ -2,8 +2,9 @@
 //
 // Every loader reads borrowed bytes, checks each size against the data before it
 // allocates, and raises EInvalidGraphic (or the decoder's own error) for data that does
-// not hold what its kind says. A PNG whose image data is whole shows its image though the
-// chunks after it are damaged (a wrong CRC of IEND, the end cut off).
+// not hold what its kind says. A PNG whose image is whole shows it though the file is
+// damaged around it (PngSalvage.h: a wrong CRC of a chunk whose data are sound or can be
+// done without, the end cut off after the image data).
 // Metafiles become TMetafile graphics; a Windows metafile that just draws one bitmap can
 // give that bitmap instead (ExtractMetafileBitmaps).
 #pragma once
@@ -42,6 +43,14 @@ int64_t RTFImportPixelsOf(const TGraphic& graphic);
 std::unique_ptr<TGraphic> LoadRTFPictureGraphic(TRPRTFPicture& picture, int64_t dibHeaderOffset,
                                                 bool extractMetafileBitmaps, int32_t pixelsPerInch,
                                                 const TRPRTFRasterAdmit& admit = {});
+
+// The size the data of a picture that gave no graphic states in its own header, in the
+// units of its \picw: a PNG's IHDR, a JPEG's frame header, a device-independent bitmap's
+// information header (at dibHeaderOffset, as LoadRTFPictureGraphic takes it), in pixels;
+// an enhanced metafile's frame or a Windows metafile's placeable box, in 0.01 mm. Only
+// the header is read, so data damaged after it still states its size. {0, 0} when the
+// data starts with no such header or it states no positive size.
+TSize RTFPictureDataSize(TRPRTFPicture& picture, int64_t dibHeaderOffset);
 
 // The one bitmap a Windows metafile draws, when its records are that drawing and only
 // state records around it (header, window and viewport extents and origins, map mode,

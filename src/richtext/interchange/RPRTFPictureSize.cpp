@@ -22,15 +22,18 @@ struct TPictureAxis {
 };
 
 // The picture's own side in exact pixels: a metafile's from its size in 0.01 mm, a
-// stand-in's as the picture states it, else the graphic's pixels.
+// stand-in's as the picture's data states it in its header, else as the picture's words
+// state it (a metafile's or a bitmap's), else the graphic's pixels.
 double OwnSidePx(const TRPRTFPicture& picture, const TGraphic& graphic, bool standIn, bool width,
                  double pixelsPerInch) {
-  const int32_t statedSide = width ? picture.PicW : picture.PicH;
   const int32_t graphicSide = width ? graphic.Width() : graphic.Height();
   if (standIn) {
-    if (IsMetafileKind(picture.PicType) && statedSide > 0) return statedSide * pixelsPerInch / kHundredthsMmPerInch;
-    if (IsBitmapKind(picture.PicType) && statedSide > 0) return statedSide;
-    return graphicSide;
+    const int32_t dataSide = width ? picture.DataW : picture.DataH;
+    const int32_t wordSide = width ? picture.PicW : picture.PicH;
+    const bool metafile = IsMetafileKind(picture.PicType);
+    const int32_t statedSide = dataSide > 0 ? dataSide : metafile || IsBitmapKind(picture.PicType) ? wordSide : 0;
+    if (statedSide <= 0) return graphicSide;
+    return metafile ? statedSide * pixelsPerInch / kHundredthsMmPerInch : statedSide;
   }
   if (const auto* metafile = dynamic_cast<const TMetafile*>(&graphic)) {
     const int32_t mm = width ? metafile->MMWidth() : metafile->MMHeight();
@@ -39,28 +42,48 @@ double OwnSidePx(const TRPRTFPicture& picture, const TGraphic& graphic, bool sta
   return graphicSide;
 }
 
+constexpr double kMaxRoomSides = static_cast<double>(TRPPictureCrop::MaxRoomParts) / TRPPictureCrop::WholeSide;
+
+// A crop in twips as pixels of the base: a negative crop adds room, at most the most a
+// picture's crop adds.
+double CutPx(int32_t cutTwips, double basePx, double pixelsPerInch) {
+  return std::max(cutTwips * pixelsPerInch / kTwipsPerInch, -basePx * kMaxRoomSides);
+}
+
 TPictureAxis AxisOf(double ownPx, int32_t goalTwips, int32_t scalePercent, int32_t cutFirstTwips,
-                    int32_t cutSecondTwips, bool cropsGiven, double pixelsPerInch) {
+                    int32_t cutSecondTwips, double pixelsPerInch) {
   TPictureAxis axis;
   axis.BasePx = goalTwips > 0 ? goalTwips * pixelsPerInch / kTwipsPerInch : ownPx;
-  if (cropsGiven) {
-    axis.CutFirstPx = cutFirstTwips * pixelsPerInch / kTwipsPerInch;
-    axis.CutSecondPx = cutSecondTwips * pixelsPerInch / kTwipsPerInch;
-  }
+  axis.CutFirstPx = CutPx(cutFirstTwips, axis.BasePx, pixelsPerInch);
+  axis.CutSecondPx = CutPx(cutSecondTwips, axis.BasePx, pixelsPerInch);
   axis.ScalePercent = scalePercent > 0 ? scalePercent : 100;
   return axis;
 }
 
-// The parts of the base a cut takes, in the crop's hundred-thousandths.
+double VisiblePx(const TPictureAxis& axis) { return axis.BasePx - axis.CutFirstPx - axis.CutSecondPx; }
+
+// The parts of the base a cut takes, in the crop's hundred-thousandths: a side cuts no
+// more than the whole base.
 int32_t CropParts(double cutPx, double basePx) {
-  if (cutPx <= 0 || basePx <= 0) return 0;
+  if (basePx <= 0) return 0;
   return static_cast<int32_t>(Round(std::min(cutPx / basePx, 1.0) * TRPPictureCrop::WholeSide));
 }
 
+// The crop's sides of an axis. An axis of which something shows keeps at least a part of
+// it, however close to the whole its crops come.
+void AxisCrop(const TPictureAxis& axis, int32_t& first, int32_t& second) {
+  first = CropParts(axis.CutFirstPx, axis.BasePx);
+  second = CropParts(axis.CutSecondPx, axis.BasePx);
+  const int32_t over = first + second - (TRPPictureCrop::WholeSide - 1);
+  if (VisiblePx(axis) <= 0 || over <= 0) return;
+  (second >= first ? second : first) -= over;
+}
+
 // The side shown: what the crop leaves of the base (all of it when the crop cuts this
-// axis nowhere), times the scale, rounded once; at least a pixel, at most the cap.
+// axis nowhere), times the scale, rounded once; none when the crops leave nothing, else
+// at least a pixel, at most the cap.
 int32_t ShownSidePx(const TPictureAxis& axis, bool cropped) {
-  const double visiblePx = cropped ? axis.BasePx - axis.CutFirstPx - axis.CutSecondPx : axis.BasePx;
+  const double visiblePx = cropped ? VisiblePx(axis) : axis.BasePx;
   if (visiblePx <= 0) return 0;
   const double shownPx = std::min(visiblePx * axis.ScalePercent / 100, double{RPRTFMaxPixels});
   return std::max<int32_t>(1, static_cast<int32_t>(Round(shownPx)));
@@ -72,21 +95,13 @@ TRPRTFShownPicture RTFShownPicture(const TRPRTFPicture& picture, const TGraphic&
                                    double pixelsPerInch) {
   const double ownWidth = OwnSidePx(picture, graphic, standIn, true, pixelsPerInch);
   const double ownHeight = OwnSidePx(picture, graphic, standIn, false, pixelsPerInch);
-  // Crops count only all together: one that is negative passes them all over.
-  const bool cropsGiven =
-      picture.PicCropL >= 0 && picture.PicCropT >= 0 && picture.PicCropR >= 0 && picture.PicCropB >= 0;
-  const TPictureAxis x = AxisOf(ownWidth, picture.PicWGoal, picture.PicScaleX, picture.PicCropL, picture.PicCropR,
-                                cropsGiven, pixelsPerInch);
-  const TPictureAxis y = AxisOf(ownHeight, picture.PicHGoal, picture.PicScaleY, picture.PicCropT, picture.PicCropB,
-                                cropsGiven, pixelsPerInch);
+  const TPictureAxis x =
+      AxisOf(ownWidth, picture.PicWGoal, picture.PicScaleX, picture.PicCropL, picture.PicCropR, pixelsPerInch);
+  const TPictureAxis y =
+      AxisOf(ownHeight, picture.PicHGoal, picture.PicScaleY, picture.PicCropT, picture.PicCropB, pixelsPerInch);
   TRPRTFShownPicture shown;
-  // Crops that leave nothing of an axis are passed over too.
-  const auto leaves = [](const TPictureAxis& axis) { return axis.CutFirstPx + axis.CutSecondPx < axis.BasePx; };
-  if (leaves(x) && leaves(y)) {
-    shown.Crop = TRPPictureCrop{CropParts(x.CutFirstPx, x.BasePx), CropParts(y.CutFirstPx, y.BasePx),
-                                CropParts(x.CutSecondPx, x.BasePx), CropParts(y.CutSecondPx, y.BasePx)}
-                     .InRange();
-  }
+  AxisCrop(x, shown.Crop.Left, shown.Crop.Right);
+  AxisCrop(y, shown.Crop.Top, shown.Crop.Bottom);
   shown.ShownPx.cx = ShownSidePx(x, shown.Crop.Left != 0 || shown.Crop.Right != 0);
   shown.ShownPx.cy = ShownSidePx(y, shown.Crop.Top != 0 || shown.Crop.Bottom != 0);
   return shown;

@@ -420,6 +420,11 @@ public:
   TMemoryStream Data;
   int32_t SuggestedWidth = 0;  // pixels, from the goal sizes; 0 when not given
   int32_t SuggestedHeight = 0;
+  // For a picture whose data did not decode: the size its data's own header states, in
+  // the units of PicW (RTFPictureDataSize); 0 when it states none, and for a raster
+  // refused for the pixels it declares.
+  int32_t DataW = 0;
+  int32_t DataH = 0;
 };
 
 class TRPRTFObject : public TObject {

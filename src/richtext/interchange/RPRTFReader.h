@@ -284,6 +284,9 @@ private:
   // A picture with an alternative that gave nothing; it is reported without a graphic
   // before anything else is, unless its alternative follows first.
   std::unique_ptr<TRPRTFPicture> FOwedPicture;
+  // The key of the owed picture's data as written (TRPRTFShapeImage::DataKey), inside a
+  // shape: a repeat of it in the shape is left out.
+  uint64_t FOwedKey = 0;
   // The name of the shape property being read (\sn).
   AnsiString FShapePropName;
   // The images the open shapes gave, so that a shape gives each once.
@@ -303,6 +306,9 @@ private:
   TRPRTFFolds FFolds;
   // Pixels of the picture being reported that AdmitRaster took from the budget already.
   int64_t FPictureAdmittedPx = 0;
+  // The picture being read was refused by AdmitRaster (not damaged, but past what the
+  // document allows): it stands at the size its words state, not its data's.
+  bool FPictureRefused = false;
   // The hex decoding buffer of pictures, written to the data when full.
   std::vector<uint8_t> FPictureHex;
 

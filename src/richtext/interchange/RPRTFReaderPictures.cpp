@@ -26,6 +26,7 @@ TRPRTFErrorCode TRPRTFReader::StartPicture() {
   FPictureHex.clear();
   FDibHeaderOffset = -1;
   FPictureAdmittedPx = 0;
+  FPictureRefused = false;
   if (OnNewPicture) {
     FPicture = std::make_unique<TRPRTFPicture>();
     FPicture->ShpPict = shape;
@@ -37,6 +38,13 @@ TRPRTFErrorCode TRPRTFReader::EndPicture() {
   Code code = FlushPictureHex();
   std::unique_ptr<TRPRTFPicture> picture = std::move(FPicture);
   if (code != rtf_ec_OK || !picture) return code;
+  // The data of a shape's picture as written, before a loader fills anything in.
+  const uint64_t writtenKey =
+      FShapePictures.InShape() ? RTFShapeImageOf(picture->PicType, PictureBytes(*picture), nullptr).DataKey : 0;
+  // A repeat of the picture its shape owes (a picture property that gave nothing, shown
+  // again in the shape's text box) adds nothing: the owed picture, or the alternative that
+  // comes for it, shows it once.
+  if (FOwedPicture && FShapePictures.InShape() && writtenKey == FOwedKey) return rtf_ec_OK;
   code = FlushOutput(0);
   if (code != rtf_ec_OK) return code;
   TRPRTFFieldData* field = FState->Field.get();
@@ -53,6 +61,13 @@ TRPRTFErrorCode TRPRTFReader::EndPicture() {
     // of a kind that gives none: the document keeps its text, and the picture stands as
     // the invalid picture at the size it states, or its alternative stands for it.
     DropPictureGraphic(graphic);
+    // Damaged data still state their size in their header; a raster refused for its size
+    // is not shown at it.
+    if (!FPictureRefused) {
+      const TSize stated = RTFPictureDataSize(*picture, FDibHeaderOffset);
+      picture->DataW = stated.cx;
+      picture->DataH = stated.cy;
+    }
   }
   // A shape gives each image it holds once: a picture frame's text box that shows the
   // frame's picture again, in any wrapping and order, adds nothing. The shape shows it,
@@ -93,7 +108,10 @@ TRPRTFErrorCode TRPRTFReader::EndPicture() {
   if (inserted) FShapePictures.Add(image);
   if (!inserted && field && field->RejectedPicture) return ReportRejectedFieldPicture();
   // A picture with an alternative that gave nothing is owed, should no alternative come.
-  if (!inserted && empty && picture->ShpPict) FOwedPicture = std::move(picture);
+  if (!inserted && empty && picture->ShpPict) {
+    FOwedPicture = std::move(picture);
+    FOwedKey = writtenKey;
+  }
   return rtf_ec_OK;
 }
 
@@ -114,8 +132,10 @@ TRPRTFErrorCode TRPRTFReader::StartAlternative() {
 
 void TRPRTFReader::AdmitRaster(int64_t declaredPx, int64_t fillablePx, int64_t chargedPx) {
   const int64_t divisor = std::max(Limits.PictureFillDivisor, 1);
-  if (fillablePx < declaredPx / divisor || !FBudget.SpendPicturePixels(chargedPx))
+  if (fillablePx < declaredPx / divisor || !FBudget.SpendPicturePixels(chargedPx)) {
+    FPictureRefused = true;
     throw EInvalidGraphic(SInvalidBitmap);
+  }
   FPictureAdmittedPx += chargedPx;
 }
 

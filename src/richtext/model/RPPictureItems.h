@@ -57,13 +57,17 @@ void SetRPPngGraphicClass(TGraphicClass graphicClass);
 TGraphicClass GetRPPngGraphicClass();
 
 // The words that state the size of an RTF picture shown at shownPx (screen pixels) with
-// crop: "\picwgoal" and "\pichgoal" of the whole picture, then "\piccropl", "\piccropt",
-// "\piccropr" and "\piccropb" of the sides the crop cuts (twips of the goal; none for an
-// uncut side), then "\picscalex50" and "\picscaley50" of the cropped axes. An uncropped
-// axis's goal is the shown twips (15 a pixel); a cropped axis states twice them and its
-// crops as written, at 50 %, so that a reader that takes (goal - crops) x scale shows the
-// picture at shownPx exactly. Empty when a side of shownPx is not positive.
-AnsiString RtfPictureSizeWords(TSize shownPx, const TRPPictureCrop& crop);
+// crop, of a picture of ownPx pixels: "\picwgoal" and "\pichgoal" of the whole picture,
+// then "\piccropl", "\piccropt", "\piccropr" and "\piccropb" of the sides the crop cuts or
+// adds room to (twips of the goal, negative for room; none for a side of 0), then
+// "\picscalex" and "\picscaley" of the cropped axes. An uncropped axis's goal is the shown
+// twips (15 a pixel); a cropped axis states its goal and crops at a scale of 50 % (twice
+// the shown size), or a larger one where a crop would say more twips than LibreOffice
+// 7.4 holds, so that a reader that takes (goal - crops) x scale shows the picture at
+// shownPx exactly; an axis whose crop leaves nothing states twice its own twips (ownPx)
+// and crops that take all of them. Empty when a side of shownPx is not positive on an axis
+// of which the crop leaves something.
+AnsiString RtfPictureSizeWords(TSize shownPx, const TRPPictureCrop& crop, TSize ownPx = {});
 // "{\pict" with the \dibitmap0 form of a bitmap: its size words (sizeWords, or with none
 // its own size as its goal), then the hex digits of its stream without the file header,
 // and "}".
@@ -109,7 +113,8 @@ public:
   // crop leaves).
   int32_t ImageWidth = 0;
   int32_t ImageHeight = 0;
-  // What is cut off the image on each side: the rest is what shows at the item's size.
+  // What is cut off the image on each side, or added around it as blank room: the shown
+  // part is what shows at the item's size (RPPictureCrop.h).
   TRPPictureCrop Crop;
   int32_t Interval = 0;  // animation interval; 0 for none
   bool NoHTMLImageSize = false;
@@ -158,10 +163,11 @@ public:
   int32_t GetRPFPropertyCount() const override;
   void SaveRPFProperties(TStream& stream) const override;
 
-  // Draws graphic (Image or a copy of it) as the item shows it in box: the part the crop
-  // leaves stretched to fill box and clipped to it (the whole graphic stretched into box
-  // without a crop). Every drawing of the picture, on the screen and on pages, comes
-  // here; what drawing the graphic raises passes on.
+  // Draws graphic (Image or a copy of it) as the item shows it in box: the shown part of
+  // the crop stretched to fill box and clipped to it (the whole graphic stretched into box
+  // without a crop); the room the crop adds around the picture is left as it is, and a
+  // crop that leaves nothing draws nothing. Every drawing of the picture, on the screen
+  // and on pages, comes here; what drawing the graphic raises passes on.
   void DrawShownPart(TCanvas& canvas, const TGraphic& graphic, const TRect& box) const;
   // Screen drawing with the item's box at (x, y): the animator's frame, the copy or the
   // image inside Spacing, then the current-item and selection frames. A graphic that

@@ -35,20 +35,27 @@ void TRPGraphicItemInfo::DrawShownPart(TCanvas& canvas, const TGraphic& graphic,
   const TRPPictureCrop crop = Crop.InRange();
   if (crop.Empty()) {
     canvas.StretchDraw(box, &graphic);
-  } else if (dynamic_cast<const TMetafile*>(&graphic)) {
-    // A drawing of records is played whole, stretched so that the part fills box, through
-    // a clip of box: its figures stand where they are at any fraction of its pixels.
+    return;
+  }
+  // The room a crop adds around the picture stays as it is: nothing is drawn there.
+  const TRPPicturePlacement placement = RPPicturePlacement(box, crop, {graphic.Width(), graphic.Height()});
+  if (!placement.Visible) return;
+  if (dynamic_cast<const TMetafile*>(&graphic)) {
+    // A drawing of records is played whole, stretched so that the shown part fills box,
+    // through a clip of the picture's part of box: its figures stand where they are at any
+    // fraction of its pixels.
     HDC dc = canvas.Handle();
     const int32_t saved = SaveDC(dc);
     const TScopeExit restore([&] {
       RestoreDC(dc, saved);
       canvas.Refresh();
     });
-    IntersectClipRect(dc, box.Left, box.Top, box.Right, box.Bottom);
+    const TRect& clip = placement.Dest;
+    IntersectClipRect(dc, clip.Left, clip.Top, clip.Right, clip.Bottom);
     canvas.StretchDraw(RPWholePictureBox(box, crop), &graphic);
   } else {
     // Pixels are taken from the part alone, none from beyond its edges.
-    canvas.StretchDrawPart(box, &graphic, crop.SourceRect({graphic.Width(), graphic.Height()}));
+    canvas.StretchDrawPart(placement.Dest, &graphic, placement.Source);
   }
 }
 
@@ -69,11 +76,14 @@ void TRPGraphicItemInfo::Paint(int32_t x, int32_t y, TCanvas& canvas, uint32_t d
   } else if (const auto* copy = dynamic_cast<const TBitmap*>(ImageCopy.get())) {
     // The palette copy is blitted as it is (SRCCOPY): no transparency.
     if (!copy->Empty()) {
-      const TRPPictureCrop crop = Crop.InRange();
-      const TRect dest = IsStretched() || !crop.Empty() ? box : Bounds(x + s, y + s, copy->Width(), copy->Height());
-      canvas.Changing();
-      DrawBitmapPixels(*canvas.Handle(), dest, *copy, crop.SourceRect({copy->Width(), copy->Height()}), std::nullopt);
-      canvas.Changed();
+      const TRect dest =
+          IsStretched() || !Crop.InRange().Empty() ? box : Bounds(x + s, y + s, copy->Width(), copy->Height());
+      const TRPPicturePlacement placement = RPPicturePlacement(dest, Crop, {copy->Width(), copy->Height()});
+      if (placement.Visible) {
+        canvas.Changing();
+        DrawBitmapPixels(*canvas.Handle(), placement.Dest, *copy, placement.Source, std::nullopt);
+        canvas.Changed();
+      }
     }
   } else if (const TGraphic* graphic = ImageCopy ? ImageCopy.get() : Image.get()) {
     DrawGraphic(canvas, *graphic, box);

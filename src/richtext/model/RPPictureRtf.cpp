@@ -30,49 +30,87 @@ TGraphicClass& PngGraphicClass() {
 int64_t TwipsOfPx(int32_t px) { return std::min<int64_t>(int64_t{std::max(px, 0)} * 15, INT32_MAX); }
 
 // A side's words: its goal, the crops of its two ends (twips of the goal) and its scale.
-// A side without crops states the shown twips as its goal. A cropped side states its
-// goal and crops at twice the shown size with a scale of 50 %, because some readers
-// (LibreOffice 7.4) take the crops of a side only when it is scaled; its goal is those
-// doubled twips and the crops as written, so that (goal - crops) x 50 % is the shown size
-// exactly whatever the crops round to. A goal past what a word holds is held there, the
-// crops taking what is left in their proportion.
+// A side without crops states the shown twips as its goal. A cropped side states its goal
+// and crops at a scale other than 100 %, because some readers (LibreOffice 7.4) take the
+// crops of a side only when it is scaled: 50 %, its goal and crops at twice the shown size,
+// or where a crop would then say more than such a reader holds (kMaxCropTwips), the least
+// of 150, 300, 500, 750 and 1500 % that keeps them within it. The twips (goal - crops) are
+// the shown twips over the scale, a whole number at each of these scales, so that
+// (goal - crops) x scale is the shown size exactly whatever the crops round to; a crop is
+// negative for room added. A goal past what a word holds is held there, the crops taking
+// what is left in their proportion. A side whose crops leave nothing states its own twips,
+// doubled (within the most a crop says), as its goal and crops that take all of it, in
+// their proportion, at 50 %.
 struct TRtfGoalSide {
   int64_t Goal = 0, First = 0, Second = 0;
-  bool Halved = false;  // stated at twice its size, scaled by 50 %
+  int32_t ScalePercent = 100;
 };
-TRtfGoalSide GoalSide(int64_t shownTwips, int32_t firstParts, int32_t secondParts) {
-  const int32_t cutParts = firstParts + secondParts;
-  if (cutParts <= 0 || shownTwips <= 0) return {shownTwips, 0, 0, false};
-  TRtfGoalSide side;
-  side.Halved = true;
-  const int64_t visible = std::min<int64_t>(2 * shownTwips, INT32_MAX);
+
+// The most twips a crop may say: LibreOffice 7.4 holds a crop as a 16-bit count of
+// 0.01 mm (32767 of them are 18577 twips), and reads a larger one as another.
+constexpr int64_t kMaxCropTwips = 18577;
+
+// The goal and crops of a side whose crops leave visible twips of it (shownParts of the
+// whole side).
+TRtfGoalSide CroppedGoalSide(int64_t visible, int64_t shownParts, int32_t firstParts, int32_t secondParts) {
+  constexpr double kWholeSide = TRPPictureCrop::WholeSide;
   // Two below the largest word, so that the crops rounded up still fit.
-  const double goal =
-      std::min(static_cast<double>(visible) * TRPPictureCrop::WholeSide / (TRPPictureCrop::WholeSide - cutParts),
-               double{INT32_MAX - 2});
-  const double cut = std::max(goal - static_cast<double>(visible), 0.0);
-  side.First = Round(cut * firstParts / cutParts);
-  side.Second = Round(cut * secondParts / cutParts);
+  constexpr int64_t kMaxGoal = INT32_MAX - 2;
+  TRtfGoalSide side;
+  const double goal = static_cast<double>(visible) * kWholeSide / static_cast<double>(shownParts);
+  if (goal <= static_cast<double>(kMaxGoal)) {
+    side.First = Round(goal * firstParts / kWholeSide);
+    side.Second = Round(goal * secondParts / kWholeSide);
+  } else {
+    const double cutParts = static_cast<double>(int64_t{firstParts} + secondParts);
+    const double cut = std::max(static_cast<double>(kMaxGoal - visible), 0.0);
+    side.First = Round(cut * firstParts / cutParts);
+    side.Second = Round(cut * secondParts / cutParts);
+  }
   side.Goal = visible + side.First + side.Second;
+  return side;
+}
+
+TRtfGoalSide GoalSide(int64_t shownTwips, int64_t ownTwips, int32_t firstParts, int32_t secondParts) {
+  if (firstParts == 0 && secondParts == 0) return {shownTwips, 0, 0, 100};
+  const int64_t cutParts = int64_t{firstParts} + secondParts;
+  const int64_t shownParts = TRPPictureCrop::WholeSide - cutParts;
+  TRtfGoalSide side;
+  if (shownParts <= 0) {
+    side.Goal = std::clamp<int64_t>(2 * ownTwips, 2, kMaxCropTwips);
+    side.First = Round(static_cast<double>(side.Goal) * firstParts / static_cast<double>(cutParts));
+    side.Second = side.Goal - side.First;
+    side.ScalePercent = 50;
+    return side;
+  }
+  // Shown twips are 15 a pixel: at each of these scales they are whole twips unscaled.
+  for (const int32_t scale : {50, 150, 300, 500, 750, 1500}) {
+    side = CroppedGoalSide(std::min<int64_t>(shownTwips * 100 / scale, INT32_MAX), shownParts, firstParts, secondParts);
+    side.ScalePercent = scale;
+    if (std::max(std::abs(side.First), std::abs(side.Second)) <= kMaxCropTwips) break;
+  }
   return side;
 }
 }  // namespace
 
-AnsiString RtfPictureSizeWords(TSize shownPx, const TRPPictureCrop& crop) {
-  if (shownPx.cx <= 0 || shownPx.cy <= 0) return {};
+AnsiString RtfPictureSizeWords(TSize shownPx, const TRPPictureCrop& crop, TSize ownPx) {
   const TRPPictureCrop inRange = crop.InRange();
-  const TRtfGoalSide x = GoalSide(TwipsOfPx(shownPx.cx), inRange.Left, inRange.Right);
-  const TRtfGoalSide y = GoalSide(TwipsOfPx(shownPx.cy), inRange.Top, inRange.Bottom);
+  const bool widthShows = inRange.ShownWidthParts() > 0, heightShows = inRange.ShownHeightParts() > 0;
+  if ((widthShows && shownPx.cx <= 0) || (heightShows && shownPx.cy <= 0)) return {};
+  const TRtfGoalSide x =
+      GoalSide(widthShows ? TwipsOfPx(shownPx.cx) : 0, TwipsOfPx(ownPx.cx), inRange.Left, inRange.Right);
+  const TRtfGoalSide y =
+      GoalSide(heightShows ? TwipsOfPx(shownPx.cy) : 0, TwipsOfPx(ownPx.cy), inRange.Top, inRange.Bottom);
   AnsiString words = "\\picwgoal" + std::to_string(x.Goal) + "\\pichgoal" + std::to_string(y.Goal);
   const auto cropWord = [&words](const char* word, int64_t twips) {
-    if (twips > 0) words += word + std::to_string(twips);
+    if (twips != 0) words += word + std::to_string(twips);
   };
   cropWord("\\piccropl", x.First);
   cropWord("\\piccropt", y.First);
   cropWord("\\piccropr", x.Second);
   cropWord("\\piccropb", y.Second);
-  if (x.Halved) words += "\\picscalex50";
-  if (y.Halved) words += "\\picscaley50";
+  if (x.ScalePercent != 100) words += "\\picscalex" + std::to_string(x.ScalePercent);
+  if (y.ScalePercent != 100) words += "\\picscaley" + std::to_string(y.ScalePercent);
   return words;
 }
 
@@ -209,7 +247,8 @@ AnsiString RtfImageListPicture(const TCustomImageList& imageList, int32_t index,
 // whole, so that it reads back to the pixel where a percentage of its own size would
 // round it (and a metafile's own size, in 0.01 mm, would be rounded before it).
 AnsiString TRPGraphicItemInfo::RtfPicture(const TRPRTFSaveContext& context) const {
-  const AnsiString size = RtfPictureSizeWords({GetImageWidth(nullptr), GetImageHeight(nullptr)}, Crop);
+  const AnsiString size =
+      RtfPictureSizeWords({GetImageWidth(nullptr), GetImageHeight(nullptr)}, Crop, {Image->Width(), Image->Height()});
   return RtfGraphicPicture(*Image, context.Options, context.Conversions, size);
 }
 

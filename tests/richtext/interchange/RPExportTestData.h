@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/base/Streams.h"
 #include "richtext/interchange/RPHTMLExport.h"
@@ -117,11 +118,17 @@ struct TImportedView : TExportView {
     Result = props.ReadRTFFromStream(stream, Data(), position);
   }
   TRPRTFErrorCode Result;
+  // The picture items, in order (none in cells).
+  std::vector<const TRPGraphicItemInfo*> Pictures() {
+    std::vector<const TRPGraphicItemInfo*> pictures;
+    for (int32_t i = 0; i < Data().GetItemCount(); ++i)
+      if (const auto* p = dynamic_cast<const TRPGraphicItemInfo*>(Data().GetItem(i))) pictures.push_back(p);
+    return pictures;
+  }
   // The first picture item, or null.
   const TRPGraphicItemInfo* Picture() {
-    for (int32_t i = 0; i < Data().GetItemCount(); ++i)
-      if (const auto* p = dynamic_cast<const TRPGraphicItemInfo*>(Data().GetItem(i))) return p;
-    return nullptr;
+    const std::vector<const TRPGraphicItemInfo*> pictures = Pictures();
+    return pictures.empty() ? nullptr : pictures.front();
   }
 };
 

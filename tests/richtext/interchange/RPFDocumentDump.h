@@ -8,6 +8,7 @@
 
 #include "richtext/model/RPCheckpoint.h"
 #include "richtext/model/RPData.h"
+#include "richtext/model/RPMarker.h"
 #include "richtext/model/RPStyleSheetQueries.h"
 #include "richtext/table/RPTableCell.h"
 #include "richtext/table/RPTableItem.h"
@@ -64,7 +65,8 @@ inline std::string Dump(TCustomRPData& data) {
 
 // Why data breaks a rule of documents, empty when it keeps them all: the first item
 // starts a paragraph; whole-line items start paragraphs and nothing continues one; an
-// item that continues a line shares its paragraph; numbers stand in the style sheet;
+// item that continues a line shares its paragraph; numbers stand in the style sheet (text
+// and paragraph styles, a tab's text style, a marker's list);
 // stored text has the form its style keeps; the checkpoint chain holds the checkpoints
 // of the items in order, and the count counts them and the trailing one; cells alike.
 inline std::string DocumentFault(TCustomRPData& data) {
@@ -81,6 +83,12 @@ inline std::string DocumentFault(TCustomRPData& data) {
       return at + "continues a whole-line item";
     if (i > 0 && continues && item.ParaNo != data.GetItem(i - 1)->ParaNo) return at + "another paragraph number";
     if (sheet && (item.ParaNo < 0 || item.ParaNo >= sheet->GetParaStyleCount())) return at + "paragraph out of range";
+    const int32_t associated = item.GetAssociatedTextStyleNo();
+    if (sheet && associated != rpDefaultTextStyle && associated >= sheet->GetTextStyleCount())
+      return at + "associated text style out of range";
+    if (const auto* marker = dynamic_cast<const TRPMarkerItemInfo*>(&item);
+        sheet && marker && marker->ListNo >= (sheet->GetListStyles() ? sheet->GetListStyles()->Count() : 0))
+      return at + "list out of range";
     if (item.StyleNo >= 0) {
       if (sheet && item.StyleNo != rpDefaultTextStyle && item.StyleNo >= sheet->GetTextStyleCount())
         return at + "text style out of range";

@@ -6,6 +6,7 @@
 #include "richtext/interchange/RPFLimits.h"
 #include "richtext/interchange/RPFStyleCollections.h"
 #include "richtext/interchange/RPFTestData.h"
+#include "richtext/model/RPMarker.h"
 
 namespace {
 
@@ -189,6 +190,107 @@ TEST(RPFStyles, ADamagedCollectionLeavesTheStyleSheetAndTheDocumentAsTheyWere) {
   EXPECT_FALSE(target.Insert(bytes, 0));
   EXPECT_EQ(target.Style.TextStyles().Count(), 6);
   EXPECT_EQ(Dump(target.Data()), "0 style 0 para 0 options 0 tag 0 text 6B657074\n");
+}
+
+namespace {
+
+// The record of a saved stream's collection of subkind (its header, name and data lines).
+AnsiString CollectionRecordOf(const AnsiString& bytes, int32_t subKind) {
+  const size_t at = bytes.find("-9 2 0 0 0 0 " + std::to_string(subKind) + "\r\n");
+  if (at == AnsiString::npos) return {};
+  const size_t end = bytes.find("\r\n", bytes.find("\r\n", bytes.find("\r\n", at) + 2) + 2) + 2;
+  return bytes.substr(at, end - at);
+}
+
+// A saved stream without its version record and collections: its items.
+AnsiString ItemRecordsOf(const AnsiString& bytes) {
+  AnsiString items = bytes.substr(bytes.find("\r\n") + 2);  // past the version record
+  for (const int32_t subKind : {1, 2, 4}) {
+    const AnsiString collection = CollectionRecordOf(items, subKind);
+    if (!collection.empty()) items.erase(items.find(collection), collection.size());
+  }
+  return items;
+}
+
+}  // namespace
+
+// A stream may give a style collection after the items (one put together so, or damaged):
+// on load the last collection of a kind stands, and an item that uses a style it does not
+// hold is an item of an unknown style. It refuses the read, leaving the document and its
+// style sheet as they were, or with rpfoConvUnknownStylesToZero it takes the first style;
+// a marker of a list past the lists takes the first list (none without lists), as an
+// unknown list number does. Text, paragraph and list styles alike, in the document and in a
+// table's cells; a collection without text styles leaves no style to take.
+TEST(RPFStyles, ACollectionAfterTheItemsWithoutTheirStylesRefusesTheLoadOrGivesThemTheFirst) {
+  TRPFPane source(SaveStyles);
+  AddRed(source.Style);       // text style 6
+  AddIndented(source.Style);  // paragraph style 2
+  for (const char* name : {"Numbers", "Letters"}) {
+    TRPListInfo& list = *source.Style.ListStyles().Add();
+    list.StyleName = name;
+    list.Levels().Add()->ListType = rplstDecimal;
+  }
+  auto marker = TRPMarkerItemInfo::CreateEx(&source.Data(), 1, 0, 1, false);
+  marker->ParaNo = 2;
+  source.Data().AddItem({}, std::move(marker));
+  source.Data().AddAnsiText("red", 6, TRPTag(), -1);
+  auto table = std::make_unique<TRPTableItemInfo>(1, 1, &source.Data());
+  table->GetCell(0, 0)->Clear();
+  table->GetCell(0, 0)->AddAnsiText("cell", 6, TRPTag(), 2);
+  source.Data().AddItem({}, std::move(table));
+  const AnsiString bytes = source.Save();
+  const AnsiString items = ItemRecordsOf(bytes);
+  const AnsiString head = bytes.substr(0, bytes.find(items));
+  // A sheet of the standard styles alone: six text styles, two paragraph styles, no list.
+  TRPFPane standard(SaveStyles);
+  standard.Data().AddAnsiText("s", 0, TRPTag(), 0);
+  const AnsiString few = standard.Save();
+  const AnsiString noTextStyles = "-9 2 0 0 0 0 1\r\n\r\n0E00\r\n";
+
+  struct TCase {
+    const char* Name;
+    AnsiString Later;  // the collection after the items
+    uint32_t Options;
+    bool Read;
+    // What the items read keep: the text and paragraph styles of "red" and of the cell's
+    // "cell", and the marker's list.
+    int32_t TextStyle, ParaStyle, ListNo;
+  };
+  const TCase cases[] = {
+      {"fewer text styles", CollectionRecordOf(few, 1), 0, false},
+      {"fewer text styles, to the first", CollectionRecordOf(few, 1), rpfoConvUnknownStylesToZero, true, 0, 2, 1},
+      {"fewer paragraph styles", CollectionRecordOf(few, 2), 0, false},
+      {"fewer paragraph styles, to the first", CollectionRecordOf(few, 2), rpfoConvUnknownStylesToZero, true, 6, 0, 1},
+      {"no list", CollectionRecordOf(few, 4), 0, true, 6, 2, -1},
+      {"no text style", noTextStyles, rpfoConvUnknownStylesToZero, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TRPFPane target(c.Options);
+    target.Data().AddAnsiText("kept", 0, TRPTag(), 0);
+    const std::string before = Dump(target.Data());
+    const int32_t textStyles = target.Style.TextStyles().Count(), paraStyles = target.Style.ParaStyles().Count();
+    EXPECT_EQ(target.Load(head + items + c.Later), c.Read);
+    EXPECT_EQ(DocumentFault(target.Data()), "");
+    EXPECT_EQ(target.Data().GetRPFWarnings() & rpfwConvUnknownStyles, rpfwConvUnknownStyles);
+    if (!c.Read) {
+      EXPECT_EQ(Dump(target.Data()), before);
+      EXPECT_EQ(target.Style.TextStyles().Count(), textStyles);
+      EXPECT_EQ(target.Style.ParaStyles().Count(), paraStyles);
+      continue;
+    }
+    ASSERT_EQ(target.Data().GetItemCount(), 3);
+    const auto* listMarker = dynamic_cast<const TRPMarkerItemInfo*>(target.Data().GetItem(0));
+    const TCustomRPItemInfo& red = *target.Data().GetItem(1);
+    const auto* readTable = dynamic_cast<const TRPTableItemInfo*>(target.Data().GetItem(2));
+    ASSERT_TRUE(listMarker && readTable);
+    const TCustomRPItemInfo& cell = *readTable->GetCell(0, 0)->GetItem(0);
+    EXPECT_EQ(listMarker->ListNo, c.ListNo);
+    for (const TCustomRPItemInfo* item : {&red, &cell}) {
+      EXPECT_EQ(item->StyleNo, c.TextStyle);
+      EXPECT_EQ(item->ParaNo, c.ParaStyle);
+    }
+  }
 }
 
 TEST(RPFStyles, TheStyleClassesPublishedPropertiesRoundTrip) {

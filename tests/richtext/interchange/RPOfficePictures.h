@@ -15,12 +15,23 @@
 #include "richtext/interchange/PeerCacheFiles.h"
 #include "richtext/interchange/RPOfficeFlatOdt.h"
 
+// Where the next image element of a flat ODT document starts, from at: "<draw:image"
+// with attributes, or bare (as LibreOffice writes the data of a picture it cannot read).
+inline size_t NextOfficeImage(const std::string& fodt, size_t at) {
+  static const std::string image = "<draw:image";
+  for (at = fodt.find(image, at); at != std::string::npos; at = fodt.find(image, at + 1)) {
+    const char after = at + image.size() < fodt.size() ? fodt[at + image.size()] : '\0';
+    if (after == ' ' || after == '>') return at;
+  }
+  return std::string::npos;
+}
+
 // The pictures of a flat ODT document: its images, less the replacement image that
 // LibreOffice writes right after a metafile in the same frame.
 inline int64_t OfficeImagesOf(const std::string& fodt) {
-  static const std::string image = "<draw:image ", imageEnd = "</draw:image>";
+  static const std::string imageEnd = "</draw:image>";
   int64_t images = 0;
-  for (size_t at = fodt.find(image); at != std::string::npos; at = fodt.find(image, at + 1)) {
+  for (size_t at = NextOfficeImage(fodt, 0); at != std::string::npos; at = NextOfficeImage(fodt, at + 1)) {
     size_t before = at;
     while (before > 0 && std::isspace(static_cast<unsigned char>(fodt[before - 1]))) --before;
     const bool replacement =
@@ -47,10 +58,11 @@ inline TOfficePictureCounts OfficePictureCounts(std::vector<std::filesystem::pat
   return result;
 }
 
-// A length of an ODF attribute ("1.9689in", "5.001cm", "12pt") in pixels at 96 per inch;
-// -1 for a unit it does not know.
+// A length of an ODF attribute ("1.9689in", "5.001cm", "12pt", "-0.3472in") in pixels at
+// 96 per inch; -1 for a unit it does not know.
 inline double OfficeLengthPx(const std::string& length) {
-  if (length.empty() || !(std::isdigit(static_cast<unsigned char>(length[0])) || length[0] == '.')) return -1;
+  if (length.empty() || !(std::isdigit(static_cast<unsigned char>(length[0])) || length[0] == '.' || length[0] == '-'))
+    return -1;
   size_t unit = 0;
   const double value = std::stod(length, &unit);
   const std::string name = length.substr(unit);
@@ -81,7 +93,7 @@ inline std::vector<TOfficeFrame> OfficeFramesOf(const std::string& fodt) {
        at = fodt.find(frame, at + 1)) {
     const std::string tag = fodt.substr(at, fodt.find('>', at) - at);
     const size_t end = fodt.find(frameEnd, at);
-    if (end == std::string::npos || fodt.substr(at, end - at).find("<draw:image ") == std::string::npos) continue;
+    if (end == std::string::npos || NextOfficeImage(fodt.substr(at, end - at), 0) == std::string::npos) continue;
     frames.push_back({OfficeLengthPx(attribute(tag, "svg:width")), OfficeLengthPx(attribute(tag, "svg:height"))});
   }
   return frames;

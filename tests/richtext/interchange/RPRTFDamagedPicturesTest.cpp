@@ -1,9 +1,11 @@
 // A document with one picture whose data does not decode keeps every paragraph: the
 // picture stands as the style sheet's invalid picture at the size the document states
-// for it, or, where only what follows its image data is damaged (the CRC of a PNG's
-// IEND), shows its image. Each damage in a paragraph, a table cell, a cell of a nested
-// table and a header, imported as a program imports a document; beside it what
-// LibreOffice makes of the same files (one headless run, cached).
+// for it (its goals, else the size its data's header states), or, where its image is
+// whole though the file around it is damaged (a PNG's IEND or IDAT with a wrong CRC),
+// shows its image; a damaged picture frame repeated in its own text box shows once. Each
+// damage in a paragraph, a table cell, a cell of a nested table and a header, imported as
+// a program imports a document; beside it what LibreOffice makes of the same files (one
+// headless run, cached).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,12 +21,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The picture every case damages: a 143 x 107 gradient written by PIL.
-std::vector<uint8_t> UndamagedPng(const fs::path& dir) {
-  const fs::path file = dir / "good.png";
-  if (!RunPicturePeer({"image", "PNG", "143", "107", file.string()})) return {};
+// The picture most cases damage: a 143 x 107 gradient written by PIL; and the same as a
+// JPEG and as a bitmap file.
+std::vector<uint8_t> UndamagedPicture(const fs::path& dir, const char* format, const char* name) {
+  const fs::path file = dir / name;
+  if (!RunPicturePeer({"image", format, "143", "107", file.string()})) return {};
   return ReadBytesOf(file.string());
 }
+std::vector<uint8_t> UndamagedPng(const fs::path& dir) { return UndamagedPicture(dir, "PNG", "good.png"); }
 
 // What a case shows in the picture's place: the picture's own image, the invalid picture,
 // or the alternative of a shape picture; at width x height.
@@ -36,17 +40,62 @@ struct TDamageCase {
   TDamagedShows Shows;
   int32_t Width, Height;
   // What LibreOffice 7.4 shows in the picture's place: a frame of this size (0 x 0: none);
-  // -1 when it opens no document with such a picture at all.
+  // -1 when it opens no document with such a picture at all, or gives its frame no size
+  // to compare.
   int32_t OfficeWidth, OfficeHeight;
 };
 
 // 200 x 120 pixels.
 constexpr char kDamagedGoals[] = "\\picwgoal3000\\pichgoal1800";
 
-std::vector<TDamageCase> DamageCases(const std::vector<uint8_t>& png) {
+// The first half of bytes.
+std::vector<uint8_t> HalfOf(const std::vector<uint8_t>& bytes) {
+  return std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(bytes.size() / 2));
+}
+
+// An enhanced metafile whose header frames it 2884 x 2196 hundredths of a millimetre
+// (109 x 83 pixels) and says it holds a second record, which is cut short.
+std::vector<uint8_t> DamagedEmf() {
+  std::vector<uint8_t> emf;
+  const auto word = [&emf](uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) emf.push_back(static_cast<uint8_t>(value >> shift));
+  };
+  for (const uint32_t value : {1u, 88u,                   // EMR_HEADER, its size
+                               0u, 0u, 108u, 82u,         // bounds in device units
+                               0u, 0u, 2884u, 2196u,      // frame in 0.01 mm
+                               0x464D4520u, 0x10000u,     // " EMF", version
+                               200u, 3u,                  // bytes, records
+                               1u, 0u, 0u, 0u,            // handles (and a reserved word), no description,
+                                                          // no palette
+                               1024u, 768u, 320u, 240u})  // the device in pixels and in millimetres
+    word(value);
+  for (const uint32_t value : {0x52u, 100u}) word(value);  // a record of 100 bytes, cut short
+  return emf;
+}
+
+// A picture frame (a shape of type 75) 60 x 45 pixels on the page whose picture property
+// holds picture, repeated in its text box as writers do; its result holds result, if any.
+std::string FrameWithTextBox(const std::string& picture, const std::string& result) {
+  std::string shape =
+      "{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright900\\shpbottom675\\shpfhdr0\\shpbxcolumn\\shpbypara"
+      "\\shpwr3\\shpz0\\shplid1025{\\sp{\\sn shapeType}{\\sv 75}}{\\sp{\\sn pib}{\\sv " +
+      picture + "}}{\\shptxt \\pard\\plain " + picture + "\\par}}";
+  if (!result.empty()) shape += "{\\shprslt " + result + "}";
+  return shape + "}";
+}
+
+std::vector<TDamageCase> DamageCases(const std::vector<uint8_t>& png, const std::vector<uint8_t>& jpeg,
+                                     const std::vector<uint8_t>& bitmapFile) {
   std::vector<uint8_t> badIendCrc = png;
   badIendCrc.back() ^= 0xFF;  // the last byte of the file is the last of IEND's CRC
-  const std::vector<uint8_t> half(png.begin(), png.begin() + static_cast<ptrdiff_t>(png.size() / 2));
+  // The first chunk after the signature and IHDR (8 + 25 bytes) of PIL's file is its
+  // only IDAT: its CRC ends 4 bytes before IEND (12 bytes).
+  std::vector<uint8_t> badIdatCrc = png;
+  badIdatCrc[png.size() - 12 - 1] ^= 0xFF;
+  const std::vector<uint8_t> half = HalfOf(png);
+  // A bitmap file without its 14-byte file header, as RTF holds it, cut in half.
+  const std::vector<uint8_t> halfDib = HalfOf(std::vector<uint8_t>(
+      bitmapFile.begin() + static_cast<ptrdiff_t>(std::min<size_t>(14, bitmapFile.size())), bitmapFile.end()));
   std::vector<uint8_t> garbage(40);
   for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<uint8_t>(i * 37 + 11);
   const auto group = [](const std::string& words, const std::vector<uint8_t>& data) {
@@ -84,6 +133,28 @@ std::vector<TDamageCase> DamageCases(const std::vector<uint8_t>& png) {
       {"half a PNG as a shape picture",
        "{\\*\\shppict" + group("\\pngblip" + std::string(kDamagedGoals), half) + "}{\\nonshppict" + alternative + "}",
        ShowsAlternative, 30, 20, 200, 120},
+      // The image data whole, its CRC wrong: the data prove themselves (their zlib stream
+      // ends where the rows do, its own checksum right).
+      {"a PNG whose IDAT has a wrong CRC", group("\\pngblip", badIdatCrc), ShowsOwnImage, 143, 107, 143, 107},
+      // Without goals a damaged picture takes the size its header states, as LibreOffice
+      // does; scaled, that size scaled.
+      {"half a PNG without goals", group("\\pngblip", half), ShowsInvalidPicture, 143, 107, 143, 107},
+      {"half a PNG without goals at 40 %", group("\\pngblip\\picscalex40\\picscaley40", half), ShowsInvalidPicture, 57,
+       43, 57, 43},
+      {"half a JPEG without goals", group("\\jpegblip", HalfOf(jpeg)), ShowsInvalidPicture, 143, 107, 143, 107},
+      {"half a bitmap without goals", group("\\dibitmap0", halfDib), ShowsInvalidPicture, 143, 107, 143, 107},
+      // An enhanced metafile's header frames it though its records are damaged; LibreOffice
+      // gives its frame no size (0.08 x 1.55 pixels), taking none from the header.
+      {"a damaged enhanced metafile without goals", group("\\emfblip", DamagedEmf()), ShowsInvalidPicture, 109, 83, -1,
+       -1},
+      // A damaged picture frame repeated in its text box shows once, in each place: its
+      // result when it has one (LibreOffice: a frame of the shape's size), else the
+      // invalid picture at the frame picture's goals.
+      {"half a PNG as a picture frame repeated in its text box",
+       FrameWithTextBox(group("\\pngblip" + std::string(kDamagedGoals), half), alternative), ShowsAlternative, 30, 20,
+       60, 45},
+      {"the same without a result", FrameWithTextBox(group("\\pngblip" + std::string(kDamagedGoals), half), ""),
+       ShowsInvalidPicture, 200, 120, 60, 45},
   };
 }
 
@@ -141,10 +212,11 @@ TRgbImage GraphicPixels(const TGraphic& graphic) {
 TEST(RPRTFDamagedPictures, KeepTheDocumentWholeInAParagraphACellANestedCellAndAHeader) {
   const fs::path dir = BesideTestProgram("rtf-damaged-pictures");
   fs::create_directories(dir);
-  const std::vector<uint8_t> png = UndamagedPng(dir);
-  ASSERT_FALSE(png.empty());
+  const std::vector<uint8_t> png = UndamagedPng(dir), jpeg = UndamagedPicture(dir, "JPEG", "good.jpg"),
+                             bitmap = UndamagedPicture(dir, "BMP", "good.bmp");
+  ASSERT_FALSE(png.empty() || jpeg.empty() || bitmap.empty());
   const TRgbImage pngPixels = PeerPixels((dir / "good.png").string(), (dir / "good").string());
-  for (const TDamageCase& c : DamageCases(png)) {
+  for (const TDamageCase& c : DamageCases(png, jpeg, bitmap)) {
     for (const TDamagedPlace place : {DamagedInParagraph, DamagedInCell, DamagedInNestedCell, DamagedInHeader}) {
       SCOPED_TRACE(std::string(c.Name) + ", place " + std::to_string(place));
       TImportFixture f;
@@ -180,9 +252,10 @@ TEST(RPRTFDamagedPictures, KeepTheDocumentWholeInAParagraphACellANestedCellAndAH
 TEST(RPRTFDamagedPictures, LibreOfficeKeepsTheSameParagraphsAndTheSameSizes) {
   const fs::path dir = BesideTestProgram("rtf-damaged-pictures");
   fs::create_directories(dir);
-  const std::vector<uint8_t> png = UndamagedPng(dir);
-  ASSERT_FALSE(png.empty());
-  const std::vector<TDamageCase> cases = DamageCases(png);
+  const std::vector<uint8_t> png = UndamagedPng(dir), jpeg = UndamagedPicture(dir, "JPEG", "good.jpg"),
+                             bitmap = UndamagedPicture(dir, "BMP", "good.bmp");
+  ASSERT_FALSE(png.empty() || jpeg.empty() || bitmap.empty());
+  const std::vector<TDamageCase> cases = DamageCases(png, jpeg, bitmap);
   std::vector<fs::path> files;
   for (size_t i = 0; i < cases.size(); ++i) {
     if (cases[i].OfficeWidth < 0) continue;

@@ -101,14 +101,6 @@ std::string RoundTripDocument(const std::vector<TRoundTripCase>& cases) {
   return rtf + "}";
 }
 
-std::vector<const TRPGraphicItemInfo*> RoundTripPictures(TImportedView& view) {
-  std::vector<const TRPGraphicItemInfo*> pictures;
-  for (int32_t i = 0; i < view.Data().GetItemCount(); ++i)
-    if (const auto* picture = dynamic_cast<const TRPGraphicItemInfo*>(view.Data().GetItem(i)))
-      pictures.push_back(picture);
-  return pictures;
-}
-
 void ExpectRoundTripSizes(const std::vector<TRoundTripCase>& cases,
                           const std::vector<const TRPGraphicItemInfo*>& pictures) {
   ASSERT_EQ(pictures.size(), cases.size());
@@ -128,7 +120,7 @@ TEST(RPRTFPictureRoundTrip, OurRtfReadsBackAtTheSameSizesAndCropsHereAndInLibreO
   const std::vector<TRoundTripCase> cases = RoundTripCases(dir);
   TImportedView view(RoundTripDocument(cases));
   ASSERT_EQ(view.Result, rtf_ec_OK);
-  const std::vector<const TRPGraphicItemInfo*> read = RoundTripPictures(view);
+  const std::vector<const TRPGraphicItemInfo*> read = view.Pictures();
   {
     SCOPED_TRACE("read");
     ExpectRoundTripSizes(cases, read);
@@ -141,7 +133,7 @@ TEST(RPRTFPictureRoundTrip, OurRtfReadsBackAtTheSameSizesAndCropsHereAndInLibreO
         << exported.substr(at, 14);
   TImportedView back(exported);
   ASSERT_EQ(back.Result, rtf_ec_OK);
-  const std::vector<const TRPGraphicItemInfo*> readBack = RoundTripPictures(back);
+  const std::vector<const TRPGraphicItemInfo*> readBack = back.Pictures();
   {
     SCOPED_TRACE("written and read back");
     ExpectRoundTripSizes(cases, readBack);

@@ -62,6 +62,11 @@ const TSizeCase kSizeCases[] = {
      63, 102},
     {"JPEG shape picture", "L.jpg", "\\picwgoal2835\\pichgoal2115", InShape, 189, 141},
     {"PNG in a cell", "L.png", "\\picwgoal1260\\pichgoal2040", InCell, 84, 136},
+    // Room of 10 pixels added on the left, at 50 %: (84 + 10) x 50 %; 20 added above a
+    // shape picture: (141 + 20) x 50 %, 80.5 to even.
+    {"PNG in a cell with room", "L.png", "\\picwgoal1260\\pichgoal2040\\piccropl-150\\picscalex50", InCell, 47, 136},
+    {"JPEG shape picture with room", "L.jpg", "\\picwgoal2835\\pichgoal2115\\piccropt-300\\picscaley50", InShape, 189,
+     80},
 };
 
 // A document of every case, a paragraph each (a cell's in a table of its own).
@@ -190,8 +195,9 @@ TEST(RPRTFPictureSizes, DeviceDependentBitmapsShowAtTheirGoalSizesTimesTheirScal
 
 // Values that are none a picture can take are passed over, as readers pass an invalid
 // value over rather than take it as 0: a scale of 0 or below, a goal of no length or past
-// the 32-bit range, crops that are negative (all of them then) or leave nothing of an
-// axis. A goal under a pixel shows a pixel, and no side is longer than the import's cap.
+// the 32-bit range. A negative crop adds room on its side (the others count as well); crops
+// that leave nothing of an axis show none of it, and a sliver shows a pixel, as a goal
+// under a pixel does. No side is longer than the import's cap.
 TEST(RPRTFPictureSizes, InvalidValuesArePassedOverAndTheShownSizeIsCapped) {
   std::string bits;
   for (int row = 0; row < 8; ++row) bits += "aa55";
@@ -208,8 +214,10 @@ TEST(RPRTFPictureSizes, InvalidValuesArePassedOverAndTheShownSizeIsCapped) {
       {"\\picwgoal2147483648\\pichgoal2147483648", 16, 8, false},
       {"\\picwgoal2147483647\\pichgoal240", RPRTFMaxPixels, 16, false},
       {"\\picscalex2000000000", RPRTFMaxPixels, 8, false},
-      {"\\picwgoal480\\pichgoal240\\piccropl-30\\piccropt60", 32, 16, false},
-      {"\\picwgoal480\\pichgoal240\\piccropl300\\piccropr300\\piccropt60", 32, 16, false},
+      {"\\picwgoal480\\pichgoal240\\piccropl-30\\piccropt60", 34, 12, true},
+      {"\\picwgoal480\\pichgoal240\\piccropl300\\piccropr300\\piccropt60", 0, 12, true},
+      {"\\picwgoal480\\pichgoal240\\piccropl239\\piccropr240", 1, 16, true},
+      {"\\picwgoal480\\pichgoal240\\piccropt-2000000000", 32, 1616, true},  // room of 100 sides
       {"\\picwgoal480\\pichgoal240\\piccropl120\\piccropb60", 24, 12, true},
   };
   for (const auto& c : cases) {

@@ -97,8 +97,9 @@ TEST_F(RPPictureRtfTest, AMetafileStatesTheSizeItShowsAtAsItsGoal) {
 }
 
 // A crop goes out as the twips cut off each side of a goal that is the shown size and
-// those crops, at twice the size and 50 % (which some readers need to take the crops), so
-// a reader that takes (goal - crops) x scale shows the shown size.
+// those crops, at twice the size and 50 % (which some readers need to take the crops), or
+// at a larger scale where a crop would say too many twips, so a reader that takes
+// (goal - crops) x scale shows the shown size.
 TEST_F(RPPictureRtfTest, ACropStatesItsSidesInTwipsOfTheGoal) {
   struct TCase {
     TSize Shown;
@@ -118,11 +119,31 @@ TEST_F(RPPictureRtfTest, ACropStatesItsSidesInTwipsOfTheGoal) {
       {{7, 7}, {33'333, 0, 33'333, 0}, "\\picwgoal630\\pichgoal105\\piccropl210\\piccropr210\\picscalex50"},
       {{7, 7}, {}, "\\picwgoal105\\pichgoal105"},
       {{0, 7}, {}, ""},
+      // Room of a tenth added left and right, 120 pixels shown: a goal of 200 pixels at
+      // twice the size, 3000 twips, and crops of -300 twips.
+      {{120, 70}, {-10'000, 0, -10'000, 0}, "\\picwgoal3000\\pichgoal1050\\piccropl-300\\piccropr-300\\picscalex50"},
+      // Room on one side, a cut on the other: 100 pixels shown of 130 000 parts, 3000
+      // twips at twice the size; (2308 + 1154 - 462) x 50 % = 1500 twips.
+      {{100, 10}, {-50'000, 0, 20'000, 0}, "\\picwgoal2308\\pichgoal150\\piccropl-1154\\piccropr462\\picscalex50"},
+      // 1000 pixels showing the right quarter: at 50 % the crop would say 90 000 twips, more
+      // than a reader holding 0.01 mm in 16 bits takes; at 300 %, (20 000 - 15 000) x 3.
+      {{1000, 10}, {75'000, 0, 0, 0}, "\\picwgoal20000\\pichgoal150\\piccropl15000\\picscalex300"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Want);
     EXPECT_EQ(RtfPictureSizeWords(c.Shown, c.Crop), c.Want);
   }
+}
+
+// An axis whose crop leaves nothing shows no pixel: it states the picture's own twips,
+// doubled, as its goal and crops that take all of them in their proportion, at 50 %.
+TEST_F(RPPictureRtfTest, AnAxisWhoseCropLeavesNothingStatesCropsThatTakeItsWholeGoal) {
+  EXPECT_EQ(RtfPictureSizeWords({0, 40}, {60'000, 0, 60'000, 0}, {30, 40}),
+            "\\picwgoal900\\pichgoal600\\piccropl450\\piccropr450\\picscalex50");
+  EXPECT_EQ(RtfPictureSizeWords({30, 0}, {0, 100'000, 0, 0}, {30, 40}),
+            "\\picwgoal450\\pichgoal1200\\piccropt1200\\picscaley50");
+  // A shown side of no pixels on an axis of which the crop leaves something states nothing.
+  EXPECT_EQ(RtfPictureSizeWords({0, 40}, {10'000, 0, 0, 0}, {30, 40}), "");
 }
 
 TEST_F(RPPictureRtfTest, JpegKeepsItsOwnFormatOnlyWhenAsked) {
