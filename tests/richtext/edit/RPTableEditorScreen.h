@@ -167,6 +167,12 @@ struct TTableEditorScreen : testing::Test {
     QTest::mouseClick(&Host(), Qt::LeftButton, {}, InCell(row, col));
     QApplication::processEvents();
   }
+  // Runs the event loop until the input that waited for an edit has gone in: each unit goes
+  // in a turn of its own, after what the unit before it posted.
+  void GiveWaitingInput() {
+    for (int turn = 0; turn < 1000 && Editor.Window().InputWaits(); ++turn) QApplication::processEvents();
+    QApplication::processEvents();
+  }
   // A key to the widget that has the focus.
   void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = QString()) {
     QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &Host();
