@@ -173,9 +173,15 @@ struct TTableEditorScreen : testing::Test {
     for (int turn = 0; turn < 1000 && Editor.Window().InputWaits(); ++turn) QApplication::processEvents();
     QApplication::processEvents();
   }
-  // A key to the widget that has the focus.
+  // A key to the widget that has the focus, as the window system gives it. A window that is
+  // not active has none (under X a window shown is not active until it is activated:
+  // ShowActive), and a key typed then is a fault of the test.
   void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = QString()) {
-    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &Host();
+    QWidget* target = QApplication::focusWidget();
+    if (!target) {
+      ADD_FAILURE() << "no window has the keys: show the window active";
+      return;
+    }
     QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
     QApplication::sendEvent(target, &press);
     QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
