@@ -74,9 +74,9 @@ bool TRPEditRPData::InsertRPFFromStream(TStream& stream) {
     throw;
   }
   FInsertingAtCaret = false;
+  // A refused stream put nothing in (the reader keeps what it read until the whole stream
+  // was good): the document, its caret and its selection stay as they were.
   if (!ok) {
-    FormatDocument();
-    InvalidateControl();
     Beep();
     return false;
   }
