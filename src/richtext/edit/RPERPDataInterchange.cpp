@@ -120,7 +120,7 @@ bool TRPEditRPData::InsertRPFFromStream(TStream& stream) {
   int32_t caretOffset = GetItemEndOffset(last);
   MergeInsertedBoundaries(first, last, caretOffset, added);
   if (GetStyleSheet() && GetCanvas() && first <= last)
-    full = full || CalculateMinRangeWidth(first, last, *GetCanvas()) > MinDocWidth;
+    full = full || WidensTheLayout(CalculateMinRangeWidth(first, last, *GetCanvas()));
   ReformatAfterEdit(full, firstDraw, lastDraw, added);
   last = ClampItemIndex(last);
   PlaceCaretAfterEdit(last, std::min(caretOffset, GetItemEndOffset(last)), true);
