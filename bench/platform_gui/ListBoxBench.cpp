@@ -2,7 +2,6 @@
 // one by one with the item index on the last (as a batch's log adds them, the window
 // drawn after each), and the selected half of the lines deleted at once (as the main
 // window's Remove deletes them).
-#include <cstdlib>
 
 #include <benchmark/benchmark.h>
 
@@ -58,13 +57,3 @@ void DeleteSelectedHalf(benchmark::State& state) {
 
 BENCHMARK(LogLines)->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(DeleteSelectedHalf)->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
-
-// The application lives for the whole run and goes before the program's statics do.
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  TApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

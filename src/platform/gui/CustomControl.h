@@ -81,7 +81,9 @@ public:
   // Client and screen coordinates.
   TPoint ClientToScreen(const TPoint& point) const;
   TPoint ScreenToClient(const TPoint& point) const;
-  // Where the mouse is, in client coordinates.
+  // Where the mouse is, in client coordinates: where the last unit of the mouse's input
+  // given to the control (below) put it, which is where it was when that unit came, also
+  // for a unit that waited.
   TPoint MousePos() const;
   // Runs call once the event being handled is done.
   void PostCall(std::function<void()> call);
@@ -99,8 +101,9 @@ public:
   // with the text it typed, a key released, the menu key, a press, a double click, a move
   // or a release of the mouse, a turn of the wheel, text an input method settled on). A
   // unit owns copies of what its event said and hands them to the control it is given
-  // (KeyDown then KeyText, MouseDown, ...), answering whether that control used them. An
-  // event that the program sends the window itself is no such input: it runs at once.
+  // (KeyDown then KeyText, MouseDown, ...), answering whether that control used them; a
+  // press takes the focus for its window when it is given, not when it comes. An event
+  // that the program sends the window itself is no such input: it runs at once.
   struct TInput {
     // Keys and text: input for whichever control takes the keys. Otherwise the mouse's,
     // tied to the points of the window it came to.
@@ -222,7 +225,9 @@ public:
   // The controls inside the window stand on its client area.
   QWidget* ChildrenWidget() const override;
 
-  // The modifier keys held now and the mouse buttons the window last heard of.
+  // The modifier keys and the mouse buttons held: while a unit of input is given to the
+  // control, those held when the unit came; otherwise the keys held now and the buttons of
+  // the last unit of the mouse given.
   TShiftState ShiftState() const;
   // The lines the platform scrolls per wheel notch.
   static int32_t WheelScrollLines();

@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolTip>
@@ -19,9 +20,12 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <optional>
+#include <tuple>
 #include <utility>
 
 #include "platform/base/InputLanguage.h"
+#include "platform/base/ScopeExit.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/gui/CustomControl.h"
 #include "platform/gui/Forms.h"
@@ -61,7 +65,9 @@ TMouseButton ButtonOf(Qt::MouseButton button) {
 class TCustomControlWidget : public QAbstractScrollArea {
 public:
   TCustomControlWidget(TCustomControl& control, QWidget* parent) : QAbstractScrollArea(parent), FControl(control) {
-    setFocusPolicy(Qt::StrongFocus);
+    // A press takes the focus when the control is given it (Input), not when it comes: a
+    // press that waits moves the focus once it is given, after the keys that came before it.
+    setFocusPolicy(Qt::TabFocus);
     setFrameStyle(control.BorderSingle() ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
     setLineWidth(1);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -131,9 +137,12 @@ public:
     FCaretTimer->start(period);
   }
 
-  // The last place and buttons the mouse reported (client coordinates).
+  // The place and buttons of the mouse's last unit of input given to the control (client
+  // coordinates), and the keys held with the unit being given (none between units: the
+  // keyboard's state then).
   QPoint MousePoint{0, 0};
   Qt::MouseButtons Buttons = Qt::NoButton;
+  std::optional<Qt::KeyboardModifiers> UnitModifiers;
 
 protected:
   // Tab and Shift+Tab go to the control when it takes them, before focus navigation.
@@ -187,7 +196,6 @@ protected:
 
   // The mouse's input: the button, the keys and buttons held and the client point.
   void mousePressEvent(QMouseEvent* event) override {
-    Track(*event);
     const TMouseButton button = ButtonOf(event->button());
     const TShiftState shift = Shift(*event);
     const QPoint p = event->position().toPoint();
@@ -197,7 +205,6 @@ protected:
     });
   }
   void mouseDoubleClickEvent(QMouseEvent* event) override {
-    Track(*event);
     const TMouseButton button = ButtonOf(event->button());
     const TShiftState shift = Shift(*event) | ssDouble;
     const QPoint p = event->position().toPoint();
@@ -208,7 +215,6 @@ protected:
     });
   }
   void mouseMoveEvent(QMouseEvent* event) override {
-    Track(*event);
     const TShiftState shift = Shift(*event);
     const QPoint p = event->position().toPoint();
     Input(
@@ -220,7 +226,6 @@ protected:
         true);
   }
   void mouseReleaseEvent(QMouseEvent* event) override {
-    Track(*event);
     const TMouseButton button = ButtonOf(event->button());
     const TShiftState shift = Shift(*event);
     const TPoint p{event->position().toPoint().x(), event->position().toPoint().y()};
@@ -381,7 +386,16 @@ private:
   // control's input waits; an event the program sent runs now. Whether it was used (input
   // that waits counts as used).
   bool Input(const QEvent& event, bool keyboard, std::function<bool(TCustomControl&)> giveTo, bool move = false) {
-    TCustomControl::TInput input{keyboard, std::move(giveTo), move};
+    TUnitState state;
+    if (const auto* input = dynamic_cast<const QInputEvent*>(&event)) state.Modifiers = input->modifiers();
+    if (const auto* mouse = dynamic_cast<const QMouseEvent*>(&event)) {
+      state.Mouse = std::pair(mouse->position().toPoint(), mouse->buttons());
+      state.TakesFocus = event.type() == QEvent::MouseButtonPress || event.type() == QEvent::MouseButtonDblClick;
+    }
+    TCustomControl::TInput input{
+        keyboard,
+        [state, giveTo = std::move(giveTo)](TCustomControl& control) { return GiveInState(control, state, giveTo); },
+        move};
     if (event.spontaneous() && FControl.InputWaits()) {
       FControl.HoldInput(std::move(input));
       return true;
@@ -389,10 +403,30 @@ private:
     return FControl.GiveInput(input);
   }
 
-  void Track(const QMouseEvent& event) {
-    MousePoint = event.position().toPoint();
-    Buttons = event.buttons();
+  // What the window system reported with a unit of input: the mouse's place and buttons
+  // (a unit of the mouse), whether it takes the focus (a press), the keys held.
+  struct TUnitState {
+    std::optional<std::pair<QPoint, Qt::MouseButtons>> Mouse;
+    bool TakesFocus = false;
+    std::optional<Qt::KeyboardModifiers> Modifiers;
+  };
+  // A unit given to control: while the control handles it, the control reads the state the
+  // unit came with (MousePos, ShiftState), whenever it is given, so that a unit that waited
+  // is handled as it would have been at once; a press first takes the focus, as the window
+  // system gives it to a window clicked. The control may go while it handles the unit.
+  static bool GiveInState(TCustomControl& control, const TUnitState& state,
+                          const std::function<bool(TCustomControl&)>& giveTo) {
+    const QPointer<TCustomControlWidget> widget = static_cast<TCustomControlWidget*>(control.Widget());
+    if (!widget) return giveTo(control);
+    if (state.Mouse) std::tie(widget->MousePoint, widget->Buttons) = *state.Mouse;
+    if (state.TakesFocus && widget->isEnabled()) widget->setFocus(Qt::MouseFocusReason);
+    const std::optional<Qt::KeyboardModifiers> outer = std::exchange(widget->UnitModifiers, state.Modifiers);
+    const TScopeExit restore([widget, outer] {
+      if (widget) widget->UnitModifiers = outer;
+    });
+    return giveTo(control);
   }
+
   TShiftState Shift(const QMouseEvent& event) const { return ShiftOf(event.modifiers(), event.buttons()); }
 
   // Hands a drag event to the control and answers it with the effect the control gives
@@ -636,8 +670,11 @@ void TCustomControl::FocusNextControl(bool backward) {
 }
 
 TShiftState TCustomControl::ShiftState() const {
-  const Qt::MouseButtons buttons = Widget() ? WidgetOf(*this)->Buttons : Qt::NoButton;
-  return ShiftOf(QGuiApplication::queryKeyboardModifiers(), buttons);
+  const TCustomControlWidget* widget = Widget() ? WidgetOf(*this) : nullptr;
+  const Qt::MouseButtons buttons = widget ? widget->Buttons : Qt::NoButton;
+  const Qt::KeyboardModifiers keys =
+      widget && widget->UnitModifiers ? *widget->UnitModifiers : QGuiApplication::queryKeyboardModifiers();
+  return ShiftOf(keys, buttons);
 }
 
 int32_t TCustomControl::WheelScrollLines() { return QApplication::wheelScrollLines(); }

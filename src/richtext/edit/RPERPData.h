@@ -506,8 +506,9 @@ public:
   bool InsertTextFromStream(TStream& stream, bool fromOEM, bool caretAtStart);
   bool InsertTextFromFile(const WideString& fileName, bool fromOEM, bool caretAtStart);
   // After an edit: the whole document formatted when checkDocWidth and its minimal width
-  // changed, else draw items firstDraw .. lastDraw laid out again with itemDelta items
-  // added (negative: removed). True when the whole document was formatted.
+  // changed the layout's widths (MinDocWidthChangesTheLayout), else draw items firstDraw ..
+  // lastDraw laid out again with itemDelta items added (negative: removed). True when the
+  // whole document was formatted.
   bool ReformatAfterEdit(bool checkDocWidth, int32_t firstDraw, int32_t lastDraw, int32_t itemDelta);
   // Typing: text in the current text style's stored form (keyCode: the key that typed it).
   void TypeText(const AnsiString& text, uint16_t keyCode);

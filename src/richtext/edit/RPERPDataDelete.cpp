@@ -489,7 +489,8 @@ void TRPEditRPData::DeleteCharBackward(bool byWord, bool wholeChar, bool fromNex
     GetItem(i)->WordPainters = std::move(marks);
     AdjustSpellingOnDelete(*this, i, k - count, count);
   }
-  ReformatAfterEdit(GetCanvas() && GetParaMinWidth(i) >= MinDocWidth, firstDraw, lastDraw, 0);
+  // Joined words may have made the paragraph wider than the document was.
+  ReformatAfterEdit(GetCanvas() && WidensTheLayout(GetParaMinWidth(i)), firstDraw, lastDraw, 0);
   PlaceCaretAfterEdit(i, k - count, true);
   NotifyChange();
 }

@@ -363,7 +363,7 @@ bool TRPEditRPData::InsertItemAtCaret(std::unique_ptr<TCustomRPItemInfo> item, A
     return false;
   }
   if (index < 0 && itemsAdded == 1) return true;  // dropped
-  const bool wider = GetStyleSheet() && GetCanvas() && GetParaMinWidth(index) > MinDocWidth;
+  const bool wider = GetStyleSheet() && GetCanvas() && WidensTheLayout(GetParaMinWidth(index));
   ReformatAfterEdit(fullReformat || wider, firstDraw, lastDraw, itemsAdded);
   const int32_t length = GetItemLength(index);
   const int32_t offset = caretAtItemStart ? (isText ? 1 : 0) : (isText ? length + 1 : 1);
@@ -397,7 +397,7 @@ bool TRPEditRPData::InsertItem(int32_t& itemNo, AnsiString& text, int32_t& lastA
 bool TRPEditRPData::ReformatAfterEdit(bool checkDocWidth, int32_t firstDraw, int32_t lastDraw, int32_t itemDelta) {
   TCanvas* canvas = GetCanvas();
   bool whole = firstDraw < 0 || lastDraw < firstDraw || DrawItems.Count() == 0 || !canvas || GetItemCount() == 0;
-  if (!whole && checkDocWidth) whole = CalculateMinDocWidth(nullptr, *canvas) != MinDocWidth;
+  if (!whole && checkDocWidth) whole = MinDocWidthChangesTheLayout(*canvas);
   if (whole) {
     FormatDocument();
     InvalidateControl();
@@ -489,7 +489,7 @@ void FinishTextInsertion(TRPEditRPData& data, int32_t first, int32_t last, bool 
   }
   caretItem = data.ClampItemIndex(caretItem);
   const bool wider = data.GetStyleSheet() && data.GetCanvas() &&
-                     ItemsMinWidth(data, data.ClampItemIndex(first), data.ClampItemIndex(last)) > data.MinDocWidth;
+                     data.WidensTheLayout(ItemsMinWidth(data, data.ClampItemIndex(first), data.ClampItemIndex(last)));
   data.ReformatAfterEdit(fullReformat || wider, firstDraw, lastDraw, added);
   // Paragraphs added to a numbered list move the numbers of its later paragraphs.
   first = data.ClampItemIndex(first);
@@ -692,7 +692,7 @@ void TRPEditRPData::TypeText(const AnsiString& text, uint16_t /*keyCode*/) {
     BeginUndoGroup(rpukNewParagraph, true);
     InsertSubstringUndoable(target, position, text);
   }
-  const bool wider = GetCanvas() && GetParaMinWidth(target) > MinDocWidth;
+  const bool wider = GetCanvas() && WidensTheLayout(GetParaMinWidth(target));
   ReformatAfterEdit(wider, firstDraw, lastDraw, 0);
   PlaceCaretAfterEdit(target, position + length, false);
   NotifyChange();

@@ -74,9 +74,9 @@ bool TRPEditRPData::InsertRPFFromStream(TStream& stream) {
     throw;
   }
   FInsertingAtCaret = false;
+  // A refused stream put nothing in (the reader keeps what it read until the whole stream
+  // was good): the document, its caret and its selection stay as they were.
   if (!ok) {
-    FormatDocument();
-    InvalidateControl();
     Beep();
     return false;
   }
@@ -120,7 +120,7 @@ bool TRPEditRPData::InsertRPFFromStream(TStream& stream) {
   int32_t caretOffset = GetItemEndOffset(last);
   MergeInsertedBoundaries(first, last, caretOffset, added);
   if (GetStyleSheet() && GetCanvas() && first <= last)
-    full = full || CalculateMinRangeWidth(first, last, *GetCanvas()) > MinDocWidth;
+    full = full || WidensTheLayout(CalculateMinRangeWidth(first, last, *GetCanvas()));
   ReformatAfterEdit(full, firstDraw, lastDraw, added);
   last = ClampItemIndex(last);
   PlaceCaretAfterEdit(last, std::min(caretOffset, GetItemEndOffset(last)), true);

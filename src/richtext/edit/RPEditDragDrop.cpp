@@ -60,6 +60,23 @@ std::unique_ptr<TGraphic> LoadPictureFile(const WideString& fileName) {
   return graphic;
 }
 
+// The selection of a document, or its caret where nothing is selected, kept while a drop
+// moves the caret to the drop point, to be given back when nothing went in.
+struct TSelectionKept {
+  int32_t StartItemNo = -1, StartOffs = 0, EndItemNo = -1, EndOffs = 0;
+
+  explicit TSelectionKept(TCustomRPFormattedData& data) {
+    data.GetSelectionBounds(StartItemNo, EndItemNo, StartOffs, EndOffs, false);
+    if (StartItemNo < 0 || EndItemNo < 0 || (StartItemNo == EndItemNo && StartOffs == EndOffs))
+      data.GetSelectionRangeOrCaret(StartItemNo, StartOffs, EndItemNo, EndOffs);
+  }
+  void GiveBack(TCustomRPFormattedData& data) const {
+    if (StartItemNo < 0 || EndItemNo < 0) return;
+    data.SetSelectionBounds(StartItemNo, StartOffs, EndItemNo, EndOffs);
+    data.AfterSelectionChange(false);
+  }
+};
+
 // A cell of a table and the table: one step on the way from a document to a cell nested
 // in closed cells of its tables.
 struct TCellOnTheWay {
@@ -308,16 +325,23 @@ int32_t TCustomRichPaneEdit::Drop(const IDataObject& data, bool move, TShiftStat
   const IDataObject* dropped = preferred != 0 ? &prepared : &data;
   const bool plainBitmap = preferred == CF_BITMAP;
 
+  const bool moving = move && source && EditData().SelectionExists(false);
+  int32_t effect = DROPEFFECT_NONE;
+  if (!AskProgramAboutDrop(*dropped, moving, keyState, point, allowedEffects,
+                           source ? source : (inner ? inner->EditData().DropSource() : nullptr), effect)) {
+    finish();
+    return effect;
+  }
   // The linear position of the drop caret, kept through the deletion of a moved
   // selection that lies before it.
   int32_t dropPos = 0;
   GetLinearPosition(EditData(), &EditData(), dropPos, caret.ItemOffs, caret.ItemNo);
   dropPos -= RPLinearLineBreakLength;
-  bool moving = false;
+  const TSelectionKept selection(EditData());
   // The editor whose one undo step a move is: this one for its own selection, else the
   // one that holds this editor and the cell's editor that dragged.
   TCustomRichPaneEdit* moveHolder = nullptr;
-  if (move && source && EditData().SelectionExists(false)) {
+  if (moving) {
     if (!CanChangeDoc(false)) {
       finish();
       return DROPEFFECT_NONE;
@@ -330,7 +354,6 @@ int32_t TCustomRichPaneEdit::Drop(const IDataObject& data, bool move, TShiftStat
     }
     EditData().BeginUndoGroup(rpukInsert, true);
     EditData().SetUndoGroupMode(true);
-    moving = true;
     moveHolder = this;
     EditData().DeleteSelection();
     if (dropPos >= selStart + selLength) dropPos -= selLength;
@@ -347,20 +370,33 @@ int32_t TCustomRichPaneEdit::Drop(const IDataObject& data, bool move, TShiftStat
     EditData().MoveCaretTo(caret.ItemNo, caret.ItemOffs);
   EditData().Deselect(true);
 
-  int32_t effect = DROPEFFECT_NONE;
   bool inserted = false;
   try {
-    inserted = InsertDrop(*dropped, preferred, plainBitmap, moving, keyState, point, allowedEffects, effect);
+    inserted = InsertDrop(*dropped, preferred, plainBitmap);
   } catch (...) {
     if (moveHolder) CloseMoveStep(*moveHolder);
     finish();
     throw;
   }
   if (moveHolder) CloseMoveStep(*moveHolder);
+  // Nothing went in (the data held nothing, or was refused): the caret and the selection
+  // are where they were.
+  if (!inserted && !moveHolder) selection.GiveBack(EditData());
   finish();
-  if (!inserted) return DROPEFFECT_NONE;
-  if (effect != DROPEFFECT_NONE) return effect;
-  return moving ? DROPEFFECT_MOVE : DROPEFFECT_COPY;
+  return inserted ? effect : DROPEFFECT_NONE;
+}
+
+bool TCustomRichPaneEdit::AskProgramAboutDrop(const IDataObject& data, bool moving, TShiftState keyState,
+                                              const TPoint& point, int32_t allowedEffects, TRPDropSource* dragged,
+                                              int32_t& effect) {
+  effect = moving ? DROPEFFECT_MOVE : DROPEFFECT_COPY;
+  TCustomRichPaneEdit& root = RootEditor();
+  bool doDefault = true;
+  if (root.OnOleDrop)
+    root.OnOleDrop(&root, data, keyState, point.X, point.Y, static_cast<TRPOleDropEffects>(allowedEffects & 7), effect,
+                   doDefault);
+  if (!doDefault && dragged) dragged->DroppedOnSource = true;
+  return doDefault && effect != DROPEFFECT_NONE;
 }
 
 uint32_t TCustomRichPaneEdit::PrepareOwnDrag(TRPDropSource& source, TRPEditRPData& sourceData, TDataObject& prepared) {
@@ -432,11 +468,19 @@ int32_t TCustomRichPaneEdit::DropIntoCell(TRPTableCellData& cell, int32_t itemNo
   if (inner) preferred = PrepareInnerDrag(*inner, prepared);
   const IDataObject* dropped = preferred != 0 ? &prepared : &data;
   const bool plainBitmap = preferred == CF_BITMAP;
+  const bool moving = move && fromSelection;
+  int32_t effect = DROPEFFECT_NONE;
+  if (!AskProgramAboutDrop(*dropped, moving, keyState, point, allowedEffects,
+                           source ? source : (inner ? inner->EditData().DropSource() : nullptr), effect))
+    return effect;
+  // This editor's caret and selection, given back when nothing goes in, with the cells'
+  // editors the drop opens closed again when none was open.
+  const bool editorWasOpen = GetInplaceEditor() != nullptr;
+  const TSelectionKept selection(EditData());
   // A move is one step of this document: the dragged selection taken out, then what the
   // cells' editors recorded for the insertion, each handed to the editor that holds it
   // (the innermost first), the last one into the same group. A move from another
   // editor is one step the same way, of the editor that holds both.
-  const bool moving = move && fromSelection;
   TCustomRichPaneEdit* moveHolder = nullptr;
   if (moving) {
     // What a cell's editor still holds is a step of its own, before the move's.
@@ -452,7 +496,6 @@ int32_t TCustomRichPaneEdit::DropIntoCell(TRPTableCellData& cell, int32_t itemNo
   const auto closeMove = [moveHolder] {
     if (moveHolder) CloseMoveStep(*moveHolder);
   };
-  int32_t effect = DROPEFFECT_NONE;
   bool inserted = false;
   try {
     // The cells' editors open from the outermost in: each nested table lies in the
@@ -468,31 +511,23 @@ int32_t TCustomRichPaneEdit::DropIntoCell(TRPTableCellData& cell, int32_t itemNo
     if (cellEditor) {
       TRPEditRPData& cellData = cellEditor->EditData();
       if (itemNo >= 0 && itemNo < cellData.GetItemCount()) cellData.MoveCaretTo(itemNo, itemOffs);
-      inserted =
-          cellData.CanInsertAt(cellData.GetCaretItemNo(), cellData.GetCaretOffset()) &&
-          cellEditor->InsertDrop(*dropped, preferred, plainBitmap, moving, keyState, point, allowedEffects, effect);
+      inserted = cellData.CanInsertAt(cellData.GetCaretItemNo(), cellData.GetCaretOffset()) &&
+                 cellEditor->InsertDrop(*dropped, preferred, plainBitmap);
     }
   } catch (...) {
     closeMove();
     throw;
   }
   closeMove();
-  if (!inserted) return DROPEFFECT_NONE;
-  if (effect != DROPEFFECT_NONE) return effect;
-  return moving ? DROPEFFECT_MOVE : DROPEFFECT_COPY;
+  if (inserted) return effect;
+  if (!moveHolder && !editorWasOpen) {
+    DestroyInplaceEditor();
+    selection.GiveBack(EditData());
+  }
+  return DROPEFFECT_NONE;
 }
 
-bool TCustomRichPaneEdit::InsertDrop(const IDataObject& data, uint32_t preferredFormat, bool plainBitmap, bool move,
-                                     TShiftState keyState, const TPoint& point, int32_t allowedEffects,
-                                     int32_t& effect) {
-  effect = move ? DROPEFFECT_MOVE : DROPEFFECT_COPY;
-  // The program's handler, also for a drop into a cell.
-  TCustomRichPaneEdit& root = RootEditor();
-  bool doDefault = true;
-  if (root.OnOleDrop)
-    root.OnOleDrop(&root, data, keyState, point.X, point.Y, static_cast<TRPOleDropEffects>(allowedEffects & 7), effect,
-                   doDefault);
-  if (!doDefault) return true;
+bool TCustomRichPaneEdit::InsertDrop(const IDataObject& data, uint32_t preferredFormat, bool plainBitmap) {
   const TRPClipboardFormats& named = RPClipboardFormats();
   std::vector<uint32_t> order;
   if (preferredFormat != 0) {
@@ -511,22 +546,24 @@ bool TCustomRichPaneEdit::InsertDrop(const IDataObject& data, uint32_t preferred
     order.push_back(CF_HDROP);
   }
   TDropFrame frame;
-  bool inserted = false;
+  // The files' handler took them (which puts nothing in the document).
+  bool filesTaken = false;
   for (const uint32_t format : order) {
     // A picture counts as offered in either of its forms.
     const bool offered = data.HasFormat(format) || (format == CF_BITMAP && data.HasFormat(CF_DIB));
     if (!OleCanAcceptFormat(format) || !offered) continue;
     OpenDropFrame(frame);
+    bool answered = false;
     try {
-      inserted = format == CF_HDROP ? InsertDroppedFiles(data) : InsertDropFormat(data, format, plainBitmap);
+      answered =
+          format == CF_HDROP ? InsertDroppedFiles(data, filesTaken) : InsertDropFormat(data, format, plainBitmap);
     } catch (...) {
-      CloseDropFrame(frame, true);
+      CloseDropFrame(frame);
       throw;
     }
-    if (inserted) break;
+    if (answered) break;
   }
-  CloseDropFrame(frame, inserted);
-  return inserted;
+  return CloseDropFrame(frame) || filesTaken;
 }
 
 bool TCustomRichPaneEdit::InsertDropFormat(const IDataObject& data, uint32_t format, bool plainBitmap) {
@@ -576,13 +613,16 @@ bool TCustomRichPaneEdit::InsertDropFormat(const IDataObject& data, uint32_t for
   return false;
 }
 
-bool TCustomRichPaneEdit::InsertDroppedFiles(const IDataObject& data) {
+bool TCustomRichPaneEdit::InsertDroppedFiles(const IDataObject& data, bool& taken) {
   std::vector<WideString> files = TRPDropTarget::GetFileList(data);
   TRPDropFileAction action = rpdfNone;
   bool doDefault = true;
   TCustomRichPaneEdit& root = RootEditor();
   if (root.OnDropFiles) root.OnDropFiles(&root, files, action, doDefault);
-  if (!doDefault) return action != rpdfNone;
+  if (!doDefault) {
+    taken = action != rpdfNone;
+    return taken;
+  }
   bool inserted = false;
   for (const WideString& file : files) {
     try {
@@ -612,29 +652,35 @@ void TCustomRichPaneEdit::OpenDropFrame(TDropFrame& frame) {
   TRPEditRPData& data = EditData();
   data.BeginUndoGroup(rpukInsert, true);
   data.SetUndoGroupMode(true);
-  TRPEditRPData& inner = InnermostEditor().EditData();
+  TCustomRichPaneEdit& innermost = InnermostEditor();
+  frame.KeptBefore = innermost.FInsertionsKept;
+  TRPEditRPData& inner = innermost.EditData();
   frame.StartItemNo = inner.GetCaretItemNo();
   frame.StartOffs = inner.GetCaretOffset();
   frame.StartWasText = frame.StartItemNo >= 0 && inner.IsTextItem(frame.StartItemNo) &&
                        frame.StartOffs <= inner.GetItemStartOffset(frame.StartItemNo);
 }
 
-void TCustomRichPaneEdit::CloseDropFrame(TDropFrame& frame, bool inserted) {
-  if (!frame.Open) return;
+bool TCustomRichPaneEdit::CloseDropFrame(TDropFrame& frame) {
+  if (!frame.Open) return false;
   frame.Open = false;
   TRPEditRPData& data = EditData();
   data.SetUndoGroupMode(false);
   data.UndoList->RemoveEmptyLastGroup();
-  if (inserted) ChangeDoc(true);
-  TRPEditRPData& inner = InnermostEditor().EditData();
-  if (frame.StartItemNo < 0 || frame.StartItemNo >= inner.GetItemCount()) return;
+  TCustomRichPaneEdit& innermost = InnermostEditor();
+  // What went in is what the insertion commands' frames kept, as for a paste.
+  if (innermost.FInsertionsKept == frame.KeptBefore) return false;
+  ChangeDoc(true);
+  TRPEditRPData& inner = innermost.EditData();
+  if (frame.StartItemNo < 0 || frame.StartItemNo >= inner.GetItemCount()) return true;
   int32_t startOffs = frame.StartOffs;
   const bool isText = inner.IsTextItem(frame.StartItemNo);
   if (frame.StartWasText && !isText) startOffs = 0;
   if (!frame.StartWasText && isText && startOffs == 0) startOffs = 1;
   const int32_t endItemNo = inner.GetCaretItemNo();
   const int32_t endOffs = inner.GetCaretOffset();
-  if (endItemNo < 0) return;
+  if (endItemNo < 0) return true;
   inner.SetSelectionBounds(frame.StartItemNo, startOffs, endItemNo, endOffs);
   inner.InvalidateControl();
+  return true;
 }

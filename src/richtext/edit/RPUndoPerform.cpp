@@ -114,9 +114,10 @@ void TRPUndoInfos::Perform(TRPEditRPData& rpData, bool reformat) {
   if (reformat && needsFormat) {
     bool whole = fullFormat || !hadDrawItems || rpData.DrawItems.Count() == 0;
     if (fullFormat && hadDrawItems) {
-      // A document whose minimal width stands still needs only its paragraphs.
+      // A document whose minimal width leaves the layout's widths as they were needs only
+      // its paragraphs.
       TCanvas* canvas = rpData.GetCanvas();
-      whole = !canvas || rpData.CalculateMinDocWidth(nullptr, *canvas) != rpData.MinDocWidth;
+      whole = !canvas || rpData.MinDocWidthChangesTheLayout(*canvas);
     }
     if (whole)
       rpData.FormatDocument();

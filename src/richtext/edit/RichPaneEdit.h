@@ -416,12 +416,21 @@ private:
   int32_t Drop(const IDataObject& data, bool move, TShiftState keyState, const TPoint& point, int32_t allowedEffects);
   // RTF from outside (pasted or dropped): the reader's base path is basePath meanwhile.
   bool InsertForeignRTF(TStream& stream, const WideString& basePath);
-  // The drop's insertion: the root editor's OnOleDrop (point in the root editor's client
-  // area), then the formats in order (only preferredFormat when not 0; plainBitmap: a
-  // picture is read in its plain form); whether something went in (or OnOleDrop took the
-  // drop), and the effect OnOleDrop left.
-  bool InsertDrop(const IDataObject& data, uint32_t preferredFormat, bool plainBitmap, bool move, TShiftState keyState,
-                  const TPoint& point, int32_t allowedEffects, int32_t& effect);
+  // The root editor's OnOleDrop, asked before the drop changes anything (point in the root
+  // editor's client area; dragged: the drop source of this control's own drag being
+  // dropped, nullptr for a drag from elsewhere). effect starts as a move when moving, else
+  // a copy, and is left as the handler answers. Whether the editor goes on to insert the
+  // drop: not when the handler leaves the effect none (it refuses the drop), nor when it
+  // clears doDefault (the program takes the drop: nothing goes in, and what this control
+  // dragged stays, whatever the effect). A refused move changes nothing, as a refused copy.
+  bool AskProgramAboutDrop(const IDataObject& data, bool moving, TShiftState keyState, const TPoint& point,
+                           int32_t allowedEffects, TRPDropSource* dragged, int32_t& effect);
+  // The drop's insertion at the caret of the innermost editor: the formats in order (only
+  // preferredFormat when not 0; plainBitmap: a picture is read in its plain form), up to
+  // the first that the insertion commands take. Whether something went in, as the
+  // commands' insertion frames decide it for a paste (a document that holds nothing or is
+  // refused puts nothing in), or OnDropFiles took the files.
+  bool InsertDrop(const IDataObject& data, uint32_t preferredFormat, bool plainBitmap);
   // A drag from this editor (or one of sourceData, the document whose selection source
   // offers): the first format of native, RTF, the selected bitmap, Unicode text, text that
   // this editor takes and the source offers, rendered into prepared now; 0 when none (or
@@ -447,26 +456,31 @@ private:
   // of this document (of the editor that holds both). The drop's effect.
   int32_t DropIntoCell(TRPTableCellData& cell, int32_t itemNo, int32_t itemOffs, const IDataObject& data, bool move,
                        TShiftState keyState, const TPoint& point, int32_t allowedEffects);
-  // One format of a drop; true when it went in.
+  // One format of a drop; true when the command that inserts it took it.
   bool InsertDropFormat(const IDataObject& data, uint32_t format, bool plainBitmap);
-  // The dropped files through OnDropFiles, then as pictures or by their extension.
-  bool InsertDroppedFiles(const IDataObject& data);
+  // The dropped files through OnDropFiles (taken: its handler took them, setting an action
+  // and clearing doDefault), then as pictures or by their extension.
+  bool InsertDroppedFiles(const IDataObject& data, bool& taken);
   struct TDropFrame {
     bool Open = false;
     int32_t StartItemNo = -1, StartOffs = 0;
     bool StartWasText = false;
+    // The innermost editor's insertions kept when the frame opened.
+    int32_t KeptBefore = 0;
   };
-  // A drop frame is one undo step; closed, it is a change only when something went in
-  // (inserted), not when every format was refused.
+  // A drop frame is one undo step; closed, it is a change only when an insertion command
+  // inside it kept something (FInsertionsKept), and then what went in is selected. Whether
+  // something went in.
   void OpenDropFrame(TDropFrame& frame);
-  void CloseDropFrame(TDropFrame& frame, bool inserted);
+  bool CloseDropFrame(TDropFrame& frame);
   std::unique_ptr<TRPDropTarget> FDropTarget;
   WideString FPreedit;
 
   bool FReadOnly = false;
   bool FDestroying = false;
-  // Insertion frames open on the editor.
+  // Insertion frames open on the editor, and those closed that kept something.
   int32_t FInsertFrames = 0;
+  int32_t FInsertionsKept = 0;
   // A change was made that OnChange has not told yet (the root editor's).
   bool FChangePending = false;
   // Expires with the editor (or when it is retired): a queued call runs only while the

@@ -91,7 +91,9 @@ void TCustomRichPaneEdit::CloseInsertFrame(bool changed, int32_t undoLimit) {
     data.UndoList->Limit = 0;
   }
   data.InvalidateControl();
-  if (changed) ChangeDoc(true);
+  if (!changed) return;
+  ++FInsertionsKept;
+  ChangeDoc(true);
 }
 
 // --- Insertion commands -----------------------------------------------------------------------------

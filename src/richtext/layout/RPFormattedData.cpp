@@ -41,18 +41,39 @@ void TCustomRPFormattedData::Clear() {
 
 void TCustomRPFormattedData::SetWidths(TCanvas& canvas, bool& widthChanged) {
   const int32_t oldDocumentWidth = DocumentWidth, oldTextWidth = TextWidth;
+  MinDocWidth = CalculateMinDocWidth(&FResolution, canvas);
+  LayoutWidths(MinDocWidth, DocumentWidth, TextWidth);
+  widthChanged = DocumentWidth != oldDocumentWidth || TextWidth != oldTextWidth;
+}
+
+void TCustomRPFormattedData::LayoutWidths(int32_t minDocWidth, int32_t& documentWidth, int32_t& textWidth) const {
   const int32_t margins = ScaleX(GetLeftMargin()) + ScaleX(GetRightMargin());
   const int32_t area = GetWidth() - margins;
   const int32_t minText = ScaleX(GetMinTextWidth());
-  MinDocWidth = CalculateMinDocWidth(&FResolution, canvas);
-  DocumentWidth = std::max({area, MinDocWidth, minText});
+  documentWidth = std::max({area, minDocWidth, minText});
   if ((GetOptions() & rpoClientTextWidth) != 0) {
-    TextWidth = std::max(area, minText);
+    textWidth = std::max(area, minText);
   } else {
     const int32_t maxText = ScaleX(GetMaxTextWidth());
-    TextWidth = maxText < DocumentWidth ? (GetMaxTextWidth() < 1 ? DocumentWidth : maxText) : DocumentWidth;
+    textWidth = maxText < documentWidth ? (GetMaxTextWidth() < 1 ? documentWidth : maxText) : documentWidth;
   }
-  widthChanged = DocumentWidth != oldDocumentWidth || TextWidth != oldTextWidth;
+}
+
+bool TCustomRPFormattedData::KeepsTheLayoutWidths(int32_t minDocWidth) {
+  int32_t documentWidth = 0, textWidth = 0;
+  LayoutWidths(minDocWidth, documentWidth, textWidth);
+  if (documentWidth != DocumentWidth || textWidth != TextWidth) return false;
+  MinDocWidth = minDocWidth;
+  return true;
+}
+
+bool TCustomRPFormattedData::WidensTheLayout(int32_t rangeMinWidth) {
+  return rangeMinWidth > MinDocWidth && !KeepsTheLayoutWidths(rangeMinWidth);
+}
+
+bool TCustomRPFormattedData::MinDocWidthChangesTheLayout(TCanvas& canvas) {
+  const int32_t minDocWidth = CalculateMinDocWidth(nullptr, canvas);
+  return minDocWidth != MinDocWidth && !KeepsTheLayoutWidths(minDocWidth);
 }
 
 void TCustomRPFormattedData::WithFontCache(TCanvas& canvas, const std::function<void(TRPFontInfoCache&)>& body) {

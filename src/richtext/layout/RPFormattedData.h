@@ -232,6 +232,17 @@ public:
   int32_t CalculateParaMinWidthDef(int32_t itemNo, TCanvas& canvas);
   // The same on the document's canvas; 0 without one.
   int32_t GetParaMinWidth(int32_t itemNo);
+  // After an edit that laid out only the paragraphs it changed. The layout takes its widths
+  // (DocumentWidth, TextWidth) from the minimal width of the whole document only where
+  // that is wider than the area the document is laid out in: a change of the minimal
+  // width within that area changes no line of the other paragraphs, and MinDocWidth
+  // follows it without the whole document laid out again.
+  // WidensTheLayout: the edited range is rangeMinWidth wide at the least; whether the
+  // document's widths grow with it (the whole document must be laid out again).
+  // MinDocWidthChangesTheLayout: the minimal width measured again over the whole document
+  // (an edit took out or put in its widest piece); whether the widths change with it.
+  bool WidensTheLayout(int32_t rangeMinWidth);
+  bool MinDocWidthChangesTheLayout(TCanvas& canvas);
 
   // --- Reformatting in place ----------------------------------------------------------
   // The draw items first .. last widened to the paragraph before the one holding first
@@ -618,6 +629,11 @@ private:
   // The layout of the whole or the tail: one line breaker over the items (RPFormattedData.cpp).
   void RunPass(TCanvas& canvas, bool onlyTail, bool itemFlag1, bool itemFlag2);
   void SetWidths(TCanvas& canvas, bool& widthChanged);
+  // The widths of the layout of a document of minimal width minDocWidth.
+  void LayoutWidths(int32_t minDocWidth, int32_t& documentWidth, int32_t& textWidth) const;
+  // Whether the layout keeps its widths with the minimal width minDocWidth; if so,
+  // MinDocWidth takes it.
+  bool KeepsTheLayoutWidths(int32_t minDocWidth);
   // Indents (screen pixels) of a line of the paragraph holding itemNo, whose first item
   // is paraStart.
   void GetParaIndents(int32_t itemNo, int32_t paraStart, bool firstLine, int32_t& left, int32_t& right) const;

@@ -123,6 +123,12 @@ void TRPWindow::GiveInputAgainTo(TRPWindow& window) {
   inHand->AgainAlive = window.FAlive;
 }
 
+TRPWindow* TRPWindow::WindowWithTheKeys() const {
+  for (TRPScroller* control = &RootControl(); control; control = control->GetInplaceEditor())
+    if (auto* window = dynamic_cast<TRPWindow*>(control->Host()); window && window->Focused()) return window;
+  return nullptr;
+}
+
 void TRPWindow::CallsEnded() {
   TRPWindow& root = RootWindow();
   if (root.FWaiting.empty() || root.FGiving || root.FGivingPosted || RootControl().CallsInProgress() > 0) return;
@@ -134,19 +140,26 @@ void TRPWindow::CallsEnded() {
 
 void TRPWindow::GiveWaitingInput() {
   FGivingPosted = false;
+  if (FWaiting.empty() || RootControl().CallsInProgress() > 0) return;
   const std::weak_ptr<bool> alive = FAlive;
-  FGiving = true;
-  const TScopeExit given([this, alive] {
-    if (alive.lock()) FGiving = false;
-  });
-  // Each unit runs as an event of its own; input that comes meanwhile waits behind the rest.
-  while (alive.lock() && !FWaiting.empty() && RootControl().CallsInProgress() == 0) {
+  {
+    FGiving = true;
+    const TScopeExit given([this, alive] {
+      if (alive.lock()) FGiving = false;
+    });
     TWaitingInput waiting = std::move(FWaiting.front());
     FWaiting.pop_front();
     TRPWindow* window = waiting.WindowAlive.lock() && waiting.Window->Enabled() ? waiting.Window : nullptr;
+    // Keys go where the keys go now: a press given before them may have moved the focus
+    // (into the cell's editor it opened), as it would have before they came had it not waited.
+    if (waiting.Input.Keyboard && !waiting.GivenAgain)
+      if (TRPWindow* focused = WindowWithTheKeys()) window = focused;
     if (!window && waiting.Input.Keyboard) window = this;
     if (window) window->GiveUnit(waiting.Input, !waiting.GivenAgain);
   }
+  // The next unit goes after what this one posted (a command that runs once its event is
+  // done), as it would have had it come later.
+  if (alive.lock()) CallsEnded();
 }
 
 std::unique_ptr<IRPSmartPopupButton> TRPWindow::CreateSmartPopupButton(TRPSmartPopupProperties& settings) {

@@ -117,11 +117,16 @@ public:
   // of events that the call runs (a program's handler that keeps its window alive): it
   // waits, kept by the root control's window, and input that comes while some waits waits
   // behind it. Once no call runs on the root control the window gives it on in the order
-  // it came, each unit an event of the window it came to; keys and text for a window that
-  // has gone or takes no input any more (an editor in place that was closed) go to the
-  // root control's window, the mouse's for it are dropped; of moves of the mouse that wait
-  // one after another for one window only the last goes on. Drags over these windows are
-  // refused while input waits, except the drag of the control's own drag loop
+  // it came, as it would have gone in had it come then: each unit of the mouse an event of
+  // the window it came to, each unit of keys and text one of the window among these that
+  // has the keys when it is given (a press given before it may have moved them into the
+  // editor in place it opened), and each unit only after what the unit before it posted
+  // has run (a command that runs once its event is done). Keys that find none of these
+  // windows with the keys go to the window they came to, or to the root control's window
+  // when that one has gone or takes no input any more (an editor in place that was
+  // closed); the mouse's units for such a window are dropped; of moves of the mouse that
+  // wait one after another for one window only the last goes on. Drags over these windows
+  // are refused while input waits, except the drag of the control's own drag loop
   // (DoDragDrop), which runs inside the call that started it.
   bool InputWaits() const override;
   bool RefusesDrags() const override;
@@ -146,9 +151,12 @@ private:
   // window, which keeps the input that waits (this window when the root has none).
   TRPScroller& RootControl() const;
   TRPWindow& RootWindow() const;
-  // Gives on the input that waits while no call runs on the root control (the root's
-  // window).
+  // Gives on the unit that has waited longest while no call runs on the root control (the
+  // root's window), then posts itself again for the next.
   void GiveWaitingInput();
+  // The window of the root control or of a control that edits in place for it, at any
+  // depth, that has the keys; nullptr when none has.
+  TRPWindow* WindowWithTheKeys() const;
   // Gives a unit as an event (GiveInput), one that may go again once (GiveInputAgainTo)
   // or not.
   bool GiveUnit(TInput& input, bool mayGoAgain);

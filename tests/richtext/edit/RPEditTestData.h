@@ -18,7 +18,8 @@
 
 class TTestEditPane : public TCustomRichPane, public IRPEditorControl {
 public:
-  TTestEditPane() : TCustomRichPane(nullptr, &TRPEditRPData::Create) {}
+  // createData: the editable document, or one of a class derived from it.
+  explicit TTestEditPane(TDataFactory createData = &TRPEditRPData::Create) : TCustomRichPane(nullptr, createData) {}
   TRPEditRPData& Edit() const { return static_cast<TRPEditRPData&>(RPData()); }
 
   bool ReadOnly = false;

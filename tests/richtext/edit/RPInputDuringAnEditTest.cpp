@@ -13,7 +13,8 @@
 // user types meanwhile goes into the cell that takes the row's place. Ctrl+Z then takes
 // every step back to the start and Ctrl+Y brings each again. Driven through the real
 // windows' events under X, the handler's loop taking the user's events from the window
-// system.
+// system; the handlers that wait for letters and clicks also on Qt's offscreen platform,
+// on which CI runs the tests.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -54,8 +55,11 @@ protected:
   }
   ~TInputDuringAnEdit() override { Application->OnException = nullptr; }
 
+  // A case named ...UnderX takes the user's events from the window system; the others run
+  // on the platform the tests run on (offscreen in CI) as well.
   void ShowActive() {
-    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+    const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+    if (name.find("UnderX") != std::string::npos && QGuiApplication::platformName() == QLatin1String("offscreen"))
       GTEST_FAIL() << "the user's events come from the window system: run the Screenshots test entry, which starts "
                       "an X display";
     ASSERT_NO_FATAL_FAILURE(TNestedTableScreen::ShowActive());
@@ -75,11 +79,11 @@ protected:
   // The edit, then the user's input after it when the handler did not wait for it.
   void Edit(const std::function<void()>& edit) {
     edit();
-    for (int turn = 0; turn < 3; ++turn) QApplication::processEvents();
+    GiveWaitingInput();
     ASSERT_FALSE(FUser && FWaits) << "the handler ran";
     if (FProgram) std::exchange(FProgram, nullptr)();
     if (FUser) std::exchange(FUser, nullptr)();
-    QApplication::processEvents();
+    GiveWaitingInput();
   }
   // The texts after the edit, after Ctrl+Z as long as the editor can undo, after Ctrl+Y as
   // long as it can redo.
@@ -96,14 +100,7 @@ protected:
   }
   // The start again: the document as it was shown, nothing to undo.
   void Restart() {
-    ASSERT_NO_FATAL_FAILURE(LoadAgain(FStart));
-    TRPEditRPData& data = Editor.EditData();
-    Table = nullptr;
-    for (int32_t i = 0; i < data.GetItemCount() && !Table; ++i)
-      Table = dynamic_cast<TRPTableItemInfo*>(data.GetItem(i));
-    ASSERT_NE(Table, nullptr);
-    Inner = dynamic_cast<TRPTableItemInfo*>(Table->GetCell(1, 1)->GetItem(1));
-    ASSERT_NE(Inner, nullptr);
+    ASSERT_NO_FATAL_FAILURE(LoadAgainWithTheTables(FStart));
     ASSERT_EQ(DocumentTexts(Editor.EditData()), StartTexts);
   }
 
@@ -172,9 +169,15 @@ protected:
     Mouse().Release(InCell(2, 0, 18));
     Type("n");
   }
+
+  void CheckTheUsersInputAfterTheEdit();
 };
 
-TEST_P(AHandlerThatWaits, TakesTheUsersInputAfterTheEditUnderX) {
+TEST_P(AHandlerThatWaits, TakesTheUsersInputAfterTheEdit) { CheckTheUsersInputAfterTheEdit(); }
+
+TEST_P(AHandlerThatWaits, TakesTheUsersInputAfterTheEditUnderX) { CheckTheUsersInputAfterTheEdit(); }
+
+void AHandlerThatWaits::CheckTheUsersInputAfterTheEdit() {
   const TOutcome waited = Run(true, [this] { UserTypesAndSelectsInAnotherCell(); });
   ASSERT_NO_FATAL_FAILURE(Restart());
   const TOutcome after = Run(false, [this] { UserTypesAndSelectsInAnotherCell(); });
@@ -351,7 +354,7 @@ TEST_F(AnOnChangingHandlerThatClosesTheCellEveryTime, GetsTheKeyTwiceAtTheMostUn
     Table->ApplyToCells(1, 0, false);
   };
   Type("k");
-  for (int turn = 0; turn < 3; ++turn) QApplication::processEvents();
+  GiveWaitingInput();
   EXPECT_EQ(asked, 2);
   EXPECT_TRUE(EditsCell(1, 0));
   EXPECT_EQ(CellText(1, 0), "r1c0");

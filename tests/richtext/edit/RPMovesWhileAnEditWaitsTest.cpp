@@ -85,7 +85,8 @@ TEST_F(TMovesWhileAnEditWaits, MovesThatFollowOneAnotherWaitAsTheLastUnderX) {
   Editor.MovesAtX.clear();
   Editor.InsertText("x");
   ASSERT_TRUE(waited);
-  for (int turn = 0; turn < 3; ++turn) QApplication::processEvents();
+  // What waited goes in a unit a turn of the loop.
+  for (int turn = 0; turn < 100 && Editor.Window().InputWaits(); ++turn) QApplication::processEvents();
   // 300 moves came; a run of moves goes on as its last (the window system may split a run
   // where it reports the pointer's place itself).
   ASSERT_FALSE(Editor.MovesAtX.empty());

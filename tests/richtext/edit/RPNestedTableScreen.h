@@ -221,6 +221,19 @@ struct TNestedTableScreen : TTableEditorScreen {
     return text;
   }
 
+  // The document saved in saved loaded again (LoadAgain), Table and Inner the tables it
+  // holds.
+  void LoadAgainWithTheTables(TMemoryStream& saved) {
+    ASSERT_NO_FATAL_FAILURE(LoadAgain(saved));
+    TRPEditRPData& data = Editor.EditData();
+    Table = nullptr;
+    for (int32_t i = 0; i < data.GetItemCount() && !Table; ++i)
+      Table = dynamic_cast<TRPTableItemInfo*>(data.GetItem(i));
+    ASSERT_NE(Table, nullptr);
+    Inner = dynamic_cast<TRPTableItemInfo*>(Table->GetCell(1, 1)->GetItem(1));
+    ASSERT_NE(Inner, nullptr);
+  }
+
   // The mouse over the host's window (shown).
   TRoutedMouse& Mouse() {
     if (!FMouse) FMouse = std::make_unique<TRoutedMouse>(Host());

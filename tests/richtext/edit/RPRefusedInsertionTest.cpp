@@ -2,8 +2,8 @@
 // answers false, the document stays as it was) or one that puts nothing in (RTF with no
 // text, a font table alone, an empty stream: the command answers true) is no edit: the
 // document is as modified as it was, the program hears nothing and the step undone before
-// stays to redo, so that a Ctrl+Y right after it redoes that step. Over a selection the
-// selected letters stay, selected. Through the program's commands, Ctrl+V and a drop, at
+// stays to redo, so that a Ctrl+Y right after it redoes that step. The caret stays where
+// it was; over a selection the selected letters stay, selected. Through the program's commands, Ctrl+V and a drop, at
 // the root and in a cell's editor.
 #include <gtest/gtest.h>
 
@@ -57,22 +57,6 @@ std::unique_ptr<TMemoryStream> StreamOf(const AnsiString& bytes) {
   return stream;
 }
 
-// The bytes of a native document whose items are good and whose end is broken.
-AnsiString DamagedNative(TRPStyle& style) {
-  const auto native = NativeDocument(style, [](TCustomRPData& data) { data.AddRawText("damaged", 0, 0); });
-  AnsiString bytes(static_cast<size_t>(native->Size()), '\0');
-  native->ReadBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
-  return bytes + "not a record header\r\n";
-}
-
-// A native document as the clipboard and drops carry it: its length (32 bits, little
-// endian), then its bytes.
-AnsiString NativeBlock(const AnsiString& document) {
-  AnsiString block;
-  for (int shift = 0; shift < 32; shift += 8) block += static_cast<char>((document.size() >> shift) & 0xFF);
-  return block + document;
-}
-
 // A file of bytes in the test's folder; removed with the object.
 class TTempFile {
 public:
@@ -101,25 +85,27 @@ protected:
   bool Insert(TInsertion insertion) {
     switch (insertion) {
       case TInsertion::NativeStream:
-        return Editor.InsertRPFFromStream(*StreamOf(DamagedNative(Style)));
+        return Editor.InsertRPFFromStream(*StreamOf(DamagedNativeDocument(Style)));
       case TInsertion::NativeFile:
-        return Editor.InsertRPFFromFile(TTempFile("refused.rpf", DamagedNative(Style)).Name());
+        return Editor.InsertRPFFromFile(TTempFile("refused.rpf", DamagedNativeDocument(Style)).Name());
       case TInsertion::RtfStream:
         return Editor.InsertRTFFromStream(*StreamOf(DamagedRtf));
       case TInsertion::RtfFile:
         return Editor.InsertRTFFromFile(TTempFile("refused.rtf", DamagedRtf).Name());
       case TInsertion::NativePaste: {
         const std::string before = DocumentTexts(Editor.EditData());
-        Clipboard().SetBuffer(RPClipboardFormats().RichPane, NativeBlock(DamagedNative(Style)));
+        Clipboard().SetBuffer(RPClipboardFormats().RichPane, NativeBlock(DamagedNativeDocument(Style)));
         Key(Qt::Key_V, Qt::ControlModifier);
         return DocumentTexts(Editor.EditData()) != before;
       }
       case TInsertion::NativeDrop: {
         TDataObject dropped;
-        dropped.SetBuffer(RPClipboardFormats().RichPane, NativeBlock(DamagedNative(Style)));
+        dropped.SetBuffer(RPClipboardFormats().RichPane, NativeBlock(DamagedNativeDocument(Style)));
         const std::unique_ptr<QMimeData> mime(ToMimeData(dropped));
         // Onto the window under the point: the cell's editor while it is open.
-        if (CellEditor()) return DropOnHost(CellEditorWidget(), CellPointAt(2) - EditorAt(), *mime) != Qt::IgnoreAction;
+        if (CellEditor())
+          return DropOnHost(CellEditorWidget(), OnCharacterOf(*CellEditor(), 0, 1) - EditorAt(), *mime) !=
+                 Qt::IgnoreAction;
         return DropOnHost(Host(), OnCharacterOf(Editor, 0, 2), *mime) != Qt::IgnoreAction;
       }
       case TInsertion::RtfWithoutText:
@@ -138,6 +124,11 @@ protected:
     Key(Qt::Key_End);
     for (int i = 0; i < 3; ++i) Key(Qt::Key_Left, Qt::ShiftModifier);
     ASSERT_TRUE(Editor.InnermostEditor().EditData().SelectionExists(false));
+  }
+  // The caret of the innermost editor: its item and offset.
+  std::array<int32_t, 2> Caret() {
+    TRPEditRPData& data = Editor.InnermostEditor().EditData();
+    return {data.GetCaretItemNo(), data.GetCaretOffset()};
   }
   // The selection of the innermost editor: its items and offsets.
   std::array<int32_t, 4> Selection() {
@@ -158,6 +149,7 @@ TEST_P(AnInsertionThatIsNoEdit, KeepsTheTextTheSelectionAndTheStepToRedo) {
   }
   const std::string texts = DocumentTexts(Editor.EditData());
   const std::array<int32_t, 4> selection = Selection();
+  const std::array<int32_t, 2> caret = Caret();
   for (const bool modified : {false, true}) {
     SCOPED_TRACE(modified ? "modified before" : "unmodified before");
     Editor.Modified = modified;
@@ -168,6 +160,7 @@ TEST_P(AnInsertionThatIsNoEdit, KeepsTheTextTheSelectionAndTheStepToRedo) {
     if (selected) {
       EXPECT_EQ(Selection(), selection) << "the selection stays";
     }
+    EXPECT_EQ(Caret(), caret) << "the caret stays";
     EXPECT_EQ(Editor.Modified, modified);
     EXPECT_EQ(Changes, 0) << "the program hears nothing";
     EXPECT_EQ(RedoSteps(), 1);

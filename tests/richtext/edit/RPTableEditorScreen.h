@@ -167,9 +167,21 @@ struct TTableEditorScreen : testing::Test {
     QTest::mouseClick(&Host(), Qt::LeftButton, {}, InCell(row, col));
     QApplication::processEvents();
   }
-  // A key to the widget that has the focus.
+  // Runs the event loop until the input that waited for an edit has gone in: each unit goes
+  // in a turn of its own, after what the unit before it posted.
+  void GiveWaitingInput() {
+    for (int turn = 0; turn < 1000 && Editor.Window().InputWaits(); ++turn) QApplication::processEvents();
+    QApplication::processEvents();
+  }
+  // A key to the widget that has the focus, as the window system gives it. A window that is
+  // not active has none (under X a window shown is not active until it is activated:
+  // ShowActive), and a key typed then is a fault of the test.
   void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = QString()) {
-    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &Host();
+    QWidget* target = QApplication::focusWidget();
+    if (!target) {
+      ADD_FAILURE() << "no window has the keys: show the window active";
+      return;
+    }
     QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
     QApplication::sendEvent(target, &press);
     QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);

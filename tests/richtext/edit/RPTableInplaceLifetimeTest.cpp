@@ -96,14 +96,18 @@ struct TPressAfterEdits {
   int32_t Row, Col;  // the outer cell pressed; -1: the document's text after the table
 };
 
-class PressingElsewhereAfterEdits : public TNestedTableScreen, public testing::WithParamInterface<TPressAfterEdits> {};
+class PressingElsewhereAfterEdits : public TNestedTableScreen, public testing::WithParamInterface<TPressAfterEdits> {
+protected:
+  void EditPressAndUndo();
+};
 
 // Edits in the cell (0, 1), a press elsewhere; then edits in the nested cell (0, 1), a
 // press there again: each time the editors close with the edits kept, and the nested
-// cell's edits go back as one step of the document.
-TEST_P(PressingElsewhereAfterEdits, KeepsTheEditsAsOneStepThatUndoes) {
+// cell's edits go back as one step of the document. The window is the active one, whose
+// focused window takes the keys.
+void PressingElsewhereAfterEdits::EditPressAndUndo() {
   const TPressAfterEdits& c = GetParam();
-  ASSERT_NO_FATAL_FAILURE(Show());
+  ASSERT_NO_FATAL_FAILURE(ShowActive());
   for (const bool nested : {false, true}) {
     SCOPED_TRACE(nested ? "edits in a nested cell" : "edits in a cell");
     ASSERT_NO_FATAL_FAILURE(OpenCell(nested, 0, 1));
@@ -135,6 +139,14 @@ TEST_P(PressingElsewhereAfterEdits, KeepsTheEditsAsOneStepThatUndoes) {
     QApplication::processEvents();
     EXPECT_EQ(SavedAndReadBack(Editor), before);
   }
+}
+
+TEST_P(PressingElsewhereAfterEdits, KeepsTheEditsAsOneStepThatUndoes) { EditPressAndUndo(); }
+
+TEST_P(PressingElsewhereAfterEdits, KeepsTheEditsAsOneStepThatUndoesUnderX) {
+  if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+    GTEST_FAIL() << "the window system's focus and keys: run the Screenshots test entry, which starts an X display";
+  EditPressAndUndo();
 }
 
 INSTANTIATE_TEST_SUITE_P(Presses, PressingElsewhereAfterEdits,
@@ -171,7 +183,7 @@ TEST_P(DraggingAWordOutOfAnEditedCell, MovesTheWordUnderX) {
   Table->GetCell(0, 0)->AddRawText("gamma delta", 0, 0);
   Inner->GetCell(0, 0)->Clear();
   Inner->GetCell(0, 0)->AddRawText("alpha beta", 0, 0);
-  ASSERT_NO_FATAL_FAILURE(Show());
+  ASSERT_NO_FATAL_FAILURE(ShowActive());
   if (c.ClickOnDocumentSelectionFirst) {
     Mouse().DoubleClick(OnHostText(Editor, 0, 2));
     ASSERT_TRUE(Editor.EditData().SelectionExists(false));
