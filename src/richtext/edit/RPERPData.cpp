@@ -105,8 +105,14 @@ void TRPEditRPData::ClearFormatting() {
 void TRPEditRPData::Clear() {
   TRichPaneRPData::Clear();
   if (IRPEditorControl* editor = Editor()) editor->SetModified(false);
-  UndoList->Clear();
-  RedoList->Clear();
+  // While a call runs a step being recorded (a command on a table's cells, a drop) may still
+  // write to the steps: they are kept until the call ends (RPCallScope.h).
+  TRPScroller& root = Control().RootControl();
+  for (TRPUndoList* list : {static_cast<TRPUndoList*>(UndoList.get()), static_cast<TRPUndoList*>(RedoList.get())})
+    if (root.CallsInProgress() > 0)
+      while (list->Count() > 0) root.KeepUntilCallsEnd(list->Detach(list->Count() - 1));
+    else
+      list->Clear();
   PrevTextStyleNo = 0;
   SetCurTextStyle(0);
   SetCurParaStyle(0);
