@@ -8,8 +8,8 @@
 // step of the control that called out:
 // - The handler runs as a call on the control whose step calls out (RPCallScope.h), so the
 //   user's input that comes meanwhile waits for the step, an editor in place closed
-//   meanwhile is only retired, and an item the document frees meanwhile (a table the
-//   handler cleared away) is kept until the outermost call has ended: nothing the step
+//   meanwhile is only retired, and an item or an undo step the document frees meanwhile (a
+//   table the handler cleared away) is kept until the calls have ended: nothing the step
 //   still holds is freed under it.
 // - A handler that only hears of something (Tell) runs once the outermost call on the root
 //   control has done its work, in the order the events came, before OnChange (at once when
