@@ -381,8 +381,8 @@ protected:
   // The user's edit, the handler acting in it, and the editor sound after it: nothing freed
   // under it, only the handler's exception raised (once, after the edit), the window there
   // or freed as the program closed it, every step back to the start (the document the
-  // program replaced or loaded, which has no steps before it) and forth again. A paste into
-  // a cell whose row the handler deleted goes nowhere, with a beep.
+  // program replaced or loaded, which has no steps before it) and forth again. A paste or a
+  // drop into a cell whose row the handler deleted goes nowhere (the paste with a beep).
   void EditAndCheck(bool underX) {
     ASSERT_NO_FATAL_FAILURE(ShowTheWindow(underX));
     int32_t beeps = 0;
@@ -406,6 +406,16 @@ protected:
         GetParam().Depth != TEditDepth::Root) {
       EXPECT_EQ(edited.find("+pasted"), std::string::npos) << "the paste into a cell that went goes nowhere";
       EXPECT_GE(beeps, 1) << "and says so";
+    }
+    // A drop, asked before it changes anything, into a cell whose row the handler deleted
+    // goes nowhere: the word a move takes stays, no file goes in.
+    if (act == THandlerAct::DeleteTheRow && GetParam().Depth != TEditDepth::Root) {
+      if (GetParam().Handler == TGatedHandler::OnOleDrop) {
+        EXPECT_EQ(edited.find("the quick brown fox jumps over the lazy dog"), 0U) << edited;
+      }
+      if (GetParam().Handler == TGatedHandler::OnDropFiles) {
+        EXPECT_EQ(edited.find("+file"), std::string::npos) << edited;
+      }
     }
     EXPECT_EQ(Raised, act == THandlerAct::Raises ? "the program's handler raised; " : "");
     const std::string undone = StepAll(false);
