@@ -150,13 +150,26 @@ public:
   // allows are a set of DROPEFFECT_ values. Answers the effect of the drop
   // (DROPEFFECT_NONE when nothing took it).
   int32_t DoDragDrop(const TDataObject& data, int32_t allowedEffects);
+  // Whether drag and drop is under way in this program: a drag loop of one of its windows
+  // runs (DoDragDrop), or a window handles a drag's event (DragEnter, DragOver, DragLeave,
+  // Drop). The platform's drag code goes on using the windows, the drag and the window
+  // system's messages after a handler of such an event returns, however long the handler
+  // waited (a program's handler may run the event loop or show a message box).
+  static bool DragUnderWay();
+  // Runs call once no drag is under way (at once when none is): what would free what the
+  // platform's drag still uses (a form closed meanwhile, which its program may free) waits
+  // for the drag to end, and for the platform's code around it to return.
+  static void AfterDrag(std::function<void()> call);
 
   // --- Drops onto the window ------------------------------------------------------------
   // Whether the window takes drags (false until set). A drag over it calls DragEnter
   // once, DragOver as it moves and DragLeave or Drop at its end, with the data, the
   // modifier keys and mouse buttons held, the client point and the set of DROPEFFECT_
   // values the drag allows; each answers the effect it would do or did (DROPEFFECT_NONE:
-  // refused).
+  // refused). While DragEnter, DragOver or DragLeave runs, inside the platform's handling
+  // of the drag's move, the user's keys and mouse wait (but for a modal window shown
+  // meanwhile, such as a message box) and come once it has returned: the release that
+  // drops cannot end the drag under the move still being handled.
   bool AcceptDrops() const { return FAcceptDrops; }
   void SetAcceptDrops(bool value);
   virtual int32_t DragEnter(const IDataObject& /*data*/, TShiftState, int32_t /*x*/, int32_t /*y*/,

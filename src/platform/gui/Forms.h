@@ -56,7 +56,10 @@ public:
   void Show();
   void Hide();
   // A modal form ends with mrCancel (unless it has a result); a modeless one asks
-  // OnCloseQuery and hides when allowed.
+  // OnCloseQuery and hides when allowed. While drag and drop is under way
+  // (TCustomControl::DragUnderWay: a handler of a drop waits) a modeless form closes once
+  // it has ended: the program may free a closed form, whose windows the platform's drag
+  // still uses.
   void Close();
   // Asked before a modeless form closes; canClose comes in true.
   std::function<void(TObject* sender, bool& canClose)> OnCloseQuery;
@@ -98,6 +101,10 @@ private:
   TPosition FPosition = poDesigned;
   bool FKeyPreview = false;
   bool FModal = false;
+  // A close waits for the end of the drag under way.
+  bool FCloseAfterDrag = false;
+  // Expires with the form.
+  std::shared_ptr<bool> FLives = std::make_shared<bool>(true);
   TModalResult FModalResult = mrNone;
   TWinControl* FActiveControl = nullptr;
   TMainMenu* FMenu = nullptr;

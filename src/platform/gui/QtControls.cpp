@@ -25,6 +25,7 @@
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/gui/CustomControl.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Menus.h"
 #include "platform/gui/QtClipboard.h"
@@ -794,6 +795,16 @@ void TCustomForm::Hide() {
 void TCustomForm::Close() {
   if (FModal) {
     if (FModalResult == mrNone) SetModalResult(mrCancel);
+    return;
+  }
+  if (TCustomControl::DragUnderWay()) {
+    if (FCloseAfterDrag) return;
+    FCloseAfterDrag = true;
+    TCustomControl::AfterDrag([this, lives = std::weak_ptr<bool>(FLives)] {
+      if (!lives.lock()) return;
+      FCloseAfterDrag = false;
+      Close();
+    });
     return;
   }
   bool canClose = true;

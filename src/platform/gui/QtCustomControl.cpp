@@ -17,12 +17,15 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QWheelEvent>
+#include <QWindow>
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "platform/base/InputLanguage.h"
 #include "platform/base/ScopeExit.h"
@@ -59,6 +62,131 @@ TMouseButton ButtonOf(Qt::MouseButton button) {
   if (button == Qt::MiddleButton) return mbMiddle;
   return mbLeft;
 }
+
+// Drag and drop under way (TCustomControl::DragUnderWay): the drag loops running and the
+// drag events being handled; the calls that wait for their end, and whether a call that runs
+// them is posted.
+int DragActivity = 0;
+std::vector<std::function<void()>> CallsAfterDrag;
+bool CallsAfterDragPosted = false;
+
+// Runs the calls that wait for the drag's end from the event loop, once the platform's code
+// that handled the drag has returned; a drag begun meanwhile holds them until its own end.
+void PostCallsAfterDrag() {
+  if (CallsAfterDragPosted || CallsAfterDrag.empty()) return;
+  CallsAfterDragPosted = true;
+  QTimer::singleShot(0, QCoreApplication::instance(), [] {
+    CallsAfterDragPosted = false;
+    if (DragActivity > 0) return;
+    const std::vector<std::function<void()>> calls = std::exchange(CallsAfterDrag, {});
+    for (const std::function<void()>& call : calls) Guarded(call);
+  });
+}
+
+// A drag loop, or a drag's event being handled, for as long as it lasts.
+class TDragActivity {
+public:
+  TDragActivity() { ++DragActivity; }
+  ~TDragActivity() {
+    if (--DragActivity == 0) PostCallsAfterDrag();
+  }
+  TDragActivity(const TDragActivity&) = delete;
+  TDragActivity& operator=(const TDragActivity&) = delete;
+};
+
+// The drag events (enter, move, leave) being handled now, inside the platform's handling of
+// the drag's move.
+int DragEventsHandled = 0;
+
+// The drag of this program's drag loop (DoDragDrop) is freed by the platform's drag code when
+// the drag ends, dropped or cancelled (Esc). A drag that ends under the handling of its move
+// (through a loop of events the handler runs, a message box) would be freed before that
+// handling returns, and the platform goes on using it there: its freeing waits until no drag
+// event is being handled.
+class TDragKeeper : public QObject {
+public:
+  explicit TDragKeeper(QDrag& drag) : FDrag(&drag), FOuter(std::exchange(Current, this)) {
+    drag.installEventFilter(this);
+  }
+  ~TDragKeeper() override { Current = FOuter; }
+  TDragKeeper(const TDragKeeper&) = delete;
+  TDragKeeper& operator=(const TDragKeeper&) = delete;
+
+  // No drag event is being handled any more: the freeing that waited goes on.
+  static void DragEventsDone() {
+    for (TDragKeeper* keeper = Current; keeper; keeper = keeper->FOuter)
+      if (std::exchange(keeper->FWaits, false) && keeper->FDrag) keeper->FDrag->deleteLater();
+  }
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::DeferredDelete || DragEventsHandled == 0) return false;
+    FWaits = true;
+    return true;
+  }
+
+private:
+  static inline TDragKeeper* Current = nullptr;
+  QPointer<QDrag> FDrag;
+  TDragKeeper* const FOuter;
+  bool FWaits = false;
+};
+
+// While a drag's enter, move or leave is handled (inside the platform's handling of the
+// drag's move, which goes on with the drag afterwards), the user's keys and mouse that come
+// through a loop of events the handler runs are held, and posted again in their order once
+// it has returned: a release handled meanwhile would end the drag under that move. Input for
+// a modal window that came up meanwhile (a message box) goes through: Esc cancels the drag
+// then (TDragKeeper keeps it meanwhile), Enter answers the box. Only the outermost hold
+// holds.
+class TDragEventInputHold : public QObject {
+public:
+  TDragEventInputHold() : FOutermost(DragEventsHandled++ == 0), FModalBefore(QApplication::activeModalWidget()) {
+    if (FOutermost) QCoreApplication::instance()->installEventFilter(this);
+  }
+  ~TDragEventInputHold() override {
+    --DragEventsHandled;
+    if (!FOutermost) return;
+    QCoreApplication::instance()->removeEventFilter(this);
+    for (auto& [receiver, event] : FHeld)
+      if (receiver) QCoreApplication::postEvent(receiver, event.release());
+    TDragKeeper::DragEventsDone();
+  }
+  TDragEventInputHold(const TDragEventInputHold&) = delete;
+  TDragEventInputHold& operator=(const TDragEventInputHold&) = delete;
+
+protected:
+  bool eventFilter(QObject* receiver, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::Wheel:
+        break;
+      default:
+        return false;
+    }
+    if (ForNewModalWindow(*receiver)) return false;
+    FHeld.emplace_back(receiver, std::unique_ptr<QEvent>(event->clone()));
+    return true;
+  }
+
+private:
+  bool ForNewModalWindow(QObject& receiver) const {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal == FModalBefore) return false;
+    if (auto* widget = qobject_cast<QWidget*>(&receiver)) return widget->window() == modal;
+    if (auto* window = qobject_cast<QWindow*>(&receiver)) return window == modal->windowHandle();
+    return false;
+  }
+
+  const bool FOutermost;
+  const QPointer<QWidget> FModalBefore;
+  std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> FHeld;
+};
 
 }  // namespace
 
@@ -296,20 +424,25 @@ protected:
 
   // Drags over the viewport, in client coordinates; an effect of none refuses.
   void dragEnterEvent(QDragEnterEvent* event) override {
+    const TDragEventInputHold hold;
     HandleDrag(*event, [this](const IDataObject& data, TShiftState shift, int32_t x, int32_t y, int32_t allowed) {
       return FControl.DragEnter(data, shift, x, y, allowed);
     });
   }
   void dragMoveEvent(QDragMoveEvent* event) override {
+    const TDragEventInputHold hold;
     HandleDrag(*event, [this](const IDataObject&, TShiftState shift, int32_t x, int32_t y, int32_t allowed) {
       return FControl.DragOver(shift, x, y, allowed);
     });
   }
   void dragLeaveEvent(QDragLeaveEvent* event) override {
+    const TDragActivity activity;
+    const TDragEventInputHold hold;
     FControl.RunEvent([&] { FControl.DragLeave(); });
     event->accept();
   }
   void dropEvent(QDropEvent* event) override {
+    const TDragActivity activity;
     // A drop refused ends the drag over the window.
     if (FControl.RefusesDrags()) {
       FControl.RunEvent([&] { FControl.DragLeave(); });
@@ -433,6 +566,7 @@ private:
   // (none while the control refuses drags).
   template <typename TCall>
   void HandleDrag(QDropEvent& event, TCall call) {
+    const TDragActivity activity;
     if (FControl.RefusesDrags()) {
       AnswerDrag(event, DROPEFFECT_NONE);
       return;
@@ -653,6 +787,16 @@ void TCustomControl::PostCall(std::function<void()> call) {
 
 void TCustomControl::RunEvent(const std::function<void()>& handler) { Guarded(handler); }
 
+bool TCustomControl::DragUnderWay() { return DragActivity > 0; }
+
+void TCustomControl::AfterDrag(std::function<void()> call) {
+  if (DragActivity == 0) {
+    call();
+    return;
+  }
+  CallsAfterDrag.push_back(std::move(call));
+}
+
 void TCustomControl::ShowPopupMenu(const TPoint& point) {
   for (TControl* c = this; c; c = c->Parent()) {
     TPopupMenu* menu = c->PopupMenu();
@@ -708,7 +852,14 @@ int32_t TCustomControl::DoDragDrop(const TDataObject& data, int32_t allowedEffec
   if (allowedEffects & DROPEFFECT_COPY) actions |= Qt::CopyAction;
   if (allowedEffects & DROPEFFECT_MOVE) actions |= Qt::MoveAction;
   if (allowedEffects & DROPEFFECT_LINK) actions |= Qt::LinkAction;
+  const TDragActivity activity;
+  const TDragKeeper keeper(*drag);
+  const bool overrideCursorBefore = QGuiApplication::overrideCursor() != nullptr;
   const Qt::DropAction done = drag->exec(actions, Qt::CopyAction);
+  // A drag that ended under the handling of its move had its cursor set again there, after
+  // the drag took its cursor away: it goes with the drag.
+  if (!overrideCursorBefore)
+    while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
   if (done == Qt::MoveAction) return DROPEFFECT_MOVE;
   if (done == Qt::LinkAction) return DROPEFFECT_LINK;
   return done == Qt::CopyAction ? DROPEFFECT_COPY : DROPEFFECT_NONE;

@@ -105,8 +105,16 @@ void TRPEditRPData::ClearFormatting() {
 void TRPEditRPData::Clear() {
   TRichPaneRPData::Clear();
   if (IRPEditorControl* editor = Editor()) editor->SetModified(false);
-  UndoList->Clear();
-  RedoList->Clear();
+  // While a call runs on the control, a step being recorded (a command on a table's cells, a
+  // drop) may still write to the steps of its document: they are kept until the call ends
+  // (RPCallScope.h). (Those of an editor in place, whose steps name it, go with it.)
+  TCustomRichPane& control = Control();
+  const bool keep = &control.RootControl() == &control && control.CallsInProgress() > 0;
+  for (TRPUndoList* list : {static_cast<TRPUndoList*>(UndoList.get()), static_cast<TRPUndoList*>(RedoList.get())})
+    if (keep)
+      while (list->Count() > 0) control.KeepUntilCallsEnd(list->Detach(list->Count() - 1));
+    else
+      list->Clear();
   PrevTextStyleNo = 0;
   SetCurTextStyle(0);
   SetCurParaStyle(0);

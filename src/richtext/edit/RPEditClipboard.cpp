@@ -37,11 +37,29 @@ void TCustomRichPaneEdit::Paste() {
 
 void TCustomRichPaneEdit::PasteRichest() {
   if (!CanChangeDoc(false)) return;
-  // The program's handler, also for a paste into a cell.
+  // The program's handler, also for a paste into a cell, asked as a call on the editor the
+  // paste goes into.
   TCustomRichPaneEdit& root = RootEditor();
+  TCustomRichPaneEdit& into = InnermostEditor();
   bool doDefault = true;
-  if (root.OnPaste) root.OnPaste(&root, doDefault);
-  if (!doDefault) return;
+  const TEditPlace place = into.EditPlace();
+  if (root.OnPaste && !TRPProgramGate::Ask(into, [&] { root.OnPaste(&root, doDefault); })) {
+    // The handler raised or replaced the document: no paste. It closed the cell's editor
+    // (the cell's row or column deleted, the cell merged): the paste goes to the cell where
+    // it is now, in its place there, or is refused when the cell went.
+    if (!doDefault || !into.Closed()) return;
+    TCustomRichPaneEdit* successor = into.EditorOfItsCell(place);
+    if (!successor) {
+      EditData().Beep();
+      return;
+    }
+    successor->PasteClipboard();
+    return;
+  }
+  if (doDefault) PasteClipboard();
+}
+
+void TCustomRichPaneEdit::PasteClipboard() {
   try {
     const std::unique_ptr<IDataObject> contents = Clipboard().Contents();
     if (contents->HasFormat(RPClipboardFormats().RichPane)) {

@@ -81,6 +81,7 @@ struct TSelectionKept {
 // in closed cells of its tables.
 struct TCellOnTheWay {
   TRPTableItemInfo* Table = nullptr;
+  TRPTableCellData* Cell = nullptr;
   int32_t Row = -1;
   int32_t Col = -1;
 };
@@ -93,6 +94,7 @@ std::vector<TCellOnTheWay> CellsOnTheWay(TRPTableCellData& cell, const TCustomRP
   for (TRPTableCellData* at = &cell; at;) {
     TCellOnTheWay step;
     step.Table = at->GetTable();
+    step.Cell = at;
     if (!step.Table) break;
     step.Table->GetCellPosition(at, step.Row, step.Col);
     if (step.Row < 0) break;
@@ -102,6 +104,23 @@ std::vector<TCellOnTheWay> CellsOnTheWay(TRPTableCellData& cell, const TCustomRP
     at = dynamic_cast<TRPTableCellData*>(holder);
   }
   return {};
+}
+
+// After a program's handler ran: whether each table of way still lies where it lay (the
+// first in data, each next in the cell before it) and still holds its cell, whose row and
+// column are taken anew (a merge or an insertion moves them). The tables and cells are only
+// compared: the handler may have freed them.
+bool FindTheWayAgain(std::vector<TCellOnTheWay>& way, const TCustomRPFormattedData& data) {
+  const TCustomRPFormattedData* holder = &data;
+  for (TCellOnTheWay& step : way) {
+    bool lies = false;
+    for (int32_t i = 0; i < holder->GetItemCount() && !lies; ++i) lies = holder->GetItem(i) == step.Table;
+    if (!lies) return false;
+    step.Table->GetCellPosition(step.Cell, step.Row, step.Col);
+    if (step.Row < 0) return false;
+    holder = step.Cell;
+  }
+  return true;
 }
 
 // Whether editor is holder or a cell's editor open inside it, at any depth.
@@ -153,7 +172,7 @@ int32_t TRPEditRPData::GetDragEffects() const {
 void TRPEditRPData::DeleteDraggedSelection() {
   // A drop into this same editor moved the selection itself.
   const TRPDropSource* source = DropSource();
-  if (source && source->DroppedOnSource) return;
+  if (source && (source->DroppedOnSource || source->SourceGone)) return;
   IRPEditorControl* editor = Editor();
   if (!SelectionExists(false) || (editor && !editor->CanChange())) return;
   DeleteSelection();
@@ -168,9 +187,11 @@ void TCustomRichPaneEdit::CreateDropTarget() {
 }
 
 TRPDropSource* TCustomRichPaneEdit::OwnDragSource() const {
-  if (TRPDropSource* own = EditData().DropSource()) return own;
-  const auto* root = dynamic_cast<const TRichPaneRPData*>(EditData().GetAbsoluteRootData());
-  return root ? root->DropSource() : nullptr;
+  TRPDropSource* own = EditData().DropSource();
+  if (!own)
+    if (const auto* root = dynamic_cast<const TRichPaneRPData*>(EditData().GetAbsoluteRootData()))
+      own = root->DropSource();
+  return own && !own->SourceGone ? own : nullptr;
 }
 
 // A drag from a cell's editor in this editor's window is one of this control too.
@@ -227,7 +248,10 @@ void TCustomRichPaneEdit::OleDragLeave() {
     TRPEditRPData& inner = InnermostEditor().EditData();
     if (inner.CaretDrawItemNo >= 0) inner.UpdateCaret(false, false, true);
   }
-  if (root.OnOleDragLeave) root.OnOleDragLeave(&root);
+  if (root.OnOleDragLeave)
+    TRPProgramGate::Tell(root, [&root] {
+      if (root.OnOleDragLeave) root.OnOleDragLeave(&root);
+    });
 }
 
 // The program's handlers are the root editor's, for a drag over a cell's editor too, with
@@ -239,7 +263,12 @@ void TCustomRichPaneEdit::DoOleDragEnter(const IDataObject& data, TShiftState ke
   if (!root.OnOleDragEnter) return;
   effect &= 0x0F;
   const TPoint at = InRootClientArea(*this, point);
-  root.OnOleDragEnter(&root, data, keyState, at.X, at.Y, static_cast<TRPOleDropEffects>(allowedEffects & 7), effect);
+  // A handler that raised, or replaced the document, refuses the drag.
+  if (!TRPProgramGate::Ask(*this, [&] {
+        root.OnOleDragEnter(&root, data, keyState, at.X, at.Y, static_cast<TRPOleDropEffects>(allowedEffects & 7),
+                            effect);
+      }))
+    effect = DROPEFFECT_NONE;
 }
 
 void TCustomRichPaneEdit::DoOleDragOver(TShiftState keyState, const TPoint& point, int32_t allowedEffects,
@@ -248,7 +277,10 @@ void TCustomRichPaneEdit::DoOleDragOver(TShiftState keyState, const TPoint& poin
   if (!root.OnOleDragOver) return;
   effect &= 0x0F;
   const TPoint at = InRootClientArea(*this, point);
-  root.OnOleDragOver(&root, keyState, at.X, at.Y, static_cast<TRPOleDropEffects>(allowedEffects & 7), effect);
+  if (!TRPProgramGate::Ask(*this, [&] {
+        root.OnOleDragOver(&root, keyState, at.X, at.Y, static_cast<TRPOleDropEffects>(allowedEffects & 7), effect);
+      }))
+    effect = DROPEFFECT_NONE;
 }
 
 // --- The drop ---------------------------------------------------------------------------------------
@@ -332,6 +364,14 @@ int32_t TCustomRichPaneEdit::Drop(const IDataObject& data, bool move, TShiftStat
     finish();
     return effect;
   }
+  // The handler may have changed the document: the drop goes where its caret still lies,
+  // while what a move takes is still there, or nowhere.
+  if (!EditData().CanInsertAt(caret.ItemNo, caret.ItemOffs) ||
+      caret.ItemOffs > EditData().GetItemEndOffset(caret.ItemNo) || (moving && !EditData().SelectionExists(false)) ||
+      (inner && inner->Closed())) {
+    finish();
+    return DROPEFFECT_NONE;
+  }
   // The linear position of the drop caret, kept through the deletion of a moved
   // selection that lies before it.
   int32_t dropPos = 0;
@@ -392,9 +432,14 @@ bool TCustomRichPaneEdit::AskProgramAboutDrop(const IDataObject& data, bool movi
   effect = moving ? DROPEFFECT_MOVE : DROPEFFECT_COPY;
   TCustomRichPaneEdit& root = RootEditor();
   bool doDefault = true;
-  if (root.OnOleDrop)
-    root.OnOleDrop(&root, data, keyState, point.X, point.Y, static_cast<TRPOleDropEffects>(allowedEffects & 7), effect,
-                   doDefault);
+  if (root.OnOleDrop && !TRPProgramGate::Ask(*this, [&] {
+        root.OnOleDrop(&root, data, keyState, point.X, point.Y, static_cast<TRPOleDropEffects>(allowedEffects & 7),
+                       effect, doDefault);
+      })) {
+    // The handler raised, replaced the document or closed this editor: nothing goes in.
+    effect = DROPEFFECT_NONE;
+    return false;
+  }
   if (!doDefault && dragged) dragged->DroppedOnSource = true;
   return doDefault && effect != DROPEFFECT_NONE;
 }
@@ -420,7 +465,8 @@ TCustomRichPaneEdit* TCustomRichPaneEdit::InnerDragSource() {
   TCustomRichPaneEdit& root = RootEditor();
   for (auto* editor = dynamic_cast<TCustomRichPaneEdit*>(root.GetInplaceEditor()); editor;
        editor = dynamic_cast<TCustomRichPaneEdit*>(editor->GetInplaceEditor()))
-    if (editor != this && editor->EditData().DropSource()) return editor;
+    if (TRPDropSource* source = editor->EditData().DropSource(); editor != this && source && !source->SourceGone)
+      return editor;
   return nullptr;
 }
 
@@ -446,10 +492,10 @@ TCustomRichPaneEdit* TCustomRichPaneEdit::TakeInnerSelection(TCustomRichPaneEdit
 int32_t TCustomRichPaneEdit::DropIntoCell(TRPTableCellData& cell, int32_t itemNo, int32_t itemOffs,
                                           const IDataObject& data, bool move, TShiftState keyState, const TPoint& point,
                                           int32_t allowedEffects) {
-  const std::vector<TCellOnTheWay> way = CellsOnTheWay(cell, EditData());
+  std::vector<TCellOnTheWay> way = CellsOnTheWay(cell, EditData());
   if (way.empty()) return DROPEFFECT_NONE;
   const int32_t tableNo = way.front().Table->GetItemNo();
-  TRPDropSource* source = EditData().DropSource();
+  TRPDropSource* source = OwnDragSource();
   const bool fromSelection = source && EditData().SelectionExists(false);
   if (fromSelection) {
     // Into a table that is part of the dragged selection: nothing is dropped.
@@ -473,6 +519,10 @@ int32_t TCustomRichPaneEdit::DropIntoCell(TRPTableCellData& cell, int32_t itemNo
   if (!AskProgramAboutDrop(*dropped, moving, keyState, point, allowedEffects,
                            source ? source : (inner ? inner->EditData().DropSource() : nullptr), effect))
     return effect;
+  // The handler may have changed the document: the drop goes into its cell where that is
+  // now (a merge keeps it), while what a move takes is still there, or nowhere.
+  if (!FindTheWayAgain(way, EditData()) || (moving && !EditData().SelectionExists(false)) || (inner && inner->Closed()))
+    return DROPEFFECT_NONE;
   // This editor's caret and selection, given back when nothing goes in, with the cells'
   // editors the drop opens closed again when none was open.
   const bool editorWasOpen = GetInplaceEditor() != nullptr;
@@ -597,7 +647,8 @@ bool TCustomRichPaneEdit::InsertDropFormat(const IDataObject& data, uint32_t for
     int32_t styleNo = InnermostEditor().EditData().CurTextStyleNo;
     TRPTag tag;
     AnsiString name = title;
-    OnReadHyperlink(this, link, AnsiString(), rplfURL, styleNo, tag, name);
+    if (!TRPProgramGate::Ask(*this, [&] { OnReadHyperlink(this, link, AnsiString(), rplfURL, styleNo, tag, name); }))
+      return false;
     SetCurTextStyleNo(styleNo);
     return InsertStringTag(name, tag);
   }
@@ -618,7 +669,9 @@ bool TCustomRichPaneEdit::InsertDroppedFiles(const IDataObject& data, bool& take
   TRPDropFileAction action = rpdfNone;
   bool doDefault = true;
   TCustomRichPaneEdit& root = RootEditor();
-  if (root.OnDropFiles) root.OnDropFiles(&root, files, action, doDefault);
+  // No file goes in after a handler that raised, replaced the document or closed this editor.
+  if (root.OnDropFiles && !TRPProgramGate::Ask(*this, [&] { root.OnDropFiles(&root, files, action, doDefault); }))
+    return false;
   if (!doDefault) {
     taken = action != rpdfNone;
     return taken;

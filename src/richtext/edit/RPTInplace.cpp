@@ -138,8 +138,10 @@ public:
 
 private:
   // What happens in the cell is the host's to hear: its handlers (looked up when the event
-  // comes, so that handlers set later count) run with the host control as the sender. A
-  // click in the cell is the host window's click, once the event is done.
+  // comes, so that handlers set later count) run with the host control as the sender,
+  // through the program's gate (RPProgramGate.h: what this editor's document asks runs
+  // inside its asking, as a call on this editor). A click in the cell is the host window's
+  // click, once the event is done.
   void PassEventsToHost() {
     TCustomRichPane* host = &FHost.Control();
     TRPTableInplaceEdit& e = *FEditor;
@@ -154,20 +156,26 @@ private:
         if (e.HandedOnFromHost() || !(host->*event)) return;
         const TPoint at = e.ToHostDocument(x, y);
         e.PostToHost([host, event, button, shift, itemNo, at] {
-          if (host->*event) (host->*event)(host, button, shift, itemNo, at.X, at.Y);
+          TRPProgramGate::Tell(*host, [host, event, button, shift, itemNo, at] {
+            if (host->*event) (host->*event)(host, button, shift, itemNo, at.X, at.Y);
+          });
         });
       };
     };
     e.OnRPMouseDown = handOnMouse(&TCustomRichPane::OnRPMouseDown);
     e.OnRPMouseUp = handOnMouse(&TCustomRichPane::OnRPMouseUp);
     e.OnRPMouseMove = [host](TCustomRichPane*, int32_t id) {
-      if (host->OnRPMouseMove) host->OnRPMouseMove(host, id);
+      TRPProgramGate::Tell(*host, [host, id] {
+        if (host->OnRPMouseMove) host->OnRPMouseMove(host, id);
+      });
     };
     e.Window().OnClick = [&e, host](TObject*) {
       if (auto* window = dynamic_cast<TControl*>(host->Host())) e.PostToHost([window] { window->Click(); });
     };
     e.OnRPRightClick = [host](TCustomRichPane*, const WideString& word, int32_t style, int32_t x, int32_t y) {
-      if (host->OnRPRightClick) host->OnRPRightClick(host, word, style, x, y);
+      TRPProgramGate::Tell(*host, [host, word, style, x, y] {
+        if (host->OnRPRightClick) host->OnRPRightClick(host, word, style, x, y);
+      });
     };
     e.OnItemHint = [host](TCustomRichPane*, TCustomRPFormattedData& rpData, int32_t itemNo, WideString& hint) {
       if (host->OnItemHint) host->OnItemHint(host, rpData, itemNo, hint);
@@ -396,6 +404,34 @@ void TRPTableInplaceEdit::Retire(TCustomRichPaneEdit& holder) {
   ReleaseCell();
   FTable = nullptr;
   FHostData = nullptr;
+}
+
+TCustomRichPaneEdit* TRPTableInplaceEdit::EditorOfItsCell(const TEditPlace& place) {
+  TCustomRichPaneEdit* holder = FHolder;
+  if (!holder || holder->Closed()) return nullptr;
+  auto* successor = dynamic_cast<TRPTableInplaceEdit*>(holder->GetInplaceEditor());
+  if (!successor || successor->Table() != FClosedTable || successor->Cell() != FClosedCell) {
+    // The table and the cell are only compared: they may be gone.
+    TRPEditRPData& data = holder->EditData();
+    TRPTableItemInfo* table = nullptr;
+    for (int32_t i = 0; i < data.GetItemCount() && !table; ++i)
+      if (data.GetItem(i) == FClosedTable) table = static_cast<TRPTableItemInfo*>(data.GetItem(i));
+    int32_t row = -1, col = -1;
+    if (table) table->GetCellPosition(FClosedCell, row, col);
+    if (row < 0 || !table->CreateInplaceEditor(-1, row, col, true, false, false, true)) return nullptr;
+    successor = dynamic_cast<TRPTableInplaceEdit*>(holder->GetInplaceEditor());
+    if (!successor) return nullptr;
+  }
+  TRPEditRPData& data = successor->EditData();
+  const auto fits = [&data](int32_t itemNo, int32_t offset) {
+    return itemNo >= 0 && itemNo < data.GetItemCount() && offset >= data.GetItemStartOffset(itemNo) &&
+           offset <= data.GetItemEndOffset(itemNo);
+  };
+  if (fits(place.StartNo, place.StartOffs) && fits(place.EndNo, place.EndOffs)) {
+    data.SetSelectionBounds(place.StartNo, place.StartOffs, place.EndNo, place.EndOffs);
+    data.AfterSelectionChange(false);
+  }
+  return successor;
 }
 
 TRPScroller* TRPTableInplaceEdit::InplaceHostControl() const {

@@ -145,6 +145,11 @@ public:
   // frees it once its calls have ended. Its host's events must have been unhooked.
   void Retire(TCustomRichPaneEdit& holder);
   bool Retired() const { return FHolder != nullptr; }
+  // Retired while a program's handler was asked about an edit of it: the editor of the
+  // same cell, open on it now (the holder's, opened by the handler), or opened on it here
+  // when the cell is still in its table and the table in the holder's document; nullptr
+  // when the cell or its table went.
+  TCustomRichPaneEdit* EditorOfItsCell(const TEditPlace& place) override;
 
   // --- The host's state and undo --------------------------------------------------------
   bool ReadOnly() const override;

@@ -8,6 +8,7 @@
 #include "richtext/interchange/RPRTFExport.h"
 #include "richtext/interchange/RPRTFProps.h"
 #include "richtext/layout/view/RPCallScope.h"
+#include "richtext/layout/view/RPProgramGate.h"
 #include "richtext/model/RPException.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/table/RPTableItem.h"
@@ -86,7 +87,10 @@ TCustomRichPaneEdit& TCustomRichPaneEdit::RootEditor() {
 bool TCustomRichPaneEdit::CanChangeDoc(bool force) {
   TRPEditRPData& data = EditData();
   bool can = !FDestroying && !ReadOnly() && Style() && (force || !data.GetMouseCaptureItem());
-  if (can && RootEditor().OnChanging) RootEditor().OnChanging(&RootEditor(), can);
+  TCustomRichPaneEdit& root = RootEditor();
+  // A handler that raised, or replaced the document, refuses.
+  if (can && root.OnChanging && !TRPProgramGate::Ask(*this, [&] { root.OnChanging(&root, can); }) && !FDestroying)
+    can = false;
   // The handler may have closed this editor (an editor in place whose cell went): it
   // changes nothing any more.
   if (FDestroying) {
@@ -132,11 +136,23 @@ void TCustomRichPaneEdit::DocChanged(bool clearRedo) {
 }
 
 void TCustomRichPaneEdit::OutermostCallDone() {
-  while (FChangePending && !FDestroying) {
-    FChangePending = false;
-    if (OnChange) OnChange(this);
-  }
+  if (!FChangePending || FDestroying) return;
+  FChangePending = false;
+  if (OnChange)
+    TRPProgramGate::Tell(*this, [this] {
+      if (OnChange) OnChange(this);
+    });
 }
+
+bool TCustomRichPaneEdit::Closed() const { return FDestroying || TCustomRichPane::Closed(); }
+
+TCustomRichPaneEdit::TEditPlace TCustomRichPaneEdit::EditPlace() const {
+  TEditPlace place;
+  EditData().GetSelectionRangeOrCaret(place.StartNo, place.StartOffs, place.EndNo, place.EndOffs);
+  return place;
+}
+
+TCustomRichPaneEdit* TCustomRichPaneEdit::EditorOfItsCell(const TEditPlace&) { return nullptr; }
 
 // --- Current styles ---------------------------------------------------------------------------------
 
@@ -159,13 +175,19 @@ void TCustomRichPaneEdit::SetCurParaStyleNo(int32_t paraNo) {
 void TCustomRichPaneEdit::CurTextStyleChanged() {
   if (!Style() || FDestroying || (EditData().GetState() & rpstNoStyleEvents) != 0) return;
   TCustomRichPaneEdit& root = RootEditor();
-  if (root.OnCurTextStyleChanged) root.OnCurTextStyleChanged(&root);
+  if (root.OnCurTextStyleChanged)
+    TRPProgramGate::Tell(root, [&root] {
+      if (root.OnCurTextStyleChanged) root.OnCurTextStyleChanged(&root);
+    });
 }
 
 void TCustomRichPaneEdit::CurParaStyleChanged() {
   if (!Style() || FDestroying || (EditData().GetState() & rpstNoStyleEvents) != 0) return;
   TCustomRichPaneEdit& root = RootEditor();
-  if (root.OnCurParaStyleChanged) root.OnCurParaStyleChanged(&root);
+  if (root.OnCurParaStyleChanged)
+    TRPProgramGate::Tell(root, [&root] {
+      if (root.OnCurParaStyleChanged) root.OnCurParaStyleChanged(&root);
+    });
 }
 
 int32_t TCustomRichPaneEdit::GetCurTextStyleNo() { return InnermostEditor().EditData().CurTextStyleNo; }
@@ -191,7 +213,10 @@ void TCustomRichPaneEdit::DoCaretMove() {
   if (FDestroying) return;
   AttachSmartPopupToCaret();
   TCustomRichPaneEdit& root = RootEditor();
-  if (root.OnCaretMove) root.OnCaretMove(&root);
+  if (root.OnCaretMove)
+    TRPProgramGate::Tell(root, [&root] {
+      if (root.OnCaretMove) root.OnCaretMove(&root);
+    });
 }
 
 bool TCustomRichPaneEdit::ConvertTextStyle(int32_t styleNo, bool appliedToText, int32_t& newStyleNo, int32_t userData,
@@ -200,7 +225,7 @@ bool TCustomRichPaneEdit::ConvertTextStyle(int32_t styleNo, bool appliedToText, 
   TCustomRichPaneEdit& root = RootEditor();
   if (!root.OnStyleConversion) return false;
   newStyleNo = styleNo;
-  root.OnStyleConversion(&root, styleNo, userData, appliedToText, newStyleNo);
+  TRPProgramGate::Ask(*this, [&] { root.OnStyleConversion(&root, styleNo, userData, appliedToText, newStyleNo); });
   return true;
 }
 
@@ -209,7 +234,7 @@ bool TCustomRichPaneEdit::ConvertParaStyle(int32_t paraNo, int32_t userData, int
   TCustomRichPaneEdit& root = RootEditor();
   if (!root.OnParaStyleConversion) return false;
   newParaNo = paraNo;
-  root.OnParaStyleConversion(&root, paraNo, userData, false, newParaNo);
+  TRPProgramGate::Ask(*this, [&] { root.OnParaStyleConversion(&root, paraNo, userData, false, newParaNo); });
   return true;
 }
 

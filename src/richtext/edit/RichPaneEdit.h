@@ -37,6 +37,7 @@
 #include "richtext/edit/RPEditorControl.h"
 #include "richtext/interchange/RPHTMLExport.h"
 #include "richtext/layout/view/RPCallScope.h"
+#include "richtext/layout/view/RPProgramGate.h"
 #include "richtext/layout/view/RichPane.h"
 #include "richtext/screen/RPWindow.h"
 
@@ -156,6 +157,20 @@ public:
   // through here (typing, the insertion frame, drops, undo and redo): a cell's editor in
   // place tells its table too (DocChanged).
   void ChangeDoc(bool clearRedo);
+  // Also from the start of its destruction on, and once closed (an editor in place): the
+  // program hears nothing of it (RPProgramGate.h).
+  bool Closed() const override;
+  // Where the selection of the editor's document lies, or the caret when there is none: the
+  // two ends as item numbers and offsets.
+  struct TEditPlace {
+    int32_t StartNo = -1, StartOffs = 0, EndNo = -1, EndOffs = 0;
+  };
+  TEditPlace EditPlace() const;
+  // After a program's handler closed this editor while it was asked about an edit of it
+  // (RPProgramGate.h): the editor that edits the same place now, its selection put at
+  // place when place lies in its document; nullptr in this class, which edits no cell
+  // (TRPTableInplaceEdit).
+  virtual TCustomRichPaneEdit* EditorOfItsCell(const TEditPlace& place);
 
   // --- Insertion commands (each through the insertion frame) ------------------------------
   void InsertText(const AnsiString& text, bool caretBefore = false);
@@ -357,8 +372,9 @@ protected:
   // What a change does at once (ChangeDoc); a cell's editor adds the documents that hold
   // its cell.
   virtual void DocChanged(bool clearRedo);
-  // The outermost call on the root editor is done: OnChange fires when a change is due,
-  // again after the handler when the handler's own edits made another one.
+  // The outermost call on the root editor is done: OnChange is told (RPProgramGate.h) when
+  // a change is due, again after the handler when the handler's own edits made another
+  // one.
   void OutermostCallDone() override;
   // Runs a command as a call on this editor (RunAsCall); its result.
   template <typename F>
@@ -405,6 +421,8 @@ private:
   // The work of KeyPress and of Paste, inside their calls.
   bool PressKey(char key);
   void PasteRichest();
+  // The clipboard's richest format into this editor, once the program let the paste go.
+  void PasteClipboard();
   // Keys of KeyDown by group.
   bool MovementKeyDown(uint16_t key, TShiftState shift);
   bool EditingKeyDown(uint16_t key, TShiftState shift);
@@ -416,13 +434,15 @@ private:
   int32_t Drop(const IDataObject& data, bool move, TShiftState keyState, const TPoint& point, int32_t allowedEffects);
   // RTF from outside (pasted or dropped): the reader's base path is basePath meanwhile.
   bool InsertForeignRTF(TStream& stream, const WideString& basePath);
-  // The root editor's OnOleDrop, asked before the drop changes anything (point in the root
-  // editor's client area; dragged: the drop source of this control's own drag being
-  // dropped, nullptr for a drag from elsewhere). effect starts as a move when moving, else
+  // The root editor's OnOleDrop, asked through the program's gate as a call on this editor
+  // before the drop changes anything (point in the root editor's client area; dragged: the
+  // drop source of this control's own drag being dropped, nullptr for a drag from
+  // elsewhere). effect starts as a move when moving, else
   // a copy, and is left as the handler answers. Whether the editor goes on to insert the
   // drop: not when the handler leaves the effect none (it refuses the drop), nor when it
   // clears doDefault (the program takes the drop: nothing goes in, and what this control
   // dragged stays, whatever the effect). A refused move changes nothing, as a refused copy.
+  // Nor when the handler raised, replaced the document or closed this editor (effect none).
   bool AskProgramAboutDrop(const IDataObject& data, bool moving, TShiftState keyState, const TPoint& point,
                            int32_t allowedEffects, TRPDropSource* dragged, int32_t& effect);
   // The drop's insertion at the caret of the innermost editor: the formats in order (only

@@ -144,7 +144,10 @@ bool TCustomRichPaneEdit::MovementKeyDown(uint16_t key, TShiftState shift) {
     if (!selecting) data.AfterSelectionChange(true);
     data.InvalidateControl();
   }
-  if (blocked && OnCaretGetOut) OnCaretGetOut(this, direction);
+  if (blocked && OnCaretGetOut)
+    TRPProgramGate::Tell(*this, [this, direction] {
+      if (OnCaretGetOut) OnCaretGetOut(this, direction);
+    });
   return true;
 }
 

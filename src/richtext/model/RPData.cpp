@@ -912,6 +912,7 @@ void TCustomRPData::FreeItem(std::unique_ptr<TCustomRPItemInfo> item, bool clear
   if (!item) return;
   ForgetMarkers(*item, clearing);
   FreeCheckpoint(*item, true, true);
+  GetAbsoluteRootData()->DisposeItem(std::move(item));
 }
 
 void TCustomRPData::FreeItemAt(int32_t i, bool clearing) {

@@ -378,6 +378,12 @@ public:
   // items are shared.
   std::unique_ptr<TCustomRPItemInfo> DetachItem(int32_t i, AnsiString& text);
   virtual void FreeItem(std::unique_ptr<TCustomRPItemInfo> item, bool clearing);
+  // An item taken out of a document for good, its hooks run, reaches the document's root
+  // data, which frees it: at once in this class; the document of a control while a call
+  // on the control runs keeps it until the call has ended (RPCallScope.h), so that a step
+  // of the control that still holds the item (a table whose program's handler cleared the
+  // document) never meets it freed.
+  virtual void DisposeItem(std::unique_ptr<TCustomRPItemInfo> item) { item.reset(); }
   virtual void Clear();
   uint32_t GetState() const { return FState; }
   void SetStateFlag(uint32_t flag, bool on) { FState = on ? FState | flag : FState & ~flag; }

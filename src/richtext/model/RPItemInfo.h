@@ -296,6 +296,11 @@ public:
   virtual int32_t GetSplitPoint(int32_t n) const { return n; }
   // Called when an editor moves the item into its undo list.
   virtual void MovingToUndoList(int32_t itemNo, TCustomRPData* rpData);
+  // The item left its document for good and is only kept until a call that may still hold
+  // it has ended (TCustomRPData::DisposeItem): it lets go now of what outlives it in the
+  // document (an editor shown in place, the mouse) and names the document no more.
+  // Nothing in this class.
+  virtual void LeftDocument() {}
   virtual void MovingFromUndoList(int32_t, TCustomRPData*) {}
   // Editing: the item takes the caret inside itself (a table: into a cell) as the caret
   // moves (direction 0 right, 1 left, 2 down, 3 up; x relative to the item for up and

@@ -2,6 +2,7 @@
 
 #include "platform/base/CodePages.h"
 #include "platform/gui/Menus.h"
+#include "richtext/layout/view/RPProgramGate.h"
 #include "richtext/layout/view/RichPane.h"
 #include "richtext/screen/RPWindow.h"
 
@@ -16,7 +17,8 @@ void TRPSmartPopupButton::SetHint(const AnsiString& hint) { TControl::SetHint(An
 
 void TRPSmartPopupButton::Click() {
   TCustomRichPane& pane = FWindow.Pane();
-  if (pane.OnSmartPopupClick) pane.OnSmartPopupClick(&pane, this);
+  // A handler that replaced the document freed this button with it.
+  if (pane.OnSmartPopupClick && !TRPProgramGate::Ask(pane, [&] { pane.OnSmartPopupClick(&pane, this); })) return;
   if (FSettings.ButtonType() == rpsptDropDown && FSettings.Menu()) {
     const TPoint below = FWindow.ClientToScreen(TPoint{Left(), Top() + Height()});
     FSettings.Menu()->Popup(below.X, below.Y);

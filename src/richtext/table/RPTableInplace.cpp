@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "platform/base/ScopeExit.h"
+#include "richtext/layout/view/RPProgramGate.h"
 #include "richtext/table/RPTableCells.h"
 #include "richtext/table/RPTableHooks.h"
 #include "richtext/table/RPTableItem.h"
@@ -228,9 +229,14 @@ bool TRPTableItemInfo::CreateInplaceEditor(int32_t itemNo, int32_t row, int32_t 
   TRPTableCellData* cell = GetCell(row, col);
   if ((FStates & rptsInEditor) == 0 || !data || !cell || !RPTableHooks().CreateInplaceEditor) return false;
   if (!automatic && !CanEditCell(row, col, automatic)) return false;
+  // The handler may have taken the table out of its document or the cell out of the table
+  // (a deleted row, a merge): nothing is opened then.
+  if (GetFormattedDocument() != data || GetCell(row, col) != cell) return false;
   if (itemNo < 0) itemNo = GetItemNo();
   if (itemNo < 0) return false;
   DestroyInplaceEditor();
+  // So may OnCellEndEdit, told at once when no call runs.
+  if (GetFormattedDocument() != data || GetCell(row, col) != cell) return false;
   if ((FStates & rptsCellSelected) != 0) RemoveCellSelection();
   data->Deselect(this, false);
   data->SetInnerSelectionItem(this);
@@ -296,7 +302,19 @@ void TRPTableItemInfo::DestroyInplaceEditor(bool clearing) {
       cell->SetSelectionBounds(startItem, startOffs, endItem, endOffs);
     if (TCustomRPFormattedData* data = GetFormattedDocument()) data->InvalidateControl();
   }
-  if (OnCellEndEdit && row >= 0) OnCellEndEdit(*this, row, col, clearing);
+  if (OnCellEndEdit && row >= 0)
+    TRPProgramGate::TellFor(FRows->MainRPData, [handler = OnCellEndEdit, lives = std::weak_ptr<bool>(FLives), this,
+                                                cell, row, col, clearing] {
+      if (!lives.lock()) return;
+      // Where the cell is once the step is done (the step may have moved it); where it was
+      // when it went.
+      int32_t nowRow = -1, nowCol = -1;
+      GetCellPosition(cell, nowRow, nowCol);
+      if (nowRow >= 0)
+        handler(*this, nowRow, nowCol, clearing);
+      else
+        handler(*this, row, col, clearing);
+    });
 }
 
 void TRPTableItemInfo::HandOverInplaceUndo() {

@@ -55,6 +55,12 @@ void TRPTableItemInfo::MovingToUndoList(int32_t itemNo, TCustomRPData* rpData) {
   TRPFullLineItemInfo::MovingToUndoList(itemNo, rpData);
 }
 
+void TRPTableItemInfo::LeftDocument() {
+  DestroyInplaceEditor(true);
+  AbandonPress();
+  if (FRows) FRows->MainRPData = nullptr;
+}
+
 void TRPTableItemInfo::MovingFromUndoList(int32_t itemNo, TCustomRPData* rpData) {
   if (FRows) {
     FRows->MainRPData = rpData;

@@ -125,7 +125,9 @@ public:
   using TRPCellEditingEvent =
       std::function<void(TRPTableItemInfo& sender, int32_t row, int32_t col, bool automatic, bool& allowEdit)>;
   TRPCellEditingEvent OnCellEditing;
-  // Told when the editing of a cell ends (clearing: the document is being cleared).
+  // Told when the editing of a cell ends (clearing: the document is being cleared), once
+  // the step that ended it is done (RPProgramGate.h), with the cell's row and column then
+  // (where it was, when the step deleted it).
   using TRPCellEndEditEvent = std::function<void(TRPTableItemInfo& sender, int32_t row, int32_t col, bool clearing)>;
   TRPCellEndEditEvent OnCellEndEdit;
   // What OnCellEditing answers (true without a handler).
@@ -521,6 +523,10 @@ public:
   // drag of its borders, and its grid names no document until it comes back.
   void MovingToUndoList(int32_t itemNo, TCustomRPData* rpData) override;
   void MovingFromUndoList(int32_t itemNo, TCustomRPData* rpData) override;
+  // Freed from its document while a call still holds it, the table ends its editing in
+  // place and a drag of its borders at once, and its grid names no document: a step that
+  // asked the program about the table finds it gone (GetItemNo is -1).
+  void LeftDocument() override;
 
   // The resolution record in force (nullptr: lengths are screen pixels).
   const TRPResolution* GetResolution() const { return FResolution; }
@@ -727,6 +733,9 @@ private:
   std::unique_ptr<IRPTableInplaceEditor> FInplaceEditor;
   int32_t FEditedRow = -1, FEditedCol = -1;
   bool FDestroyingEditor = false;
+  // Expires with the table: the program's handler told once a call is done hears of a
+  // table that still lives.
+  std::shared_ptr<bool> FLives = std::make_shared<bool>(true);
   // The table holds its document's mouse or press: a border's drag or a press handed to the
   // editor in place is in progress.
   bool FHoldsMouse = false;

@@ -9,6 +9,7 @@
 #include "platform/base/ScopeExit.h"
 #include "platform/graphics/DeviceContext.h"
 #include "richtext/layout/RPDrawLines.h"
+#include "richtext/layout/view/RPProgramGate.h"
 #include "richtext/model/RPColorModes.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/RPTextItems.h"
@@ -316,9 +317,14 @@ void TRPTableItemInfo::DrawBorder(TCanvas& canvas, const TRect& rect, int32_t wi
   if (!Intersects(rect, clipRect)) return;
   if (OnDrawBorder) {
     bool doDefault = true;
-    OnDrawBorder(*this, canvas, rect, width, lightColor, color, backgroundColor, style, printing, visibleBorders, row,
-                 col, doDefault);
-    if (!doDefault) return;
+    // A handler that raised, or replaced the document, draws the border itself.
+    if (!TRPProgramGate::AskFor(FRows->MainRPData,
+                                [&] {
+                                  OnDrawBorder(*this, canvas, rect, width, lightColor, color, backgroundColor, style,
+                                               printing, visibleBorders, row, col, doDefault);
+                                }) ||
+        !doDefault)
+      return;
   }
   int32_t left = rect.Left, top = rect.Top, right = rect.Right, bottom = rect.Bottom;
   const bool showGrid = (Options & rptoHideGridLines) == 0 && !printing && GridPenStyle != psClear;

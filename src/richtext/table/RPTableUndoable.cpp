@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/base/ScopeExit.h"
+#include "richtext/layout/view/RPProgramGate.h"
 #include "richtext/table/RPTableCell.h"
 #include "richtext/table/RPTableItem.h"
 
@@ -100,7 +101,10 @@ std::unique_ptr<IRPTableTemporalEditor> TRPTableItemInfo::CreateTemporalEditor()
 
 bool TRPTableItemInfo::CanEditCell(int32_t row, int32_t col, bool automatic) {
   bool allowEdit = true;
-  if (OnCellEditing) OnCellEditing(*this, row, col, automatic, allowEdit);
+  // A handler that raised, or replaced the document, refuses.
+  if (OnCellEditing &&
+      !TRPProgramGate::AskFor(FRows->MainRPData, [&] { OnCellEditing(*this, row, col, automatic, allowEdit); }))
+    return false;
   return allowEdit;
 }
 
@@ -202,10 +206,13 @@ void TRPTableItemInfo::ApplyToCells(int32_t command, int32_t parameter, bool sel
     {
       const TScopeExit leaveGroup([this] { EndUpdateGroup(); });
       if (std::unique_ptr<IRPTableTemporalEditor> editor = CreateTemporalEditor())
-        for (int32_t r = 0; r < FRows->GetRowCount(); ++r)
-          for (int32_t c = 0; c < FRows->GetColCount(); ++c) {
+        for (int32_t r = 0; r < FRows->GetRowCount() && GetItemNo() >= 0; ++r)
+          for (int32_t c = 0; c < FRows->GetColCount() && GetItemNo() >= 0; ++c) {
             TRPTableCellData* cell = GetCell(r, c);
             if (!cell || (selectedOnly && !cell->Selected) || !CanEditCell(r, c, true)) continue;
+            // The handler may have taken the table out of its document (the loops end) or the
+            // cell out of the table.
+            if (GetItemNo() < 0 || GetCell(r, c) != cell) continue;
             if (editor->ApplyToCell(*cell, r, c, command, parameter)) changed = true;
           }
     }
@@ -237,7 +244,11 @@ void TRPTableItemInfo::ClearSelectedCells() {
           rows.Add(r);
           cols.Add(c);
         }
-    if (rows.Count() == 0) return;
+    // The handlers may have taken the table out of its document, or changed its grid under
+    // the cells they let go: then nothing is cleared.
+    if (rows.Count() == 0 || GetItemNo() < 0) return;
+    for (int32_t i = 0; i < rows.Count(); ++i)
+      if (const TRPTableCellData* cell = GetCell(rows[i], cols[i]); !cell || !cell->Selected) return;
     SaveAndDestroyInplaceEditor();
     const int32_t itemNo = GetItemNo();
     const int32_t saved = PrepareChange(itemNo);

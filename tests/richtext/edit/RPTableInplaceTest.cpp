@@ -391,13 +391,16 @@ TEST_F(TTableEditorScreen, DoubleClicksAndHyperlinksInACellAreTheHosts) {
   EXPECT_EQ(jump, 4);
 }
 
-// OnCellEndEdit follows each end of a cell's editing, once the cell has its content back.
+// OnCellEndEdit follows each end of a cell's editing, once the step that ended it is done:
+// with the cell's place then, its content back in it, or with its place before when the step
+// deleted it.
 TEST_F(TTableEditorScreen, OnCellEndEditFollowsTheEndOfEachCellsEditing) {
   std::vector<std::string> ended;
   Table->OnCellEndEdit = [&](TRPTableItemInfo& table, int32_t row, int32_t col, bool clearing) {
     EXPECT_EQ(&table, Table);
-    EXPECT_EQ(Table->GetCell(row, col)->GetRPData(), Table->GetCell(row, col)) << "the content is back in the cell";
-    ended.push_back(CellText(row, col) + (clearing ? " clearing" : ""));
+    const bool back = Table->GetCell(row, col)->GetRPData() == Table->GetCell(row, col);
+    ended.push_back(std::to_string(row) + std::to_string(col) + " " + (back ? CellText(row, col) : "edited") +
+                    (clearing ? " clearing" : ""));
   };
   ASSERT_NO_FATAL_FAILURE(Show());
   Click(1, 1);
@@ -410,9 +413,9 @@ TEST_F(TTableEditorScreen, OnCellEndEditFollowsTheEndOfEachCellsEditing) {
   Table->DeleteRows(0, 1, false);
   ASSERT_TRUE(EditsCell(0, 2)) << "a cell that outlives a deletion is edited on";
   Table->DeleteRows(0, 1, false);
-  ASSERT_TRUE(EditsCell(0, 2));
+  ASSERT_TRUE(EditsCell(0, 2)) << "the cell that takes the deleted row's place is edited";
   Table->DestroyInplaceEditor(true);
-  EXPECT_EQ(ended, (std::vector<std::string>{"r1c1x", "r1c2", "r2c2 clearing"}));
+  EXPECT_EQ(ended, (std::vector<std::string>{"11 r1c1x", "02 edited", "02 r2c2 clearing"}));
 }
 
 // Rows and columns deleted or inserted while a cell is edited: where the editing goes.

@@ -11,12 +11,15 @@ TRPCallScope::TRPCallScope(TRPScroller& control) {
 
 TRPCallScope::~TRPCallScope() {
   for (TRPScroller* c : FCounted)
-    if (--c->FCallsInProgress == 0) c->CallsEnded();
+    if (--c->FCallsInProgress == 0) {
+      c->CallsGone();
+      c->CallsEnded();
+    }
 }
 
 void TRPCallScope::WorkDone() const {
   TRPScroller& root = *FCounted.back();
-  if (root.FCallsInProgress == 1) root.OutermostCallDone();
+  if (root.FCallsInProgress == 1) root.TellTheProgram();
 }
 
 void RunAsCall(TRPScroller& control, const std::function<void()>& work) {
@@ -24,7 +27,11 @@ void RunAsCall(TRPScroller& control, const std::function<void()>& work) {
   try {
     work();
   } catch (...) {
-    call.WorkDone();
+    // The work's exception goes on; one a handler raised meanwhile gives way to it.
+    try {
+      call.WorkDone();
+    } catch (...) {
+    }
     throw;
   }
   call.WorkDone();

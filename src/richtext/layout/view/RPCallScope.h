@@ -10,7 +10,12 @@
 //   once its count is back at 0 (TRPScroller::CallsEnded says when).
 // - What a call did is told to the program once, when the outermost call on the root
 //   control has done its work (RunAsCall, TRPScroller::OutermostCallDone), never in the
-//   middle of the work: a handler may replace the document the work was using.
+//   middle of the work: a handler may replace the document the work was using. Every call
+//   into the program goes through one gate (RPProgramGate.h), which runs the handler as a
+//   call of its own on the control whose step calls out.
+// - Nothing a call may still hold is freed while it runs: an item its document frees
+//   meanwhile (TCustomRPData::DisposeItem) is kept by the root control until the count of
+//   calls is back at 0.
 // - One call on the root control runs at a time: the user's input that reaches the root
 //   control's windows while a call runs (through a loop of events the call runs, as a
 //   program's handler does that keeps its window alive) waits until no call runs
@@ -32,9 +37,10 @@ public:
   TRPCallScope(const TRPCallScope&) = delete;
   TRPCallScope& operator=(const TRPCallScope&) = delete;
 
-  // The call's work is done. When no other call on its root control runs, the root hears
-  // OutermostCallDone while the call still counts (so that what that closes only retires);
-  // what it raises goes to the caller.
+  // The call's work is done. When no other call on its root control runs, the program is
+  // told what the call did (OutermostCallDone, then what the gate held back) while the call
+  // still counts (so that what that closes only retires); what it raises, and an exception
+  // a handler raised inside the call, go to the caller.
   void WorkDone() const;
 
 private:
@@ -44,5 +50,6 @@ private:
 };
 
 // Runs work as a call on control; its root then hears that the work is done (WorkDone), also
-// when work raises, before work's exception goes on.
+// when work raises, before work's exception goes on (which then wins over one a handler
+// raised).
 void RunAsCall(TRPScroller& control, const std::function<void()>& work);

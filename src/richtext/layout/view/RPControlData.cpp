@@ -12,6 +12,7 @@
 #include "platform/graphics/DeviceContext.h"
 #include "platform/graphics/TextDraw.h"
 #include "richtext/layout/RPLayoutItems.h"
+#include "richtext/layout/view/RPProgramGate.h"
 #include "richtext/layout/view/RichPane.h"
 #include "richtext/model/RPStyle.h"
 
@@ -215,7 +216,17 @@ void TRichPaneRPData::Clear() {
   FControl.StopLiveSpelling();
   if (FControl.AnimationMode() == rpaniOnFormat) FControl.StopAnimation();
   FreeSmartPopupButton();
+  FControl.DocumentReplaced();
+  if (FDropSource) FDropSource->SourceGone = true;
   TRPControlData::Clear();
+}
+
+void TRichPaneRPData::DisposeItem(std::unique_ptr<TCustomRPItemInfo> item) {
+  TRPScroller& root = FControl.RootControl();
+  if (root.CallsInProgress() > 0)
+    root.KeepItemUntilCallsEnd(std::move(item));
+  else
+    item.reset();
 }
 
 void TRichPaneRPData::ControlsPlaced() {
@@ -379,38 +390,59 @@ void TRichPaneRPData::AdjustVSmallStep() {
   }
 }
 
+namespace {
+
+// A notification for the program, told through the gate (RPProgramGate.h). An editor shown
+// in place over another control hands its events to that control's handlers itself, each
+// of which takes the gate there: its own handlers run at once.
+void TellProgram(TCustomRichPane& control, std::function<void()> handler) {
+  if (control.InplaceHostControl())
+    handler();
+  else
+    TRPProgramGate::Tell(control, std::move(handler));
+}
+
+}  // namespace
+
 bool TRichPaneRPData::ControlAlive() const { return (FControl.ComponentState() & csDestroying) == 0; }
 
 void TRichPaneRPData::ItemAction(TRPItemAction action, TCustomRPItemInfo* item, AnsiString& text) {
   // The smart popup button goes with its item.
   if ((action == rpiaDestroying || action == rpiaMovingToUndoList) && item && item == FSmartPopupItem)
     FreeSmartPopupButton();
-  if (ControlAlive() && FControl.OnItemAction) FControl.OnItemAction(&FControl, action, item, text, this);
+  if (FControl.OnItemAction)
+    TRPProgramGate::Ask(FControl, [&] { FControl.OnItemAction(&FControl, action, item, text, this); });
 }
 
 void TRichPaneRPData::ControlAction(TRPControlAction action, int32_t itemNo, TCustomRPItemInfo* item) {
-  if (ControlAlive() && FControl.OnControlAction) FControl.OnControlAction(&FControl, action, itemNo, item);
+  if (FControl.OnControlAction)
+    TRPProgramGate::Ask(FControl, [&] { FControl.OnControlAction(&FControl, action, itemNo, item); });
 }
 
 std::unique_ptr<TGraphic> TRichPaneRPData::RPFPictureNeeded(const AnsiString& name, const TRPTag& tag) {
-  return FControl.OnRPFPictureNeeded ? FControl.OnRPFPictureNeeded(&FControl, name, tag) : nullptr;
+  std::unique_ptr<TGraphic> picture;
+  if (FControl.OnRPFPictureNeeded)
+    TRPProgramGate::Ask(FControl, [&] { picture = FControl.OnRPFPictureNeeded(&FControl, name, tag); });
+  return picture;
 }
 
 bool TRichPaneRPData::HasProgressHandler() { return ControlAlive() && static_cast<bool>(FControl.OnProgress); }
 
 void TRichPaneRPData::ReportProgress(TRPLongOperation operation, TRPProgressStage stage, int32_t percentDone) {
-  if (HasProgressHandler()) FControl.OnProgress(&FControl, operation, stage, percentDone);
+  if (HasProgressHandler())
+    TRPProgramGate::Ask(FControl, [&] { FControl.OnProgress(&FControl, operation, stage, percentDone); });
 }
 
 std::unique_ptr<TGraphic> TRichPaneRPData::ImportPicture(const AnsiString& location) {
   std::unique_ptr<TGraphic> graphic;
-  if (ControlAlive() && FControl.OnImportPicture) FControl.OnImportPicture(&FControl, location, graphic);
+  if (FControl.OnImportPicture)
+    TRPProgramGate::Ask(FControl, [&] { FControl.OnImportPicture(&FControl, location, graphic); });
   return graphic;
 }
 
 AnsiString TRichPaneRPData::GetURL(int32_t id) {
   AnsiString url;
-  if (ControlAlive() && FControl.OnURLNeeded) FControl.OnURLNeeded(&FControl, id, url);
+  if (FControl.OnURLNeeded) TRPProgramGate::Ask(FControl, [&] { FControl.OnURLNeeded(&FControl, id, url); });
   return url;
 }
 
@@ -420,17 +452,24 @@ void TRichPaneRPData::ReadHyperlink(const AnsiString& target, const AnsiString& 
     styleNo = rpkindHotPicture;
   else if (styleNo == rpkindBullet)
     styleNo = rpkindHotspot;
-  if (ControlAlive() && FControl.OnReadHyperlink)
-    FControl.OnReadHyperlink(&FControl, target, extras, format, styleNo, tag, itemName);
+  if (FControl.OnReadHyperlink)
+    TRPProgramGate::Ask(FControl,
+                        [&] { FControl.OnReadHyperlink(&FControl, target, extras, format, styleNo, tag, itemName); });
 }
 
 TCustomImageList* TRichPaneRPData::RPFImageListNeeded(int32_t tag) {
-  return FControl.OnRPFImageListNeeded ? FControl.OnRPFImageListNeeded(&FControl, tag) : nullptr;
+  TCustomImageList* list = nullptr;
+  if (FControl.OnRPFImageListNeeded)
+    TRPProgramGate::Ask(FControl, [&] { list = FControl.OnRPFImageListNeeded(&FControl, tag); });
+  return list;
 }
 
 std::unique_ptr<TComponent> TRichPaneRPData::RPFControlNeeded(const AnsiString& className, const AnsiString& name,
                                                               const TRPTag& tag) {
-  return FControl.OnRPFControlNeeded ? FControl.OnRPFControlNeeded(&FControl, className, name, tag) : nullptr;
+  std::unique_ptr<TComponent> made;
+  if (FControl.OnRPFControlNeeded)
+    TRPProgramGate::Ask(FControl, [&] { made = FControl.OnRPFControlNeeded(&FControl, className, name, tag); });
+  return made;
 }
 
 TStrings* TRichPaneRPData::GetDocProperties() { return &FControl.DocProperties; }
@@ -442,14 +481,16 @@ bool TRichPaneRPData::SaveItemToFile(const WideString& path, TCustomRPData& rpDa
   if (!HearsExportEvents()) return TCustomRPData::SaveItemToFile(path, rpData, itemNo, format, unicode, text);
   if (!FControl.OnSaveItemToFile) return false;
   bool doDefault = true;
-  FControl.OnSaveItemToFile(&FControl, path, rpData, itemNo, format, unicode, text, doDefault);
+  TRPProgramGate::Ask(
+      FControl, [&] { FControl.OnSaveItemToFile(&FControl, path, rpData, itemNo, format, unicode, text, doDefault); });
   return !doDefault;
 }
 
 AnsiString TRichPaneRPData::SaveComponentToFile(const WideString& path, TComponent* component, TRPSaveFormat format) {
   if (!HearsExportEvents()) return TCustomRPData::SaveComponentToFile(path, component, format);
   AnsiString text;
-  if (FControl.OnSaveComponentToFile) FControl.OnSaveComponentToFile(&FControl, path, component, format, text);
+  if (FControl.OnSaveComponentToFile)
+    TRPProgramGate::Ask(FControl, [&] { FControl.OnSaveComponentToFile(&FControl, path, component, format, text); });
   return text;
 }
 
@@ -459,7 +500,8 @@ void TRichPaneRPData::WriteHyperlink(int32_t jumpNo, TCustomRPData& rpData, int3
   target.clear();
   extra.clear();
   if (HasFlag(rpdfRootDocument) && FControl.OnWriteHyperlink)
-    FControl.OnWriteHyperlink(&FControl, jumpNo, rpData, itemNo, format, target, extra);
+    TRPProgramGate::Ask(FControl,
+                        [&] { FControl.OnWriteHyperlink(&FControl, jumpNo, rpData, itemNo, format, target, extra); });
 }
 
 bool TRichPaneRPData::HostSavesPicture(TRPSaveFormat format, const WideString& path, const TGraphic& graphic,
@@ -467,7 +509,8 @@ bool TRichPaneRPData::HostSavesPicture(TRPSaveFormat format, const WideString& p
   if (!HearsExportEvents()) return TCustomRPData::HostSavesPicture(format, path, graphic, backColor, fileName);
   if (!FControl.OnSaveImage2) return false;
   bool doDefault = true;
-  FControl.OnSaveImage2(&FControl, graphic, format, path, backColor, fileName, doDefault);
+  TRPProgramGate::Ask(FControl,
+                      [&] { FControl.OnSaveImage2(&FControl, graphic, format, path, backColor, fileName, doDefault); });
   return !doDefault;
 }
 
@@ -481,21 +524,26 @@ AnsiString TRichPaneRPData::SaveRTFExtra(TRPRTFSaveArea area, TObject* object, i
                                          bool inStyleSheet) {
   if (!HearsExportEvents()) return TCustomRPData::SaveRTFExtra(area, object, row, col, inStyleSheet);
   AnsiString code;
-  if (FControl.OnSaveRTFExtra) FControl.OnSaveRTFExtra(&FControl, area, object, row, col, inStyleSheet, code);
+  if (FControl.OnSaveRTFExtra)
+    TRPProgramGate::Ask(FControl,
+                        [&] { FControl.OnSaveRTFExtra(&FControl, area, object, row, col, inStyleSheet, code); });
   return code;
 }
 
 AnsiString TRichPaneRPData::SaveHTMLExtra(TRPHTMLSaveArea area, bool cssVersion) {
   if (!HearsExportEvents()) return TCustomRPData::SaveHTMLExtra(area, cssVersion);
   AnsiString code;
-  if (FControl.OnSaveHTMLExtra) FControl.OnSaveHTMLExtra(&FControl, area, cssVersion, code);
+  if (FControl.OnSaveHTMLExtra)
+    TRPProgramGate::Ask(FControl, [&] { FControl.OnSaveHTMLExtra(&FControl, area, cssVersion, code); });
   return code;
 }
 
 AnsiString TRichPaneRPData::SaveParaToHTML(TCustomRPData& rpData, int32_t itemNo, bool paraStart, bool cssVersion) {
   if (!HearsExportEvents()) return TCustomRPData::SaveParaToHTML(rpData, itemNo, paraStart, cssVersion);
   AnsiString code;
-  if (FControl.OnSaveParaToHTML) FControl.OnSaveParaToHTML(&FControl, rpData, itemNo, paraStart, cssVersion, code);
+  if (FControl.OnSaveParaToHTML)
+    TRPProgramGate::Ask(FControl,
+                        [&] { FControl.OnSaveParaToHTML(&FControl, rpData, itemNo, paraStart, cssVersion, code); });
   return code;
 }
 
@@ -504,49 +552,81 @@ bool TRichPaneRPData::HTMLSaveImage(TCustomRPData& rpData, int32_t itemNo, const
   if (!HearsExportEvents()) return TCustomRPData::HTMLSaveImage(rpData, itemNo, path, backColor, location);
   bool doDefault = true;
   if (FControl.OnHTMLSaveImage)
-    FControl.OnHTMLSaveImage(&FControl, rpData, itemNo, path, backColor, location, doDefault);
+    TRPProgramGate::Ask(
+        FControl, [&] { FControl.OnHTMLSaveImage(&FControl, rpData, itemNo, path, backColor, location, doDefault); });
   return doDefault;
 }
 
 void TRichPaneRPData::ExecuteItemJump(int32_t jumpId) {
-  if (FControl.OnJump) FControl.OnJump(&FControl, FirstJumpNo + jumpId);
+  TCustomRichPane& control = FControl;
+  if (control.OnJump)
+    TellProgram(control, [&control, id = FirstJumpNo + jumpId] {
+      if (control.OnJump) control.OnJump(&control, id);
+    });
 }
 
 void TRichPaneRPData::SelectionChanged() {
-  if (FControl.Host() && ControlAlive() && FControl.OnSelect) FControl.OnSelect(&FControl);
+  TCustomRichPane& control = FControl;
+  if (control.Host() && control.OnSelect)
+    TellProgram(control, [&control] {
+      if (control.OnSelect) control.OnSelect(&control);
+    });
 }
 
 void TRichPaneRPData::HoverJumpChanged(int32_t jumpNo) {
   if (jumpNo == FReportedHoverJumpNo) return;
   FReportedHoverJumpNo = jumpNo;
-  if (ControlAlive() && FControl.OnRPMouseMove)
-    FControl.OnRPMouseMove(&FControl, jumpNo < 0 ? -1 : FirstJumpNo + jumpNo);
+  TCustomRichPane& control = FControl;
+  if (control.OnRPMouseMove)
+    TellProgram(control, [&control, id = jumpNo < 0 ? -1 : FirstJumpNo + jumpNo] {
+      if (control.OnRPMouseMove) control.OnRPMouseMove(&control, id);
+    });
 }
 
 void TRichPaneRPData::DoRPMouseDown(TMouseButton button, TShiftState shift, int32_t itemNo, int32_t x, int32_t y) {
-  if (ControlAlive() && FControl.OnRPMouseDown) FControl.OnRPMouseDown(&FControl, button, shift, itemNo, x, y);
+  TCustomRichPane& control = FControl;
+  if (control.OnRPMouseDown)
+    TellProgram(control, [&control, button, shift, itemNo, x, y] {
+      if (control.OnRPMouseDown) control.OnRPMouseDown(&control, button, shift, itemNo, x, y);
+    });
 }
 
 void TRichPaneRPData::DoRPMouseUp(TMouseButton button, TShiftState shift, int32_t itemNo, int32_t x, int32_t y) {
-  if (ControlAlive() && FControl.OnRPMouseUp) FControl.OnRPMouseUp(&FControl, button, shift, itemNo, x, y);
+  TCustomRichPane& control = FControl;
+  if (control.OnRPMouseUp)
+    TellProgram(control, [&control, button, shift, itemNo, x, y] {
+      if (control.OnRPMouseUp) control.OnRPMouseUp(&control, button, shift, itemNo, x, y);
+    });
 }
 
 void TRichPaneRPData::DoRPDblClick(const WideString& word, int32_t styleNo) {
-  if (ControlAlive() && FControl.OnRPDblClick) FControl.OnRPDblClick(&FControl, word, styleNo);
+  TCustomRichPane& control = FControl;
+  if (control.OnRPDblClick)
+    TellProgram(control, [&control, word, styleNo] {
+      if (control.OnRPDblClick) control.OnRPDblClick(&control, word, styleNo);
+    });
 }
 
 void TRichPaneRPData::DoRPRightClick(const WideString& word, int32_t styleNo, int32_t screenX, int32_t screenY) {
-  if (ControlAlive() && FControl.OnRPRightClick) FControl.OnRPRightClick(&FControl, word, styleNo, screenX, screenY);
+  TCustomRichPane& control = FControl;
+  if (control.OnRPRightClick)
+    TellProgram(control, [&control, word, styleNo, screenX, screenY] {
+      if (control.OnRPRightClick) control.OnRPRightClick(&control, word, styleNo, screenX, screenY);
+    });
 }
 
 bool TRichPaneRPData::IsRPDblClickAssigned() const { return static_cast<bool>(FControl.OnRPDblClick); }
 
 void TRichPaneRPData::DoItemHint(TCustomRPFormattedData& rpData, int32_t itemNo, WideString& hint) {
-  if (ControlAlive() && FControl.OnItemHint) FControl.OnItemHint(&FControl, rpData, itemNo, hint);
+  if (FControl.OnItemHint) TRPProgramGate::Ask(FControl, [&] { FControl.OnItemHint(&FControl, rpData, itemNo, hint); });
 }
 
 TCursor TRichPaneRPData::GetNormalCursor() const { return FControl.Cursor; }
 
 void TRichPaneRPData::DoCopy() {
-  if (ControlAlive() && FControl.OnCopy) FControl.OnCopy(&FControl);
+  TCustomRichPane& control = FControl;
+  if (control.OnCopy)
+    TellProgram(control, [&control] {
+      if (control.OnCopy) control.OnCopy(&control);
+    });
 }

@@ -200,8 +200,11 @@ public:
   void PutDragFormats(IRPClipboard& sink, TColor color, const TRPBackground* background) override;
 
   // Ends live spelling, stops the animation timer when the control animates on
-  // formatting, frees the smart popup button, then clears the document.
+  // formatting, frees the smart popup button, then clears the document: the control's
+  // document is replaced (TRPScroller::DocumentReplaced).
   void Clear() override;
+  // Kept by the root control while a call on it runs (RPCallScope.h), else freed.
+  void DisposeItem(std::unique_ptr<TCustomRPItemInfo> item) override;
   // The children of the control take their places (Top from Tag), then the smart popup
   // button.
   void ControlsPlaced() override;

@@ -89,6 +89,10 @@ public:
   // Set by the control that took the drop when it was the control the drag left (it
   // moved the selection itself, so the drag's end deletes nothing).
   bool DroppedOnSource = false;
+  // Set when the document whose selection is offered was replaced during the drag (a
+  // program's handler cleared it): what the drag carries was rendered before, it moves
+  // nothing any more, and a drop onto the control takes it as a drag from elsewhere.
+  bool SourceGone = false;
 
 private:
   bool Render(uint32_t format, IRPClipboard& sink);

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/base/Numbers.h"
+#include "richtext/layout/view/RPProgramGate.h"
 #include "richtext/model/RPItemInfo.h"
 
 namespace {
@@ -41,6 +42,23 @@ std::optional<int32_t> CommandTarget(TRPScrollCode code, int32_t pos, int32_t li
 
 TRPScroller::TRPScroller(TComponent* owner) : TComponent(owner) {}
 
+TRPScroller::~TRPScroller() = default;
+
+TRPScroller& TRPScroller::RootControl() {
+  TRPScroller* control = this;
+  while (TRPScroller* host = control->InplaceHostControl()) control = host;
+  return *control;
+}
+
+bool TRPScroller::Closed() const { return (ComponentState() & csDestroying) != 0; }
+
+void TRPScroller::KeepItemUntilCallsEnd(std::unique_ptr<TCustomRPItemInfo> item) {
+  item->LeftDocument();
+  FKeptForCalls.push_back(std::move(item));
+}
+
+void TRPScroller::KeepUntilCallsEnd(std::unique_ptr<TObject> object) { FKeptForCalls.push_back(std::move(object)); }
+
 void TRPScroller::SetBounds(int32_t width, int32_t height) {
   // A single border takes one pixel on every side of the client area.
   const int32_t border = BorderStyle == bsSingle ? 2 : 0;
@@ -76,7 +94,10 @@ void TRPScroller::UpdateScrollBars(int32_t width, int32_t heightUnits, bool upda
   FVPos = ClampPosition(FVPos, heightUnits, FVPage);
   if (FHost) FHost->SetScrollBar(rpsbVertical, FVMax, FVPage, FVPos, FVScrollVisible);
   FUpdatingBars = false;
-  if (OnResize) OnResize(this);
+  if (OnResize)
+    TRPProgramGate::Tell(*this, [this] {
+      if (OnResize) OnResize(this);
+    });
 }
 
 void TRPScroller::VScrollTo(int32_t pos, bool redraw) {
@@ -121,11 +142,17 @@ void TRPScroller::MoveEmbeddedWindows(int32_t dx, int32_t dy) {
 }
 
 void TRPScroller::DoVScrolled() {
-  if (OnVScrolled) OnVScrolled(this);
+  if (OnVScrolled)
+    TRPProgramGate::Tell(*this, [this] {
+      if (OnVScrolled) OnVScrolled(this);
+    });
 }
 
 void TRPScroller::DoHScrolled() {
-  if (OnHScrolled) OnHScrolled(this);
+  if (OnHScrolled)
+    TRPProgramGate::Tell(*this, [this] {
+      if (OnHScrolled) OnHScrolled(this);
+    });
 }
 
 void TRPScroller::VScrollCommand(TRPScrollCode code, int32_t thumb) {

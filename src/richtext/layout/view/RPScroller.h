@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/base/Components.h"
@@ -59,6 +61,7 @@ enum TRPScrollCode : uint8_t {
 class TRPScroller : public TComponent {
 public:
   explicit TRPScroller(TComponent* owner);
+  ~TRPScroller() override;
 
   TBorderStyle BorderStyle = bsNone;
   bool Tracking = true;     // the view follows the thumb while it is dragged
@@ -162,6 +165,22 @@ public:
   // editor); nullptr for a control that edits in place for none. A call on this control
   // is a call inside that one too.
   virtual TRPScroller* InplaceHostControl() const { return nullptr; }
+  // The outermost control: the one this control edits in place for, at any depth, or this.
+  TRPScroller& RootControl();
+  // Whether the control takes no more calls: it is being destroyed (in this class), or it
+  // was closed (an editor in place). The program hears nothing of such a control
+  // (RPProgramGate.h).
+  virtual bool Closed() const;
+  // How often the control's document was replaced (cleared, or loaded anew) so far: a step
+  // that asked the program about the document sees whether it is still the one it worked on.
+  uint64_t DocumentReplacements() const { return FDocumentReplacements; }
+  void DocumentReplaced() { ++FDocumentReplacements; }
+  // What the control's documents freed while a call on the control runs, which the call may
+  // still hold: kept until the count of calls is back at 0, then freed. An item (freed by
+  // TCustomRPData::DisposeItem) leaves its document first; a step of an undo list goes with
+  // the list's clearing.
+  void KeepItemUntilCallsEnd(std::unique_ptr<TCustomRPItemInfo> item);
+  void KeepUntilCallsEnd(std::unique_ptr<TObject> object);
 
   // Stores the palette action and passes it on (the control's document).
   virtual void SetDoInPaletteMode(TRPPaletteAction value) { DoInPaletteMode = value; }
@@ -192,11 +211,39 @@ protected:
   // The outermost call on the control has done its work and still counts (RPCallScope.h):
   // the place to tell the program what the call changed (nothing in this class).
   virtual void OutermostCallDone() {}
+  // Frees what was kept for calls (KeepUntilCallsEnd) now: the control's destructor does,
+  // while the document it came from still exists.
+  void FreeKeptForCalls();
 
 private:
   friend class TRPCallScope;
+  friend class TRPProgramGate;
+  // The outermost call's work is done and it still counts: what the program is told after
+  // a call (RPProgramGate.h) goes out, OutermostCallDone's and what was told in the call,
+  // in the order told, until nothing more is; then an exception a handler raised meanwhile
+  // goes to the caller.
+  void TellTheProgram();
+  // The count of calls reached 0: what was told and not told goes (nothing tells it any
+  // more), and what was kept for the calls is freed once the event being handled is done
+  // (at once without a host).
+  void CallsGone();
+
   IRPWindowHost* FHost = nullptr;
   int32_t FCallsInProgress = 0;
+  uint64_t FDocumentReplacements = 0;
+  // The root control's: the program's handlers told to wait until the outermost call's
+  // work is done, and the first exception a handler raised inside the calls.
+  struct TTold {
+    // The control whose step told it: a handler that names a control freed since is not
+    // run.
+    std::weak_ptr<bool> ControlLives;
+    std::function<void()> Handler;
+  };
+  std::vector<TTold> FToldAfterCall;
+  // Expires with the control.
+  std::shared_ptr<bool> FLives = std::make_shared<bool>(true);
+  std::exception_ptr FRaisedInCall;
+  std::vector<std::unique_ptr<TObject>> FKeptForCalls;
   TRPScroller* FInplaceEditor = nullptr;
   TCustomRPItemInfo* FInplaceOwnerItem = nullptr;
   bool FUseXPThemes = true;

@@ -3,6 +3,7 @@
 
 #include "platform/base/CodePages.h"
 #include "platform/graphics/TextDraw.h"
+#include "richtext/layout/view/RPProgramGate.h"
 #include "richtext/model/RPStyle.h"
 
 namespace {
@@ -59,6 +60,7 @@ TCustomRichPane::~TCustomRichPane() {
   DestroyInplaceEditor();
   if (FStyle) FStyle->RemoveFreeNotification(this);
   FData->Clear();
+  FreeKeptForCalls();
 }
 
 void TCustomRichPane::SetStyle(TRPStyle* style) { SetWatchedReference(*this, FStyle, style); }
@@ -221,5 +223,5 @@ void TCustomRichPane::Paint(TCanvas& canvas, const TRect& clip) {
     return;
   }
   FData->PaintBuffered(canvas, clip);
-  if (OnPaint) OnPaint(this, canvas, false);
+  if (OnPaint) TRPProgramGate::Ask(*this, [&] { OnPaint(this, canvas, false); });
 }

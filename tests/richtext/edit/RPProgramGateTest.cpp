@@ -1,0 +1,641 @@
+// A program's handler that acts while the editor asks or tells it something: the tables'
+// OnCellEndEdit and OnCellEditing and the editor's OnPaste, OnOleDrop, OnDropFiles and
+// OnOleDragOver, for an edit in the root document, in a cell or in a nested cell, run the
+// event loop while the user acts, show a message box, replace the document, load another,
+// delete the row of the cell, or let the user close the window, which the program frees
+// then. Every handler runs through the program's gate (RPProgramGate.h): the editor meets no
+// freed object (the sanitizers report none), no exception escapes, the window stays or is
+// freed cleanly, and Ctrl+Z takes every step back to the start and Ctrl+Y brings each again.
+// The user's events come through the window system under X, the drags through the
+// platform's own drag loop. The guards that hold without a window system run on Qt's
+// offscreen platform too.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDrag>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "../interchange/RPFDocumentDump.h"
+#include "RPNestedTableScreen.h"
+#include "platform/base/Sound.h"
+#include "platform/base/Streams.h"
+#include "platform/gui/Clipbrd.h"
+#include "platform/gui/Forms.h"
+
+namespace {
+
+enum class TGatedHandler { OnCellEndEdit, OnCellEditing, OnPaste, OnOleDrop, OnDropFiles, OnOleDragOver };
+enum class THandlerAct {
+  PumpEvents,
+  MessageBox,
+  ReplaceTheDocument,
+  LoadAnother,
+  DeleteTheRow,
+  CloseTheWindow,
+  Raises
+};
+enum class TEditDepth { Root, Cell, NestedCell };
+
+struct TGateCase {
+  TGatedHandler Handler;
+  THandlerAct Act;
+  TEditDepth Depth;
+};
+
+std::string GateCaseName(const TGateCase& c) {
+  static const char* const handlers[] = {"OnCellEndEdit", "OnCellEditing", "OnPaste",
+                                         "OnOleDrop",     "OnDropFiles",   "OnOleDragOver"};
+  static const char* const acts[] = {"PumpsEvents",  "ShowsAMessageBox", "ReplacesTheDocument",
+                                     "LoadsAnother", "DeletesTheRow",    "ClosesTheWindow",
+                                     "Raises"};
+  static const char* const depths[] = {"InTheRoot", "InACell", "InANestedCell"};
+  return std::string(handlers[static_cast<int>(c.Handler)]) + acts[static_cast<int>(c.Act)] +
+         depths[static_cast<int>(c.Depth)];
+}
+
+std::ostream& operator<<(std::ostream& out, const TGateCase& c) { return out << GateCaseName(c); }
+
+// Each handler with each act, at every depth it fires at (a table's handlers for a cell of
+// the document's table and of the table nested in it).
+std::vector<TGateCase> GateCases(const std::vector<TGatedHandler>& handlers, const std::vector<THandlerAct>& acts) {
+  std::vector<TGateCase> cases;
+  for (const TGatedHandler handler : handlers)
+    for (const THandlerAct act : acts)
+      for (const TEditDepth depth : {TEditDepth::Root, TEditDepth::Cell, TEditDepth::NestedCell}) {
+        const bool tableEvent = handler == TGatedHandler::OnCellEndEdit || handler == TGatedHandler::OnCellEditing;
+        if (!tableEvent || depth != TEditDepth::Root) cases.push_back(TGateCase{handler, act, depth});
+      }
+  return cases;
+}
+
+// A window of the program (or of a file manager) that files are dragged from: a press and a
+// move drag the file's URL through the platform's drag loop.
+class TFileDragSource : public QWidget {
+public:
+  explicit TFileDragSource(const std::string& file) : FFile(QString::fromStdString(file)) {
+    setGeometry(500, 40, 80, 60);
+  }
+
+protected:
+  void mousePressEvent(QMouseEvent*) override { FPressed = true; }
+  void mouseMoveEvent(QMouseEvent*) override {
+    if (!FPressed) return;
+    FPressed = false;
+    auto* drag = new QDrag(this);
+    auto* mime = new QMimeData;
+    mime->setUrls({QUrl::fromLocalFile(FFile)});
+    drag->setMimeData(mime);
+    drag->exec(Qt::CopyAction);
+  }
+
+private:
+  QString FFile;
+  bool FPressed = false;
+};
+
+// The nested table's screen in a document window of the program's own, which the program
+// frees when it is closed; the first paragraph holds the word a drag moves.
+class TGateScreen : public TNestedTableScreen {
+protected:
+  TGateScreen() {
+    Editor.EditData().SetItemTextRaw(0, "the quick brown fox jumps over the lazy dog");
+    Application->OnException = [this](const std::exception& e) { Raised += std::string(e.what()) + "; "; };
+    Window = std::make_unique<TForm>(nullptr);
+    Window->SetBounds(0, 0, 420, 300);
+    Editor.Window().SetParent(Window.get());
+    Editor.Window().SetBounds(10, 10, 400, 280);
+    Window->OnCloseQuery = [this](TObject*, bool&) { QTimer::singleShot(0, [this] { Window.reset(); }); };
+    TRichPaneEdit other(nullptr);
+    other.SetStyle(&Style);
+    other.EditData().AddRawText("loaded", 0, 0);
+    other.SaveRPFToStream(Other, rpfsmDocument);
+  }
+  ~TGateScreen() override { Application->OnException = nullptr; }
+
+  // The window shown and active, the editor focused; the document as it starts, its texts
+  // and its native form.
+  void ShowTheWindow(bool underX) {
+    if (underX && QGuiApplication::platformName() == QLatin1String("offscreen"))
+      GTEST_FAIL() << "the user's events come from the window system: run the Screenshots test entry, which starts "
+                      "an X display";
+    Window->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Window->Widget()));
+    Window->Widget()->activateWindow();
+    if (underX) {
+      ASSERT_TRUE(QTest::qWaitForWindowActive(Window->Widget()));
+    }
+    Editor.Format();
+    Editor.Window().SetFocus();
+    QApplication::processEvents();
+    Table->UpdatePosition();
+    StartTexts = DocumentTexts(Editor.EditData());
+    ASSERT_TRUE(Editor.SaveRPFToStream(StartDocument, rpfsmDocument));
+  }
+
+  // A key as the window system types it into the focused window.
+  void TypeKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(Window->Widget()->windowHandle(), static_cast<Qt::Key>(key), modifiers);
+    QApplication::processEvents();
+  }
+  void Pump() {
+    for (int turn = 0; turn < 3; ++turn) Application->ProcessMessages();
+  }
+  // The events that came meanwhile, and the freeing of a window the user closed.
+  void Settle() {
+    for (int turn = 0; turn < 5; ++turn) QApplication::processEvents();
+  }
+  // Steps taken back as long as there are (redo: brought again), by the keys while the
+  // window is there, else by the program; the texts after them.
+  std::string StepAll(bool redo) {
+    for (int steps = 0; steps < 60 && (redo ? Editor.CanRedo() : Editor.CanUndo()); ++steps) {
+      if (Window)
+        TypeKey(redo ? Qt::Key_Y : Qt::Key_Z, Qt::ControlModifier);
+      else if (redo)
+        Editor.Redo();
+      else
+        Editor.Undo();
+      Settle();
+    }
+    return DocumentTexts(Editor.EditData());
+  }
+
+  // Where a drop goes: before "quick", after the text of the cell (0, 0), after the text of
+  // the nested cell (0, 0) (at its right edge, measured while the middle cell's editor is
+  // open, then closed).
+  QPoint DropPoint(TEditDepth depth) {
+    switch (depth) {
+      case TEditDepth::Root:
+        return OnCharacterOf(Editor, 0, 4);
+      case TEditDepth::Cell:
+        return InCell(0, 0, 40);
+      case TEditDepth::NestedCell:
+        break;
+    }
+    Click(1, 1);
+    EXPECT_TRUE(EditsCell(1, 1));
+    const QPoint at = InNested(0, 0, Inner->GetCell(0, 0)->Width - 6);
+    Editor.EditData().ReleaseSubItems(nullptr);
+    QApplication::processEvents();
+    return at;
+  }
+
+  // A drag through the platform's drag loop: a press at pressAt of source, a move past the
+  // drag distance (the loop starts there), a move to the point to of the host and a release
+  // there, unless the user released already (in a handler's loop). Whether a loop ran.
+  bool DragThroughTheLoop(QWidget& source, QPoint pressAt, QPoint to) {
+    FDropAt = to;
+    FReleased = false;
+    FLoopRan = false;
+    QTest::mousePress(&source, Qt::LeftButton, {}, pressAt);
+    QTimer::singleShot(0, [this] {
+      if (!FInMove) return;
+      FLoopRan = true;
+      QWidget& target = Mouse().Under(FDropAt);
+      QTest::mouseMove(&target, Mouse().Local(target, FDropAt));
+      ReleaseTheDrag();
+    });
+    FInMove = true;
+    QTest::mouseMove(&source, pressAt + QPoint(12, 0));
+    FInMove = false;
+    if (!FLoopRan) ReleaseTheDrag();
+    Settle();
+    return FLoopRan;
+  }
+  // A click at a point of the host; its release goes nowhere once the window is gone (the
+  // program freed it in a handler of the press).
+  void ClickThere(QPoint at) {
+    Mouse().Press(at);
+    if (Window) Mouse().Release(at);
+  }
+  void ReleaseTheDrag() {
+    if (FReleased) return;
+    FReleased = true;
+    QWidget& target = Mouse().Under(FDropAt);
+    QTest::mouseRelease(&target, Qt::LeftButton, {}, Mouse().Local(target, FDropAt));
+  }
+
+  std::unique_ptr<TForm> Window;
+  TMemoryStream StartDocument, Other;
+  std::string StartTexts;
+  std::string Raised;
+
+private:
+  QPoint FDropAt;
+  bool FInMove = false;
+  bool FReleased = false;
+  bool FLoopRan = false;
+};
+
+class AProgramsHandlerThatActs : public TGateScreen, public testing::WithParamInterface<TGateCase> {
+protected:
+  void SetUp() override {
+    SetClipboardText(u"+pasted");
+    std::ofstream(FFile) << "+file";
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove(FFile, ignored);
+  }
+
+  bool Nested() const { return GetParam().Depth == TEditDepth::NestedCell; }
+  TRPTableItemInfo& TableOfTheEdit() { return Nested() ? *Inner : *Table; }
+
+  // The handler's act, once.
+  void Act() {
+    if (Acted) return;
+    Acted = true;
+    switch (GetParam().Act) {
+      case THandlerAct::PumpEvents:
+        QTimer::singleShot(0, [this] { UserActsInTheLoop(); });
+        Pump();
+        break;
+      case THandlerAct::MessageBox:
+        AnswerTheBox();
+        Application->MessageBox(u"Go on?", u"The program", MB_OK);
+        break;
+      case THandlerAct::ReplaceTheDocument:
+        Editor.Clear();
+        Editor.EditData().AddRawText("replaced", 0, 0);
+        Editor.Format();
+        break;
+      case THandlerAct::LoadAnother:
+        Other.SetPosition(0);
+        Editor.LoadRPFFromStream(Other);
+        Editor.Format();
+        break;
+      case THandlerAct::DeleteTheRow:
+        // The row of the cell the edit goes to (of the table's first row in the root).
+        TableOfTheEdit().DeleteRows(0, 1, false);
+        break;
+      case THandlerAct::CloseTheWindow:
+        // As the window system closes it (Alt+F4), while the handler's loop runs.
+        QTimer::singleShot(0, [this] { Window->Widget()->close(); });
+        Pump();
+        break;
+      case THandlerAct::Raises:
+        throw std::runtime_error("the program's handler raised");
+    }
+  }
+  // What the user does while the handler's loop runs: during a drag over the editor, the
+  // release that drops.
+  void UserActsInTheLoop() {
+    if (GetParam().Handler == TGatedHandler::OnOleDragOver) ReleaseTheDrag();
+  }
+  // The user answers the box once it shows: the user's release of a drag over the editor
+  // first, then Esc, then Enter (in a drag, Esc cancels it and Enter answers the box).
+  void AnswerTheBox() {
+    FBoxSteps = 0;
+    FBoxAnswer.setInterval(20);
+    QObject::connect(&FBoxAnswer, &QTimer::timeout, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      switch (FBoxSteps++) {
+        case 0:
+          UserActsInTheLoop();
+          break;
+        case 1:
+          QTest::keyClick(box, Qt::Key_Escape);
+          break;
+        default:
+          QTest::keyClick(box, Qt::Key_Return);
+          break;
+      }
+    });
+    FBoxAnswer.start();
+  }
+
+  // The edit that calls the handler, as the user makes it.
+  void Edit() {
+    const bool nested = Nested();
+    switch (GetParam().Handler) {
+      case TGatedHandler::OnCellEndEdit:
+        ASSERT_NO_FATAL_FAILURE(OpenCell(nested, 0, 0));
+        TableOfTheEdit().OnCellEndEdit = [this](TRPTableItemInfo&, int32_t, int32_t, bool) { Act(); };
+        ClickThere(nested ? InNested(0, 1) : InCell(0, 2));
+        break;
+      case TGatedHandler::OnCellEditing:
+        if (nested) {
+          Click(1, 1);
+          ASSERT_TRUE(EditsCell(1, 1));
+        }
+        TableOfTheEdit().OnCellEditing = [this](TRPTableItemInfo&, int32_t, int32_t, bool, bool&) { Act(); };
+        ClickThere(nested ? InNested(0, 0) : InCell(0, 0));
+        break;
+      case TGatedHandler::OnPaste:
+        if (GetParam().Depth == TEditDepth::Root)
+          Mouse().Click(OnCharacterOf(Editor, 0, 4));
+        else
+          ASSERT_NO_FATAL_FAILURE(OpenCell(nested, 0, 0));
+        TypeKey(Qt::Key_End);
+        Editor.OnPaste = [this](TCustomRichPaneEdit*, bool&) { Act(); };
+        TypeKey(Qt::Key_V, Qt::ControlModifier);
+        break;
+      case TGatedHandler::OnOleDrop:
+      case TGatedHandler::OnOleDragOver: {
+        const QPoint to = DropPoint(GetParam().Depth);
+        const QPoint word = OnCharacterOf(Editor, 0, 36);
+        Mouse().DoubleClick(word);
+        ASSERT_TRUE(Editor.EditData().SelectionExists(false));
+        if (GetParam().Handler == TGatedHandler::OnOleDrop)
+          Editor.OnOleDrop = [this](TCustomRichPaneEdit*, const IDataObject&, TShiftState, int32_t, int32_t,
+                                    TRPOleDropEffects, int32_t&, bool&) { Act(); };
+        else
+          Editor.OnOleDragOver = [this, to](TCustomRichPaneEdit*, TShiftState, int32_t x, int32_t y, TRPOleDropEffects,
+                                            int32_t&) {
+            if (std::abs(x - to.x()) < 3 && std::abs(y - to.y()) < 3) Act();
+          };
+        ASSERT_TRUE(DragThroughTheLoop(Mouse().Under(word), Mouse().Local(Mouse().Under(word), word), to))
+            << "the platform ran no drag loop";
+        break;
+      }
+      case TGatedHandler::OnDropFiles: {
+        const QPoint to = DropPoint(GetParam().Depth);
+        TFileDragSource source(FFile);
+        source.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&source));
+        Editor.OnDropFiles = [this](TCustomRichPaneEdit*, std::vector<WideString>&, TRPDropFileAction&, bool&) {
+          Act();
+        };
+        ASSERT_TRUE(DragThroughTheLoop(source, QPoint(20, 20), to)) << "the platform ran no drag loop";
+        break;
+      }
+    }
+    Settle();
+  }
+
+  // The user's edit, the handler acting in it, and the editor sound after it: nothing freed
+  // under it, only the handler's exception raised (once, after the edit), the window there
+  // or freed as the program closed it, every step back to the start (the document the
+  // program replaced or loaded, which has no steps before it) and forth again. A paste or a
+  // drop into a cell whose row the handler deleted goes nowhere (the paste with a beep).
+  void EditAndCheck(bool underX) {
+    ASSERT_NO_FATAL_FAILURE(ShowTheWindow(underX));
+    int32_t beeps = 0;
+    const TMessageBeepHandler previousBeep = SetMessageBeepHandler([&](uint32_t) { ++beeps; });
+    Edit();
+    SetMessageBeepHandler(previousBeep);
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(Acted) << "the handler was called";
+    const THandlerAct act = GetParam().Act;
+    if (act == THandlerAct::CloseTheWindow) {
+      EXPECT_EQ(Window, nullptr) << "the window the user closed is freed";
+    } else {
+      EXPECT_NE(Window, nullptr);
+    }
+    const std::string edited = DocumentTexts(Editor.EditData());
+    EXPECT_EQ(DocumentFault(Editor.EditData()), "");
+    if (act == THandlerAct::ReplaceTheDocument || act == THandlerAct::LoadAnother) {
+      EXPECT_EQ(edited.find(act == THandlerAct::LoadAnother ? "loaded" : "replaced"), 0U) << edited;
+    }
+    if (GetParam().Handler == TGatedHandler::OnPaste && act == THandlerAct::DeleteTheRow &&
+        GetParam().Depth != TEditDepth::Root) {
+      EXPECT_EQ(edited.find("+pasted"), std::string::npos) << "the paste into a cell that went goes nowhere";
+      EXPECT_GE(beeps, 1) << "and says so";
+    }
+    // A drop, asked before it changes anything, into a cell whose row the handler deleted
+    // goes nowhere: the word a move takes stays, no file goes in.
+    if (act == THandlerAct::DeleteTheRow && GetParam().Depth != TEditDepth::Root) {
+      if (GetParam().Handler == TGatedHandler::OnOleDrop) {
+        EXPECT_EQ(edited.find("the quick brown fox jumps over the lazy dog"), 0U) << edited;
+      }
+      if (GetParam().Handler == TGatedHandler::OnDropFiles) {
+        EXPECT_EQ(edited.find("+file"), std::string::npos) << edited;
+      }
+    }
+    EXPECT_EQ(Raised, act == THandlerAct::Raises ? "the program's handler raised; " : "");
+    const std::string undone = StepAll(false);
+    const std::string redone = StepAll(true);
+    const std::string start = act == THandlerAct::ReplaceTheDocument ? "replaced"
+                              : act == THandlerAct::LoadAnother      ? "loaded"
+                                                                     : StartTexts;
+    EXPECT_EQ(undone, start);
+    EXPECT_EQ(redone, edited);
+  }
+
+  bool Acted = false;
+
+private:
+  const std::string FFile = ::testing::TempDir() + "dropped-by-the-gate-test.txt";
+  QTimer FBoxAnswer;
+  int FBoxSteps = 0;
+};
+
+// The handler acts, and the editor stays sound (EditAndCheck).
+TEST_P(AProgramsHandlerThatActs, LeavesTheEditorSoundUnderX) { EditAndCheck(true); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AProgramsHandlerThatActs,
+    testing::ValuesIn(GateCases({TGatedHandler::OnCellEndEdit, TGatedHandler::OnCellEditing, TGatedHandler::OnPaste,
+                                 TGatedHandler::OnOleDrop, TGatedHandler::OnDropFiles, TGatedHandler::OnOleDragOver},
+                                {THandlerAct::PumpEvents, THandlerAct::MessageBox, THandlerAct::ReplaceTheDocument,
+                                 THandlerAct::LoadAnother, THandlerAct::DeleteTheRow, THandlerAct::CloseTheWindow})),
+    [](const testing::TestParamInfo<TGateCase>& c) { return GateCaseName(c.param); });
+
+// The same for the handlers of edits without a drag, on the platform CI uses too; and a
+// handler that raises.
+using AProgramsHandlerThatActsWithoutADrag = AProgramsHandlerThatActs;
+
+TEST_P(AProgramsHandlerThatActsWithoutADrag, LeavesTheEditorSound) { EditAndCheck(false); }
+
+INSTANTIATE_TEST_SUITE_P(Cases, AProgramsHandlerThatActsWithoutADrag,
+                         testing::ValuesIn(GateCases({TGatedHandler::OnCellEndEdit, TGatedHandler::OnCellEditing,
+                                                      TGatedHandler::OnPaste},
+                                                     {THandlerAct::ReplaceTheDocument, THandlerAct::DeleteTheRow,
+                                                      THandlerAct::CloseTheWindow, THandlerAct::Raises})),
+                         [](const testing::TestParamInfo<TGateCase>& c) { return GateCaseName(c.param); });
+
+// A merge the program makes in its OnPaste or OnOleDrop handler, while it runs the event
+// loop, closes the editor of the cell the paste or the drop goes into: the paste or the drop
+// goes into the merged cell all the same, where the caret stood.
+struct TMergeCase {
+  const char* Name;
+  TGatedHandler Handler;
+  bool Nested;
+  // The text of the merged cell.
+  const char* Merged;
+};
+
+std::ostream& operator<<(std::ostream& out, const TMergeCase& c) { return out << c.Name; }
+
+class AMergeInAHandler : public TGateScreen, public testing::WithParamInterface<TMergeCase> {};
+
+TEST_P(AMergeInAHandler, LeavesThePasteOrTheDropInTheMergedCellUnderX) {
+  ASSERT_NO_FATAL_FAILURE(ShowTheWindow(true));
+  SetClipboardText(u"+pasted");
+  const TMergeCase& c = GetParam();
+  TRPTableItemInfo& table = c.Nested ? *Inner : *Table;
+  bool merged = false;
+  const auto merge = [&] {
+    if (merged) return;
+    merged = true;
+    table.MergeCells(0, 0, 2, 1, false);
+    Pump();
+  };
+  if (c.Handler == TGatedHandler::OnPaste) {
+    ASSERT_NO_FATAL_FAILURE(OpenCell(c.Nested, 0, 0));
+    TypeKey(Qt::Key_End);
+    Editor.OnPaste = [&](TCustomRichPaneEdit*, bool&) { merge(); };
+    TypeKey(Qt::Key_V, Qt::ControlModifier);
+  } else {
+    const QPoint to = DropPoint(c.Nested ? TEditDepth::NestedCell : TEditDepth::Cell);
+    const QPoint word = OnCharacterOf(Editor, 0, 36);
+    Mouse().DoubleClick(word);
+    Editor.OnOleDrop = [&](TCustomRichPaneEdit*, const IDataObject&, TShiftState, int32_t, int32_t, TRPOleDropEffects,
+                           int32_t&, bool&) { merge(); };
+    ASSERT_TRUE(DragThroughTheLoop(Mouse().Under(word), Mouse().Local(Mouse().Under(word), word), to))
+        << "the platform ran no drag loop";
+  }
+  Settle();
+  ASSERT_TRUE(merged);
+  EXPECT_EQ(c.Nested ? NestedText(0, 0) : CellText(0, 0), c.Merged);
+  const std::string edited = DocumentTexts(Editor.EditData());
+  EXPECT_EQ(StepAll(false), StartTexts);
+  EXPECT_EQ(StepAll(true), edited);
+  EXPECT_EQ(Raised, "");
+}
+
+const TMergeCase MergesInAHandler[] = {
+    {"PasteIntoACell", TGatedHandler::OnPaste, false, "r0c0+pastedr0c1"},
+    {"PasteIntoANestedCell", TGatedHandler::OnPaste, true, "n0m0+pastedn0m1"},
+    {"DropIntoACell", TGatedHandler::OnOleDrop, false, "r0c0lazyr0c1"},
+    {"DropIntoANestedCell", TGatedHandler::OnOleDrop, true, "n0m0lazyn0m1"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Merges, AMergeInAHandler, testing::ValuesIn(MergesInAHandler),
+                         [](const testing::TestParamInfo<TMergeCase>& c) { return c.param.Name; });
+
+// Text dragged from another process (its own drag loop, the window system between the two)
+// onto the editor, whose OnOleDrop handler runs the event loop while the user closes the
+// window, which the program frees: the drop goes in, and the window goes once it is done.
+class ADropFromAnotherProcess : public TGateScreen, public testing::WithParamInterface<TEditDepth> {};
+
+TEST_P(ADropFromAnotherProcess, IsTakenWhileTheWindowClosesUnderX) {
+  ASSERT_NO_FATAL_FAILURE(ShowTheWindow(true));
+  const QPoint screen = Host().mapToGlobal(DropPoint(GetParam()));
+  bool waited = false;
+  Editor.OnOleDrop = [&](TCustomRichPaneEdit*, const IDataObject&, TShiftState, int32_t, int32_t, TRPOleDropEffects,
+                         int32_t&, bool&) {
+    if (waited) return;
+    waited = true;
+    QTimer::singleShot(0, [this] { Window->Widget()->close(); });
+    Pump();
+  };
+  QProcess source;
+  source.start(QF_TEXT_DRAG_SOURCE, {QString::number(screen.x()), QString::number(screen.y()), "+other"});
+  ASSERT_TRUE(source.waitForStarted()) << QF_TEXT_DRAG_SOURCE;
+  // Until the other process ends (it serves the text a moment after the drop), or a hang.
+  QElapsedTimer hang;
+  hang.start();
+  while (source.state() != QProcess::NotRunning && hang.elapsed() < 30000)
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
+  ASSERT_EQ(source.state(), QProcess::NotRunning) << "the other process hangs";
+  Settle();
+  EXPECT_TRUE(waited);
+  EXPECT_EQ(source.exitCode(), 0) << "the drop was taken";
+  EXPECT_EQ(Window, nullptr) << "the window the user closed is freed";
+  const std::string edited = DocumentTexts(Editor.EditData());
+  EXPECT_NE(edited.find("+other"), std::string::npos) << edited;
+  EXPECT_EQ(StepAll(false), StartTexts);
+  EXPECT_EQ(StepAll(true), edited);
+  EXPECT_EQ(Raised, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, ADropFromAnotherProcess, testing::Values(TEditDepth::Root, TEditDepth::Cell),
+                         [](const testing::TestParamInfo<TEditDepth>& c) {
+                           return c.param == TEditDepth::Root ? "IntoTheRoot" : "IntoACell";
+                         });
+
+// The program's own calls on a table, outside any event of the editor, whose handler replaces
+// the document: opening a cell whose OnCellEditing handler does opens nothing, and closing
+// a cell's editor whose OnCellEndEdit handler does leaves the new document; nothing freed is
+// used meanwhile. On the platform CI uses too.
+using AProgramsCallOnATable = TGateScreen;
+
+TEST_F(AProgramsCallOnATable, WhoseHandlerReplacesTheDocumentEndsThere) {
+  ASSERT_NO_FATAL_FAILURE(ShowTheWindow(false));
+  const auto replace = [this] {
+    Editor.Clear();
+    Editor.EditData().AddRawText("replaced", 0, 0);
+    Editor.Format();
+  };
+  Table->OnCellEditing = [&](TRPTableItemInfo&, int32_t, int32_t, bool, bool&) { replace(); };
+  EXPECT_FALSE(Table->CreateInplaceEditor(-1, 0, 0, false, false, false, true));
+  EXPECT_EQ(DocumentTexts(Editor.EditData()), "replaced");
+  EXPECT_EQ(Editor.GetInplaceEditor(), nullptr);
+
+  // A command on every cell asks for each cell: the first answer takes the table away.
+  ASSERT_NO_FATAL_FAILURE(LoadAgain(StartDocument));
+  auto* loaded = dynamic_cast<TRPTableItemInfo*>(Editor.EditData().GetItem(1));
+  ASSERT_NE(loaded, nullptr);
+  loaded->OnCellEditing = [&](TRPTableItemInfo&, int32_t, int32_t, bool, bool&) { replace(); };
+  loaded->ApplyToCells(0, 1, false);
+  EXPECT_EQ(DocumentTexts(Editor.EditData()), "replaced");
+
+  TRichPaneEdit editor(nullptr);
+  editor.SetStyle(&Style);
+  editor.Window().SetParent(Window.get());
+  editor.Window().SetBounds(10, 10, 400, 280);
+  auto table = std::make_unique<TRPTableItemInfo>(2, 2, &editor.EditData());
+  TRPTableItemInfo& second = *table;
+  editor.EditData().AddItem("", std::move(table));
+  editor.Format();
+  ASSERT_TRUE(second.CreateInplaceEditor(-1, 0, 0, true, false, false, true));
+  second.OnCellEndEdit = [&](TRPTableItemInfo&, int32_t, int32_t, bool) {
+    editor.Clear();
+    editor.EditData().AddRawText("replaced", 0, 0);
+    editor.Format();
+  };
+  second.DestroyInplaceEditor();
+  QApplication::processEvents();
+  EXPECT_EQ(DocumentTexts(editor.EditData()), "replaced");
+  EXPECT_EQ(Raised, "");
+}
+
+// A destructor tells the program nothing: an editor freed with a nested cell's editor open
+// calls none of its handlers, nor its tables'. On the platform CI uses too.
+using AnEditorBeingDestroyed = TGateScreen;
+
+TEST_F(AnEditorBeingDestroyed, TellsTheProgramNothing) {
+  ASSERT_NO_FATAL_FAILURE(ShowTheWindow(false));
+  int32_t told = 0;
+  auto editor = std::make_unique<TRichPaneEdit>(nullptr);
+  editor->SetStyle(&Style);
+  editor->Window().SetParent(Window.get());
+  editor->Window().SetBounds(10, 10, 400, 280);
+  auto outer = std::make_unique<TRPTableItemInfo>(2, 2, &editor->EditData());
+  TRPTableItemInfo& inner = NestTable(*outer->GetCell(0, 0), "d");
+  TRPTableItemInfo& table = *outer;
+  editor->EditData().AddItem("", std::move(outer));
+  editor->Format();
+  ASSERT_TRUE(table.CreateInplaceEditor(-1, 0, 0, true, false, false, true));
+  ASSERT_TRUE(inner.CreateInplaceEditor(-1, 1, 1, true, true, false, true));
+  ASSERT_NE(editor->InnermostEditor().GetInplaceEditor(), editor->GetInplaceEditor());
+  const auto count = [&told](TObject*) { ++told; };
+  editor->OnCaretMove = count;
+  editor->OnChange = count;
+  editor->OnSelect = count;
+  editor->OnCurTextStyleChanged = count;
+  editor->OnCurParaStyleChanged = count;
+  table.OnCellEndEdit = [&told](TRPTableItemInfo&, int32_t, int32_t, bool) { ++told; };
+  inner.OnCellEndEdit = [&told](TRPTableItemInfo&, int32_t, int32_t, bool) { ++told; };
+  editor.reset();
+  QApplication::processEvents();
+  EXPECT_EQ(told, 0);
+}
+
+}  // namespace
