@@ -4,7 +4,6 @@
 
 #include "convert/ConvertResStrings.h"
 #include "platform/base/ShownNames.h"
-#include "platform/base/UnicodeCase.h"
 #include "unicode/UniClasses.h"
 #include "unicode/UniSysUtils.h"
 #include "unicode/UniSystem.h"
@@ -12,7 +11,8 @@
 namespace {
 
 size_t NodeHash(const TFileNode& node) {
-  return std::hash<uint64_t>{}(node.Device) * 31 + std::hash<uint64_t>{}(node.Node);
+  return (std::hash<uint64_t>{}(node.Device) * 31 + std::hash<uint64_t>{}(node.Node)) * 31 +
+         std::hash<int64_t>{}(node.Birth);
 }
 
 }  // namespace
@@ -33,41 +33,23 @@ bool SameBook(const TBookSource& a, const TBookSource& b) {
 size_t TWrittenWolfFiles::TNodeHash::operator()(const TFileNode& node) const { return NodeHash(node); }
 
 size_t TWrittenWolfFiles::TPlaceHash::operator()(const TPlace& place) const {
-  return NodeHash(place.Folder) * 31 + std::hash<WideString>{}(place.FoldedName);
+  return NodeHash(place.Folder) * 31 + std::hash<std::string>{}(place.Name);
 }
 
-std::optional<TWrittenWolfFiles::TPlace> TWrittenWolfFiles::PlaceOf(const WideString& wolFile) {
-  const WideString folder = WideExtractFilePath(wolFile);
-  const std::optional<TFileNode> node = WideFileNodeOf(folder.empty() ? u"." : folder, TLinkWrite::ThroughLink);
-  if (!node) return std::nullopt;
-  TPlace place{*node, WideExtractFileName(wolFile)};
-  for (WideChar& c : place.FoldedName) c = SimpleCaseFold(c);
-  return place;
-}
-
-bool TWrittenWolfFiles::Reaches(size_t record, const WideString& wolFile) const {
-  return WideReplacesFile(wolFile, FRecords[record].Name, TLinkWrite::ReplaceLink);
-}
-
-TWrittenWolfFiles::TKeys TWrittenWolfFiles::KeysOf(const WideString& wolFile) {
-  return {WideFileNodeOf(wolFile, TLinkWrite::ReplaceLink), PlaceOf(wolFile)};
-}
-
-std::optional<size_t> TWrittenWolfFiles::Find(const WideString& wolFile, const TKeys& keys) const {
-  if (keys.Node) {
-    const auto written = FByNode.find(*keys.Node);
-    if (written != FByNode.end() && Reaches(written->second, wolFile)) return written->second;
-  }
-  if (keys.Place) {
-    const auto [first, last] = FByPlace.equal_range(*keys.Place);
-    for (auto written = first; written != last; ++written)
-      if (Reaches(written->second, wolFile)) return written->second;
-  }
+std::optional<size_t> TWrittenWolfFiles::Find(const TFileEntry& entry) const {
+  if (const auto written = FByPlace.find({entry.Folder, entry.Name}); written != FByPlace.end()) return written->second;
+  // Where the file holds more entries than this one, the others keep it: this is
+  // another entry.
+  if (const auto written = FByNode.find(entry.File);
+      written != FByNode.end() && FRecords[written->second].File == entry.File && entry.Links == 1)
+    return written->second;
   return std::nullopt;
 }
 
 const TBookSource* TWrittenWolfFiles::BookIn(const WideString& wolFile) const {
-  const std::optional<size_t> record = Find(wolFile, KeysOf(wolFile));
+  const std::optional<TFileEntry> entry = WideFileEntryOf(wolFile, TLinkWrite::ReplaceLink);
+  if (!entry) return nullptr;
+  const std::optional<size_t> record = Find(*entry);
   return record ? &FRecords[*record].Book : nullptr;
 }
 
@@ -77,22 +59,18 @@ const TBookSource* TWrittenWolfFiles::OtherBookIn(const WideString& wolFile, con
 }
 
 void TWrittenWolfFiles::Add(const WideString& wolFile, const TBookSource& book) {
-  // The file is there: its keys, found once, both find its record and file it.
-  const TKeys keys = KeysOf(wolFile);
+  // The file is there: its entry, found once, both finds its record and files it.
+  const std::optional<TFileEntry> entry = WideFileEntryOf(wolFile, TLinkWrite::ReplaceLink);
+  if (!entry) return;
   size_t record = FRecords.size();
-  if (const std::optional<size_t> found = Find(wolFile, keys)) {
+  if (const std::optional<size_t> found = Find(*entry)) {
     record = *found;
-    FRecords[record] = {wolFile, book};
+    FRecords[record] = {book, entry->File};
   } else {
-    FRecords.push_back({wolFile, book});
+    FRecords.push_back({book, entry->File});
   }
-  if (keys.Node) FByNode[*keys.Node] = record;
-  if (keys.Place) {
-    const auto [first, last] = FByPlace.equal_range(*keys.Place);
-    bool known = false;
-    for (auto written = first; written != last && !known; ++written) known = written->second == record;
-    if (!known) FByPlace.emplace(*keys.Place, record);
-  }
+  FByNode[entry->File] = record;
+  FByPlace[{entry->Folder, entry->Name}] = record;
 }
 
 void TWrittenWolfFiles::Clear() {
