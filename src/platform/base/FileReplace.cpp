@@ -15,6 +15,7 @@
 #include "platform/base/FileSystemNames.h"
 #include "platform/base/Format.h"
 #include "platform/base/LastError.h"
+#include "platform/base/ShownNames.h"
 
 namespace {
 
@@ -37,9 +38,11 @@ bool ReplacedFileStatus(const std::string& target, struct stat& info) {
   return true;
 }
 
+// The create error, with the name shown in UTF-16 as every message shows a name.
 [[noreturn]] void RaiseCreateError(const std::string& name) {
-  const AnsiString reason = WideToAnsi(SystemErrorMessage(GetLastError()));
-  throw EFCreateError(Format(SFCreateErrorEx, {name, reason}));
+  const WideString reason = SystemErrorMessage(GetLastError());
+  throw EFCreateError(Format(SFCreateErrorEx, {name, reason}),
+                      Format(AnsiToWide(SFCreateErrorEx), {ShownName(FileSystemNameToWide(name)), reason}));
 }
 
 mode_t NewFileMode() {
