@@ -11,8 +11,11 @@
 namespace {
 
 size_t NodeHash(const TFileNode& node) {
-  return (std::hash<uint64_t>{}(node.Device) * 31 + std::hash<uint64_t>{}(node.Node)) * 31 +
-         std::hash<int64_t>{}(node.Birth);
+  size_t hash = std::hash<uint64_t>{}(node.Device);
+  for (const size_t part :
+       {std::hash<uint64_t>{}(node.Node), std::hash<std::string>{}(node.Handle), std::hash<int64_t>{}(node.Birth)})
+    hash = hash * 31 + part;
+  return hash;
 }
 
 }  // namespace
@@ -20,14 +23,6 @@ size_t NodeHash(const TFileNode& node) {
 WideString ShownBook(const TBookSource& book) {
   if (book.Entry.empty()) return u"\"" + ShownName(book.File) + u"\"";
   return WideFormat(LoadWideResString(&SMsgEntryInArchive), {ShownName(book.Entry), ShownName(book.File)});
-}
-
-bool SameBook(const TBookSource& a, const TBookSource& b) {
-  if (a.Entry != b.Entry) return false;
-  const std::optional<TFileNode> fileA = WideFileNodeOf(a.File, TLinkWrite::ThroughLink);
-  const std::optional<TFileNode> fileB = WideFileNodeOf(b.File, TLinkWrite::ThroughLink);
-  if (fileA && fileB) return *fileA == *fileB;
-  return a.File == b.File;
 }
 
 size_t TWrittenWolfFiles::TNodeHash::operator()(const TFileNode& node) const { return NodeHash(node); }
@@ -46,28 +41,37 @@ std::optional<size_t> TWrittenWolfFiles::Find(const TFileEntry& entry) const {
   return std::nullopt;
 }
 
-const TBookSource* TWrittenWolfFiles::BookIn(const WideString& wolFile) const {
+std::optional<size_t> TWrittenWolfFiles::Find(const WideString& wolFile) const {
   const std::optional<TFileEntry> entry = WideFileEntryOf(wolFile, TLinkWrite::ReplaceLink);
-  if (!entry) return nullptr;
-  const std::optional<size_t> record = Find(*entry);
+  return entry ? Find(*entry) : std::nullopt;
+}
+
+const TBookSource* TWrittenWolfFiles::BookIn(const WideString& wolFile) const {
+  const std::optional<size_t> record = Find(wolFile);
   return record ? &FRecords[*record].Book : nullptr;
 }
 
 const TBookSource* TWrittenWolfFiles::OtherBookIn(const WideString& wolFile, const TBookSource& book) const {
-  const TBookSource* written = BookIn(wolFile);
-  return written && !SameBook(*written, book) ? written : nullptr;
+  const std::optional<size_t> record = Find(wolFile);
+  if (!record) return nullptr;
+  const TWritten& written = FRecords[*record];
+  if (written.Book.Entry != book.Entry) return &written.Book;
+  const std::optional<TFileNode> file = WideFileNodeOf(book.File, TLinkWrite::ThroughLink);
+  const bool same = file && written.BookFile ? *file == *written.BookFile : book.File == written.Book.File;
+  return same ? nullptr : &written.Book;
 }
 
 void TWrittenWolfFiles::Add(const WideString& wolFile, const TBookSource& book) {
   // The file is there: its entry, found once, both finds its record and files it.
   const std::optional<TFileEntry> entry = WideFileEntryOf(wolFile, TLinkWrite::ReplaceLink);
   if (!entry) return;
+  const std::optional<TFileNode> bookFile = WideFileNodeOf(book.File, TLinkWrite::ThroughLink);
   size_t record = FRecords.size();
   if (const std::optional<size_t> found = Find(*entry)) {
     record = *found;
-    FRecords[record] = {book, entry->File};
+    FRecords[record] = {book, bookFile, entry->File};
   } else {
-    FRecords.push_back({book, entry->File});
+    FRecords.push_back({book, bookFile, entry->File});
   }
   FByNode[entry->File] = record;
   FByPlace[{entry->Folder, entry->Name}] = record;

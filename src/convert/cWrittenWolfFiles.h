@@ -38,11 +38,6 @@ struct TBookSource {
 // ShownName shows it, in quotes.
 WideString ShownBook(const TBookSource& book);
 
-// Whether two sources are one book: the same entry (as the archive spells it) of one file,
-// however the two names spell it (the file system's node; the names' text when either
-// file is gone).
-bool SameBook(const TBookSource& a, const TBookSource& b);
-
 class TWrittenWolfFiles {
 public:
   // The book last recorded for the file that `wolFile` names, while a file is there;
@@ -53,7 +48,10 @@ public:
   // else since it was recorded (a new file now under the name) is still taken for it.
   // Another hard link to the file is another entry.
   const TBookSource* BookIn(const WideString& wolFile) const;
-  // BookIn, when it is another book than `book` (SameBook); nullptr otherwise.
+  // BookIn, when it is another book than `book`; nullptr otherwise. The same book is the
+  // same entry (as the archive spells it) of the file that the record's book was read
+  // from, however the names spell it and wherever that file went since (its node, taken
+  // when the book was recorded; the names' text when either file is gone).
   const TBookSource* OtherBookIn(const WideString& wolFile, const TBookSource& book) const;
   // The file `wolFile` names (it is there) now holds `book`, in place of what it was
   // recorded with.
@@ -63,6 +61,8 @@ public:
 private:
   struct TWritten {
     TBookSource Book;
+    // The node of the book's file when it was recorded.
+    std::optional<TFileNode> BookFile;
     // The file last written for the book.
     TFileNode File;
   };
@@ -81,6 +81,8 @@ private:
   // The record of the file in `entry`: the record of the entry itself, or the record whose
   // file the entry holds as that file's only entry. None when no record reaches it.
   std::optional<size_t> Find(const TFileEntry& entry) const;
+  // The record of the file that `wolFile` names; none when nothing is there.
+  std::optional<size_t> Find(const WideString& wolFile) const;
 
   std::vector<TWritten> FRecords;
   // Each record by the node of the file last written (a node whose record has a newer file

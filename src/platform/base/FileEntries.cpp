@@ -118,13 +118,25 @@ std::string HeldSpelling(const std::string& resolved) {
   return held;
 }
 
+// The file system's handle of the name itself (a link is not followed): its type and its
+// bytes; empty where the file system gives none.
+std::string HandleOf(const std::string& name) {
+  alignas(file_handle) unsigned char storage[sizeof(file_handle) + MAX_HANDLE_SZ];
+  auto* handle = reinterpret_cast<file_handle*>(storage);
+  handle->handle_bytes = MAX_HANDLE_SZ;
+  int mount = 0;
+  if (name_to_handle_at(AT_FDCWD, name.c_str(), handle, &mount, 0) != 0) return {};
+  std::string bytes(reinterpret_cast<const char*>(&handle->handle_type), sizeof handle->handle_type);
+  return bytes.append(reinterpret_cast<const char*>(handle->f_handle), handle->handle_bytes);
+}
+
 // The node of the name itself (a link is not followed), with its count of entries.
 std::optional<TFileNode> NodeOf(const std::string& name, uint64_t* links = nullptr) {
   struct statx info {};
   if (statx(AT_FDCWD, name.c_str(), AT_SYMLINK_NOFOLLOW, STATX_INO | STATX_NLINK | STATX_BTIME, &info) != 0)
     return std::nullopt;
   if (links) *links = info.stx_nlink;
-  TFileNode node{makedev(info.stx_dev_major, info.stx_dev_minor), info.stx_ino, 0};
+  TFileNode node{makedev(info.stx_dev_major, info.stx_dev_minor), info.stx_ino, HandleOf(name), 0};
   if (info.stx_mask & STATX_BTIME)
     node.Birth = static_cast<int64_t>(info.stx_btime.tv_sec) * 1000000000 + info.stx_btime.tv_nsec;
   return node;

@@ -41,13 +41,16 @@ enum class TLinkWrite {
 };
 
 // What the file system says a file is, whatever names reach it, for as long as it is
-// there: the device that holds it, its node there, and the moment it was made where the
-// disk keeps one (its birth time, in nanoseconds since 1970; 0 where the disk keeps none),
-// so that a node that a new file takes once the first is removed is another file. A folder
-// reached through a link to it or a bind mount of it is the same node as by its own name.
+// there: the device that holds it and its node there, with what tells that node from a
+// new file that takes its number once the first is removed: the file system's own handle
+// of the file where it gives one (the node and its generation, which a new file gets
+// anew; ext4, XFS, Btrfs, tmpfs), and the moment it was made where the disk keeps one (its
+// birth time, in nanoseconds since 1970, 0 where it keeps none). A folder reached through
+// a link to it or a bind mount of it is the same node as by its own name.
 struct TFileNode {
   uint64_t Device = 0;
   uint64_t Node = 0;
+  std::string Handle;
   int64_t Birth = 0;
   bool operator==(const TFileNode&) const = default;
 };

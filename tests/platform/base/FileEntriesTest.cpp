@@ -193,8 +193,9 @@ TEST(FileEntries, ANameIsSpelledAsItsFoldersListIt) {
   }
 }
 
-// A file removed and a new file that takes its node number are two files: the disk's birth
-// time tells them apart.
+// A file removed and a new file that takes its node number are two files: the file
+// system's handle (the node's generation) tells them apart, also within one tick of the
+// clock that stamps birth times.
 TEST(FileEntries, ANodeTakenAgainByANewFileIsAnotherFile) {
   TempFolder folder;
   WriteBytes(folder / "first.wol", "a book");
@@ -205,6 +206,6 @@ TEST(FileEntries, ANodeTakenAgainByANewFileIsAnotherFile) {
   const std::optional<TFileNode> second = FileNodeOf(folder / "second.wol", TLinkWrite::ReplaceLink);
   ASSERT_TRUE(second);
   ASSERT_EQ(second->Node, first->Node) << "the disk gave the new file another number: nothing to tell apart";
-  EXPECT_NE(second->Birth, 0) << "the disk keeps no birth time";
+  EXPECT_NE(second->Handle, "") << "the disk gives no handles";
   EXPECT_NE(second, first);
 }
