@@ -757,7 +757,8 @@ TEST_F(MainWindow, ClosingIsAllowedWhenTheSettingsCannotBeWritten) {
   w.Close();
   EXPECT_FALSE(w.Visible());
   ASSERT_EQ(Dialogs->Questions.size(), 1u);
-  EXPECT_TRUE(Dialogs->Questions[0].starts_with(u"Unable to write to ")) << WideToUtf8(Dialogs->Questions[0]);
+  // The name as every message shows one, although the error is the 8-bit ini file's.
+  EXPECT_EQ(Dialogs->Questions[0], u"Unable to write to " + Isolated(SettingsFileName()));
 }
 
 // A language chosen with the Language button translates the captions at once and the log
