@@ -1,8 +1,9 @@
 // Two books of one batch whose ".wol" files beside them come out as one file by another
-// road to the folder, converted by the program's converter in the real window: the file
-// system, not the spelling, says which ".wol" files are one.
+// road to the folder, converted by the program's converter in the real window clicked
+// with the mouse: the file system, not the spelling, says which ".wol" files are one.
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -121,10 +122,10 @@ TEST(MainWindowWolfRoads, BooksReachingOneWolfFileNeverReplaceEachOther) {
                std::make_unique<TBooksDialogs>(std::vector{Wide(c.First), Wide(between), Wide(c.Second)}));
     w.Show();
     w.cmbOverrideMode->SetItemIndex(omOverride);
-    Application->UpdateActions();
-    w.btnAddFiles->Click();
-    Application->UpdateActions();
-    w.btnStartStop->Click();
+    for (const TButton* button : {w.btnAddFiles, w.btnStartStop}) {
+      Application->UpdateActions();
+      QTest::mouseClick(button->Widget(), Qt::LeftButton);
+    }
     std::vector<TLine> ends;
     for (const TLine& line : w.LogLines())
       if (line.Kind != lkInfo) ends.push_back(line);

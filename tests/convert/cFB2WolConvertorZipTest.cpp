@@ -501,6 +501,36 @@ TEST(FB2WolConvertorZip, BooksReachingOneWolfFileByAnyRoadNeverReplaceEachOther)
   }
 }
 
+// A book named through ".." after a symbolic link to a folder below ("link/../book.zip",
+// "link" pointing to "x/deep") is the file the system opens, "x/book.zip", not the one the
+// text would name were "link" a folder of its own ("book.zip" beside "link"): that other
+// file is neither read nor given a Wolf file, which lies beside the book read.
+TEST(FB2WolConvertorZip, ABookNamedThroughDotDotAfterALinkIsTheFileTheSystemOpens) {
+  for (const std::string extension : {".zip", ".fb2"}) {
+    SCOPED_TRACE(extension);
+    TSchemeTestFolder root;
+    std::filesystem::create_directories(root / "x/deep");
+    std::filesystem::create_directory_symlink("x/deep", root / "link");
+    const bool zip = extension == ".zip";
+    if (zip) {
+      ASSERT_TRUE(WriteZipNamed(root / "x/book.zip", "meant.fb2", TNameWriting::PythonZip));
+      ASSERT_TRUE(WriteZipNamed(root / "book.zip", "decoy.fb2", TNameWriting::PythonZip));
+    } else {
+      WriteBytes(root / "x/book.fb2", TestFB2("Meant", "<section><p>Meant</p></section>"));
+      WriteBytes(root / "book.fb2", TestFB2("Decoy", "<section><p>Decoy</p></section>"));
+    }
+    TFB2WolConvertor driver;
+    driver.LoadBook(root.Wide("link/../book" + extension));
+    driver.ConvertBook();
+    driver.SaveWolf(u"");
+    const std::string wolf = zip ? "x/meant.wol" : "x/book.wol";
+    EXPECT_EQ(FilesBelow(root.Path()), (std::set<std::string>{"book" + extension, "x/book" + extension, wolf}));
+    if (!zip) {
+      EXPECT_EQ(driver.Description.Title, u"Meant");
+    }
+  }
+}
+
 // One rule for an entry's name in the Wolf file's name and in messages: each character that
 // the refusal of the damaged entry writes as its code is "_" in the name of the Wolf file
 // made from the same entry, and every other character stays, in both.
