@@ -46,11 +46,14 @@ TESTS=(
   hunspell-el hunspell-de-de  # more languages for the spelling peers
   python3-tinycss2  # the style sheets written for HTML export parsed by a real CSS parser
   xvfb-run:xvfb xauth:xauth  # screenshot tests of the dialogs run on a virtual X display
+  xdotool  # clicks given through that display's server, as a user's mouse gives them
   icewm xprop:x11-utils  # a window manager on that display, and xprop to read what it allows a window
   setpriv:util-linux  # tests of what permissions refuse run as "nobody" when the suite runs as root
   zip unzip p7zip-full gzip tar  # archives made and listed by their own tools
-  # a FAT disk image mounted through FUSE: names that differ only in case on a card
-  mkfs.vfat:dosfstools fusefat
+  # FAT and exFAT disk images mounted through FUSE: names that differ only in case on a
+  # card (this kernel may lack vfat and exfat; exfat-fuse reads its image through a loop
+  # device)
+  mkfs.vfat:dosfstools fusefat mkfs.exfat:exfatprogs mount.exfat-fuse:exfat-fuse
   gcab cabextract  # cabinets made, listed and tested by their own tools
   # RTF written by real programs for the RTF reader's tests (the smallest LibreOffice that
   # converts Writer documents headless), and a second reader of the same files

@@ -22,6 +22,7 @@
 #include "platform/base/FileSystem.h"
 #include "platform/base/FileSystemNames.h"
 #include "platform/base/LastError.h"
+#include "platform/base/Locale.h"
 #include "platform/base/Module.h"
 #include "platform/base/ShownNames.h"
 #include "unicode/UniClasses.h"
@@ -57,12 +58,6 @@ TOverrideMode OverrideModeOf(int32_t index) {
 constexpr int32_t LogColors[] = {0x000000, 0x0000FF, 0x008000};
 
 WideString Res(PResStringRec record) { return LoadWideResString(record); }
-
-// A WideException's UTF-16 message, any other exception's message converted.
-WideString ExceptionText(const std::exception& e) {
-  if (const auto* wide = dynamic_cast<const WideException*>(&e)) return wide->WideMessage();
-  return AnsiToWide(e.what());
-}
 
 // A message as one line of the log: its line breaks become blanks.
 WideString OneLine(const WideString& text) {
@@ -187,6 +182,9 @@ void TfrmMain::CreateComponents() {
   for (const char16_t* entry : OverrideModeTexts) cmbOverrideMode->Items()->Add(entry);
   cmbOverrideMode->OnChange = [this](TObject*) { cmbOverrideModeChange(); };
   lbxLog->SetHighlightSelection(false);
+  // A user who double-clicks Start means to start: the second half of the double click,
+  // which lands on Break once the batch runs, breaks nothing. A click of its own breaks.
+  btnStartStop->SetDoubleClickIsOneClick(true);
   lbxLog->OnItemColor = [this](int32_t index) { return LogColors[FLogKinds.at(static_cast<size_t>(index))]; };
 
   aclMain->SetName("aclMain");
@@ -379,9 +377,9 @@ std::vector<TfrmMain::TLogLine> TfrmMain::LogLines() const {
 }
 
 WideString TfrmMain::GetOutputFileName(const WideString& source) const {
-  const WideString name = WolfNameOfBook(WideExtractFileName(source));
-  if (rdoUseSourceDir->Checked()) return WideExtractFilePath(source) + name;
-  return WideIncludeTrailingBackslash(edtDestinationDir->Text()) + name;
+  const WideString folder = rdoUseSourceDir->Checked() ? WideExtractFilePath(source)
+                                                       : WideIncludeTrailingBackslash(edtDestinationDir->Text());
+  return folder + WolfNameOfBook(WideExtractFileName(source), LongestNameBytesIn(folder));
 }
 
 void TfrmMain::EnableControls(bool enable) {
@@ -416,7 +414,16 @@ void TfrmMain::ShowOverrideMode() {
   cmbOverrideMode->SetItemIndex(OverrideModeOf(Settings.OverrideMode));
 }
 
+// The window lays its text (the log's lines above all) in the direction its language is
+// read in; the names in them keep their own order, each isolated (ShownName).
+void TfrmMain::ShowReadingDirection() {
+  WideChar layout[2] = {};
+  GetLocaleInfoW(LangManager().GetLanguageID(), LOCALE_IREADINGLAYOUT, layout, 2);
+  SetBiDiMode(layout[0] == u'1' ? bdRightToLeft : bdLeftToRight);
+}
+
 void TfrmMain::dlcMainLanguageChanged() {
+  ShowReadingDirection();
   btnStartStop->SetCaption(Res(FConverting ? &SBtnBreak : &SBtnStart));
   cmbScheme->SetItemIndex(IndexOfExact(*cmbScheme, Settings.SchemeName));
   ShowOverrideMode();
@@ -426,7 +433,7 @@ void TfrmMain::dlcMainLanguageChanged() {
   FormResize();
 }
 
-void TfrmMain::AppException(const std::exception& e) { AddLog(ExceptionText(e), lkError); }
+void TfrmMain::AppException(const std::exception& e) { AddLog(WideExceptionMessage(e), lkError); }
 
 void TfrmMain::actAddFilesExecute() {
   std::vector<WideString> files;
@@ -509,7 +516,7 @@ void TfrmMain::RunBatch() {
     } catch (const std::exception& e) {
       // Not a message meant for the user (an archive that cannot be opened says "File not
       // found"): it is said of this book, which fails alone.
-      AddLog(WideFormat(Res(&SMsgFileFailed), {ShownName(source), ExceptionText(e)}), lkError);
+      AddLog(WideFormat(Res(&SMsgFileFailed), {ShownName(source), WideExceptionMessage(e)}), lkError);
     }
   }
   if (FBreakRequested) AddLog(Res(&SMsgStopConvert), lkSuccess);
@@ -643,6 +650,6 @@ void TfrmMain::FormCloseQuery(bool& canClose) {
   try {
     SaveSettings();
   } catch (const Exception& e) {
-    FDialogs->MessageDlg(ExceptionText(e), mtError, MsgDlgButton(mbOK));
+    FDialogs->MessageDlg(WideExceptionMessage(e), mtError, MsgDlgButton(mbOK));
   }
 }

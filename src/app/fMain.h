@@ -14,7 +14,12 @@
 // batch as Break does.
 //
 // The file list holds each book's name as given and shows it as the log does (ShownName:
-// its controls as codes, the whole name isolated).
+// its controls as codes, the whole name isolated, and a path's parts each isolated, in the
+// path's order). In a language read right to left the window lays its text right to left:
+// the log's lines start at the right.
+//
+// A double click on Start is one click: it starts the batch, and its second half, which
+// lands on the button once it says "Break", breaks nothing.
 //
 // The window is never smaller than 350 x 500 pixels, nor than its captions need: a
 // control whose caption (in the font shown, in the language shown) is wider than its
@@ -67,7 +72,7 @@ public:
   // The ".wol" that a source gets: beside it with "Source directory", else in the
   // destination folder; named WolfNameOfBook of the source's own name (the extension
   // replaced by ".wol" or, without one, ".wol" added; the characters that messages show as
-  // codes as "_").
+  // codes as "_"; cut before ".wol" to a name the folder takes, as the converter cuts).
   WideString GetOutputFileName(const WideString& source) const;
 
   TUniGroupBox* gbxFiles;
@@ -117,6 +122,7 @@ private:
   void cmbOverrideModeChange();
   void ShowOverrideMode();
   void dlcMainLanguageChanged();
+  void ShowReadingDirection();
   void AppException(const std::exception& e);
 
   void actAddFilesExecute();

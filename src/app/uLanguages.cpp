@@ -18,10 +18,8 @@ void SwitchLanguage(uint16_t langID) {
   try {
     manager.SetLanguageID(langID);
   } catch (const std::exception& e) {
-    const auto* wide = dynamic_cast<const WideException*>(&e);
-    const WideString reason = wide ? wide->WideMessage() : AnsiToWide(e.what());
     throw WideException(LoadWideResString(&SMsgLanguageFailed),
-                        {manager.GetLanguageNameAt(manager.IndexOfLanguageID(langID)), reason});
+                        {manager.GetLanguageNameAt(manager.IndexOfLanguageID(langID)), WideExceptionMessage(e)});
   }
 }
 

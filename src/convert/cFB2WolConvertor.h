@@ -96,8 +96,9 @@ public:
   void PrepareCover();
 
   // Writes the book to fileName (empty: beside FileName, under the Wolf name of its own
-  // name, WolfNameOfBook: ".wol" for its extension, and "_" for each character a message
-  // writes as its code, as BookNameBesideArchive has done for an entry's). The file
+  // name, WolfNameOfBook: ".wol" for its extension, "_" for each character a message
+  // writes as its code, and cut to a name the folder takes, as BookNameBesideArchive has
+  // done for an entry's). The file
   // appears only when complete; on a break or an error no file is left and an existing
   // file is untouched. Every report comes before the file is complete: a break answered at
   // any of them leaves the old file, and once the file is written no report follows (a

@@ -118,8 +118,9 @@ void TFB2WolConvertor::RefuseAnotherBooksWolf(const WideString& name) const {
 }
 
 void TFB2WolConvertor::SaveWolf(const WideString& fileName) {
+  const WideString folder = WideExtractFilePath(FileName);
   const WideString name =
-      fileName.empty() ? WideExtractFilePath(FileName) + WolfNameOfBook(WideExtractFileName(FileName)) : fileName;
+      fileName.empty() ? folder + WolfNameOfBook(WideExtractFileName(FileName), LongestNameBytesIn(folder)) : fileName;
   // The book was read whole, but its file is the user's: it is never written over.
   if (!FSource.File.empty() && WideReplacesFile(name, FSource.File, TLinkWrite::ReplaceLink))
     throw WideException(LoadWideResString(&SErrWolfIsBook), {ShownName(name)});

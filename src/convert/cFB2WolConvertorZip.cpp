@@ -14,8 +14,6 @@
 #include "convert/uEntryBookNames.h"
 #include "convert/uUniWin1251.h"
 #include "platform/base/CodePages.h"
-#include "platform/base/DiskQueries.h"
-#include "platform/base/FileSystemNames.h"
 #include "platform/base/ShownNames.h"
 #include "unicode/UniClasses.h"
 #include "unicode/UniSysUtils.h"
@@ -146,8 +144,6 @@ void TFB2WolConvertor::LoadBookFromZip(const WideString& fileName) {
   LoadBookFromStream(stream);
   // The archive was opened by its name: its folder's name is one the disk has.
   const WideString folder = WideExtractFilePath(fullName);
-  std::string folderName;
-  WideToFileSystemName(folder, folderName);
-  FileName = folder + BookNameBesideArchive(entryName, fullName, LongestNameBytes(folderName));
+  FileName = folder + BookNameBesideArchive(entryName, fullName, LongestNameBytesIn(folder));
   FSource = {fullName, entryName};
 }

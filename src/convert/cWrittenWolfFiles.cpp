@@ -4,7 +4,6 @@
 
 #include "convert/ConvertResStrings.h"
 #include "platform/base/ShownNames.h"
-#include "platform/base/UnicodeCase.h"
 #include "unicode/UniClasses.h"
 #include "unicode/UniSysUtils.h"
 #include "unicode/UniSystem.h"
@@ -12,7 +11,11 @@
 namespace {
 
 size_t NodeHash(const TFileNode& node) {
-  return std::hash<uint64_t>{}(node.Device) * 31 + std::hash<uint64_t>{}(node.Node);
+  size_t hash = std::hash<uint64_t>{}(node.Device);
+  for (const size_t part :
+       {std::hash<uint64_t>{}(node.Node), std::hash<std::string>{}(node.Handle), std::hash<int64_t>{}(node.Birth)})
+    hash = hash * 31 + part;
+  return hash;
 }
 
 }  // namespace
@@ -22,77 +25,56 @@ WideString ShownBook(const TBookSource& book) {
   return WideFormat(LoadWideResString(&SMsgEntryInArchive), {ShownName(book.Entry), ShownName(book.File)});
 }
 
-bool SameBook(const TBookSource& a, const TBookSource& b) {
-  if (a.Entry != b.Entry) return false;
-  const std::optional<TFileNode> fileA = WideFileNodeOf(a.File, TLinkWrite::ThroughLink);
-  const std::optional<TFileNode> fileB = WideFileNodeOf(b.File, TLinkWrite::ThroughLink);
-  if (fileA && fileB) return *fileA == *fileB;
-  return a.File == b.File;
-}
-
 size_t TWrittenWolfFiles::TNodeHash::operator()(const TFileNode& node) const { return NodeHash(node); }
 
 size_t TWrittenWolfFiles::TPlaceHash::operator()(const TPlace& place) const {
-  return NodeHash(place.Folder) * 31 + std::hash<WideString>{}(place.FoldedName);
+  return NodeHash(place.Folder) * 31 + std::hash<std::string>{}(place.Name);
 }
 
-std::optional<TWrittenWolfFiles::TPlace> TWrittenWolfFiles::PlaceOf(const WideString& wolFile) {
-  const WideString folder = WideExtractFilePath(wolFile);
-  const std::optional<TFileNode> node = WideFileNodeOf(folder.empty() ? u"." : folder, TLinkWrite::ThroughLink);
-  if (!node) return std::nullopt;
-  TPlace place{*node, WideExtractFileName(wolFile)};
-  for (WideChar& c : place.FoldedName) c = SimpleCaseFold(c);
-  return place;
-}
-
-bool TWrittenWolfFiles::Reaches(size_t record, const WideString& wolFile) const {
-  return WideReplacesFile(wolFile, FRecords[record].Name, TLinkWrite::ReplaceLink);
-}
-
-TWrittenWolfFiles::TKeys TWrittenWolfFiles::KeysOf(const WideString& wolFile) {
-  return {WideFileNodeOf(wolFile, TLinkWrite::ReplaceLink), PlaceOf(wolFile)};
-}
-
-std::optional<size_t> TWrittenWolfFiles::Find(const WideString& wolFile, const TKeys& keys) const {
-  if (keys.Node) {
-    const auto written = FByNode.find(*keys.Node);
-    if (written != FByNode.end() && Reaches(written->second, wolFile)) return written->second;
-  }
-  if (keys.Place) {
-    const auto [first, last] = FByPlace.equal_range(*keys.Place);
-    for (auto written = first; written != last; ++written)
-      if (Reaches(written->second, wolFile)) return written->second;
-  }
+std::optional<size_t> TWrittenWolfFiles::Find(const TFileEntry& entry) const {
+  if (const auto written = FByPlace.find({entry.Folder, entry.Name}); written != FByPlace.end()) return written->second;
+  // Where the file holds more entries than this one, the others keep it: this is
+  // another entry.
+  if (const auto written = FByNode.find(entry.File);
+      written != FByNode.end() && FRecords[written->second].File == entry.File && entry.Links == 1)
+    return written->second;
   return std::nullopt;
 }
 
+std::optional<size_t> TWrittenWolfFiles::Find(const WideString& wolFile) const {
+  const std::optional<TFileEntry> entry = WideFileEntryOf(wolFile, TLinkWrite::ReplaceLink);
+  return entry ? Find(*entry) : std::nullopt;
+}
+
 const TBookSource* TWrittenWolfFiles::BookIn(const WideString& wolFile) const {
-  const std::optional<size_t> record = Find(wolFile, KeysOf(wolFile));
+  const std::optional<size_t> record = Find(wolFile);
   return record ? &FRecords[*record].Book : nullptr;
 }
 
 const TBookSource* TWrittenWolfFiles::OtherBookIn(const WideString& wolFile, const TBookSource& book) const {
-  const TBookSource* written = BookIn(wolFile);
-  return written && !SameBook(*written, book) ? written : nullptr;
+  const std::optional<size_t> record = Find(wolFile);
+  if (!record) return nullptr;
+  const TWritten& written = FRecords[*record];
+  if (written.Book.Entry != book.Entry) return &written.Book;
+  const std::optional<TFileNode> file = WideFileNodeOf(book.File, TLinkWrite::ThroughLink);
+  const bool same = file && written.BookFile ? *file == *written.BookFile : book.File == written.Book.File;
+  return same ? nullptr : &written.Book;
 }
 
 void TWrittenWolfFiles::Add(const WideString& wolFile, const TBookSource& book) {
-  // The file is there: its keys, found once, both find its record and file it.
-  const TKeys keys = KeysOf(wolFile);
+  // The file is there: its entry, found once, both finds its record and files it.
+  const std::optional<TFileEntry> entry = WideFileEntryOf(wolFile, TLinkWrite::ReplaceLink);
+  if (!entry) return;
+  const std::optional<TFileNode> bookFile = WideFileNodeOf(book.File, TLinkWrite::ThroughLink);
   size_t record = FRecords.size();
-  if (const std::optional<size_t> found = Find(wolFile, keys)) {
+  if (const std::optional<size_t> found = Find(*entry)) {
     record = *found;
-    FRecords[record] = {wolFile, book};
+    FRecords[record] = {book, bookFile, entry->File};
   } else {
-    FRecords.push_back({wolFile, book});
+    FRecords.push_back({book, bookFile, entry->File});
   }
-  if (keys.Node) FByNode[*keys.Node] = record;
-  if (keys.Place) {
-    const auto [first, last] = FByPlace.equal_range(*keys.Place);
-    bool known = false;
-    for (auto written = first; written != last && !known; ++written) known = written->second == record;
-    if (!known) FByPlace.emplace(*keys.Place, record);
-  }
+  FByNode[entry->File] = record;
+  FByPlace[{entry->Folder, entry->Name}] = record;
 }
 
 void TWrittenWolfFiles::Clear() {

@@ -10,6 +10,8 @@
 
 // What an entry's name ends in (any case) when the entry holds a book.
 inline constexpr WideStringView BookExtension = u".fb2";
+// A Wolf file's extension.
+inline constexpr WideStringView WolfExtension = u".wol";
 
 // The book's name beside `archive` (a full name): the entry's own name without the
 // folders it names (what follows its last "/" or "\"), or, for an entry named by the
@@ -22,8 +24,14 @@ inline constexpr WideStringView BookExtension = u".fb2";
 // LongestNameChars UTF-16 units, whichever is shorter.
 WideString BookNameBesideArchive(WideStringView entryName, const WideString& archive, size_t longestNameBytes);
 
-// The own name (no folder) of the Wolf file of a book whose own name is `bookName`: its
-// extension replaced by ".wol" (added to a name without one), and the characters that a
-// message writes as their codes as "_" (NameForFile), so that the file and the messages
-// about it agree.
-WideString WolfNameOfBook(const WideString& bookName);
+// The own name (no folder) of the Wolf file of a book whose own name is `bookName`, in a
+// folder whose file system takes names of `longestNameBytes` bytes at most: its extension
+// replaced by ".wol" (added to a name without one), the characters that a message writes
+// as their codes as "_" (NameForFile), so that the file and the messages about it agree,
+// and a name longer than the folder takes cut before ".wol" as BookNameBesideArchive cuts
+// (a book file named by 255 letters and no extension gets 251 of them).
+WideString WolfNameOfBook(const WideString& bookName, size_t longestNameBytes);
+
+// The most bytes one name may have in the folder, as its file system counts them
+// (LongestNameBytes): a folder given in UTF-16, "" for the current folder.
+size_t LongestNameBytesIn(const WideString& folder);

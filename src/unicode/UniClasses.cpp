@@ -82,6 +82,12 @@ std::optional<TFileNode> WideFileNodeOf(const WideString& fileName, TLinkWrite l
   return FileNodeOf(name, links);
 }
 
+std::optional<TFileEntry> WideFileEntryOf(const WideString& fileName, TLinkWrite links) {
+  std::string name;
+  if (!DiskName(fileName, name)) return std::nullopt;
+  return FileEntryOf(name, links);
+}
+
 AnsiString WideLoadFileBytes(const WideString& fileName) {
   std::string name;
   AnsiString bytes;

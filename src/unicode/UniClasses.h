@@ -53,6 +53,10 @@ bool WideReplacesFile(const WideString& target, const WideString& other, TLinkWr
 // reaches none, or is a name no file can have.
 std::optional<TFileNode> WideFileNodeOf(const WideString& fileName, TLinkWrite links);
 
+// The entry that the name reaches with `links` (FileEntryOf); nothing when it reaches none,
+// or is a name no file can have.
+std::optional<TFileEntry> WideFileEntryOf(const WideString& fileName, TLinkWrite links);
+
 // The whole of the named regular file (FileContents.h says what is refused, and why).
 // Raises EWideFOpenError "Cannot open file "%s". %s" with the full path and the cause;
 // on 8-bit platforms a name the user code page cannot hold fails with ERROR_INVALID_NAME.

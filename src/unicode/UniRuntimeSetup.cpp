@@ -10,8 +10,7 @@ TExceptionMessageHook ExceptionMessageHook = nullptr;
 void SetupUnicodeEnvironment() { InstallUnicodeRuntimePatches(urpAll); }
 
 WideString ExceptionDisplayText(const std::exception& e) {
-  const auto* wide = dynamic_cast<const WideException*>(&e);
-  WideString text = wide != nullptr ? wide->WideMessage() : DefaultAnsiToWide(e.what());
+  WideString text = WideExceptionMessage(e);
   if (!text.empty() && text.back() > u'.') text += u'.';
   return text;
 }

@@ -119,7 +119,9 @@ WideString WideExtractFileName(WideStringView fileName);
 WideString WideExtractFileDir(WideStringView fileName);
 // From the last "." (included) when it follows the last "/"; else empty.
 WideString WideExtractFileExt(WideStringView fileName);
-// The full path: relative names from the current folder, "." and ".." resolved.
+// The full path: relative names from the current folder, "." and ".." resolved as the
+// system resolves them (GetFullPathNameW: ".." after a link leaves the folder it points
+// to).
 WideString WideExpandFileName(const WideString& fileName);
 // The last character; 0 for an empty string.
 WideChar WideLastChar(WideStringView text);

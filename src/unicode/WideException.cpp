@@ -3,8 +3,10 @@
 #include "unicode/UniSysUtils.h"
 #include "unicode/UniSystem.h"
 
-WideException::WideException(WideString message)
-    : Exception(DefaultWideToAnsi(message)), FWideMessage(std::move(message)) {}
+// The 8-bit copy is made first: the arguments' order of evaluation is unspecified.
+WideException::WideException(WideString message) : Exception(std::string(), WideString()) {
+  SetWideMessage(std::move(message));
+}
 
 WideException::WideException(const WideString& format, std::span<const TVarRec> args)
     : WideException(WideFormat(format, args)) {}
@@ -12,6 +14,12 @@ WideException::WideException(const WideString& format, std::span<const TVarRec> 
 WideException::WideException(PResStringRec message) : WideException(LoadWideResString(message)) {}
 
 void WideException::SetWideMessage(WideString message) {
-  SetMessage(DefaultWideToAnsi(message));
-  FWideMessage = std::move(message);
+  AnsiString ansi = DefaultWideToAnsi(message);
+  SetMessages(std::move(ansi), std::move(message));
+}
+
+WideString WideExceptionMessage(const std::exception& e) {
+  const auto* exception = dynamic_cast<const Exception*>(&e);
+  if (exception && !exception->WideText().empty()) return exception->WideText();
+  return DefaultAnsiToWide(e.what());
 }

@@ -10,8 +10,8 @@
 #include "platform/base/ResString.h"
 #include "platform/base/Types.h"
 
-// An exception with a UTF-16 message; the base class's 8-bit message holds the same
-// text by the default conversion.
+// An exception with a UTF-16 message (the base class's UTF-16 message); the base class's
+// 8-bit message holds the same text by the default conversion.
 class WideException : public Exception {
 public:
   explicit WideException(WideString message);
@@ -22,9 +22,11 @@ public:
   // The message is LoadWideResString of the record (translations apply).
   explicit WideException(PResStringRec message);
 
-  const WideString& WideMessage() const noexcept { return FWideMessage; }
+  const WideString& WideMessage() const noexcept { return WideText(); }
   void SetWideMessage(WideString message);
-
-private:
-  WideString FWideMessage;
 };
+
+// The message of any exception as the program shows it: the UTF-16 message of an
+// Exception that carries one (a WideException's, a file error's that names the file as
+// ShownName does), else the 8-bit message by the default conversion.
+WideString WideExceptionMessage(const std::exception& e);

@@ -20,11 +20,13 @@
 #include <vector>
 
 #include "AppTestFiles.h"
+#include "BooksDialogs.h"
 #include "app/fMain.h"
 #include "app/uFB2WolBookConvertor.h"
 #include "app/uGlobals.h"
 #include "convert/ConvertTestBooks.h"
 #include "platform/base/IsolatedNames.h"
+#include "unicode/Peers.h"
 #include "unicode/UniSystem.h"
 #include "unicode/controls/UniDialogs.h"
 #include "wolf/WolfFileReader.h"
@@ -60,19 +62,6 @@ private:
   std::map<WideString, int32_t> FReports;
 };
 
-// The program's dialogs, but for the open dialog, which gives the books.
-class TBooksDialogs : public TSystemDialogs {
-public:
-  explicit TBooksDialogs(std::vector<WideString> books) : FBooks(std::move(books)) {}
-  bool OpenFiles(TUniOpenDialogEx&, std::vector<WideString>& files) override {
-    files = FBooks;
-    return true;
-  }
-
-private:
-  std::vector<WideString> FBooks;
-};
-
 using TLine = TfrmMain::TLogLine;
 
 class MainWindowBreak : public testing::Test {
@@ -95,8 +84,8 @@ protected:
   WideString Book(const char* name) const { return FileSystemNameToWide(Books / (std::string(name) + ".fb2")); }
   std::string Wol(const char* name) const { return Books / (std::string(name) + ".wol"); }
 
-  // The window with the three books, in the override mode given, started with a click.
-  TfrmMain& Convert(TOverrideMode mode) {
+  // The window with the three books added with a click, in the override mode given.
+  TfrmMain& Open(TOverrideMode mode) {
     Window.reset();  // one main window at a time, as in the program
     auto convertor = std::make_unique<TWatchedConvertor>();
     Convertor = convertor.get();
@@ -107,8 +96,13 @@ protected:
     Window->Show();
     Window->cmbOverrideMode->SetItemIndex(mode);
     Click(*Window->btnAddFiles);
-    Click(*Window->btnStartStop);
     return *Window;
+  }
+  // The same, started with a click.
+  TfrmMain& Convert(TOverrideMode mode) {
+    TfrmMain& w = Open(mode);
+    Click(*w.btnStartStop);
+    return w;
   }
   static void Click(const TButton& button) {
     Application->UpdateActions();
@@ -193,6 +187,40 @@ TEST_F(MainWindowBreak, BreakDuringASaveLeavesFilesAsTheLogSaysUnderX) {
   BreakAt(Book("c"), u"Loading...", 1);
   EXPECT_EQ(ExpectFilesAsLogged(Convert(omOverride)),
             (std::vector<TLine>{{Ends("a"), lkSuccess}, {Ends("b"), lkSuccess}, userBreak, stopped}));
+}
+
+// A double click on Start as a user gives it, through the X display (xdotool: both clicks
+// wait there, and the second reaches the button while the batch runs, when it says
+// "Break"): the batch converts every book, once. The second half of the double click
+// breaks nothing; Break by a click of its own is the test above.
+TEST_F(MainWindowBreak, ADoubleClickOnStartConvertsTheBatchUnderX) {
+  if (QGuiApplication::platformName() != "xcb")
+    GTEST_FAIL() << "the window is clicked on an X display: run the Screenshots test entry, which starts one";
+  if (!std::filesystem::exists("/usr/bin/xdotool"))
+    GTEST_FAIL() << "/usr/bin/xdotool is missing: install the Debian package xdotool (scripts/setup.sh)";
+  int32_t batches = 0;
+  BeforeReport = [&](const WideString& book, const WideString& stage, int32_t report) {
+    if (book == Book("a") && stage == u"Loading..." && report == 1) ++batches;
+  };
+  WriteOlderFiles();
+  TfrmMain& w = Open(omOverride);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.Widget()));
+  Application->UpdateActions();
+  QWidget& button = *w.btnStartStop->Widget();
+  const QPoint at = button.mapToGlobal(button.rect().center());
+  std::string output;
+  ASSERT_TRUE(RunPeer("/usr/bin/xdotool mousemove --sync " + std::to_string(at.x()) + " " + std::to_string(at.y()) +
+                          " click --repeat 2 --delay 80 1",
+                      "", output));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return batches > 0 && !w.Converting(); }));
+  // Whatever the display still holds for the window.
+  QApplication::processEvents();
+  QApplication::processEvents();
+  EXPECT_EQ(ExpectFilesAsLogged(w),
+            (std::vector<TLine>{{Ends("a"), lkSuccess}, {Ends("b"), lkSuccess}, {Ends("c"), lkSuccess}}));
+  EXPECT_EQ(batches, 1);
+  EXPECT_EQ(w.btnStartStop->Caption(), u"Start");
+  EXPECT_TRUE(w.btnStartStop->Enabled());
 }
 
 // The question whether to override a ".wol", answered Cancel with a click or with Esc, for

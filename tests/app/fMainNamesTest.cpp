@@ -9,9 +9,11 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <filesystem>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DrawnText.h"
@@ -20,23 +22,14 @@
 
 namespace {
 
-// The rows of an area of an image that hold ink (a pixel other than the background).
-struct TInkRows {
-  int Top = -1;
-  int Bottom = -1;
-  int Height() const { return Top < 0 ? 0 : Bottom - Top + 1; }
-};
-
-TInkRows InkRowsIn(const QImage& image, const QRect& area, QRgb background) {
-  TInkRows ink;
+// The smallest rectangle of an area of an image that holds its ink (the pixels other than
+// the background); an empty one without ink.
+QRect InkIn(const QImage& image, const QRect& area, QRgb background) {
+  QRect ink;
   const QRect inside = area.intersected(image.rect());
   for (int y = inside.top(); y <= inside.bottom(); ++y)
     for (int x = inside.left(); x <= inside.right(); ++x)
-      if ((image.pixel(x, y) & 0xFFFFFF) != (background & 0xFFFFFF)) {
-        if (ink.Top < 0) ink.Top = y;
-        ink.Bottom = y;
-        break;
-      }
+      if ((image.pixel(x, y) & 0xFFFFFF) != (background & 0xFFFFFF)) ink |= QRect(x, y, 1, 1);
   return ink;
 }
 
@@ -50,7 +43,7 @@ int WholeInkHeight(const QFont& font, const QString& text) {
   painter.setPen(Qt::black);
   painter.drawText(QPoint(20, 3 * metrics.height()), text);
   painter.end();
-  return InkRowsIn(image, image.rect(), qRgb(255, 255, 255)).Height();
+  return InkIn(image, image.rect(), qRgb(255, 255, 255)).height();
 }
 
 class MainWindowNames : public MainWindow {
@@ -88,7 +81,7 @@ protected:
       const int whole = WholeInkHeight(view.font(), text);
       EXPECT_GE(line.height(), whole);
       const QImage shown = view.viewport()->grab().toImage();
-      EXPECT_EQ(InkRowsIn(shown, line, view.palette().color(QPalette::Base).rgb()).Height(), whole);
+      EXPECT_EQ(InkIn(shown, line, view.palette().color(QPalette::Base).rgb()).height(), whole);
     }
     return height;
   }
@@ -199,7 +192,7 @@ TEST_F(MainWindow, TheFileListShowsNamesAsTheLogDoesUnderX) {
     SCOPED_TRACE(names[i].Name);
     const int row = static_cast<int>(i) + 1;
     EXPECT_EQ(w.lbxFiles->Item(row).Text, books[i]);
-    const WideString shown = u"\u2068" + Folder.Dir() + u"books/" + names[i].Shown + u"\u2069";
+    const WideString shown = Isolated(Folder.Dir() + u"books/" + names[i].Shown);
     const QString line = list.model()->index(row, 0).data().toString();
     EXPECT_EQ(FromQString(line), shown);
     EXPECT_NE(std::find(lines.begin(), lines.end(), TLine{u"File \"" + shown + u"\" converted.", lkSuccess}),
@@ -219,6 +212,70 @@ TEST_F(MainWindow, TheFileListShowsNamesAsTheLogDoesUnderX) {
     }
     EXPECT_EQ(ReadBytes(Folder / ("books/" + std::string(names[i].Wolf))), "wol of " + WideToUtf8(names[i].File));
   }
+}
+
+// A Hebrew language file for the log's messages (LANGID 1037), as a translator writes one.
+std::string HebrewLogLanguageFile() {
+  return Utf16LEWithBom(
+      u"LANGID=1037\r\n[$Constants]\r\n"
+      u"SMsgBegConvert=\u05DE\u05EA\u05D7\u05D9\u05DC \u05DC\u05D4\u05DE\u05D9\u05E8 \"%s\"...\r\n"
+      u"SMsgEndConvert=\u05D4\u05E7\u05D5\u05D1\u05E5 \"%s\" \u05D4\u05D5\u05DE\u05E8.\r\n");
+}
+
+// In a language read right to left (a Hebrew language file) the window lays the log's
+// lines right to left: each starts at the list's right edge and its sentence's first word
+// stands right of the name, and a book in a Hebrew folder whose name starts with a digit
+// reads as its path, its parts left to right in their order ("ספרים/1.fb2", never
+// "1/ספרים.fb2"), the folder's letters right to left. Measured on what the list draws: a
+// line as the list's style lays it out, and a photograph of the list.
+TEST_F(MainWindow, ARightToLeftLanguageLaysTheLogRightToLeftUnderX) {
+  if (QGuiApplication::platformName() != "xcb")
+    GTEST_FAIL() << "the lines are photographed on an X display: run the Screenshots test entry, which starts one";
+  WriteBytes(Folder / "QuirefoldB_he.lng", HebrewLogLanguageFile());
+  Settings.LanguageId = 1037;
+  SaveSettings();
+  const WideString hebrewFolder = u"\u05E1\u05E4\u05E8\u05D9\u05DD";
+  std::filesystem::create_directory(WideToUtf8(Folder.Dir() + u"books/" + hebrewFolder));
+  const WideString book = Folder.Dir() + u"books/" + hebrewFolder + u"/1.fb2";
+  WriteBytes(WideToUtf8(book), "<x/>");
+  TfrmMain& w = Create();
+  ASSERT_EQ(LangManager().GetLanguageID(), 1037);
+  w.SetBounds(0, 0, 1000, 740);
+  AddByClick({book});
+  ClickOn(*w.btnStartStop);
+  QApplication::processEvents();
+  QAbstractItemView& log = ListOf(*w.lbxLog);
+  EXPECT_TRUE(log.isRightToLeft());
+  const QString line = log.model()->index(0, 0).data().toString();
+  ASSERT_EQ(FromQString(line),
+            u"\u05DE\u05EA\u05D7\u05D9\u05DC \u05DC\u05D4\u05DE\u05D9\u05E8 \"" + Isolated(book) + u"\"...");
+  const std::vector<std::optional<qreal>> drawn = DrawnCharacters(log, line);
+  // Where each part of the name is drawn, from its leftmost character to its rightmost.
+  const WideString text = FromQString(line);
+  const size_t nameStart = text.find(u'"') + 1;
+  const size_t nameEnd = text.rfind(u'"');
+  std::vector<std::pair<qreal, qreal>> parts;
+  std::vector<qreal> folderLetters;
+  for (size_t c = nameStart; c < nameEnd; ++c) {
+    if (text[c] == u'/') parts.emplace_back(1e9, -1e9);
+    if (!drawn[c] || parts.empty() || text[c] == u'/') continue;
+    parts.back().first = std::min(parts.back().first, *drawn[c]);
+    parts.back().second = std::max(parts.back().second, *drawn[c]);
+    if (text[c] >= 0x05D0 && text[c] <= 0x05EA) folderLetters.push_back(*drawn[c]);
+  }
+  ASSERT_GE(parts.size(), 3u);
+  for (size_t p = 1; p < parts.size(); ++p) EXPECT_LT(parts[p - 1].second, parts[p].first) << "part " << p;
+  ASSERT_EQ(folderLetters.size(), hebrewFolder.size());
+  for (size_t l = 1; l < folderLetters.size(); ++l) EXPECT_LT(folderLetters[l], folderLetters[l - 1]);
+  ASSERT_TRUE(drawn[0]);
+  EXPECT_GT(*drawn[0], parts.back().second) << "the sentence's first word stands right of the name";
+  // The line's ink ends at the list's right edge and leaves its left free.
+  const QImage image = log.viewport()->grab().toImage();
+  const QRect band = log.visualRect(log.model()->index(0, 0)).intersected(log.viewport()->rect());
+  const QRect ink = InkIn(image, band, log.viewport()->palette().color(QPalette::Base).rgb());
+  ASSERT_FALSE(ink.isEmpty());
+  EXPECT_GE(ink.right(), band.right() - 8);
+  EXPECT_GT(ink.left(), 40);
 }
 
 }  // namespace

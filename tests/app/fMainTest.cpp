@@ -467,6 +467,31 @@ TEST_F(MainWindow, ABookOfTheBatchIsNeverWrittenOverByAnotherOfItsName) {
     }
 }
 
+// A book named by as many letters as a name may have, without an extension: its ".wol"
+// would pass the disk's limit, and is cut before ".wol" as the converter cuts an entry's
+// name, beside the book and in "This directory:" alike.
+TEST_F(MainWindow, ABookNamedToTheLimitWithoutAnExtensionGetsAWolfNameItsFolderTakes) {
+  const std::string name(255, 'a');
+  WriteBytes(Folder / ("books/" + name), "<x/>");
+  std::filesystem::create_directory(Folder / "out");
+  const std::string wolf = std::string(251, 'a') + ".wol";
+  for (const bool special : {false, true}) {
+    SCOPED_TRACE(special ? "This directory:" : "Source directory");
+    TfrmMain& w = Create();
+    w.rdoUseSpecialDir->SetChecked(special);
+    w.rdoUseSourceDir->SetChecked(!special);
+    w.rdoUseSpecialDir->Click();
+    w.edtDestinationDir->SetText(Folder.Dir() + u"out");
+    Add({Book(name.c_str())});
+    Start();
+    std::vector<TLine> ends;
+    for (const TLine& line : w.LogLines())
+      if (line.Kind != lkInfo) ends.push_back(line);
+    EXPECT_EQ(ends, (std::vector<TLine>{{Ends(Book(name.c_str())), lkSuccess}}));
+    EXPECT_EQ(ReadBytes(Folder / ((special ? "out/" : "books/") + wolf)), "wol of " + name);
+  }
+}
+
 // Books whose ".wol" files go beside them, one reached by another road to the other's
 // folder (a link to it, a bind mount of it): the file system, not the spelling, says the
 // two ".wol" are one file, so the second book is refused naming both, without a question,
@@ -757,7 +782,8 @@ TEST_F(MainWindow, ClosingIsAllowedWhenTheSettingsCannotBeWritten) {
   w.Close();
   EXPECT_FALSE(w.Visible());
   ASSERT_EQ(Dialogs->Questions.size(), 1u);
-  EXPECT_TRUE(Dialogs->Questions[0].starts_with(u"Unable to write to ")) << WideToUtf8(Dialogs->Questions[0]);
+  // The name as every message shows one, although the error is the 8-bit ini file's.
+  EXPECT_EQ(Dialogs->Questions[0], u"Unable to write to " + Isolated(SettingsFileName()));
 }
 
 // A language chosen with the Language button translates the captions at once and the log

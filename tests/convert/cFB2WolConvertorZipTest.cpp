@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <span>
 #include <string>
@@ -386,37 +387,60 @@ TEST(FB2WolConvertorZip, EntriesWhoseNamesComeOutAsOneNeverReplaceEachOther) {
 
 // Two archives whose entries give one Wolf file, the second reached by another road to the
 // first one's folder: a link to the folder, a bind mount of it, a spelling through "..",
-// "./" or "//", or, on a FAT card (which folds case), an entry whose name differs in case.
-// The file system, not the spelling, says the two are one file: the second book is refused,
-// naming both, before anything is written, and the first book's file stays whole. The first
-// book converted again, by its own road or by the other, replaces its own file.
+// "./" or "//", ".." after a link into a folder below, the folder renamed between the two
+// books, or, on a FAT or an exFAT card (which ignore case, and number each spelling apart),
+// an entry whose name differs in case or the folder spelled in another case. The file
+// system, not the spelling, says the two are one file: the second book is refused, naming
+// both, before anything is written, and the first book's file stays whole. The first book
+// converted again, by its own road or by the other, replaces its own file. Where the two
+// names are two files (a hard link made to the first book's file, names in NFC and in NFD),
+// the second book gets a file of its own and the first keeps its own.
 TEST(FB2WolConvertorZip, BooksReachingOneWolfFileByAnyRoadNeverReplaceEachOther) {
   TSchemeTestFolder root;
   const TFolderRoads roads(root.Path());
   ASSERT_EQ(roads.Error(), "");
-  const TCaseFoldingDisk disk;
-  ASSERT_EQ(disk.Error(), "");
-  const std::string card = disk.Path();
+  const TCaseFoldingDisk fat;
+  ASSERT_EQ(fat.Error(), "");
+  const TCaseFoldingDisk exfat(TCaseFoldingFormat::ExFatThroughFuse);
+  ASSERT_EQ(exfat.Error(), "");
+  for (const char* folder : {"x/deep", "d1", "other"}) std::filesystem::create_directories(root / folder);
+  std::filesystem::create_directory_symlink("x/deep", root / "link");
+  for (const std::string& card : {fat.Path(), exfat.Path()}) std::filesystem::create_directory(card + "/dir");
+  const std::string real = root / "real";
+  const std::string nfc = "\xC3\xA9.fb2", nfd = "e\xCC\x81.fb2";
   struct TCase {
     const char* Name;
-    // Where the archives lie, and the other road to that folder; the entries' names.
+    // Where the archives lie, and the road by which the second is read; the entries' names.
     std::string Folder, Road;
     std::string FirstEntry, SecondEntry;
-    // The folder as a message names it when reached by the other road (its full name).
+    // Done between the two books.
+    std::function<void()> Between;
+    // The folder as the refusal names it (its full name); empty where the second book gets
+    // a file of its own.
     std::string ShownRoad;
   };
-  const std::string real = root / "real";
   const TCase cases[] = {
-      {"a linked folder", real, root / "alias", "link.fb2", "link.fb2", root / "alias"},
-      {"a bind-mounted folder", real, root / "bound", "bind.fb2", "bind.fb2", root / "bound"},
-      {"a folder spelt through its child", real, real + "/sub/..", "parent.fb2", "parent.fb2", real},
-      {"a folder spelt with \"./\"", real, real + "/.", "dot.fb2", "dot.fb2", real},
-      {"a folder spelt with \"//\"", real, real + "/", "slashes.fb2", "slashes.fb2", real},
-      {"names that differ in case on a FAT card", card, card, "Card.fb2", "CARD.fb2", card},
+      {"a linked folder", real, root / "alias", "link.fb2", "link.fb2", nullptr, root / "alias"},
+      {"a bind-mounted folder", real, root / "bound", "bind.fb2", "bind.fb2", nullptr, root / "bound"},
+      {"a folder spelt through its child", real, real + "/sub/..", "parent.fb2", "parent.fb2", nullptr, real},
+      {"a folder spelt with \"./\"", real, real + "/.", "dot.fb2", "dot.fb2", nullptr, real},
+      {"a folder spelt with \"//\"", real, real + "/", "slashes.fb2", "slashes.fb2", nullptr, real},
+      {"\"..\" after a link to a folder below", root / "x", root / "link/..", "up.fb2", "up.fb2", nullptr, root / "x"},
+      {"a folder renamed between the books", root / "d1", root / "d2", "moved.fb2", "moved.fb2",
+       [&] { std::filesystem::rename(root / "d1", root / "d2"); }, root / "d2"},
+      {"names that differ in case on a FAT card", fat.Path(), fat.Path(), "Card.fb2", "CARD.fb2", nullptr, fat.Path()},
+      {"a folder spelt in another case on a FAT card", fat / "dir", fat / "DIR", "x.fb2", "x.fb2", nullptr,
+       fat / "DIR"},
+      {"a folder spelt in another case on an exFAT card", exfat / "dir", exfat / "Dir", "x.fb2", "x.fb2", nullptr,
+       exfat / "Dir"},
+      {"a hard link to the first book's file", real, root / "other", "hard.fb2", "hard.fb2",
+       [&] { std::filesystem::create_hard_link(real + "/hard.wol", root / "other/hard.wol"); }, ""},
+      {"names in NFC and in NFD", real, real, nfc, nfd, nullptr, ""},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     const std::string stem = c.FirstEntry.substr(0, c.FirstEntry.size() - 4);
+    const std::string secondStem = c.SecondEntry.substr(0, c.SecondEntry.size() - 4);
     // Python's zipfile seeks back over what it wrote, which fusefat refuses: the archives
     // are made elsewhere and copied.
     const TempFolder scratch;
@@ -424,8 +448,9 @@ TEST(FB2WolConvertorZip, BooksReachingOneWolfFileByAnyRoadNeverReplaceEachOther)
     ASSERT_TRUE(WriteZipNamed(scratch / "second.zip", c.SecondEntry, TNameWriting::PythonZip));
     const std::string first = c.Folder + "/" + stem + "-a.zip";
     WriteBytes(first, ReadBytes(scratch / "first.zip"));
-    WriteBytes(c.Folder + "/" + stem + "-b.zip", ReadBytes(scratch / "second.zip"));
-    const std::string wolf = c.Folder + "/" + stem + ".wol";
+    // A hard link's book lies in the folder of the link.
+    const std::string secondFolder = c.ShownRoad.empty() ? c.Road : c.Folder;
+    WriteBytes(secondFolder + "/" + stem + "-b.zip", ReadBytes(scratch / "second.zip"));
     TFB2WolConvertor driver;
     const auto convert = [&](const std::string& archive) {
       driver.LoadBook(FileSystemNameToWide(archive));
@@ -433,30 +458,75 @@ TEST(FB2WolConvertorZip, BooksReachingOneWolfFileByAnyRoadNeverReplaceEachOther)
       driver.SaveWolf(u"");
     };
     convert(first);
+    if (c.Between) c.Between();
+    const std::string wolf = c.Road + "/" + stem + ".wol";
     const std::string written = ReadBytes(wolf);
-    const std::set<std::string> files = FilesBelow(c.Folder);
+    const std::set<std::string> files = FilesBelow(c.Road);
+    if (c.ShownRoad.empty()) {
+      convert(c.Road + "/" + stem + "-b.zip");
+      const std::string secondWolf = c.Road + "/" + secondStem + ".wol";
+      EXPECT_EQ(ReadBytes(c.Folder + "/" + stem + ".wol"), written);
+      EXPECT_NE(FileNodeOf(secondWolf, TLinkWrite::ReplaceLink),
+                FileNodeOf(c.Folder + "/" + stem + ".wol", TLinkWrite::ReplaceLink));
+      const std::string bytes = ReadBytes(secondWolf);
+      EXPECT_FALSE(
+          ReadWolfBook(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())).Images.empty());
+      continue;
+    }
     try {
       convert(c.Road + "/" + stem + "-b.zip");
       ADD_FAILURE() << "written over the first book";
     } catch (const WideException& e) {
       const WideString road = FileSystemNameToWide(c.ShownRoad + "/");
-      const WideString secondStem = FileSystemNameToWide(c.SecondEntry.substr(0, c.SecondEntry.size() - 4));
-      EXPECT_EQ(e.WideMessage(), u"Can't write \"" + Isolated(road + secondStem + u".wol") + u"\" for \"" +
-                                     Isolated(FileSystemNameToWide(c.SecondEntry)) + u"\" in \"" +
+      EXPECT_EQ(e.WideMessage(), u"Can't write \"" + Isolated(road + FileSystemNameToWide(secondStem) + u".wol") +
+                                     u"\" for \"" + Isolated(FileSystemNameToWide(c.SecondEntry)) + u"\" in \"" +
                                      Isolated(road + FileSystemNameToWide(stem) + u"-b.zip") +
                                      u"\": it holds the book of \"" + Isolated(FileSystemNameToWide(c.FirstEntry)) +
                                      u"\" in \"" + Isolated(FileSystemNameToWide(first)) + u"\".");
     }
-    EXPECT_EQ(FilesBelow(c.Folder), files);
+    EXPECT_EQ(FilesBelow(c.Road), files);
     EXPECT_EQ(ReadBytes(wolf), written);
-    // Once by each road that is another spelling. (fusefat, the card's driver here, hangs
-    // on a second rename over one name: the card's book is converted again once.)
-    std::vector<std::string> again{first};
-    if (c.Road != c.Folder) again.push_back(c.Road + "/" + stem + "-a.zip");
+    // By the first road while it is there, and by the other. (fusefat, the FAT card's
+    // driver here, hangs on a rename over a name in a folder it was asked for by another
+    // spelling: the book of that row is not converted again.)
+    const bool fusefatFolderSpelling = c.Folder.starts_with(fat.Path()) && c.Road != c.Folder;
+    std::vector<std::string> again;
+    if (std::filesystem::exists(first) && !fusefatFolderSpelling) again.push_back(first);
+    if (c.Road != c.Folder && !fusefatFolderSpelling) again.push_back(c.Road + "/" + stem + "-a.zip");
     for (const std::string& archive : again) {
       WriteBytes(wolf, "older");
       convert(archive);
       EXPECT_EQ(ReadBytes(wolf), written) << archive;
+    }
+  }
+}
+
+// A book named through ".." after a symbolic link to a folder below ("link/../book.zip",
+// "link" pointing to "x/deep") is the file the system opens, "x/book.zip", not the one the
+// text would name were "link" a folder of its own ("book.zip" beside "link"): that other
+// file is neither read nor given a Wolf file, which lies beside the book read.
+TEST(FB2WolConvertorZip, ABookNamedThroughDotDotAfterALinkIsTheFileTheSystemOpens) {
+  for (const std::string extension : {".zip", ".fb2"}) {
+    SCOPED_TRACE(extension);
+    TSchemeTestFolder root;
+    std::filesystem::create_directories(root / "x/deep");
+    std::filesystem::create_directory_symlink("x/deep", root / "link");
+    const bool zip = extension == ".zip";
+    if (zip) {
+      ASSERT_TRUE(WriteZipNamed(root / "x/book.zip", "meant.fb2", TNameWriting::PythonZip));
+      ASSERT_TRUE(WriteZipNamed(root / "book.zip", "decoy.fb2", TNameWriting::PythonZip));
+    } else {
+      WriteBytes(root / "x/book.fb2", TestFB2("Meant", "<section><p>Meant</p></section>"));
+      WriteBytes(root / "book.fb2", TestFB2("Decoy", "<section><p>Decoy</p></section>"));
+    }
+    TFB2WolConvertor driver;
+    driver.LoadBook(root.Wide("link/../book" + extension));
+    driver.ConvertBook();
+    driver.SaveWolf(u"");
+    const std::string wolf = zip ? "x/meant.wol" : "x/book.wol";
+    EXPECT_EQ(FilesBelow(root.Path()), (std::set<std::string>{"book" + extension, "x/book" + extension, wolf}));
+    if (!zip) {
+      EXPECT_EQ(driver.Description.Title, u"Meant");
     }
   }
 }

@@ -65,3 +65,34 @@ TEST(EntryBookNames, ALongNameIsCutToTheBytesAndTheUnitsOfItsDisk) {
     EXPECT_LE(bytes.size(), c.LongestBytes);
   }
 }
+
+// A book file's Wolf file takes ".wol" for the book's extension, or after a name without
+// one, and is cut before it by the rule that cuts an entry's name: a book named by 255
+// letters and no extension, which ".wol" would take beyond the disk's limit, gets 251 of
+// them.
+TEST(EntryBookNames, ABookFilesWolfNameIsCutAsAnEntrysIs) {
+  const struct {
+    const char* Name;
+    WideString Book;
+    size_t LongestBytes;
+    WideString Wolf;
+  } cases[] = {
+      {"an extension", u"Book.FB2", 255, u"Book.wol"},
+      {"no extension", u"Book", 255, u"Book.wol"},
+      {"255 letters, no extension", RepeatedText(u"a", 255), 255, RepeatedText(u"a", 251) + u".wol"},
+      {"253 letters and a short extension", RepeatedText(u"a", 253) + u".z", 255, RepeatedText(u"a", 251) + u".wol"},
+      {"255 letters, no extension, FAT", RepeatedText(u"a", 255), 1530, RepeatedText(u"a", 251) + u".wol"},
+      {"125 letters of two bytes and an accented e across the cut", RepeatedText(u"é", 125) + u"e\u0301", 255,
+       RepeatedText(u"é", 125) + u".wol"},
+      {"a control", u"x\u202Ey.fb2", 255, u"x_y.wol"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const WideString wolf = WolfNameOfBook(c.Book, c.LongestBytes);
+    EXPECT_EQ(wolf, c.Wolf);
+    std::string bytes;
+    ASSERT_TRUE(WideToFileSystemName(wolf, bytes));
+    EXPECT_LE(bytes.size(), c.LongestBytes);
+    EXPECT_LE(wolf.size(), LongestNameChars);
+  }
+}

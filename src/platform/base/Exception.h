@@ -2,7 +2,10 @@
 //
 // `Exception` carries an 8-bit message (in the process's ANSI code page, as the class
 // library keeps it); subsystems derive their own families from it. Messages are the
-// system's fixed texts, exactly.
+// system's fixed texts, exactly. A message that names something from outside (a file)
+// also carries its UTF-16 form, in which the name shows as every message shows names
+// (ShownName: whole, isolated, its hidden characters as codes): the 8-bit form keeps the
+// name's own characters, as far as the code page holds them, for code that reads it.
 #pragma once
 
 #include <exception>
@@ -12,13 +15,27 @@
 class Exception : public std::exception {
 public:
   explicit Exception(AnsiString message) : FMessage(std::move(message)) {}
+  // The 8-bit message and the UTF-16 one that shows the same text.
+  Exception(AnsiString message, WideString wideMessage)
+      : FMessage(std::move(message)), FWideMessage(std::move(wideMessage)) {}
 
   const AnsiString& Message() const noexcept { return FMessage; }
-  void SetMessage(AnsiString message) { FMessage = std::move(message); }
+  // The UTF-16 message it was raised with; empty for one raised with 8-bit text alone.
+  const WideString& WideText() const noexcept { return FWideMessage; }
+  // An 8-bit message alone: the UTF-16 one goes.
+  void SetMessage(AnsiString message) {
+    FMessage = std::move(message);
+    FWideMessage.clear();
+  }
+  void SetMessages(AnsiString message, WideString wideMessage) {
+    FMessage = std::move(message);
+    FWideMessage = std::move(wideMessage);
+  }
   const char* what() const noexcept override { return FMessage.c_str(); }
 
 private:
   AnsiString FMessage;
+  WideString FWideMessage;
 };
 
 // The class library's exception families. Each takes its finished message; the texts

@@ -1,6 +1,8 @@
 // Full paths, the current folder and temporary file names.
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <vector>
@@ -27,8 +29,38 @@ bool CurrentFolder(WideString& folder) {
   return true;
 }
 
-// `name` made absolute and "." and ".." parts and repeated "/" removed; a trailing "/"
-// stays. ".." at the root stays at the root.
+// The parts of a full name.
+std::vector<WideString> PathParts(WideStringView path) {
+  std::vector<WideString> parts;
+  for (size_t start = 0; start <= path.size();) {
+    size_t end = path.find(u'/', start);
+    if (end == WideStringView::npos) end = path.size();
+    if (end > start) parts.emplace_back(path.substr(start, end - start));
+    start = end + 1;
+  }
+  return parts;
+}
+
+// The folder that a ".." after `parts` leaves: the parts without their last, as the system
+// goes up from a folder of its own; where the last part is a symbolic link, the system goes
+// up from the folder the link points to, which is then what the parts spell.
+void LeaveFolder(std::vector<WideString>& parts) {
+  if (parts.empty()) return;
+  WideString folder;
+  for (const WideString& part : parts) (folder += u'/') += part;
+  std::string name;
+  struct stat info {};
+  char resolved[PATH_MAX];
+  if (WideToFileSystemName(folder, name) && lstat(name.c_str(), &info) == 0 && S_ISLNK(info.st_mode) &&
+      realpath(name.c_str(), resolved))
+    parts = PathParts(FileSystemNameToWide(resolved));
+  if (!parts.empty()) parts.pop_back();
+}
+
+// `name` made absolute, with "." parts and repeated "/" removed and each ".." taken as the
+// system takes it (LeaveFolder): "link/../x.zip" is the "x.zip" beside the folder the link
+// points to. A ".." after a part that is a folder, or that reaches nothing, takes that part
+// away; a trailing "/" stays. ".." at the root stays at the root.
 bool FullPath(WideStringView name, WideString& full) {
   if (name.empty()) {
     SetLastError(ERROR_INVALID_NAME);
@@ -40,21 +72,15 @@ bool FullPath(WideStringView name, WideString& full) {
     joined += u'/';
   }
   joined += name;
-  std::vector<WideStringView> parts;
-  const WideStringView all(joined);
-  for (size_t start = 0; start <= all.size();) {
-    size_t end = all.find(u'/', start);
-    if (end == WideStringView::npos) end = all.size();
-    const WideStringView part = all.substr(start, end - start);
-    if (part == u"..") {
-      if (!parts.empty()) parts.pop_back();
-    } else if (!part.empty() && part != u".") {
-      parts.push_back(part);
-    }
-    start = end + 1;
+  std::vector<WideString> parts;
+  for (WideString& part : PathParts(joined)) {
+    if (part == u"..")
+      LeaveFolder(parts);
+    else if (part != u".")
+      parts.push_back(std::move(part));
   }
   full.clear();
-  for (const WideStringView part : parts) (full += u'/') += part;
+  for (const WideString& part : parts) (full += u'/') += part;
   if (full.empty() || name.back() == u'/') full += u'/';
   return true;
 }

@@ -12,21 +12,10 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
+#include "platform/base/FileEntries.h"
 #include "platform/base/Streams.h"
-
-// What replacing a name that is a symbolic link replaces.
-enum class TLinkWrite {
-  // The file the link points to takes the new contents, in its own folder, and the link
-  // stays: a user's own file kept elsewhere and linked to (settings, schemes).
-  ThroughLink,
-  // The link itself gives way to the new file, and what it pointed to (another book, a
-  // file in another folder, nothing) is left as it was: a file that the program names
-  // from its input (a book's Wolf file, an export's picture, an extracted entry).
-  ReplaceLink,
-};
 
 class TFileReplaceStream : public THandleStream {
 public:
@@ -55,32 +44,6 @@ private:
 // that the replacing writes of this process have made: what tests count to see that a
 // write of many files does not flush each.
 int64_t DiskFlushCount() noexcept;
-
-// Whether replacing the file `target` (as a TFileReplaceStream with `links` does) would
-// replace the file `other` or the link that names it: both exist, and the entry that the
-// write replaces is one of the two entries `other` reaches (its own, and with links
-// followed the file's), however the names spell the folder. Two names in one folder are
-// one entry when they are the same bytes, or when the folder finds a file by a name it
-// does not hold as written (a disk that folds case finds "B.WOL" as "b.wol"). Another
-// hard link to the file is another entry, which keeps the old contents.
-bool ReplacesFile(const std::string& target, const std::string& other, TLinkWrite links);
-
-// What the file system says a file is, whatever names reach it: the device that holds it
-// and its node there. A folder reached through a link to it or a bind mount of it is the
-// same node as by its own name.
-struct TFileNode {
-  uint64_t Device = 0;
-  uint64_t Node = 0;
-  bool operator==(const TFileNode&) const = default;
-};
-
-// The node of the file that the name reaches as a TFileReplaceStream with `links` would
-// write it: with ThroughLink the file (or folder) a link points to, with ReplaceLink the
-// name itself, a link being a file of its own. Nothing when the name reaches nothing.
-std::optional<TFileNode> FileNodeOf(const std::string& fileSystemName, TLinkWrite links);
-
-// Whether the name is a symbolic link itself (to a file, a folder or nothing).
-bool IsSymbolicLink(const std::string& fileSystemName);
 
 // The whole of `bytes` as the new content of the file, through a link that names it (a
 // user's settings file kept elsewhere): false with the last error set when the file

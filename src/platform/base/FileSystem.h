@@ -103,8 +103,10 @@ bool MoveFileA(const char* existingName, const char* newName);
 bool DeleteFileW(const WideChar* name);
 bool DeleteFileA(const char* name);
 
-// The full path of a name: relative names are taken from the current folder, "." and
-// ".." parts and repeated "/" are removed (lexically, as Windows does). With room for the
+// The full path of a name: relative names are taken from the current folder, "." parts
+// and repeated "/" are removed, and a ".." takes the part before it away, as Windows does,
+// except that after a symbolic link it goes up from the folder the link points to, as the
+// system does: the path names the file the system opens by the name. With room for the
 // path and its terminator it is copied, *filePart (when given) points at its last part
 // (nullptr when the path ends with "/"), and the length without terminator is returned;
 // otherwise the size needed with the terminator is returned and nothing is written.

@@ -2,12 +2,19 @@
 
 #include <vector>
 
+#include "platform/base/CodePages.h"
 #include "platform/base/Exception.h"
 #include "platform/base/Format.h"
 #include "platform/base/PrivateProfile.h"
+#include "platform/base/ShownNames.h"
 #include "platform/base/StringLists.h"
 #include "platform/base/TextUtils.h"
 #include "platform/base/UpdateBracket.h"
+
+EIniFileException IniFileWriteError(const AnsiString& fileName, const WideString& wideFileName) {
+  return EIniFileException(Format(SIniFileWriteError, {fileName}),
+                           Format(AnsiToWide(SIniFileWriteError), {ShownName(wideFileName)}));
+}
 
 namespace {
 
@@ -39,7 +46,7 @@ AnsiString TIniFile::ReadString(const AnsiString& section, const AnsiString& ide
 
 void TIniFile::WriteString(const AnsiString& section, const AnsiString& ident, const AnsiString& value) {
   if (!WritePrivateProfileStringA(section.c_str(), ident.c_str(), value.c_str(), FFileName.c_str()))
-    throw EIniFileException(Format(SIniFileWriteError, {FFileName}));
+    throw IniFileWriteError(FFileName, AnsiToWide(FFileName));
 }
 
 void TIniFile::ReadSection(const AnsiString& section, TStrings& strings) {
@@ -60,7 +67,7 @@ void TIniFile::ReadSectionValues(const AnsiString& section, TStrings& strings) {
 
 void TIniFile::EraseSection(const AnsiString& section) {
   if (!WritePrivateProfileStringA(section.c_str(), nullptr, nullptr, FFileName.c_str()))
-    throw EIniFileException(Format(SIniFileWriteError, {FFileName}));
+    throw IniFileWriteError(FFileName, AnsiToWide(FFileName));
 }
 
 void TIniFile::DeleteKey(const AnsiString& section, const AnsiString& ident) {

@@ -14,7 +14,12 @@
 #include "platform/base/Object.h"
 #include "platform/base/Types.h"
 
+class EIniFileException;
 class TStrings;
+
+// The error of an ini file that cannot be written: "Unable to write to %s" with the 8-bit
+// name, and in UTF-16 with the name as every message shows a name (ShownName).
+EIniFileException IniFileWriteError(const AnsiString& fileName, const WideString& wideFileName);
 
 class TCustomIniFile : public TObject {
 public:

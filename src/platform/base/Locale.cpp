@@ -88,6 +88,14 @@ char16_t ShortDateOrder(LANGID langId) {
   }
 }
 
+// The direction the language's script is read in: "1" right to left (the table's Arabic
+// and Hebrew), "0" left to right.
+const char16_t* ReadingLayout(LANGID langId) {
+  constexpr LANGID Arabic = 0x01, Hebrew = 0x0D;
+  const LANGID primary = PRIMARYLANGID(langId);
+  return primary == Arabic || primary == Hebrew ? u"1" : u"0";
+}
+
 // The item's text; false with ERROR_INVALID_FLAGS for an unknown item.
 bool ItemText(const TLanguageInfo& language, uint32_t item, WideString& text) {
   switch (item) {
@@ -111,6 +119,9 @@ bool ItemText(const TLanguageInfo& language, uint32_t item, WideString& text) {
       return true;
     case LOCALE_IDATE:
       text = ShortDateOrder(language.LangId);
+      return true;
+    case LOCALE_IREADINGLAYOUT:
+      text = ReadingLayout(language.LangId);
       return true;
     case LOCALE_IDEFAULTANSICODEPAGE: {
       const std::string number = std::to_string(language.AnsiCodePage);

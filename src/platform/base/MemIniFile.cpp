@@ -144,5 +144,5 @@ void TMemIniFile::UpdateFile() {
     sections.push_back({s.Name, {s.Keys.Entries.begin(), s.Keys.Entries.end()}});
   WideString wideName;
   if (!AnsiToWideName(FFileName, wideName) || !WritePrivateProfileSectionsW(sections, wideName.c_str()))
-    throw EIniFileException(Format(SIniFileWriteError, {FFileName}));
+    throw IniFileWriteError(FFileName, AnsiToWide(FFileName));
 }

@@ -8,6 +8,7 @@
 
 namespace {
 
+constexpr WideChar LeftToRightIsolate = 0x2066;
 constexpr WideChar FirstStrongIsolate = 0x2068;
 constexpr WideChar PopDirectionalIsolate = 0x2069;
 
@@ -53,16 +54,27 @@ bool IsHiddenInName(uint32_t codePoint) {
 }
 
 WideString ShownName(WideStringView name) {
+  const bool path = name.find(u'/') != WideStringView::npos;
   WideString shown;
   shown.reserve(name.size() + 2);
-  shown += FirstStrongIsolate;
+  shown += path ? LeftToRightIsolate : FirstStrongIsolate;
+  bool inPart = false;
   for (size_t i = 0, units = 0; i < name.size(); i += units) {
     const uint32_t codePoint = CodePointAt(name, i, units);
+    if (path && codePoint == u'/') {
+      if (inPart) shown += PopDirectionalIsolate;
+      inPart = false;
+      shown += u'/';
+      continue;
+    }
+    if (path && !inPart) shown += FirstStrongIsolate;
+    inPart = true;
     if (IsHiddenInName(codePoint))
       AppendCode(shown, codePoint);
     else
       shown.append(name.substr(i, units));
   }
+  if (path && inPart) shown += PopDirectionalIsolate;
   shown += PopDirectionalIsolate;
   return shown;
 }

@@ -34,7 +34,12 @@ bool IsHiddenInName(uint32_t codePoint);
 // its code, "<U+202E>", "<U+E0041>", and the whole set between U+2068 FIRST STRONG ISOLATE
 // and U+2069 POP DIRECTIONAL ISOLATE, so that it is ordered as a text of its own, whatever
 // its letters, and moves no word of the sentence, nor the sentence any part of it ("1.
-// intro.fb2" in a right-to-left sentence stays "1. intro.fb2").
+// intro.fb2" in a right-to-left sentence stays "1. intro.fb2"). A name of folders and a
+// file (one holding "/") is set instead between U+2066 LEFT-TO-RIGHT ISOLATE and U+2069,
+// and each of its parts between "/" between U+2068 and U+2069: the parts stand in the
+// order of the path from left to right, each ordered as a text of its own, so that a
+// right-to-left folder and a file whose name starts with a digit ("/ספרים/1.fb2") never
+// read as another path ("/1/ספרים.fb2").
 WideString ShownName(WideStringView name);
 
 // The name for a file that the program names after a name from outside: each character

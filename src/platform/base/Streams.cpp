@@ -13,6 +13,7 @@
 #include "platform/base/FileSystemNames.h"
 #include "platform/base/Format.h"
 #include "platform/base/LastError.h"
+#include "platform/base/ShownNames.h"
 
 TStream::~TStream() = default;
 
@@ -88,13 +89,16 @@ WideString FullPath(const WideString& fileName) {
 }
 
 // Raises the error of creating (fmCreate) or opening the file, with the full path and
-// the last error's text.
+// the last error's text: in UTF-16 the path shown as every message shows a name.
 [[noreturn]] void RaiseFileError(uint16_t mode, const WideString& fileName) {
   const uint32_t code = GetLastError();
-  const AnsiString text =
-      Format(mode == fmCreate ? SFCreateErrorEx : SFOpenErrorEx, {FullPath(fileName), SystemErrorMessage(code)});
-  if (mode == fmCreate) throw EFCreateError(text);
-  throw EFOpenError(text);
+  const char* format = mode == fmCreate ? SFCreateErrorEx : SFOpenErrorEx;
+  const WideString path = FullPath(fileName);
+  const WideString reason = SystemErrorMessage(code);
+  AnsiString text = Format(format, {path, reason});
+  WideString wideText = Format(AnsiToWide(format), {ShownName(path), reason});
+  if (mode == fmCreate) throw EFCreateError(std::move(text), std::move(wideText));
+  throw EFOpenError(std::move(text), std::move(wideText));
 }
 
 THandle OpenOrCreate(const WideString& fileName, uint16_t mode) {

@@ -24,6 +24,9 @@ class TPopupMenu;
 class TBasicAction;
 class TActionLink;
 
+// The direction a control lays its text in.
+enum TBiDiMode : int32_t { bdLeftToRight = 0, bdRightToLeft = 1 };
+
 // A size in pixels.
 struct TTextSize {
   int32_t Width = 0;
@@ -78,6 +81,13 @@ public:
   void SetVisible(bool visible);
   bool Enabled() const { return FEnabled; }
   void SetEnabled(bool enabled);
+  // The direction the control lays its text in (the lines of a list, an edit's text, a
+  // caption), and in which a right-to-left language reads. A control takes its parent's
+  // (ParentBiDiMode) until it is given one of its own; a window without a parent lays its
+  // text left to right. The places of the controls stay where they were put.
+  TBiDiMode BiDiMode() const;
+  void SetBiDiMode(TBiDiMode value);
+  bool ParentBiDiMode() const { return FParentBiDiMode; }
 
   // Caption and Text are one UTF-16 value, as in the class library.
   WideString Caption() const { return GetText(); }
@@ -152,6 +162,8 @@ private:
   TSizeConstraints FConstraints;
   bool FVisible = true;
   bool FEnabled = true;
+  TBiDiMode FBiDiMode = bdLeftToRight;
+  bool FParentBiDiMode = true;
   bool FShowHint = true;
   WideString FText;
   WideString FHint;

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QMoveEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -205,6 +206,8 @@ void TControl::DestroyHandle() {
 }
 
 void TControl::InitWidget() {
+  // A control that follows its parent takes the parent widget's direction from Qt.
+  if (!FParentBiDiMode) FWidget->setLayoutDirection(FBiDiMode == bdRightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
   FWidget->setMinimumSize(FConstraints.MinWidth, FConstraints.MinHeight);
   if (FParent) FWidget->setGeometry(FLeft, FTop + FParent->ClientTop(), FWidth, FHeight);
   FWidget->setEnabled(FEnabled);
@@ -256,6 +259,17 @@ void TControl::SetVisible(bool visible) {
 void TControl::SetEnabled(bool enabled) {
   FEnabled = enabled;
   if (FWidget) FWidget->setEnabled(enabled);
+}
+
+TBiDiMode TControl::BiDiMode() const {
+  if (!FParentBiDiMode) return FBiDiMode;
+  return FParent ? FParent->BiDiMode() : bdLeftToRight;
+}
+
+void TControl::SetBiDiMode(TBiDiMode value) {
+  FBiDiMode = value;
+  FParentBiDiMode = false;
+  if (FWidget) FWidget->setLayoutDirection(value == bdRightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
 }
 
 void TWinControl::DestroyHandle() {
@@ -667,8 +681,30 @@ void TCustomComboBox::ShowText() {
 // Buttons.
 TButton::TButton(TComponent* owner) : TButtonControl(owner) {}
 
+namespace {
+
+// A push button that asks its control whether the second press of a double click presses
+// it: Qt delivers that press as a double click, which a button takes for a press.
+class TPushButtonWidget : public QPushButton {
+public:
+  TPushButtonWidget(const TButton& button, QWidget* parent) : QPushButton(parent), FButton(button) {}
+
+protected:
+  void mouseDoubleClickEvent(QMouseEvent* event) override {
+    if (FButton.DoubleClickIsOneClick())
+      event->accept();
+    else
+      QPushButton::mouseDoubleClickEvent(event);
+  }
+
+private:
+  const TButton& FButton;
+};
+
+}  // namespace
+
 QWidget* TButton::CreateWidget(QWidget* parent) {
-  auto* button = new QPushButton(parent);
+  auto* button = new TPushButtonWidget(*this, parent);
   button->setAutoDefault(false);
   QObject::connect(button, &QPushButton::clicked, button, [this] { Guarded([this] { Click(); }); });
   return button;

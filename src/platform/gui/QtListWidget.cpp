@@ -117,8 +117,11 @@ QSize TListBoxWidget::MeasureLine(const QModelIndex& line) const {
 QRect TListBoxWidget::visualRect(const QModelIndex& index) const {
   if (!index.isValid() || index.model() != FLines) return {};
   const QSize line = LineSize();
-  return {-horizontalOffset(), (index.row() - TopRow()) * line.height(), std::max(line.width(), viewport()->width()),
-          line.height()};
+  const int width = std::max(line.width(), viewport()->width());
+  // Right to left, the lines start at the right edge, which the sideways scroll bar's 0
+  // shows (Qt mirrors it).
+  const int left = isRightToLeft() ? viewport()->width() - width + horizontalOffset() : -horizontalOffset();
+  return {left, (index.row() - TopRow()) * line.height(), width, line.height()};
 }
 
 void TListBoxWidget::scrollTo(const QModelIndex& index, ScrollHint hint) {

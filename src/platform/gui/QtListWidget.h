@@ -9,7 +9,8 @@
 // its earlier lines at each new one.)
 //
 // The view scrolls by lines up and down, the top line staying the top line when the line
-// height changes, and by pixels sideways, to the end of the widest line. Scrolling to the
+// height changes, and by pixels sideways, to the end of the widest line. Its lines are laid
+// in the view's direction (a right-to-left one starts them at the right edge). Scrolling to the
 // current line moves the view up or down only: a list scrolled sideways to read a long
 // line stays so while lines come.
 #pragma once

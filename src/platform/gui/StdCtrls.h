@@ -247,6 +247,12 @@ public:
   void SetDefault(bool value);
   bool Cancel() const { return FCancel; }
   void SetCancel(bool value) { FCancel = value; }
+  // Whether a double click is one click: the second press of a double click (the window
+  // system's, within its interval) then presses nothing. For a button whose click changes
+  // what its next click does (Start that becomes Break), so that a user who double-clicks
+  // it, as many do, gets the one click meant. Off: each press of a double click clicks.
+  bool DoubleClickIsOneClick() const { return FDoubleClickIsOneClick; }
+  void SetDoubleClickIsOneClick(bool value) { FDoubleClickIsOneClick = value; }
   // Runs the click, then hands the modal result to the form.
   void Click() override;
 
@@ -261,6 +267,7 @@ private:
   TModalResult FModalResult = mrNone;
   bool FDefault = false;
   bool FCancel = false;
+  bool FDoubleClickIsOneClick = false;
 };
 
 // Radio buttons and check boxes.

@@ -25,8 +25,7 @@ TUniApplication::~TUniApplication() {
 }
 
 void TUniApplication::ShowWideException(const std::exception& e) {
-  const auto* wide = dynamic_cast<const WideException*>(&e);
-  WideString text = wide ? wide->WideMessage() : DefaultAnsiToWide(e.what());
+  WideString text = WideExceptionMessage(e);
   if (!text.empty() && text.back() != u'.') text += u'.';
   WideMessageBox(text, Title(), MB_OK | MB_ICONSTOP);
 }

@@ -526,9 +526,7 @@ bool TUniIniFile::NameFails() const {
   return FNameNotAnsi;
 }
 
-void TUniIniFile::RaiseWriteError() const {
-  throw EIniFileException(Format(SIniFileWriteError, {DefaultWideToAnsi(FFileName)}));
-}
+void TUniIniFile::RaiseWriteError() const { throw IniFileWriteError(DefaultWideToAnsi(FFileName), FFileName); }
 
 WideString TUniIniFile::ReadString(const WideString& section, const WideString& ident, const WideString& defaultValue) {
   if (NameFails()) return defaultValue;

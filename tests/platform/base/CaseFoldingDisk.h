@@ -1,38 +1,55 @@
-// A small FAT disk that finds names without regard to case, as the cards and USB drives
-// of e-readers do: an image made by Debian's mkfs.vfat and mounted through FUSE (fusefat),
-// for as long as the object lives. Mounting takes root and /dev/fuse, as the suite has in
-// CI; a disk that cannot be had says why in Error(), and the calling test fails with it.
-// fusefat takes ASCII names only.
+// A small disk that finds names without regard to case, as the cards and USB drives of
+// e-readers do, for as long as the object lives: an image formatted by Debian's mkfs.vfat
+// and mounted through FUSE (fusefat, which takes ASCII names only), or one formatted by
+// mkfs.exfat and mounted through FUSE (exfat-fuse, on a loop device, which folds every
+// letter its upper-case table knows). Both give each spelling of a name a node number of
+// its own. Mounting takes root, /dev/fuse and for exFAT a loop device, as the suite has
+// in CI; a disk that cannot be had says why in Error(), and the calling test fails with it.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/vfs.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "TempFolder.h"
 
+// The disk's format and its driver.
+enum class TCaseFoldingFormat { FatThroughFuse, ExFatThroughFuse };
+
 class TCaseFoldingDisk {
 public:
-  TCaseFoldingDisk() : FImage(FScratch / "card.img"), FMount(FScratch / "card") {
+  explicit TCaseFoldingDisk(TCaseFoldingFormat format = TCaseFoldingFormat::FatThroughFuse)
+      : FImage(FScratch / "card.img"), FMount(FScratch / "card") {
     std::filesystem::create_directory(FMount);
-    for (const auto& [tool, package] :
-         {std::pair{"/usr/sbin/mkfs.vfat", "dosfstools"}, std::pair{"/usr/bin/fusefat", "fusefat"}})
+    const bool fat = format == TCaseFoldingFormat::FatThroughFuse;
+    const std::vector<std::pair<const char*, const char*>> tools =
+        fat ? std::vector{std::pair{"/usr/sbin/mkfs.vfat", "dosfstools"}, std::pair{"/usr/bin/fusefat", "fusefat"}}
+            : std::vector{std::pair{"/usr/sbin/mkfs.exfat", "exfatprogs"},
+                          std::pair{"/usr/sbin/mount.exfat-fuse", "exfat-fuse"}};
+    for (const auto& [tool, package] : tools)
       if (!std::filesystem::exists(tool))
         FError += std::string(tool) + " is missing: install the Debian package " + package + " (scripts/setup.sh). ";
     if (!FError.empty()) return;
-    if (std::system(("truncate -s 8M '" + FImage + "' && /usr/sbin/mkfs.vfat '" + FImage + "' >/dev/null").c_str()) !=
-        0) {
-      FError = "mkfs.vfat could not make a FAT image";
+    const std::string make = fat ? "/usr/sbin/mkfs.vfat" : "/usr/sbin/mkfs.exfat";
+    if (std::system(("truncate -s 8M '" + FImage + "' && " + make + " '" + FImage + "' >/dev/null").c_str()) != 0) {
+      FError = make + " could not make a disk image";
       return;
     }
-    const std::string mount = "/usr/bin/fusefat -o rw+ '" + FImage + "' '" + FMount + "' >/dev/null 2>&1";
+    // The loop device that mount sets up for exfat-fuse goes with the unmount.
+    const std::string mount = fat ? "/usr/bin/fusefat -o rw+ '" + FImage + "' '" + FMount + "'"
+                                  : "mount -o loop -t exfat-fuse '" + FImage + "' '" + FMount + "'";
     struct statfs disk {};
     constexpr long FuseMagic = 0x65735546;
-    if (std::system(mount.c_str()) != 0 || statfs(FMount.c_str(), &disk) != 0 || disk.f_type != FuseMagic) {
-      FError = "fusefat could not mount a FAT image (it needs root and /dev/fuse)";
+    if (std::system((mount + " >/dev/null 2>&1").c_str()) != 0 || statfs(FMount.c_str(), &disk) != 0 ||
+        disk.f_type != FuseMagic) {
+      FError = std::string(fat ? "fusefat could not mount a FAT image (it needs root and /dev/fuse)"
+                               : "exfat-fuse could not mount an exFAT image (it needs root, /dev/fuse and a loop "
+                                 "device)");
       return;
     }
     FMounted = true;
@@ -41,7 +58,7 @@ public:
   TCaseFoldingDisk& operator=(const TCaseFoldingDisk&) = delete;
   ~TCaseFoldingDisk() {
     if (FMounted && std::system(("umount '" + FMount + "'").c_str()) != 0)
-      ADD_FAILURE() << "the FAT image stays mounted at " << FMount;
+      ADD_FAILURE() << "the disk image stays mounted at " << FMount;
   }
 
   // Empty once the disk is mounted.

@@ -57,6 +57,36 @@ TEST(FilePaths, FullPathsCollapseDotsRelativeToTheCurrentFolder) {
   }
 }
 
+// ".." after a symbolic link goes up from the folder the link points to, as the system goes
+// when it opens the name: "link/../x.zip" with "link" pointing to "x/deep" is "x/x.zip",
+// whatever lies at the text's "x.zip". After a folder, or a name that reaches nothing, it
+// takes that part away.
+TEST(FilePaths, AFullPathGoesUpFromTheFolderALinkPointsTo) {
+  TempFolder folder;
+  InFolder here(folder.Path());
+  std::filesystem::create_directories(folder / "x/deep/sub");
+  std::filesystem::create_directory_symlink("x/deep", folder / "link");
+  std::filesystem::create_directory_symlink(folder / "x/deep", folder / "absolute");
+  std::filesystem::create_directory_symlink(folder / "link", folder / "chain");
+  std::filesystem::create_directory_symlink(folder / "missing", folder / "dangling");
+  const WideString base = FileSystemNameToWide(folder.Path());
+  const struct {
+    WideString Name;
+    WideString Full;
+  } cases[] = {
+      {u"link/../x.zip", base + u"/x/x.zip"},    {base + u"/absolute/../x.zip", base + u"/x/x.zip"},
+      {u"chain/../../x.zip", base + u"/x.zip"},  {u"link/sub/../y.zip", base + u"/link/y.zip"},
+      {u"link/./../../x.zip", base + u"/x.zip"}, {u"dangling/../x.zip", base + u"/x.zip"},
+      {u"x/deep/../x.zip", base + u"/x/x.zip"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.Name));
+    WideChar buffer[512];
+    EXPECT_EQ(GetFullPathNameW(c.Name.c_str(), 512, buffer, nullptr), c.Full.size());
+    EXPECT_EQ(WideString(buffer), c.Full);
+  }
+}
+
 TEST(FilePaths, ShortBuffersGetTheSizeNeeded) {
   WideChar buffer[4] = {u'x', u'x', u'x', u'x'};
   EXPECT_EQ(GetFullPathNameW(u"/abcd", 4, buffer, nullptr), 6u);

@@ -6,12 +6,9 @@
 #include <filesystem>
 #include <iterator>
 #include <string>
-#include <tuple>
 
 #include <gtest/gtest.h>
 
-#include "BindMount.h"
-#include "CaseFoldingDisk.h"
 #include "TempFolder.h"
 #include "platform/base/Exception.h"
 #include "platform/base/LastError.h"
@@ -150,92 +147,4 @@ TEST(FileReplace, ALinkToAFolderIsRefusedAsAFolder) {
   EXPECT_TRUE(std::filesystem::is_directory(folder / "c.wol"));
   EXPECT_EQ(ReadBytes(folder / "sub/inside.txt"), "kept");
   EXPECT_EQ(EntryCount(folder.Path()), 3u);
-}
-
-// Which entry a replace of `target` reaches, through links or in their place: the file
-// itself however the name spells its folder; never another hard link, another file, a
-// name that reaches no file, or a name that differs in case on a disk that keeps case.
-TEST(FileReplace, AReplaceReachesTheEntryItsNameLeadsTo) {
-  TempFolder folder;
-  WriteBytes(folder / "book.fb2", "book");
-  WriteBytes(folder / "other.fb2", "other");
-  WriteBytes(folder / "B.WOL", "a book named as a Wolf file");
-  WriteBytes(folder / "B.wol", "another file");
-  std::filesystem::create_directory(folder / "sub");
-  std::filesystem::create_symlink(folder / "book.fb2", folder / "link.fb2");
-  std::filesystem::create_symlink(folder / "missing.fb2", folder / "dangling.fb2");
-  std::filesystem::create_hard_link(folder / "book.fb2", folder / "hard.fb2");
-  std::filesystem::create_directory_symlink(folder.Path(), folder / "folder-link");
-  struct TCase {
-    const char* Target;
-    const char* Other;
-    bool ThroughLink;  // what a write through links replaces
-    bool ReplaceLink;  // what a write in place of links replaces
-  };
-  for (const TCase& row : {
-           TCase{"book.fb2", "book.fb2", true, true},
-           TCase{"sub/../book.fb2", "book.fb2", true, true},
-           TCase{"folder-link/book.fb2", "book.fb2", true, true},
-           TCase{"link.fb2", "book.fb2", true, false},  // the link gives way, the book stays
-           TCase{"book.fb2", "link.fb2", true, true},   // the book the link names
-           TCase{"link.fb2", "link.fb2", true, true},   // the link that names the book
-           TCase{"dangling.fb2", "book.fb2", false, false},
-           TCase{"hard.fb2", "book.fb2", false, false},
-           TCase{"other.fb2", "book.fb2", false, false},
-           TCase{"missing.fb2", "book.fb2", false, false},
-           TCase{"book.fb2", "missing.fb2", false, false},
-           TCase{"sub", "book.fb2", false, false},
-           TCase{"B.wol", "B.WOL", false, false},
-           TCase{"b.wol", "B.WOL", false, false},
-       }) {
-    SCOPED_TRACE(std::string(row.Target) + " over " + row.Other);
-    EXPECT_EQ(ReplacesFile(folder / row.Target, folder / row.Other, TLinkWrite::ThroughLink), row.ThroughLink);
-    EXPECT_EQ(ReplacesFile(folder / row.Target, folder / row.Other, TLinkWrite::ReplaceLink), row.ReplaceLink);
-  }
-}
-
-// On a disk that finds names without regard to case, "b.wol" is the file "B.WOL": a write
-// to either replaces it, by any spelling of the name. Another name, and a file that is
-// not there, stay other entries.
-TEST(FileReplace, NamesThatDifferInCaseAreOneEntryOnADiskThatFoldsCase) {
-  const TCaseFoldingDisk disk;
-  ASSERT_EQ(disk.Error(), "");
-  WriteBytes(disk / "B.WOL", "a book named as a Wolf file");
-  WriteBytes(disk / "C.WOL", "another file");
-  std::filesystem::create_directory(disk / "Sub");
-  for (const TLinkWrite links : {TLinkWrite::ReplaceLink, TLinkWrite::ThroughLink}) {
-    for (const auto& [target, other, replaces] :
-         {std::tuple{"b.wol", "B.WOL", true}, std::tuple{"B.wol", "B.WOL", true}, std::tuple{"B.WOL", "b.Wol", true},
-          std::tuple{"b.wol", "c.wol", false}, std::tuple{"sub/../b.wol", "B.WOL", true},
-          std::tuple{"d.wol", "B.WOL", false}}) {
-      SCOPED_TRACE(std::string(target) + " over " + other);
-      EXPECT_EQ(ReplacesFile(disk / target, disk / other, links), replaces);
-    }
-  }
-}
-
-// A file's node is what the file system says it is, whatever road reaches it: a link to its
-// folder, a bind mount of the folder, "..", "./" and "//" in the name. Through a link the
-// node is the file it points to; without following it, the link's own. Another file, and a
-// name that reaches nothing, are not that node.
-TEST(FileReplace, AFileIsOneNodeByEveryRoad) {
-  TempFolder root;
-  const TFolderRoads roads(root.Path());
-  ASSERT_EQ(roads.Error(), "");
-  WriteBytes(root / "real/book.wol", "a book");
-  WriteBytes(root / "real/other.wol", "another book");
-  std::filesystem::create_symlink("book.wol", root / "real/link.wol");
-  const std::optional<TFileNode> book = FileNodeOf(root / "real/book.wol", TLinkWrite::ReplaceLink);
-  ASSERT_TRUE(book);
-  for (const char* road : {"alias/book.wol", "bound/book.wol", "real/sub/../book.wol", "real/./book.wol",
-                           "real//book.wol", "alias/sub/../book.wol"}) {
-    SCOPED_TRACE(road);
-    EXPECT_EQ(FileNodeOf(root / road, TLinkWrite::ReplaceLink), book);
-    EXPECT_EQ(FileNodeOf(root / road, TLinkWrite::ThroughLink), book);
-  }
-  EXPECT_EQ(FileNodeOf(root / "real/link.wol", TLinkWrite::ThroughLink), book);
-  EXPECT_NE(FileNodeOf(root / "real/link.wol", TLinkWrite::ReplaceLink), book);
-  EXPECT_NE(FileNodeOf(root / "real/other.wol", TLinkWrite::ReplaceLink), book);
-  EXPECT_EQ(FileNodeOf(root / "real/missing.wol", TLinkWrite::ReplaceLink), std::nullopt);
-  EXPECT_EQ(FileNodeOf(root / "alias", TLinkWrite::ThroughLink), FileNodeOf(root / "bound", TLinkWrite::ThroughLink));
 }

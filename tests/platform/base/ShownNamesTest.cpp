@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "IsolatedNames.h"
 #include "platform/base/ShownNames.h"
 #include "platform/base/Surrogates.h"
 
@@ -38,6 +39,14 @@ WideString VisualOrder(const WideString& text, FriBidiParType direction) {
   return shown;
 }
 
+// The text without the isolates that set names and their parts apart, which draw nothing.
+WideString WithoutIsolates(const WideString& text) {
+  WideString kept;
+  for (const WideChar c : text)
+    if (c != 0x2066 && c != 0x2068 && c != 0x2069) kept += c;
+  return kept;
+}
+
 constexpr WideStringView Before = u"The ZIP archive is damaged: \"";
 constexpr WideStringView After = u"\" fails its checksum (CRC).";
 
@@ -47,9 +56,11 @@ TEST(ShownNames, EveryCharacterOfANameShowsInItsPlace) {
   const struct {
     const char* Name;
     WideString Raw;
-    WideString Shown;  // between the isolates
+    WideString Shown;  // between the isolates (a path's parts each between their own)
   } cases[] = {
       {"plain", u"/home/reader/books/War and Peace (1869).fb2", u"/home/reader/books/War and Peace (1869).fb2"},
+      {"a path with controls in its parts and two slashes", u"books\u202E//a\u0001/b.fb2/",
+       u"books<U+202E>//a<U+0001>/b.fb2/"},
       {"Cyrillic", u"Война и мир.fb2", u"Война и мир.fb2"},
       {"CJK and an emoji", u"日本語の本 📖.fb2", u"日本語の本 📖.fb2"},
       {"joiners that scripts need", u"می\u200Cخواهم", u"می\u200Cخواهم"},
@@ -84,7 +95,7 @@ TEST(ShownNames, EveryCharacterOfANameShowsInItsPlace) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
-    EXPECT_EQ(ShownName(c.Raw), u"\u2068" + c.Shown + u"\u2069");
+    EXPECT_EQ(ShownName(c.Raw), Isolated(c.Shown));
   }
 }
 
@@ -172,10 +183,56 @@ TEST(ShownNames, ANameStandsAsWrittenInARightToLeftSentence) {
       const WideString shown = VisualOrder(sentence.Before + ShownName(name) + sentence.After, FRIBIDI_PAR_RTL);
       // Right to left: the sentence's end stands at the line's left, its start at the right.
       EXPECT_TRUE(shown.starts_with(VisualOrder(sentence.After, FRIBIDI_PAR_RTL) + u"\u2069"));
-      EXPECT_TRUE(shown.ends_with(u"\u2068" + VisualOrder(sentence.Before, FRIBIDI_PAR_RTL)));
-      EXPECT_NE(shown.find(name), WideString::npos);
+      EXPECT_TRUE(shown.ends_with(ShownName(name).substr(0, 1) + VisualOrder(sentence.Before, FRIBIDI_PAR_RTL)));
+      EXPECT_NE(WithoutIsolates(shown).find(name), WideString::npos);
     }
     const WideString raw = VisualOrder(sentence.Before + names[0] + sentence.After, FRIBIDI_PAR_RTL);
     EXPECT_EQ(raw.find(names[0]), WideString::npos) << "written raw, the name would stand as written too";
+  }
+}
+
+// A path stands in the order of its parts from left to right, each part ordered as a text
+// of its own, in a sentence of either direction: a right-to-left folder and a file whose
+// name starts with a digit never read as another path ("/ספרים/1.fb2" as "/1/ספרים.fb2"),
+// as they would with the whole path ordered as one text.
+TEST(ShownNames, APathReadsPartByPartInItsOrder) {
+  const struct {
+    const char* Name;
+    std::vector<WideString> Parts;  // between "/", the first empty for a full path
+  } paths[] = {
+      {"a Hebrew folder and a number", {u"", u"ספרים", u"1.fb2"}},
+      {"a Hebrew folder and a number with words", {u"", u"home", u"ספרים", u"2 - intro.fb2"}},
+      {"an Arabic folder and Arabic digits", {u"كتب", u"١٢.fb2"}},
+      {"a Hebrew file in a Latin folder", {u"", u"books", u"ספר 3.fb2"}},
+  };
+  const struct {
+    const char* Language;
+    WideString Before, After;
+    FriBidiParType Direction;
+  } sentences[] = {
+      {"English", WideString(Before), WideString(After), FRIBIDI_PAR_LTR},
+      {"Hebrew", u"הקובץ \"", u"\" הומר.", FRIBIDI_PAR_RTL},
+  };
+  for (const auto& path : paths) {
+    WideString name;
+    WideString expected;  // each part as it reads alone, in the path's order
+    for (size_t i = 0; i < path.Parts.size(); ++i) {
+      if (i > 0) {
+        name += u'/';
+        expected += u'/';
+      }
+      name += path.Parts[i];
+      expected += WithoutIsolates(VisualOrder(u"\u2068" + path.Parts[i] + u"\u2069", FRIBIDI_PAR_LTR));
+    }
+    for (const auto& sentence : sentences) {
+      SCOPED_TRACE(testing::Message() << path.Name << ", " << sentence.Language);
+      const WideString shown =
+          WithoutIsolates(VisualOrder(sentence.Before + ShownName(name) + sentence.After, sentence.Direction));
+      EXPECT_NE(shown.find(expected), WideString::npos);
+    }
+    SCOPED_TRACE(path.Name);
+    const WideString whole = WithoutIsolates(
+        VisualOrder(WideString(Before) + u"\u2068" + name + u"\u2069" + WideString(After), FRIBIDI_PAR_LTR));
+    EXPECT_EQ(whole.find(expected), WideString::npos) << "ordered as one text, the path would read so too";
   }
 }

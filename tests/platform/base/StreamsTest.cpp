@@ -10,10 +10,12 @@
 #include <filesystem>
 #include <string>
 
+#include "IsolatedNames.h"
 #include "platform/base/CodePages.h"
 #include "platform/base/Exception.h"
 #include "platform/base/FileReplace.h"
 #include "platform/base/FileSizeLimit.h"
+#include "platform/base/FileSystemNames.h"
 #include "platform/base/TempFolder.h"
 
 namespace {
@@ -175,6 +177,8 @@ TEST(Streams, FileStreamRoundTripsAndReopens) {
   EXPECT_EQ(Contents(loaded), "hello");
 }
 
+// The 8-bit message holds the path as it is; the UTF-16 one shows it as every message
+// shows a name: isolated part by part, a control in it as its code.
 TEST(Streams, FileStreamRaisesWithTheFullPathAndTheSystemMessage) {
   TempFolder folder;
   try {
@@ -183,6 +187,8 @@ TEST(Streams, FileStreamRaisesWithTheFullPathAndTheSystemMessage) {
   } catch (const EFOpenError& e) {
     EXPECT_EQ(e.Message(),
               "Cannot open file \"" + (folder / "missing.txt") + "\". The system cannot find the file specified.");
+    EXPECT_EQ(e.WideText(), u"Cannot open file \"" + Isolated(FileSystemNameToWide(folder / "missing.txt")) +
+                                u"\". The system cannot find the file specified.");
   }
   try {
     TFileStream stream(folder / "no/such/folder.txt", fmCreate);
@@ -190,6 +196,14 @@ TEST(Streams, FileStreamRaisesWithTheFullPathAndTheSystemMessage) {
   } catch (const EFCreateError& e) {
     EXPECT_EQ(e.Message(), "Cannot create file \"" + (folder / "no/such/folder.txt") +
                                "\". The system cannot find the path specified.");
+  }
+  try {
+    TFileStream stream(FileSystemNameToWide(folder / "sub/a\xE2\x80\xAE.txt"), fmCreate);
+    FAIL() << "no exception";
+  } catch (const EFCreateError& e) {
+    EXPECT_EQ(e.WideText(), u"Cannot create file \"" +
+                                Isolated(FileSystemNameToWide(folder.Path()) + u"/sub/a<U+202E>.txt") +
+                                u"\". The system cannot find the path specified.");
   }
 }
 

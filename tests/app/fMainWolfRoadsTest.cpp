@@ -1,0 +1,147 @@
+// Two books of one batch whose ".wol" files beside them come out as one file by another
+// road to the folder, converted by the program's converter in the real window clicked
+// with the mouse: the file system, not the spelling, says which ".wol" files are one.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "AppTestFiles.h"
+#include "BooksDialogs.h"
+#include "app/fMain.h"
+#include "app/uFB2WolBookConvertor.h"
+#include "app/uGlobals.h"
+#include "convert/ConvertTestBooks.h"
+#include "platform/base/BindMount.h"
+#include "platform/base/CaseFoldingDisk.h"
+#include "platform/base/IsolatedNames.h"
+#include "unicode/UniSystem.h"
+#include "wolf/WolfFileReader.h"
+
+namespace {
+
+// The program's converter, and something done to the disk while a book between the two
+// is loaded (a folder renamed, a hard link made), as a user may do during a batch.
+class TBetweenBooksConvertor : public TBookConvertor {
+public:
+  WideString BookBetween;
+  std::function<void()> Between;
+
+  void SetOnProgress(TBookProgressEvent event) override { FDriver.SetOnProgress(std::move(event)); }
+  void SelectScheme(const WideString& name) override { FDriver.SelectScheme(name); }
+  void LoadBook(const WideString& fileName) override {
+    if (fileName == BookBetween && Between) Between();
+    FDriver.LoadBook(fileName);
+  }
+  void ConvertBook() override { FDriver.ConvertBook(); }
+  void SaveWolf(const WideString& fileName) override { FDriver.SaveWolf(fileName); }
+
+private:
+  TFB2WolBookConvertor FDriver;
+};
+
+using TLine = TfrmMain::TLogLine;
+
+std::string WolfDescriptionOf(const std::string& path) {
+  const std::string bytes = ReadBytes(path);
+  return ReadWolfBook(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())).Description;
+}
+
+WideString Wide(const std::string& path) { return FileSystemNameToWide(path); }
+
+}  // namespace
+
+// Beside their sources, with Override, another book between them: the second book reaches
+// the first one's ".wol" by a link to its folder, a bind mount of it, ".." after a link into
+// a folder below it, the folder renamed during the batch, or the folder spelt in another
+// case on a FAT or an exFAT card (which ignore case, and number each spelling apart); it is
+// refused naming both, and the first ".wol" stays. Where the names are two files (a hard
+// link made to the first ".wol", names in NFC and in NFD), each book gets a file of its own.
+TEST(MainWindowWolfRoads, BooksReachingOneWolfFileNeverReplaceEachOther) {
+  Settings = TSettings{};
+  TProgramFolder folder;
+  const std::string root = folder.Path();
+  const TFolderRoads roads(root);
+  ASSERT_EQ(roads.Error(), "");
+  const TCaseFoldingDisk fat;
+  ASSERT_EQ(fat.Error(), "");
+  const TCaseFoldingDisk exfat(TCaseFoldingFormat::ExFatThroughFuse);
+  ASSERT_EQ(exfat.Error(), "");
+  for (const char* made : {"x/deep", "d1", "other"}) std::filesystem::create_directories(folder / made);
+  std::filesystem::create_directory_symlink("x/deep", folder / "link");
+  for (const std::string& card : {fat.Path(), exfat.Path()}) std::filesystem::create_directory(card + "/dir");
+  const std::string real = folder / "real";
+  struct TCase {
+    const char* Name;
+    // The first book's file and the second's (a ".zip", where it lies and as listed).
+    std::string First, SecondAt, Second;
+    std::function<void()> Between;
+    bool Refused;  // else each book gets a file of its own
+  };
+  const TCase cases[] = {
+      {"a linked folder", real + "/link.fb2", real + "/link.zip", folder / "alias/link.zip", nullptr, true},
+      {"a bind-mounted folder", real + "/bind.fb2", real + "/bind.zip", folder / "bound/bind.zip", nullptr, true},
+      {"\"..\" after a link to a folder below", folder / "x/up.fb2", folder / "x/up.zip", folder / "link/../up.zip",
+       nullptr, true},
+      {"a folder renamed during the batch", folder / "d1/moved.fb2", folder / "d1/moved.zip", folder / "d2/moved.zip",
+       [&] { std::filesystem::rename(folder / "d1", folder / "d2"); }, true},
+      {"a folder spelt in another case on a FAT card", fat / "dir/x.fb2", fat / "dir/x.zip", fat / "DIR/x.zip", nullptr,
+       true},
+      {"a folder spelt in another case on an exFAT card", exfat / "dir/x.fb2", exfat / "dir/x.zip", exfat / "Dir/x.zip",
+       nullptr, true},
+      {"a hard link to the first book's file", real + "/hard.fb2", folder / "other/hard.zip", folder / "other/hard.zip",
+       [&] { std::filesystem::create_hard_link(real + "/hard.wol", folder / "other/hard.wol"); }, false},
+      {"names in NFC and in NFD", real + "/\xC3\xA9.fb2", real + "/e\xCC\x81.zip", real + "/e\xCC\x81.zip", nullptr,
+       false},
+  };
+  const std::string between = folder / "between.fb2";
+  const auto converted = [](const std::string& book) {
+    return TLine{u"File \"" + Isolated(Wide(book)) + u"\" converted.", lkSuccess};
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    WriteBytes(c.First, TestFB2("Book one", "<section><p>One</p></section>"));
+    WriteBytes(between, TestFB2("Book between", "<section><p>Between</p></section>"));
+    // Python's zipfile seeks back over what it wrote, which fusefat refuses: the archive is
+    // made elsewhere and copied.
+    const TempFolder scratch;
+    ASSERT_TRUE(
+        WriteTestZip(scratch / "second.zip", {{"second.fb2", TestFB2("Book two", "<section><p>Two</p></section>")}}));
+    WriteBytes(c.SecondAt, ReadBytes(scratch / "second.zip"));
+    const auto wolOf = [](const std::string& book) { return book.substr(0, book.rfind('.')) + ".wol"; };
+    auto convertor = std::make_unique<TBetweenBooksConvertor>();
+    convertor->BookBetween = Wide(between);
+    convertor->Between = c.Between;
+    TfrmMain w(nullptr, std::move(convertor),
+               std::make_unique<TBooksDialogs>(std::vector{Wide(c.First), Wide(between), Wide(c.Second)}));
+    w.Show();
+    w.cmbOverrideMode->SetItemIndex(omOverride);
+    for (const TButton* button : {w.btnAddFiles, w.btnStartStop}) {
+      Application->UpdateActions();
+      QTest::mouseClick(button->Widget(), Qt::LeftButton);
+    }
+    std::vector<TLine> ends;
+    for (const TLine& line : w.LogLines())
+      if (line.Kind != lkInfo) ends.push_back(line);
+    if (c.Refused) {
+      EXPECT_EQ(ends, (std::vector<TLine>{
+                          converted(c.First),
+                          converted(between),
+                          {u"Wol file \"" + Isolated(Wide(wolOf(c.Second))) + u"\" holds \"" + Isolated(Wide(c.First)) +
+                               u"\", converted in this batch. \"" + Isolated(Wide(c.Second)) + u"\" skipped.",
+                           lkError}}));
+      EXPECT_NE(WolfDescriptionOf(wolOf(c.Second)).find("Book one"), std::string::npos);
+    } else {
+      EXPECT_EQ(ends, (std::vector<TLine>{converted(c.First), converted(between), converted(c.Second)}));
+      EXPECT_NE(WolfDescriptionOf(wolOf(c.First)).find("Book one"), std::string::npos);
+      EXPECT_NE(WolfDescriptionOf(wolOf(c.Second)).find("Book two"), std::string::npos);
+    }
+  }
+  Settings = TSettings{};
+}
