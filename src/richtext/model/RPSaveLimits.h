@@ -18,8 +18,9 @@ struct TRPSaveLimits {
   int64_t ConvertedPixelsPerMetafileByte = 4;
   int64_t MaxConvertedPixels = int64_t{64} << 20;
   // What one HTML export (its files, its data: URIs, the clipboard's HTML) makes of the
-  // metafiles it draws as pictures (RPHTMLPictures.h); a picture past a total goes out as
-  // the style sheet's invalid picture. Drawing and encoding cost about 10 to 20 ns a
+  // metafiles it draws as pictures and of the cropped pictures of pixels whose parts it
+  // samples (RPHTMLPictures.h); a picture past a total goes out as the style sheet's
+  // invalid picture. Drawing and encoding cost about 10 to 20 ns a
   // pixel (Release; bench_richtext_interchange), so the figures are pixels:
   // - no side longer than a Full HD screen is wide, the screen most readers have: a
   //   picture shown larger fills it pixel for pixel and is stretched on larger ones;
@@ -32,7 +33,8 @@ struct TRPSaveLimits {
   // - for the whole export four A4 pages at 180 pixels per inch,
   int64_t HtmlDrawnPixelAllowance = int64_t{16} << 20;
   // - and for every byte of each metafile a square of 181 x 181 pixels, so that a drawing
-  //   of a hundred bytes shown a page wide is drawn twice as sharp,
+  //   of a hundred bytes shown a page wide is drawn twice as sharp (and for each cropped
+  //   picture of pixels the pixels it holds, which its part never passes),
   int64_t HtmlDrawnPixelsPerMetafileByte = 32768;
   // - never more than 200 drawings shown a page wide twice as sharp (2.5 Mpx each), 209
   //   at the bound of a picture's pixels, however many a document holds: 5 to 10 s of
