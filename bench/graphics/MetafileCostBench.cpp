@@ -7,8 +7,10 @@
 // objects by the hundred thousand, conversions that record up to the ceiling, and the
 // small pictures of huge text and wide pens; and figures far larger than a small picture
 // they are drawn at, to the ceiling. Counters: the metafile's bytes, the work the play
-// counted (and the time of a unit of it), the records it skipped, and the bytes made.
+// counted (and the time of a unit of it), the records it skipped, the bytes made, and the
+// peak memory of the process.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -42,6 +44,9 @@ void PlayOnto(benchmark::State& state, const std::vector<uint8_t>& bytes, TSize 
   state.counters["ns_per_unit"] =
       benchmark::Counter(static_cast<double>(metafile.PlayedWork()),
                          benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024;
 }
 void PlayAt(benchmark::State& state, const std::vector<uint8_t>& bytes, int32_t sidePx,
             const TMetafileLimits& limits = {}) {
@@ -239,12 +244,14 @@ const bool kCeilingPlaysRegistered = [] {
 
 // Pictures that end at the play's ceiling drawn small, at 64 x 48 pixels: figures whose
 // outlines lie far outside the picture (2,048 points from 24 bytes), drawn with a pen 50
-// units wide (3 pixels there), 1 wide and none; the time of each beside the dearest kinds
-// at the ceiling above. Run them too with the allocator's threshold for mapping memory
-// fixed (GLIBC_TUNABLES=glibc.malloc.mmap_threshold=131072): lists of hundreds of
-// kilobytes made anew for each record then go back to the system and are faulted in
-// again every time (5 to 10 s a play), unless the play keeps its lists from record to
-// record, as the test of the memory each record takes (MetafileCost) pins.
+// units wide (3 pixels there), 1 wide and none; and one polyline of 3 million points (12
+// MB), whose points a play reads where the record holds them; the time of each beside the
+// dearest kinds at the ceiling above, and the peak memory of the process (run a case
+// alone to read it as that case's). Run them too with the allocator's threshold for
+// mapping memory fixed (GLIBC_TUNABLES=glibc.malloc.mmap_threshold=131072): lists of
+// hundreds of kilobytes made anew for each record then go back to the system and are
+// faulted in again every time (5 to 10 s a play), unless the play keeps its lists from
+// record to record, as the test of the memory each record takes (MetafileCost) pins.
 void PlaySmallAtCeiling(benchmark::State& state, const std::vector<uint8_t>& bytes) {
   TMetafileLimits limits;
   limits.PlayWorkAllowance = limits.MaxPlayWork;
@@ -256,6 +263,7 @@ const bool kSmallCeilingPlaysRegistered = [] {
                               {"HugeWidePenEllipses", [] { return hostile::HugeShapes(42, 10000, 50, 1000); }},
                               {"HugeThinPenEllipses", [] { return hostile::HugeShapes(42, 10000, 1, 1000); }},
                               {"HugeEllipsesNoPen", [] { return hostile::HugeShapes(42, 10000, 0, 1000); }},
+                              {"LongPolyline", [] { return hostile::WidePolylines(1, 3000000, 1, 1000); }},
                           },
                           PlaySmallAtCeiling);
   return true;

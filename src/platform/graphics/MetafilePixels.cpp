@@ -126,6 +126,9 @@ public:
     std::erase_if(FCrossings, [yc](const TCrossing& c) { return c.Edge->Y1 <= yc; });
   }
   size_t Size() const noexcept { return FCrossings.size(); }
+  // Room for every edge of a fill at once, taken once: grown a step at a time, the list
+  // of a figure of millions of points would be copied again at every step.
+  void Reserve(size_t edges) { FCrossings.reserve(edges); }
   // Works out where the edges cross the row and puts the crossings in order along it (by
   // x, then direction); returns the units the order took (WorkMeter.h): a SortedEdge for
   // each place an edge moved, and a sort's price when the order was sorted anew.
@@ -237,6 +240,7 @@ void TMetafilePlayer::FillEdges(std::vector<TFillEdge>& edges, double top, doubl
     return true;
   };
   TRowCrossings rowCrossings;
+  rowCrossings.Reserve(edges.size());
   std::vector<TRect> rowPieces;
   size_t nextEdge = 0, nextPiece = 0;
   for (int32_t y = y0; y < y1; ++y) {

@@ -425,3 +425,98 @@ TEST(MetafileCost, ThePlaysListsHoldNoMoreThanOneRecordTook) {
   EXPECT_LE(many - few, kPoints * int64_t{2 * sizeof(double)})
       << few << " bytes at once for 4 records, " << many << " for 40";
 }
+
+namespace {
+
+// One record of each kind that draws through points, of about `points` points zigzagging
+// over a 64-pixel picture (a curve of whole segments, a poly-polygon of four parts), drawn
+// with a black pen and, where it is closed, a red brush.
+struct TPolyRecordCase {
+  const char* Name;
+  std::function<std::vector<uint8_t>(int32_t points)> Bytes;
+  int64_t BytesPerPoint;  // what the play may allocate for each point
+};
+
+std::vector<uint8_t> EnhancedPolyRecord(uint32_t type, int32_t points, int32_t parts, bool wide) {
+  TEmfBuilder emf;
+  emf.Handles = 3;
+  emf.Rec(38, {1, 0, 1, 0, 0});      // CREATEPEN: slot 1, solid, 1 wide, black
+  emf.Rec(37, {1});                  // SELECTOBJECT
+  emf.Rec(39, {2, 0, 0x0000FF, 0});  // CREATEBRUSHINDIRECT: slot 2, solid, red
+  emf.Rec(37, {2});                  // SELECTOBJECT
+  if (parts > 0) points = points / parts * parts;
+  const std::vector<int32_t> xy = hostile::Zigzag(points, 64);
+  std::vector<int64_t> fields{0, 0, 64, 64};  // bounds
+  if (parts > 0) {
+    fields.insert(fields.end(), {parts, points});  // polygons, points in all
+    for (int32_t i = 0; i < parts; ++i) fields.push_back(points / parts);
+  } else {
+    fields.push_back(points);
+  }
+  if (wide)
+    fields.insert(fields.end(), xy.begin(), xy.end());
+  else
+    hostile::PutPoints16(fields, xy);
+  emf.Rec(type, fields);
+  return emf.Bytes(hostile::FrameOf(64), hostile::FrameOf(64));
+}
+
+std::vector<uint8_t> WindowsPolyRecord(uint16_t function, int32_t points, int32_t parts) {
+  TWmfBuilder wmf;
+  wmf.Objects = 2;
+  wmf.Rec(0x02FA, {0, 1, 0, 0, 0});         // CREATEPENINDIRECT: solid, 1 wide, black
+  wmf.Rec(0x012D, {0});                     // SELECTOBJECT
+  wmf.Rec(0x02FC, {0, 0x00FF, 0x0000, 0});  // CREATEBRUSHINDIRECT: solid, red
+  wmf.Rec(0x012D, {1});
+  if (parts > 0) points = points / parts * parts;
+  std::vector<uint8_t> tail;
+  if (parts > 0) {
+    wmf.Word(tail, static_cast<uint32_t>(parts));
+    for (int32_t i = 0; i < parts; ++i) wmf.Word(tail, static_cast<uint32_t>(points / parts));
+  } else {
+    wmf.Word(tail, static_cast<uint32_t>(points));
+  }
+  for (int32_t v : hostile::Zigzag(points, 64)) wmf.Word(tail, static_cast<uint32_t>(v) & 0xFFFF);
+  wmf.Rec(function, {}, tail);
+  return wmf.Bytes(true, 64, 64, 96);
+}
+
+}  // namespace
+
+// A record's points are read where the record holds them, and a line drawn at once is
+// mapped as its pen reaches each point: what a play of one record allocates for each of
+// its points is what its outline's stroke keeps of a segment (24 bytes, and 8 for the
+// list of those on a row); a figure also its points mapped (16), and a filled one its
+// edges (40) and their crossings of a row (24); a curve flattens each segment of three
+// points into 16. Copies of the points (16 bytes each in a record read into a list, again
+// as segment ends handed on) would pass these bounds, as would lists grown a step at a
+// time. Counted as the allocation of 2 n points less that of n, so that what any play
+// takes drops out.
+TEST(MetafileCost, PolyRecordsReadTheirPointsInPlace) {
+  const TPolyRecordCase cases[] = {
+      {"POLYLINE16", [](int32_t n) { return EnhancedPolyRecord(87, n, 0, false); }, 32},
+      {"POLYLINE", [](int32_t n) { return EnhancedPolyRecord(4, n, 0, true); }, 32},
+      {"POLYLINETO16", [](int32_t n) { return EnhancedPolyRecord(89, n, 0, false); }, 32},
+      {"POLYPOLYLINE16", [](int32_t n) { return EnhancedPolyRecord(90, n, 4, false); }, 16 + 32},
+      {"POLYBEZIER16", [](int32_t n) { return EnhancedPolyRecord(85, n, 0, false); }, 16 * (16 + 32) / 3},
+      {"POLYGON16", [](int32_t n) { return EnhancedPolyRecord(86, n, 0, false); }, 16 + 40 + 24 + 32},
+      {"POLYPOLYGON16", [](int32_t n) { return EnhancedPolyRecord(91, n, 4, false); }, 16 + 40 + 24 + 32},
+      {"Windows POLYLINE", [](int32_t n) { return WindowsPolyRecord(0x0325, n, 0); }, 32},
+      {"Windows POLYGON", [](int32_t n) { return WindowsPolyRecord(0x0324, n, 0); }, 16 + 40 + 24 + 32},
+      {"Windows POLYPOLYGON", [](int32_t n) { return WindowsPolyRecord(0x0538, n, 4); }, 16 + 40 + 24 + 32},
+  };
+  constexpr int32_t kPoints = 3001;  // whole segments of a curve; four parts of 750
+  for (const TPolyRecordCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const auto allocated = [&](int32_t points) {
+      const auto metafile = Loaded(c.Bytes(points));
+      std::unique_ptr<TBitmap> picture;
+      const int64_t bytes = CostTestAllocated([&] { picture = Played(*metafile, 64, 48); });
+      EXPECT_EQ(metafile->SkippedRecords(), 0);
+      EXPECT_EQ(picture->PixelColor(0, 0), clBlack);  // the zigzag's first point
+      return bytes;
+    };
+    const int64_t once = allocated(kPoints), twice = allocated(2 * kPoints - 1);
+    EXPECT_LE(twice - once, (kPoints - 1) * c.BytesPerPoint) << once << " bytes, " << twice << " for twice the points";
+  }
+}
