@@ -5,6 +5,7 @@
 #include "platform/graphics/CanvasBlit.h"
 #include "platform/graphics/CanvasShapes.h"
 #include "platform/graphics/Metafile.h"
+#include "richtext/model/RPGraphicHelpers.h"
 #include "richtext/model/RPPictureItems.h"
 #include "richtext/model/RPScaling.h"
 #include "richtext/model/RPStyle.h"
@@ -106,4 +107,10 @@ void TRPGraphicItemInfo::Print(TCanvas& canvas, int32_t x, int32_t y, const TRPR
 
 void TRPGraphicItemInfo::PrintPicture(TCanvas& canvas, const TRect& box, bool preview) const {
   if (const TGraphic* shown = preview && ImageCopy ? ImageCopy.get() : Image.get()) DrawGraphic(canvas, *shown, box);
+}
+
+bool TRPGraphicItemInfo::PrintCoversItsBox(bool preview) const {
+  const TGraphic* shown = preview && ImageCopy ? ImageCopy.get() : Image.get();
+  return shown && !shown->Empty() && !GraphicMayBeTransparent(*shown) && Crop.Left >= 0 && Crop.Top >= 0 &&
+         Crop.Right >= 0 && Crop.Bottom >= 0;
 }
