@@ -253,7 +253,7 @@ void TMetafilePlayer::FillEdges(std::vector<TFillEdge>& edges, double top, doubl
     }
     std::erase_if(rowPieces, [y](const TRect& r) { return r.Bottom <= y; });
     if (!Afford(1 + static_cast<int64_t>(rowCrossings.Size()) * work::CrossedEdge +
-                static_cast<int64_t>(rowPieces.size())))
+                static_cast<int64_t>(rowPieces.size()) * work::PieceOnRow))
       return;
     if (rowCrossings.Size() == 0 || rowPieces.empty()) continue;
     // Paid once done: putting the crossings in order costs at most a sort of them.
@@ -300,8 +300,9 @@ void TMetafilePlayer::BlitPixels(const TBitmap* bitmap, double x0, double x1, do
   const int32_t destBits = dest.BitsPerPixel();
   const std::span<const TPaletteEntry> destColors = dest.ColorTable();
   const int32_t sourceAlpha = options.SourceAlpha;
+  const bool copies = sourceAlpha < 0 && !options.Mask && SameRop(rop, SRCCOPY);
   for (int32_t y = cy0; y < cy1; ++y) {
-    uint8_t* row = target.RowOf(y, cx0, cx1, work::BlittedPixel);
+    uint8_t* row = target.RowOf(y, cx0, cx1, copies ? work::BlittedPixel : work::MixedPixel);
     if (!row) return;
     int32_t first = cx1, last = cx0;
     double fy = (y + 0.5 - y0) / (y1 - y0);

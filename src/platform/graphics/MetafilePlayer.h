@@ -307,6 +307,8 @@ public:
   // counted). The units of work done so far.
   bool OutOfWork() const noexcept { return FWork.Exhausted(); }
   int64_t WorkDone() const noexcept { return FWork.Done(); }
+  // Pays for a record read and dispatched; false when the budget cannot.
+  bool PayForRecord() { return Afford(work::PlayedRecord); }
 
   // Object table. A creation pays its price (work::MadeObject, more for an object dearer
   // to read) before anything else, whether or not a slot takes the object; one past a

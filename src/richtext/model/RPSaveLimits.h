@@ -40,13 +40,13 @@ struct TRPSaveLimits {
   //   at the bound of a picture's pixels, however many a document holds: 5 to 10 s of
   //   CPU, what LibreOffice takes for its HTML export of a hundred drawings.
   int64_t MaxHtmlDrawnPixels = int64_t{512} << 20;
-  // The work of playing those metafiles (units of about a nanosecond of drawing,
-  // WorkMeter.h): each play keeps to its own budget, in proportion to its bytes
-  // (TMetafileLimits), and all of them together to 2^33 units, 4 to 6 s of CPU: room for
-  // a hundred drawings of their own that fill their picture with hatches and XOR-ed
-  // figures (65 million units each at the bound of a picture's pixels), and about thirty
-  // whose plays end at their own budgets. A drawing whose play this total cuts short goes
-  // out as the placeholder.
+  // The work of playing those metafiles (units of at most about half a nanosecond of
+  // drawing, whatever a drawing draws with: WorkMeter.h): each play keeps to its own
+  // budget, in proportion to its bytes (TMetafileLimits), and all of them together to
+  // 2^33 units, 4 to 6 s of CPU at the most: room for a hundred drawings of their own
+  // that fill their picture with hatches and XOR-ed figures (tens of millions of units
+  // each at the bound of a picture's pixels), and about thirty whose plays end at their
+  // own budgets. A drawing whose play this total cuts short goes out as the placeholder.
   int64_t MaxHtmlPlayWork = int64_t{1} << 33;
   // The bytes of the pictures' locations in the page (a data: URI holds its picture,
   // which the page cannot name twice):

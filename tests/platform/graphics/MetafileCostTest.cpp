@@ -82,11 +82,11 @@ TEST(MetafileCost, TenTimesTheInputCostsAtMostFourteenTimesTheWork) {
       {"text records of two letters at a 1000-pixel font: units of glyphs rendered", 2,
        paid([](int32_t n) { return hostile::HugeTextRecords(n, 2, 1000, 200); }, 600'000), 256 << 20},
       {"the same turned by 30 degrees", 2,
-       paid([](int32_t n) { return hostile::HugeTextRecords(n, 2, 1000, 200, 300); }, 600'000), 256 << 20},
+       paid([](int32_t n) { return hostile::HugeTextRecords(n, 2, 1000, 200, 300); }, 600'000), 512 << 20},
       {"one text of n letters at a 2000-pixel font: units of letters laid out", 300,
-       paid([](int32_t n) { return hostile::HugeTextRecords(1, n, 2000, 200); }, 0), 64 << 20},
+       paid([](int32_t n) { return hostile::HugeTextRecords(1, n, 2000, 200); }, 0), 128 << 20},
       {"the same in a Windows metafile", 300, paid([](int32_t n) { return hostile::WindowsLongText(n, 2000, 200); }, 0),
-       64 << 20},
+       128 << 20},
       // A zigzag's segments each cross the picture, 2 pixels apart: with a 60-pixel pen
       // together they cover all of it, each pixel painted once, and each of its rows
       // meets all 99 of them.
@@ -101,7 +101,7 @@ TEST(MetafileCost, TenTimesTheInputCostsAtMostFourteenTimesTheWork) {
       {"polygons of a zigzag of 100 points: units of the edges crossing each row", 2,
        paid([](int32_t n) { return hostile::ZigzagPolygons(n, 100, 200); }, 200 * 100), 16 << 20},
       {"hatched polygons over the picture", 10,
-       paid([](int32_t n) { return hostile::WholePolygons(n, 200, 5); }, kPicturePx), 32 << 20},
+       paid([](int32_t n) { return hostile::WholePolygons(n, 200, 5); }, kPicturePx), 64 << 20},
       {"a pixel stretched over the picture: units of the pixels blitted", 5,
        paid([](int32_t n) { return hostile::StretchedPixels(n, 200); }, kPicturePx), 64 << 20},
       {"the same in a Windows metafile", 5,
@@ -110,7 +110,7 @@ TEST(MetafileCost, TenTimesTheInputCostsAtMostFourteenTimesTheWork) {
        paid([](int32_t n) { return hostile::TurnedBlits(n, 200); }, kPicturePx / 2), 64 << 20},
       // Each rectangle fills the region's 50 strips of a pixel on every row.
       {"rectangles under a region of 50 strips in a Windows metafile: units of the fill", 5,
-       paid([](int32_t n) { return hostile::WindowsRegionStripsUnderRectangles(50, n, 200); }, 50 * 200), 16 << 20},
+       paid([](int32_t n) { return hostile::WindowsRegionStripsUnderRectangles(50, n, 200); }, 50 * 200), 32 << 20},
       {"gradient ramps, each over the picture: units shaded", 100,
        [&](int32_t n) { return CostTestPlayWork(hostile::GradientRamps(n, 200), 200, narrow); }, 1 << 20},
       {"gradient triangles, each over the picture: units shaded", 8,
@@ -120,7 +120,7 @@ TEST(MetafileCost, TenTimesTheInputCostsAtMostFourteenTimesTheWork) {
          // No outline: what is counted is the fill, which once ran for every strip.
          return CostTestPlayWork(hostile::ClipStripsUnderPolygon(n, n, 400, 0), 400, TMetafileLimits());
        },
-       1 << 20},
+       2 << 20},
       // Figures that only add to a path, and shapes that no pen draws and no brush fills,
       // pay for the points they work out (and no more: an ellipse's outline is not
       // worked out when nothing takes it).
@@ -133,7 +133,7 @@ TEST(MetafileCost, TenTimesTheInputCostsAtMostFourteenTimesTheWork) {
       // Objects made and never deleted, each into the lowest free slot: at 10 n the table
       // fills and the rest find it full, each paying as one that found a slot.
       {"Windows pen creations: units of the objects made", 13000,
-       paid([](int32_t n) { return hostile::WindowsObjectCreations(n, 200); }, 0), 8 << 20},
+       paid([](int32_t n) { return hostile::WindowsObjectCreations(n, 200); }, 0), 16 << 20},
       {"saved and restored states under a clip of 4096 pieces: bytes allocated", 100,
        [](int32_t n) {
          const auto metafile = Loaded(hostile::SavedPixelClips(64, n, 200));
