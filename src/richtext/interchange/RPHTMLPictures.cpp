@@ -56,25 +56,34 @@ std::unique_ptr<TGraphic> DrawnPicture(const TMetafile& metafile, TSize size, TC
   return png;
 }
 
-// The size a cropped picture of pixels goes out at: what the page shows its part at
-// (wanted), never more pixels than the part holds, at least one each way.
-TSize PartSize(TSize wantedPx, const TRect& source) {
-  return TSize{std::clamp(wantedPx.cx, 1, std::max(source.Width(), 1)),
-               std::clamp(wantedPx.cy, 1, std::max(source.Height(), 1))};
+// The size a cropped picture of pixels goes out at: what the page shows its shown part
+// at (wanted), never more pixels than that part holds (shownPx, the room a crop adds
+// counted), at least one each way.
+TSize PartSize(TSize wantedPx, TSize shownPx) {
+  return TSize{std::clamp(wantedPx.cx, 1, std::max(shownPx.cx, 1)),
+               std::clamp(wantedPx.cy, 1, std::max(shownPx.cy, 1))};
 }
 
-// The part source of a picture of pixels at size: a PNG sampled into a PNG of its own
-// kind; any other drawn stretched over the background (white for none).
-std::unique_ptr<TGraphic> PartOf(const TGraphic& picture, const TRect& source, TSize size, TColor background) {
-  if (const auto* png = dynamic_cast<const TPNGObject*>(&picture)) return png->SampledPart(source, size);
+// The shown part of a picture of pixels drawn at size, as a page places it (placement,
+// in a box of size): a PNG whose part fills it sampled into a PNG of its own kind; any
+// other picture, and one whose crop adds room (nothing is drawn there), drawn over the
+// background (white for none), a PNG then kept a PNG.
+std::unique_ptr<TGraphic> PartOf(const TGraphic& picture, const TRPPicturePlacement& placement, TSize size,
+                                 TColor background) {
+  const TRect box = Rect(0, 0, size.cx, size.cy);
+  const auto* png = dynamic_cast<const TPNGObject*>(&picture);
+  if (png && placement.Visible && placement.Dest == box) return png->SampledPart(placement.Source, size);
   auto part = std::make_unique<TBitmap>();
   part->SetPixelFormat(pf24bit);
   part->SetSize(size.cx, size.cy);
   TCanvas& canvas = *part->Canvas();
   canvas.Brush().SetColor(background == clNone ? clWhite : background);
-  canvas.FillRect(Rect(0, 0, size.cx, size.cy));
-  canvas.StretchDrawPart(Rect(0, 0, size.cx, size.cy), &picture, source);
-  return part;
+  canvas.FillRect(box);
+  if (placement.Visible) canvas.StretchDrawPart(placement.Dest, &picture, placement.Source);
+  if (!png) return part;
+  auto drawn = std::make_unique<TPNGObject>();
+  drawn->Assign(*part);
+  return drawn;
 }
 
 // What tells the content of a picture from every other: its class, then what it would be
@@ -158,13 +167,20 @@ AnsiString TRPHTMLPictures::SaveDrawing(const TMetafile& metafile, TColor backgr
 
 AnsiString TRPHTMLPictures::SaveCroppedPart(const TGraphic& graphic, TColor background, TSize wantedPx,
                                             const TPageSaving& saving, const TRPPictureCrop& shown) {
-  const TRect source = shown.SourceRect({graphic.Width(), graphic.Height()});
-  const TSize size = PartSize(wantedPx, source);
+  const TSize ownPx{graphic.Width(), graphic.Height()};
+  const TSize shownPx{shown.ShownWidthPx(ownPx.cx), shown.ShownHeightPx(ownPx.cy)};
+  // A crop that leaves nothing of an axis shows the background: a picture one pixel across
+  // that axis, which the page stretches over the item's box (none wide when it is as small
+  // as what it shows, its other side still taking its room in the line).
+  const TSize size = PartSize(wantedPx, shownPx);
   const int64_t pixels = int64_t{size.cx} * size.cy;
-  FPixelsLeft.MeetShare(int64_t{graphic.Width()} * graphic.Height());
+  // The total grows by the pixels the picture holds; what the room a crop adds around
+  // them takes comes out of the export's allowance.
+  FPixelsLeft.MeetShare(int64_t{ownPx.cx} * ownPx.cy);
   if (!FPixelsLeft.Take(pixels)) return PlaceholderLocation(background, saving);
   FDrawnPixels += pixels;
-  return SaveOnce(*PartOf(graphic, source, size, background), background, saving);
+  const TRPPicturePlacement placement = RPPicturePlacement(Rect(0, 0, size.cx, size.cy), shown, ownPx);
+  return SaveOnce(*PartOf(graphic, placement, size, background), background, saving);
 }
 
 AnsiString TRPHTMLPictures::SaveOnce(const TGraphic& picture, TColor background, const TPageSaving& saving) {

@@ -15,8 +15,11 @@
 // pixels at the size the page shows the part (times the sharpness where the page says
 // that size), never at more pixels than the part holds: a PNG as a PNG of that part, of
 // its colour type, with its transparency; any other picture drawn on the background (the
-// saver makes a JPEG of it, as of every such picture). Every other picture is the
-// document's own pixels or bytes and goes to the saver as it is.
+// saver makes a JPEG of it, as of every such picture). Room a crop adds around the
+// picture is the background (a PNG's drawn over it too, and kept a PNG); a crop that
+// leaves nothing of an axis goes out as the background one pixel across that axis, for the
+// page to stretch over the item's box. Every other picture is the document's own pixels or
+// bytes and goes to the saver as it is.
 // Whatever the saver gets is saved once for its content and background (a digest of the
 // bytes it would be saved as, or of a PNG's pixels, chunks and settings): copies of one
 // picture, and pictures that could not be read (each the style sheet's invalid picture),

@@ -801,6 +801,42 @@ TEST(RPHTMLPictures, ACroppedPngGoesOutAsAPngOfThePartItShowsWithItsTransparency
   }
 }
 
+// Room a negative crop adds beside a picture is the page's background in its part (a PNG
+// drawn over it, kept a PNG): a quarter of the width added left of a 40 x 20 PNG is a PNG of
+// 50 x 20 whose first 10 columns are white, the picture's pixels drawn past them (its
+// pixel 10, 10 half transparent over white). A crop that leaves nothing of the width shows
+// the background in the item's box, which keeps its height in the line: as small as what
+// it shows (none wide) or given a size of 30 x 20, a white column of one pixel and all 20
+// rows, one file for both, that the page stretches over the box.
+TEST(RPHTMLPictures, RoomACropAddsAndACropOfNothingShowTheBackground) {
+  {
+    TExportView view;
+    AddShownPicture(view, RampPng(40, 20), {-25'000, 0, 0, 0});
+    const TExported page = Export(view, TPageKind::Files, "html-cropped-room");
+    TPNGObject written;
+    LoadTheOneFile(page, ".png", written);
+    ASSERT_EQ(TSize(written.Width(), written.Height()), (TSize{50, 20}));
+    for (int32_t y = 0; y < 20; ++y)
+      for (int32_t x = 0; x < 10; ++x) ASSERT_EQ(written.GetPixel(x, y), clWhite) << x << "," << y;
+    const auto drawn = static_cast<COLORREF>(written.GetPixel(20, 10));
+    EXPECT_NEAR(GetRValue(drawn), 255 - (255 - 60) * 100 / 255, 2);
+    EXPECT_NEAR(GetGValue(drawn), 255 - (255 - 120) * 100 / 255, 2);
+    EXPECT_EQ(page.DrawnPixels, 50 * 20);
+  }
+  TExportView view;
+  AddShownPicture(view, RampPng(40, 20), {60'000, 0, 50'000, 0});
+  AddShownPicture(view, RampPng(40, 20), {60'000, 0, 50'000, 0}, {30, 20});
+  const TExported page = Export(view, TPageKind::Files, "html-cropped-nothing");
+  TPNGObject written;
+  LoadTheOneFile(page, ".png", written);
+  ASSERT_EQ(TSize(written.Width(), written.Height()), (TSize{1, 20}));
+  for (int32_t y = 0; y < 20; ++y) EXPECT_EQ(written.GetPixel(0, y), clWhite) << y;
+  EXPECT_EQ(Occurrences(page.Page, "<img"), 2);
+  EXPECT_EQ(Occurrences(page.Page, "width=0 height=20"), 1) << page.Page;
+  EXPECT_EQ(Occurrences(page.Page, "width=30 height=20"), 1) << page.Page;
+  EXPECT_EQ(Occurrences(page.Page, "picture 0 "), 1);
+}
+
 // A cropped JPEG goes out as a JPEG of its part at the size the page shows it, twice as
 // sharp: the middle of an 800 x 600 picture of four coloured quarters (a quarter cut off
 // each side) shown 100 x 75 is a JPEG of 200 x 150 of the same four colours, never the
