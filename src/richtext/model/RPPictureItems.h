@@ -185,8 +185,8 @@ public:
   void PrintPicture(TCanvas& canvas, const TRect& box, bool preview) const;
   // Whether PrintPicture paints every pixel of its box, so that what lies under the box
   // need not be painted first: a picture of pixels that is never transparent (a JPEG, a
-  // bitmap without a transparent colour) and not empty, whose crops cut off no more than
-  // it holds.
+  // bitmap without a transparent colour) and not empty, whose crop adds no room around it
+  // and leaves some of it.
   bool PrintCoversItsBox(bool preview) const;
   // Printing a metafile: its shown part stretched into the image's box inside Spacing at
   // (x, y) of the page canvas, sizes scaled to the device, clipped to that box; the

@@ -111,6 +111,7 @@ void TRPGraphicItemInfo::PrintPicture(TCanvas& canvas, const TRect& box, bool pr
 
 bool TRPGraphicItemInfo::PrintCoversItsBox(bool preview) const {
   const TGraphic* shown = preview && ImageCopy ? ImageCopy.get() : Image.get();
-  return shown && !shown->Empty() && !GraphicMayBeTransparent(*shown) && Crop.Left >= 0 && Crop.Top >= 0 &&
-         Crop.Right >= 0 && Crop.Bottom >= 0;
+  const TRPPictureCrop crop = Crop.InRange();
+  return shown && !shown->Empty() && !GraphicMayBeTransparent(*shown) && crop.Left >= 0 && crop.Top >= 0 &&
+         crop.Right >= 0 && crop.Bottom >= 0 && crop.ShownWidthParts() > 0 && crop.ShownHeightParts() > 0;
 }
