@@ -209,10 +209,11 @@ TEST(RPPrintedPictureWindow, APagePaintsAPictureThroughOneBitmapOfWhatItShows) {
   } cases[] = {
       {"an opaque PNG", PatternPicture("7500", "6000", false, {}), 1, false, true},
       {"a PNG with transparent holes", PatternPicture("7500", "6000", true, {}), 2, true, true},
-      {"a JPEG", "{\\pict\\jpegblip\\picwgoal7500\\pichgoal6000 " +
-                     PictureHexDigits(std::string(static_cast<const char*>(jpegBytes.Memory()),
-                                                  static_cast<size_t>(jpegBytes.Size()))) +
-                     "}",
+      {"a JPEG",
+       "{\\pict\\jpegblip\\picwgoal7500\\pichgoal6000 " +
+           PictureHexDigits(
+               std::string(static_cast<const char*>(jpegBytes.Memory()), static_cast<size_t>(jpegBytes.Size()))) +
+           "}",
        1, false, false},
   };
   for (const auto& c : cases) {
