@@ -7,8 +7,10 @@
 // objects by the hundred thousand, conversions that record up to the ceiling, and the
 // small pictures of huge text and wide pens; and figures far larger than a small picture
 // they are drawn at, to the ceiling. Counters: the metafile's bytes, the work the play
-// counted (and the time of a unit of it), the records it skipped, and the bytes made.
+// counted (and the time of a unit of it), the records it skipped, the bytes made, and the
+// peak memory of the process.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -42,6 +44,9 @@ void PlayOnto(benchmark::State& state, const std::vector<uint8_t>& bytes, TSize 
   state.counters["ns_per_unit"] =
       benchmark::Counter(static_cast<double>(metafile.PlayedWork()),
                          benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024;
 }
 void PlayAt(benchmark::State& state, const std::vector<uint8_t>& bytes, int32_t sidePx,
             const TMetafileLimits& limits = {}) {
@@ -119,7 +124,7 @@ struct TCeilingPicture {
   const char* Name;
   std::function<std::vector<uint8_t>()> Bytes;
 };
-void RegisterCeilingPictures(const char* group, std::initializer_list<TCeilingPicture> pictures,
+void RegisterCeilingPictures(const char* group, const std::vector<TCeilingPicture>& pictures,
                              void (*run)(benchmark::State&, const std::vector<uint8_t>&)) {
   for (const TCeilingPicture& p : pictures)
     benchmark::RegisterBenchmark((std::string(group) + "/" + p.Name).c_str(),
@@ -130,121 +135,133 @@ void RegisterCeilingPictures(const char* group, std::initializer_list<TCeilingPi
 }
 
 // The pictures that end at the play's ceiling, one for each way a play works out points
-// or writes pixels, played with the ceiling as the whole budget onto 1000 x 1000 pixels:
-// the time of one play is what a play at the ceiling costs, and "ns_per_unit" what a
-// unit of it does. Each picture would cost far more than the ceiling, so "work" shows it
-// was reached; the records that cost least of all (shapes with no pen and no brush,
-// pixels) end with the most records a metafile may hold, short of it.
+// or writes pixels, played with the ceiling as the whole budget onto 1000 x 1000 pixels,
+// and onto the most pixels an HTML export draws a picture in (1,600 x 1,600, whose rows
+// no longer stay in the processor's caches): the time of one play is what a play at the
+// ceiling costs, and "ns_per_unit" what a unit of it does, beside the unit of a solid
+// fill (PolygonFills, the reference the prices are counted in). The export's total of
+// play work (RPSaveLimits.h: 2^33 units, stated as 4 to 6 s) holds for every kind whose
+// unit costs at most 0.7 ns. Each picture would cost far more than the ceiling, so "work"
+// shows it was reached; the records that cost least of all (shapes with no pen and no
+// brush, pixels) end with the most records a metafile may hold, short of it.
 void PlayAtCeiling(benchmark::State& state, const std::vector<uint8_t>& bytes) {
   TMetafileLimits limits;
   limits.PlayWorkAllowance = limits.MaxPlayWork;
   PlayAt(state, bytes, 1000, limits);
 }
+void PlayAtCeilingAtHtmlSize(benchmark::State& state, const std::vector<uint8_t>& bytes) {
+  TMetafileLimits limits;
+  limits.PlayWorkAllowance = limits.MaxPlayWork;
+  PlayAt(state, bytes, 1600, limits);
+}
+std::vector<TCeilingPicture> CeilingPictures() {
+  return {
+      {"HugeText", [] { return hostile::HugeTextRecords(1000, 20, 4000, 1000); }},
+      {"HugeTurnedText", [] { return hostile::HugeTextRecords(1000, 20, 4000, 1000, 300); }},
+      {"HugeIdeographs", [] { return hostile::HugeTextRecords(1000, 20, 4000, 1000, 0, u'\u9F98'); }},
+      {"IdeographsPastThePicture", [] { return hostile::HugeTextRecords(1000, 1000, 2000, 1000, 0, u'\u9F98'); }},
+      {"WindowsLongText", [] { return hostile::WindowsLongText(30000, 2000, 1000); }},
+      {"WideStrokes", [] { return hostile::WidePolylines(1000, 1000, 60, 1000); }},
+      {"ThinStrokes", [] { return hostile::WidePolylines(1000, 1000, 1, 1000); }},
+      {"SweptStrokes", [] { return hostile::WidePolylines(1000, 1000, 200, 1000); }},
+      {"WideXorStrokes", [] { return hostile::WidePolylines(1000, 1000, 60, 1000, 7); }},  // R2_XORPEN
+      {"WindowsWideStrokes", [] { return hostile::WindowsWidePolylines(1000, 1000, 60, 1000); }},
+      {"PolygonFills", [] { return hostile::WholePolygons(100000, 1000); }},
+      {"ZigzagPolygonFills", [] { return hostile::ZigzagPolygons(1000, 1000, 1000); }},
+      {"HatchedPolygonFills", [] { return hostile::WholePolygons(100000, 1000, 5); }},  // HS_DIAGCROSS
+      {"HatchedStars", [] { return hostile::HatchedStars(125, 2000, 1000); }},
+      {"WindowsPolygonFills", [] { return hostile::WindowsWholePolygons(100000, 1000); }},
+      {"Blits", [] { return hostile::StretchedPixels(10000, 1000); }},
+      {"WindowsBlits", [] { return hostile::WindowsStretchedPixels(10000, 1000); }},
+      {"TurnedBlits", [] { return hostile::TurnedBlits(10000, 1000); }},
+      {"Gradients", [] { return hostile::GradientRamps(10000, 1000); }},
+      {"GradientTriangles", [] { return hostile::GradientTriangles(10000, 1000); }},
+      {"DecodedBitmaps", [] { return hostile::RunLengthBitmapsOntoAPixel(1000, 2000, 1000); }},
+      {"RegionFills", [] { return hostile::WindowsRegionStripsUnderRectangles(500, 100000, 1000); }},
+      {"NullEllipses", [] { return hostile::NullShapes(42, 100000, 2000, 1000); }},
+      {"NullRoundRects", [] { return hostile::NullShapes(44, 100000, 2000, 1000); }},
+      {"NullArcs", [] { return hostile::NullShapes(45, 100000, 2000, 1000); }},
+      {"NullChords", [] { return hostile::NullShapes(46, 100000, 2000, 1000); }},
+      {"NullPies", [] { return hostile::NullShapes(47, 100000, 2000, 1000); }},
+      {"NullArcsTo", [] { return hostile::NullShapes(55, 100000, 2000, 1000); }},
+      {"WindowsNullEllipses", [] { return hostile::WindowsNullShapes(0x0418, 100000, 2000, 1000); }},
+      {"WindowsNullPies", [] { return hostile::WindowsNullShapes(0x081A, 100000, 2000, 1000); }},
+      {"RectanglesInPath", [] { return hostile::RectanglesInPath(100000, 1000); }},
+      {"FilledPaths", [] { return hostile::FilledPaths(100000, 1000); }},
+      {"Lines", [] { return hostile::CornerLines(1000000, 1000); }},
+      {"Curves", [] { return hostile::ZigzagCurves(1000, 1000, 1000); }},
+      {"WideCurves", [] { return hostile::ScatteredCurves(170, 1000, 1000, 40); }},
+      {"TinyPolygons", [] { return hostile::TinyPolygonsBeside(100, 100000, 1000); }},
+      {"Pixels", [] { return hostile::DiagonalPixels(1000000, 1000); }},
+      {"ExcludedPixels", [] { return hostile::ExcludedPixels(1000000, 1000); }},
+      {"RegionSelections", [] { return hostile::WindowsRegionSelections(500, 1000000, 1000); }},
+      {"PolygonsUnderPixelClip", [] { return hostile::PixelClipUnderPolygons(64, 1000, 100, 1000); }},
+      {"PolygonsUnderPixelClipNoPen", [] { return hostile::PixelClipUnderPolygons(64, 1000, 100, 1000, 0); }},
+      {"BigPolygonsUnderPixelClip", [] { return hostile::PixelClipUnderPolygons(64, 100, 4000, 1000); }},
+      {"WidePenPolygonsUnderPixelClip", [] { return hostile::PixelClipUnderPolygons(64, 1000, 100, 1000, 30); }},
+      {"TrianglesUnderPixelClip", [] { return hostile::PixelClipUnderPolygons(64, 100000, 3, 1000); }},
+      {"PixelsUnderPixelClip",
+       [] {
+         return hostile::UnderPixelClip(64, 100000, 1000, [](TEmfBuilder& emf) {
+           emf.Rec(15, {500, 500, 0x0000FF});
+         });  // SETPIXELV
+       }},
+      {"BlitsUnderPixelClip",
+       [] {
+         return hostile::UnderPixelClip(64, 100000, 1000, [](TEmfBuilder& emf) {
+           // BITBLT without a bitmap, inverting one pixel
+           emf.Rec(76, {500, 500, 500,        500, 500, 500, 1, 1, 0x00550009, 0, 0, 0x3F800000,
+                        0,   0,   0x3F800000, 0,   0,   0,   0, 0, 0,          0, 0});
+         });
+       }},
+      {"TextUnderPixelClip",
+       [] {
+         return hostile::UnderPixelClip(64, 100000, 1000, [](TEmfBuilder& emf) {
+           // EXTTEXTOUTW of no letters
+           emf.Rec(84, {0, 0, -1, -1, 1, 0, 0, 500, 500, 0, 76, 0, 0, 0, -1, -1, 0});
+         });
+       }},
+      {"EmptyTexts",
+       [] {
+         return hostile::UnderPixelClip(0, 1000000, 1000, [](TEmfBuilder& emf) {
+           emf.Rec(84, {0, 0, -1, -1, 1, 0, 0, 500, 500, 0, 76, 0, 0, 0, -1, -1, 0});
+         });
+       }},
+      {"SavedPixelClips", [] { return hostile::SavedPixelClips(64, 1000000, 1000); }},
+      {"PixelXorsUnderPixelClip", [] { return hostile::PixelXorsUnderPixelClip(64, 31000, 1000); }},
+      {"PixelXorsUnderPixelClip20MB", [] { return hostile::PixelXorsUnderPixelClip(64, 310000, 1000); }},
+      {"InvertingBlits", [] { return hostile::InvertingBlits(10000, 1000); }},
+      {"PatInvertBlits", [] { return hostile::InvertingBlits(10000, 1000, 0x005A0049); }},
+      {"WindowsInvertingBlits", [] { return hostile::WindowsInvertingBlits(10000, 1000); }},
+      {"XorBlits", [] { return hostile::StretchedPixels(10000, 1000, 0x00660046); }},
+      {"WindowsHatchedRectangles", [] { return hostile::WindowsHatchedRectangles(100000, 1000); }},
+      {"WindowsHorizontalHatches", [] { return hostile::WindowsHatchedRectangles(100000, 1000, 0); }},
+      {"LongPolyline", [] { return hostile::WidePolylines(1, 1000000, 1, 1000); }},
+      {"LongWidePolyline", [] { return hostile::WidePolylines(1, 1000000, 60, 1000); }},
+      {"WindowsLongPolyline", [] { return hostile::WindowsWidePolylines(1, 32000, 1, 1000); }},
+      {"TinyEllipses", [] { return hostile::TinyShapes(42, 2000000, 1000); }},
+      {"TinyRoundRects", [] { return hostile::TinyShapes(44, 2000000, 1000); }},
+      {"TinyArcs", [] { return hostile::TinyShapes(45, 2000000, 1000); }},
+      {"TinyPies", [] { return hostile::TinyShapes(47, 2000000, 1000); }},
+      {"WindowsRefusedBitmaps", [] { return hostile::WindowsRefusedBitmaps(2000000, 1000); }},
+  };
+}
 const bool kCeilingPlaysRegistered = [] {
-  RegisterCeilingPictures(
-      "BM_Ceiling",
-      {
-          {"HugeText", [] { return hostile::HugeTextRecords(1000, 20, 4000, 1000); }},
-          {"HugeTurnedText", [] { return hostile::HugeTextRecords(1000, 20, 4000, 1000, 300); }},
-          {"HugeIdeographs", [] { return hostile::HugeTextRecords(1000, 20, 4000, 1000, 0, u'\u9F98'); }},
-          {"IdeographsPastThePicture", [] { return hostile::HugeTextRecords(1000, 1000, 2000, 1000, 0, u'\u9F98'); }},
-          {"WindowsLongText", [] { return hostile::WindowsLongText(30000, 2000, 1000); }},
-          {"WideStrokes", [] { return hostile::WidePolylines(1000, 1000, 60, 1000); }},
-          {"ThinStrokes", [] { return hostile::WidePolylines(1000, 1000, 1, 1000); }},
-          {"SweptStrokes", [] { return hostile::WidePolylines(1000, 1000, 200, 1000); }},
-          {"WideXorStrokes", [] { return hostile::WidePolylines(1000, 1000, 60, 1000, 7); }},  // R2_XORPEN
-          {"WindowsWideStrokes", [] { return hostile::WindowsWidePolylines(1000, 1000, 60, 1000); }},
-          {"PolygonFills", [] { return hostile::WholePolygons(100000, 1000); }},
-          {"ZigzagPolygonFills", [] { return hostile::ZigzagPolygons(1000, 1000, 1000); }},
-          {"HatchedPolygonFills", [] { return hostile::WholePolygons(100000, 1000, 5); }},  // HS_DIAGCROSS
-          {"HatchedStars", [] { return hostile::HatchedStars(125, 2000, 1000); }},
-          {"WindowsPolygonFills", [] { return hostile::WindowsWholePolygons(100000, 1000); }},
-          {"Blits", [] { return hostile::StretchedPixels(10000, 1000); }},
-          {"WindowsBlits", [] { return hostile::WindowsStretchedPixels(10000, 1000); }},
-          {"TurnedBlits", [] { return hostile::TurnedBlits(10000, 1000); }},
-          {"Gradients", [] { return hostile::GradientRamps(10000, 1000); }},
-          {"GradientTriangles", [] { return hostile::GradientTriangles(10000, 1000); }},
-          {"DecodedBitmaps", [] { return hostile::RunLengthBitmapsOntoAPixel(1000, 2000, 1000); }},
-          {"RegionFills", [] { return hostile::WindowsRegionStripsUnderRectangles(500, 100000, 1000); }},
-          {"NullEllipses", [] { return hostile::NullShapes(42, 100000, 2000, 1000); }},
-          {"NullRoundRects", [] { return hostile::NullShapes(44, 100000, 2000, 1000); }},
-          {"NullArcs", [] { return hostile::NullShapes(45, 100000, 2000, 1000); }},
-          {"NullChords", [] { return hostile::NullShapes(46, 100000, 2000, 1000); }},
-          {"NullPies", [] { return hostile::NullShapes(47, 100000, 2000, 1000); }},
-          {"NullArcsTo", [] { return hostile::NullShapes(55, 100000, 2000, 1000); }},
-          {"WindowsNullEllipses", [] { return hostile::WindowsNullShapes(0x0418, 100000, 2000, 1000); }},
-          {"WindowsNullPies", [] { return hostile::WindowsNullShapes(0x081A, 100000, 2000, 1000); }},
-          {"RectanglesInPath", [] { return hostile::RectanglesInPath(100000, 1000); }},
-          {"FilledPaths", [] { return hostile::FilledPaths(100000, 1000); }},
-          {"Lines", [] { return hostile::CornerLines(1000000, 1000); }},
-          {"Curves", [] { return hostile::ZigzagCurves(1000, 1000, 1000); }},
-          {"WideCurves", [] { return hostile::ScatteredCurves(170, 1000, 1000, 40); }},
-          {"TinyPolygons", [] { return hostile::TinyPolygonsBeside(100, 100000, 1000); }},
-          {"Pixels", [] { return hostile::DiagonalPixels(1000000, 1000); }},
-          {"ExcludedPixels", [] { return hostile::ExcludedPixels(1000000, 1000); }},
-          {"RegionSelections", [] { return hostile::WindowsRegionSelections(500, 1000000, 1000); }},
-          {"PolygonsUnderPixelClip", [] { return hostile::PixelClipUnderPolygons(64, 1000, 100, 1000); }},
-          {"PolygonsUnderPixelClipNoPen", [] { return hostile::PixelClipUnderPolygons(64, 1000, 100, 1000, 0); }},
-          {"BigPolygonsUnderPixelClip", [] { return hostile::PixelClipUnderPolygons(64, 100, 4000, 1000); }},
-          {"WidePenPolygonsUnderPixelClip", [] { return hostile::PixelClipUnderPolygons(64, 1000, 100, 1000, 30); }},
-          {"TrianglesUnderPixelClip", [] { return hostile::PixelClipUnderPolygons(64, 100000, 3, 1000); }},
-          {"PixelsUnderPixelClip",
-           [] {
-             return hostile::UnderPixelClip(64, 100000, 1000, [](TEmfBuilder& emf) {
-               emf.Rec(15, {500, 500, 0x0000FF});
-             });  // SETPIXELV
-           }},
-          {"BlitsUnderPixelClip",
-           [] {
-             return hostile::UnderPixelClip(64, 100000, 1000, [](TEmfBuilder& emf) {
-               // BITBLT without a bitmap, inverting one pixel
-               emf.Rec(76, {500, 500, 500,        500, 500, 500, 1, 1, 0x00550009, 0, 0, 0x3F800000,
-                            0,   0,   0x3F800000, 0,   0,   0,   0, 0, 0,          0, 0});
-             });
-           }},
-          {"TextUnderPixelClip",
-           [] {
-             return hostile::UnderPixelClip(64, 100000, 1000, [](TEmfBuilder& emf) {
-               // EXTTEXTOUTW of no letters
-               emf.Rec(84, {0, 0, -1, -1, 1, 0, 0, 500, 500, 0, 76, 0, 0, 0, -1, -1, 0});
-             });
-           }},
-          {"EmptyTexts",
-           [] {
-             return hostile::UnderPixelClip(0, 1000000, 1000, [](TEmfBuilder& emf) {
-               emf.Rec(84, {0, 0, -1, -1, 1, 0, 0, 500, 500, 0, 76, 0, 0, 0, -1, -1, 0});
-             });
-           }},
-          {"SavedPixelClips", [] { return hostile::SavedPixelClips(64, 1000000, 1000); }},
-          {"PixelXorsUnderPixelClip", [] { return hostile::PixelXorsUnderPixelClip(64, 31000, 1000); }},
-          {"PixelXorsUnderPixelClip20MB", [] { return hostile::PixelXorsUnderPixelClip(64, 310000, 1000); }},
-          {"InvertingBlits", [] { return hostile::InvertingBlits(10000, 1000); }},
-          {"PatInvertBlits", [] { return hostile::InvertingBlits(10000, 1000, 0x005A0049); }},
-          {"WindowsInvertingBlits", [] { return hostile::WindowsInvertingBlits(10000, 1000); }},
-          {"XorBlits", [] { return hostile::StretchedPixels(10000, 1000, 0x00660046); }},
-          {"WindowsHatchedRectangles", [] { return hostile::WindowsHatchedRectangles(100000, 1000); }},
-          {"WindowsHorizontalHatches", [] { return hostile::WindowsHatchedRectangles(100000, 1000, 0); }},
-          {"LongPolyline", [] { return hostile::WidePolylines(1, 1000000, 1, 1000); }},
-          {"LongWidePolyline", [] { return hostile::WidePolylines(1, 1000000, 60, 1000); }},
-          {"WindowsLongPolyline", [] { return hostile::WindowsWidePolylines(1, 32000, 1, 1000); }},
-          {"TinyEllipses", [] { return hostile::TinyShapes(42, 2000000, 1000); }},
-          {"TinyRoundRects", [] { return hostile::TinyShapes(44, 2000000, 1000); }},
-          {"TinyArcs", [] { return hostile::TinyShapes(45, 2000000, 1000); }},
-          {"TinyPies", [] { return hostile::TinyShapes(47, 2000000, 1000); }},
-          {"WindowsRefusedBitmaps", [] { return hostile::WindowsRefusedBitmaps(2000000, 1000); }},
-      },
-      PlayAtCeiling);
+  RegisterCeilingPictures("BM_Ceiling", CeilingPictures(), PlayAtCeiling);
+  RegisterCeilingPictures("BM_CeilingAtHtmlSize", CeilingPictures(), PlayAtCeilingAtHtmlSize);
   return true;
 }();
 
 // Pictures that end at the play's ceiling drawn small, at 64 x 48 pixels: figures whose
 // outlines lie far outside the picture (2,048 points from 24 bytes), drawn with a pen 50
-// units wide (3 pixels there), 1 wide and none; the time of each beside the dearest kinds
-// at the ceiling above. Run them too with the allocator's threshold for mapping memory
-// fixed (GLIBC_TUNABLES=glibc.malloc.mmap_threshold=131072): lists of hundreds of
-// kilobytes made anew for each record then go back to the system and are faulted in
-// again every time (5 to 10 s a play), unless the play keeps its lists from record to
-// record, as the test of the memory each record takes (MetafileCost) pins.
+// units wide (3 pixels there), 1 wide and none; and one polyline of 3 million points (12
+// MB), whose points a play reads where the record holds them; the time of each beside the
+// dearest kinds at the ceiling above, and the peak memory of the process (run a case
+// alone to read it as that case's). Run them too with the allocator's threshold for
+// mapping memory fixed (GLIBC_TUNABLES=glibc.malloc.mmap_threshold=131072): lists of
+// hundreds of kilobytes made anew for each record then go back to the system and are
+// faulted in again every time (5 to 10 s a play), unless the play keeps its lists from
+// record to record, as the test of the memory each record takes (MetafileCost) pins.
 void PlaySmallAtCeiling(benchmark::State& state, const std::vector<uint8_t>& bytes) {
   TMetafileLimits limits;
   limits.PlayWorkAllowance = limits.MaxPlayWork;
@@ -256,6 +273,7 @@ const bool kSmallCeilingPlaysRegistered = [] {
                               {"HugeWidePenEllipses", [] { return hostile::HugeShapes(42, 10000, 50, 1000); }},
                               {"HugeThinPenEllipses", [] { return hostile::HugeShapes(42, 10000, 1, 1000); }},
                               {"HugeEllipsesNoPen", [] { return hostile::HugeShapes(42, 10000, 0, 1000); }},
+                              {"LongPolyline", [] { return hostile::WidePolylines(1, 3000000, 1, 1000); }},
                           },
                           PlaySmallAtCeiling);
   return true;

@@ -3,8 +3,9 @@
 // exported: saved as RTF with the rich pane's default options (an enhanced metafile goes
 // out as a Windows one), and as HTML (each picture drawn into a PNG file beside the page,
 // or into the page); and documents of many small pictures, which an export once multiplied
-// (RTF) or waited on the disk for (HTML), and documents of drawings dear to play, of 64 KB
-// to 10 MB. Counters: the RTF read and the bytes written. Beside the HTML export of many
+// (RTF) or waited on the disk for (HTML), documents of drawings dear to play, of 64 KB to
+// 10 MB, and documents of large PNGs whole and cropped and of pictures no reader takes.
+// Counters: the RTF read and the bytes written. Beside the HTML export of many
 // drawings stands LibreOffice's of the same RTF (headless, its start-up included, as a user
 // runs it), with the CPU it took.
 #include <benchmark/benchmark.h>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "imaging/png/PngCodec.h"
 #include "platform/base/CodePages.h"
 #include "platform/base/Streams.h"
 #include "platform/graphics/Metafile.h"
@@ -73,12 +75,14 @@ std::string ScratchFolder() {
 
 // The document saved as HTML with its pictures beside the page, in a scratch folder, or
 // (beside false) as a page of its own that holds them as data: URIs. Counters: the bytes
-// of the page and of the picture files, the megapixels the metafiles were drawn into, the
-// pictures drawn into them and those that went out as the placeholder.
+// of the page and of the picture files, the picture files, the megapixels the metafiles
+// were drawn into and the cropped pictures sampled, the pictures drawn from metafiles,
+// those that went out as the placeholder, and the peak resident memory of the process so
+// far (run a case alone to read it as that case's).
 void SaveHtml(benchmark::State& state, TCustomRPData& data, bool beside = true) {
   const std::string folder = ScratchFolder();
   if (folder.empty()) return state.SkipWithError("no scratch folder");
-  int64_t written = 0, files = 0, drawn = 0, pictures = 0, placeholders = 0;
+  int64_t written = 0, files = 0, fileCount = 0, drawn = 0, pictures = 0, placeholders = 0;
   for (auto _ : state) {
     TMemoryStream stream;
     TRPHTMLPictures made;
@@ -91,14 +95,20 @@ void SaveHtml(benchmark::State& state, TCustomRPData& data, bool beside = true) 
     pictures = made.DrawnPictures();
     placeholders = made.Placeholders();
   }
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     files += static_cast<int64_t>(entry.file_size());
+    ++fileCount;
+  }
   std::filesystem::remove_all(folder);
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
   state.counters["written"] = static_cast<double>(written);
   state.counters["files"] = static_cast<double>(files);
+  state.counters["file_count"] = static_cast<double>(fileCount);
   state.counters["drawn_Mpx"] = static_cast<double>(drawn) / 1e6;
   state.counters["drawn"] = static_cast<double>(pictures);
   state.counters["invalid"] = static_cast<double>(placeholders);
+  state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024;
 }
 
 // The RTF made into an HTML page by LibreOffice, headless with a profile of its own (made
@@ -293,7 +303,8 @@ BENCHMARK(BM_OfficeHtmlOfDifferentBlitDrawings)
     ->UseRealTime()
     ->Iterations(1);
 
-// One-pixel bitmaps, as HTML: each picture a file beside the page.
+// One-pixel bitmaps, each of a colour of its own, as HTML: each picture a file beside the
+// page.
 void BM_HtmlOfOnePixelPictures(benchmark::State& state) {
   TRPStyle style(nullptr);
   TCustomRichPane pane(nullptr);
@@ -302,10 +313,54 @@ void BM_HtmlOfOnePixelPictures(benchmark::State& state) {
     auto bitmap = std::make_unique<TBitmap>();
     bitmap->SetPixelFormat(pf24bit);
     bitmap->SetSize(1, 1);
+    bitmap->SetPixelColor(0, 0, static_cast<TColor>(i & 0xFFFFFF));
     pane.RPData().AddPicture("picture", std::move(bitmap), i == 0 ? 0 : -1, rpvaBaseline);
   }
   SaveHtml(state, pane.RPData());
 }
 BENCHMARK(BM_HtmlOfOnePixelPictures)->Arg(2000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// RTF of pictures whose data no reader takes (a PNG signature and nothing after it), a
+// paragraph each: each is the style sheet's invalid picture, and all of them one file.
+void BM_HtmlOfUnreadablePictures(benchmark::State& state) {
+  std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 ";
+  for (int64_t i = 0; i < state.range(0); ++i) rtf += "{\\pict\\pngblip 89504e470d0a1a0a}\\par\n";
+  TPictureDocument document(rtf + "}");
+  if (!document.Read) return state.SkipWithError("the import failed");
+  SaveHtml(state, document.Pane.RPData());
+  state.counters["rtf"] = static_cast<double>(document.RtfBytes);
+}
+BENCHMARK(BM_HtmlOfUnreadablePictures)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Twenty PNGs of 4000 x 4000 pixels of 256 colours, one of them transparent, each a
+// pattern of its own, shown at their own size, whole or (cropped 1) with a tenth cut off
+// each side: a cropped one goes out as a PNG of its part at the part's own pixels. Run
+// each case alone to compare their peak memory.
+void BM_HtmlOfLargePngs(benchmark::State& state) {
+  constexpr int32_t kSidePx = 4000, kPictures = 20;
+  TRPStyle style(nullptr);
+  TCustomRichPane pane(nullptr);
+  pane.SetStyle(&style);
+  std::vector<TPaletteEntry> colors(256);
+  for (int32_t c = 0; c < 256; ++c)
+    colors[static_cast<size_t>(c)] = TPaletteEntry{uint8_t(c), uint8_t(255 - c), uint8_t(c * 7), 0};
+  for (int32_t i = 0; i < kPictures; ++i) {
+    TBitmap pattern;
+    pattern.SetPixelFormat(pf8bit);
+    pattern.SetColorTable(colors);
+    pattern.SetSize(kSidePx, kSidePx);
+    for (int32_t y = 0; y < kSidePx; ++y) {
+      uint8_t* row = pattern.ScanLine(y);
+      for (int32_t x = 0; x < kSidePx; ++x) row[x] = static_cast<uint8_t>((x / 16 + y / 16 + i) ^ (x * y >> 12));
+    }
+    auto png = std::make_unique<TPNGObject>();
+    png->BuildFromBitmap(pattern, true, static_cast<TColor>(RGB(0, 255, 0)));
+    pane.RPData().AddPicture("picture", std::move(png), i == 0 ? 0 : -1, rpvaBaseline);
+    if (state.range(0) != 0)
+      static_cast<TRPGraphicItemInfo*>(pane.RPData().GetItem(i))->Crop = TRPPictureCrop{10'000, 10'000, 10'000, 10'000};
+  }
+  SaveHtml(state, pane.RPData());
+}
+BENCHMARK(BM_HtmlOfLargePngs)->ArgName("cropped")->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
+#include <span>
+#include <typeinfo>
+#include <vector>
 
 #include "platform/graphics/PixelAccess.h"
 #include "unicode/UniSystem.h"
@@ -9,6 +13,53 @@
 namespace {
 
 std::unique_ptr<TGraphic> CreatePngObject() { return std::make_unique<TPNGObject>(); }
+
+// Pixel (x, y) of `to`, for x below columns.size() and y below rows.size(), becomes pixel
+// (columns[x], rows[y]) of `from`, whose raster has the same format: its raster value, the
+// low byte of its 16-bit samples and its alpha.
+void CopySampledPixels(const TChunkIHDR& from, TChunkIHDR& to, std::span<const int32_t> columns,
+                       std::span<const int32_t> rows) {
+  if (columns.empty()) return;
+  const int32_t bits = from.RasterBits();
+  const auto pixelBytes = static_cast<size_t>(bits / 8);
+  const auto count = static_cast<int32_t>(columns.size());
+  // A part at the image's own pixels takes each row's bytes at once.
+  bool adjacent = true;
+  for (size_t x = 1; x < columns.size() && adjacent; ++x) adjacent = columns[x] == columns[x - 1] + 1;
+  const auto copyRow = [&](const uint8_t* source, uint8_t* target, size_t bytes) {
+    if (adjacent)
+      return std::memcpy(target, source + static_cast<size_t>(columns[0]) * bytes, columns.size() * bytes), void();
+    for (int32_t x = 0; x < count; ++x)
+      std::memcpy(target + static_cast<size_t>(x) * bytes, source + static_cast<size_t>(columns[x]) * bytes, bytes);
+  };
+  for (size_t y = 0; y < rows.size(); ++y) {
+    const int64_t sy = rows[y], ty = static_cast<int64_t>(y);
+    const uint8_t* source = from.Raster.ScanLine(static_cast<int32_t>(sy));
+    uint8_t* target = to.Raster.ScanLine(static_cast<int32_t>(ty));
+    if (bits < 8) {
+      for (int32_t x = 0; x < count; ++x) SetPixelIndex(target, x, bits, GetPixelIndex(source, columns[x], bits));
+    } else {
+      copyRow(source, target, pixelBytes);
+    }
+    if (!from.LowBytePlane.empty())
+      copyRow(from.LowBytePlane.data() + sy * from.RowStride, to.LowBytePlane.data() + ty * to.RowStride, pixelBytes);
+    if (!from.AlphaPlane.empty())
+      copyRow(from.AlphaPlane.data() + sy * from.Width, to.AlphaPlane.data() + ty * to.Width, 1);
+  }
+}
+
+// Whether an ancillary chunk stays true of a part of the image: the classes of their own
+// (palette, transparency, gamma, resolution, time, text); of the others, those that say
+// what the samples mean (colour space, significant bits, background) and those marked safe
+// to copy into an image whose pixels changed.
+bool StaysTrueOfAPart(const TChunk& chunk) {
+  if (typeid(chunk) != typeid(TChunk)) return true;
+  const TChunkType& type = chunk.ChunkType;
+  for (const TChunkType& meaning :
+       {ChunkTypeOf("sRGB"), ChunkTypeOf("iCCP"), ChunkTypeOf("cHRM"), ChunkTypeOf("sBIT"), ChunkTypeOf("bKGD")})
+    if (type == meaning) return true;
+  return (type[3] & 0x20) != 0;
+}
 
 }  // namespace
 
@@ -60,6 +111,16 @@ uint8_t* TPNGObject::AlphaRow(int32_t y) const {
 uint8_t* TPNGObject::LowByteRow(int32_t y) const {
   TChunkIHDR& header = HeaderChunk();
   return header.LowBytePlane.empty() ? nullptr : header.LowBytePlane.data() + int64_t{y} * header.RowStride;
+}
+
+void TPNGObject::CopySettings(const TPNGObject& other) noexcept {
+  GammaCurve = other.GammaCurve;
+  InverseGammaCurve = other.InverseGammaCurve;
+  InterlaceMode = other.InterlaceMode;
+  RowFilterSet = other.RowFilterSet;
+  DeflateLevel = other.DeflateLevel;
+  FIdatLimit = other.FIdatLimit;
+  Limits = other.Limits;
 }
 
 void TPNGObject::TakeOver(TPNGObject& other) noexcept {
@@ -125,15 +186,9 @@ void TPNGObject::Assign(const TPersistent& source) {
   if (&source == this) return;
   if (const auto* png = dynamic_cast<const TPNGObject*>(&source)) {
     TPNGObject image;
-    image.GammaCurve = png->GammaCurve;
-    image.InverseGammaCurve = png->InverseGammaCurve;
-    image.InterlaceMode = png->InterlaceMode;
     for (const auto& chunk : png->FChunkList) image.AddChunk(chunk->NewLike(image)).Assign(*chunk);
     TakeOver(image);
-    RowFilterSet = png->RowFilterSet;
-    DeflateLevel = png->DeflateLevel;
-    FIdatLimit = png->FIdatLimit;
-    Limits = png->Limits;
+    CopySettings(*png);
   } else if (const auto* bitmap = dynamic_cast<const TBitmap*>(&source)) {
     BuildFromBitmap(*bitmap, bitmap->Transparent(), bitmap->TransparentColor());
   } else {
@@ -190,29 +245,52 @@ void TPNGObject::Resize(int32_t width, int32_t height) {
   resized.ColorType = header.ColorType;
   resized.PrepareImageData();
   resized.Raster.SetColorTable(header.Raster.ColorTable());
-  const int32_t keepWidth = std::min<int32_t>(width, static_cast<int32_t>(header.Width));
-  const int32_t keepHeight = std::min<int32_t>(height, static_cast<int32_t>(header.Height));
-  const int32_t bits = header.RasterBits();
-  for (int32_t y = 0; y < keepHeight; ++y) {
-    if (bits < 8) {
-      for (int32_t x = 0; x < keepWidth; ++x)
-        SetPixelIndex(resized.Raster.ScanLine(y), x, bits, GetPixelIndex(header.Raster.ScanLine(y), x, bits));
-    } else {
-      std::memcpy(resized.Raster.ScanLine(y), header.Raster.ScanLine(y),
-                  static_cast<size_t>(keepWidth) * static_cast<size_t>(bits / 8));
-    }
-    if (!header.LowBytePlane.empty())
-      std::memcpy(resized.LowBytePlane.data() + int64_t{y} * resized.RowStride,
-                  header.LowBytePlane.data() + int64_t{y} * header.RowStride,
-                  static_cast<size_t>(keepWidth) * static_cast<size_t>(bits / 8));
-    if (!header.AlphaPlane.empty())
-      std::memcpy(resized.AlphaPlane.data() + int64_t{y} * width, header.AlphaPlane.data() + int64_t{y} * header.Width,
-                  static_cast<size_t>(keepWidth));
-  }
+  std::vector<int32_t> columns(static_cast<size_t>(std::min<int32_t>(width, static_cast<int32_t>(header.Width))));
+  std::vector<int32_t> rows(static_cast<size_t>(std::min<int32_t>(height, static_cast<int32_t>(header.Height))));
+  std::iota(columns.begin(), columns.end(), 0);
+  std::iota(rows.begin(), rows.end(), 0);
+  CopySampledPixels(header, resized, columns, rows);
   header.Width = resized.Width;
   header.Height = resized.Height;
   header.Raster.Assign(resized.Raster);
   header.RowStride = resized.RowStride;
   header.AlphaPlane = std::move(resized.AlphaPlane);
   header.LowBytePlane = std::move(resized.LowBytePlane);
+}
+
+std::unique_ptr<TPNGObject> TPNGObject::SampledPart(const TRect& source, TSize size) const {
+  if (size.cx < 1 || size.cy < 1) throw EPNGInvalidNewSize();
+  const TChunkIHDR& header = HeaderChunk();
+  auto part = std::make_unique<TPNGObject>();
+  part->CopySettings(*this);  // before the header: a gray palette goes through the gamma curve
+  // The source pixel of each column and row, as DrawPart picks it, within the image.
+  const auto nearest = [](int32_t from, int32_t length, int32_t count, uint32_t imageLength) {
+    std::vector<int32_t> at(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i)
+      at[static_cast<size_t>(i)] =
+          static_cast<int32_t>(std::clamp<int64_t>(from + int64_t{i} * length / count, 0, int64_t{imageLength} - 1));
+    return at;
+  };
+  const std::vector<int32_t> columns = nearest(source.Left, source.Width(), size.cx, header.Width);
+  const std::vector<int32_t> rows = nearest(source.Top, source.Height(), size.cy, header.Height);
+  for (const auto& chunk : FChunkList) {
+    if (chunk.get() == &header) {
+      auto& sampled = static_cast<TChunkIHDR&>(part->AddChunk(header.NewLike(*part)));
+      sampled.Width = static_cast<uint32_t>(size.cx);
+      sampled.Height = static_cast<uint32_t>(size.cy);
+      sampled.BitDepth = header.BitDepth;
+      sampled.ColorType = header.ColorType;
+      sampled.CompressionMethod = header.CompressionMethod;
+      sampled.FilterMethod = header.FilterMethod;
+      sampled.InterlaceMethod = header.InterlaceMethod;
+      sampled.PrepareImageData();
+      sampled.Raster.SetColorTable(header.Raster.ColorTable());
+      CopySampledPixels(header, sampled, columns, rows);
+    } else if (dynamic_cast<const TChunkIDAT*>(chunk.get())) {
+      part->AddChunk(chunk->NewLike(*part));  // encoded from the part's pixels when written
+    } else if (StaysTrueOfAPart(*chunk)) {
+      part->AddChunk(chunk->NewLike(*part)).Assign(*chunk);
+    }
+  }
+  return part;
 }

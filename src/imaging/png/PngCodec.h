@@ -124,6 +124,13 @@ public:
 
   // Either side below 1 raises EPNGInvalidNewSize; keeps the common top-left pixels.
   void Resize(int32_t width, int32_t height);
+  // A new image of the part source of this one sampled at size, each pixel the source
+  // pixel nearest to it as DrawPart takes it (a source outside the image is taken as its
+  // nearest edge): of this image's colour type and depth, with its palette, transparency
+  // and gamma, its settings, and the ancillary chunks that stay true of any part (text,
+  // time, resolution and what its samples mean). Either side of size below 1, or an image
+  // without a header, raises as Resize does.
+  std::unique_ptr<TPNGObject> SampledPart(const TRect& source, TSize size) const;
   // Resets the gamma tables and drops every chunk.
   void ClearChunks();
   // Replaces the image with the bitmap: palette formats (below 16 bits) as a palette
@@ -146,6 +153,8 @@ private:
   // Reads the chunks into this (fresh) object.
   void ReadChunks(TStream& stream);
   void TakeOver(TPNGObject& other) noexcept;
+  // The gamma curves, interlacing, encoding settings and limits of other.
+  void CopySettings(const TPNGObject& other) noexcept;
 
   std::vector<std::unique_ptr<TChunk>> FChunkList;
   uint32_t FIdatLimit = 65535;

@@ -51,6 +51,9 @@ namespace {
 // A run of one colour in a 24-bit row is set by whole blocks from this many bytes on (a
 // shorter run costs less written a pixel at a time than the calls).
 constexpr size_t kMemsetBytes = 48;
+// A run combined with what a row holds goes by blocks of whole pixels of 3 and of 4 bytes.
+constexpr size_t kCombinedBlockBytes = 48;
+static_assert(kCombinedBlockBytes % 3 == 0 && kCombinedBlockBytes % 4 == 0, "whole pixels of either size");
 
 // A pixel value of a palette format repeated over a byte.
 uint8_t AcrossByte(uint32_t value, int32_t bitsPerPixel) noexcept {
@@ -112,6 +115,21 @@ void TRasterTarget::CombineRow(uint8_t* row, int32_t x0, int32_t x1, const TPenO
     for (; p < end; p += bytes) p[0] = b, p[1] = g, p[2] = r;
     return;
   }
+  // The operation works on each bit alone, so on each byte of a pixel with the pen's byte
+  // of that colour. A run of whole blocks goes a block at a time, the pen's bytes laid over
+  // a block in their places (a fourth byte of a pixel kept), which the compiler makes
+  // vector instructions of; the rest a pixel at a time.
+  if (end - p >= static_cast<ptrdiff_t>(kCombinedBlockBytes)) {
+    uint8_t ifClear[kCombinedBlockBytes], ifSet[kCombinedBlockBytes];
+    for (size_t i = 0; i < kCombinedBlockBytes; ++i) {
+      const auto channel = static_cast<uint32_t>(i % static_cast<size_t>(bytes));
+      ifClear[i] = channel < 3 ? static_cast<uint8_t>(op.IfClear >> (8 * channel)) : uint8_t{0};
+      ifSet[i] = channel < 3 ? static_cast<uint8_t>(op.IfSet >> (8 * channel)) : uint8_t{0xFF};
+    }
+    for (; end - p >= static_cast<ptrdiff_t>(kCombinedBlockBytes); p += kCombinedBlockBytes)
+      for (size_t i = 0; i < kCombinedBlockBytes; ++i)
+        p[i] = static_cast<uint8_t>((~p[i] & ifClear[i]) | (p[i] & ifSet[i]));
+  }
   for (; p < end; p += bytes) {
     const uint32_t value = op((uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0]);
     p[0] = static_cast<uint8_t>(value);
@@ -124,8 +142,10 @@ void TRasterTarget::Fill(TRect rect, COLORREF color) { Rop(rect, color, R2_COPYP
 
 void TRasterTarget::Rop(TRect rect, COLORREF color, int32_t rop2) {
   const bool inside = IntersectRect(&rect, rect, FClip);
-  const int64_t pixels = inside ? int64_t{rect.Width()} * rect.Height() : 0;
-  if (!Pay(work::RasterCall + pixels * (rop2 == R2_COPYPEN ? work::FilledPixel : work::CombinedPixel)) || !inside)
+  const int64_t rows = inside ? rect.Height() : 0, pixels = rows * (inside ? rect.Width() : 0);
+  if (!Pay(work::RasterCall + rows * work::FilledRow +
+           pixels * (rop2 == R2_COPYPEN ? work::FilledPixel : work::CombinedPixel)) ||
+      !inside)
     return;
   Touch(rect);
   const TPenOp op = PenOp(PixelValue(color), rop2);

@@ -42,36 +42,27 @@ void PaintDotted(TDeviceContext& dc, TRasterTarget& target, TPoint a, TPoint b) 
   }
 }
 
-// Paints segments with the selected pen: a solid pen's as one stroke, each pixel it
-// covers once (joints and crossings too), a dotted pen's one by one.
+// Paints segments with the selected pen, as one outline.
 void PaintSegments(TDeviceContext& dc, std::span<const TSegmentEnds> segments) {
-  const TPenObject& pen = dc.SelectedPen();
-  if (pen.Style == PS_NULL || !dc.Bitmap()) return;
-  TRasterTarget target(dc);
-  if (target.Empty()) return;
-  if (pen.Style == PS_DOT && pen.Width == 1) {
-    for (const auto& [a, b] : segments) PaintDotted(dc, target, a, b);
-    return;
-  }
-  TPenStroke stroke(pen.Width);
-  stroke.Reserve(segments.size());
-  for (const auto& [a, b] : segments) stroke.Add(a, b);
-  stroke.Paint(target, pen.Color, dc.State.Rop2);
+  TOutlinePainter outline;
+  outline.Begin(dc);
+  outline.Reserve(segments.size());
+  for (const auto& [a, b] : segments) outline.Add(a, b);
+  outline.End();
 }
 
 // The segments of a polyline of logical points in device pixels, and the one back to
-// the first point when closed.
-void AddPolyline(TDeviceContext& dc, const TPoint* points, int32_t count, bool closed,
-                 std::vector<TSegmentEnds>& segments) {
+// the first point when closed, into an outline.
+void AddPolyline(TDeviceContext& dc, const TPoint* points, int32_t count, bool closed, TOutlinePainter& outline) {
   if (count < 2) return;
   const TPoint first = dc.ToDevice(points[0].X, points[0].Y);
   TPoint before = first;
   for (int32_t i = 1; i < count; ++i) {
     const TPoint p = dc.ToDevice(points[i].X, points[i].Y);
-    segments.emplace_back(before, p);
+    outline.Add(before, p);
     before = p;
   }
-  if (closed) segments.emplace_back(before, first);
+  if (closed) outline.Add(before, first);
 }
 
 // The device rectangle of two logical corners, whichever way round they are given.
@@ -96,6 +87,31 @@ void RecordFigure(TDeviceContext& dc, std::initializer_list<TPoint> points, cons
 }
 
 }  // namespace
+
+void TOutlinePainter::Begin(TDeviceContext& dc) {
+  FDc = &dc;
+  FTarget.reset();
+  const TPenObject& pen = dc.SelectedPen();
+  if (pen.Style == PS_NULL || !dc.Bitmap()) return;
+  FTarget.emplace(dc);
+  if (FTarget->Empty()) return FTarget.reset();
+  FDotted = pen.Style == PS_DOT && pen.Width == 1;
+  FColor = pen.Color;
+  FStroke.Restart(pen.Width);
+}
+
+void TOutlinePainter::Add(TPoint a, TPoint b) {
+  if (!FTarget) return;
+  if (FDotted)
+    PaintDotted(*FDc, *FTarget, a, b);
+  else
+    FStroke.Add(a, b);
+}
+
+void TOutlinePainter::End() {
+  if (FTarget && !FDotted) FStroke.Paint(*FTarget, FColor, FDc->State.Rop2);
+  FTarget.reset();
+}
 
 bool MoveToEx(HDC dc, int32_t x, int32_t y, TPoint* previous) {
   if (!dc) return false;
@@ -127,14 +143,15 @@ bool PolyPolyline(HDC dc, const TPoint* points, const int32_t* counts, int32_t p
     if (counts[i] < 0) return false;
     total += static_cast<size_t>(counts[i]);
   }
-  std::vector<TSegmentEnds> segments;
-  segments.reserve(total);
+  TOutlinePainter outline;
+  outline.Begin(*dc);
+  outline.Reserve(total);
   for (int32_t i = 0; i < polylines; ++i) {
     if (dc->Recorder && counts[i] >= 2) RecordFigure(*dc, {}, points, counts[i], false, false, true);
-    AddPolyline(*dc, points, counts[i], false, segments);
+    AddPolyline(*dc, points, counts[i], false, outline);
     points += counts[i];
   }
-  PaintSegments(*dc, segments);
+  outline.End();
   return true;
 }
 
@@ -176,9 +193,10 @@ bool Polygon(HDC dc, const TPoint* points, int32_t count) {
       }
     }
   }
-  std::vector<TSegmentEnds> outline;
+  TOutlinePainter outline;
+  outline.Begin(*dc);
   AddPolyline(*dc, points, count, true, outline);
-  PaintSegments(*dc, outline);
+  outline.End();
   return true;
 }
 

@@ -20,9 +20,35 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
+#include "platform/graphics/CanvasRaster.h"
 #include "platform/graphics/DeviceContext.h"
+#include "platform/graphics/PenStroke.h"
+
+// The segments of one outline (device pixels, each from its first point to its last,
+// left out) painted with a context's pen and raster operation: a solid pen's as one
+// stroke, each pixel they cover once, where they meet or cross too; a dotted pen's one by
+// one as they come. A painter kept from one outline to the next takes no room anew for
+// the next one's segments.
+class TOutlinePainter {
+public:
+  // Starts an outline on dc with its pen as it is now (a null pen, or a context without
+  // pixels in its clip, paints nothing).
+  void Begin(TDeviceContext& dc);
+  void Reserve(size_t segments) { FStroke.Reserve(segments); }
+  void Add(TPoint a, TPoint b);
+  // Paints what a solid pen's segments cover; the outline is then done.
+  void End();
+
+private:
+  TDeviceContext* FDc = nullptr;
+  std::optional<TRasterTarget> FTarget;  // none while nothing is painted
+  bool FDotted = false;
+  COLORREF FColor = 0;
+  TPenStroke FStroke{1};
+};
 
 bool MoveToEx(HDC dc, int32_t x, int32_t y, TPoint* previous);
 bool LineTo(HDC dc, int32_t x, int32_t y);

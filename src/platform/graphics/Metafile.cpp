@@ -227,7 +227,7 @@ std::unique_ptr<TMetafilePlayer> TMetafile::NewPlayer(TDeviceContext& dc, const 
 }
 
 void TMetafile::PlayRecord(TMetafilePlayer& player, std::span<const uint8_t> record, uint32_t type) const {
-  if (player.OutOfWork()) {
+  if (player.OutOfWork() || !player.PayForRecord()) {
     ++player.Skipped;  // past the budget every record is skipped
     return;
   }

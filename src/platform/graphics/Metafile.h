@@ -62,13 +62,13 @@ struct TMetafileLimits {
   // office programs write. What the parts shade is counted as play work.
   int64_t MaxGradientParts = 100'000;
 
-  // The work of one play (MetafileBudget.h), in units of about a nanosecond of drawing
-  // (WorkMeter.h): every pixel written, glyph rendered or bitmap decoded, point of a
-  // figure worked out or recorded, rows of fills with their edges and clip pieces, clip
-  // pieces made, drawings repeated for clip pieces. The allowance is
-  // a quarter of a second: a picture filled ten times over at 5000 x 5000 pixels (a page
+  // The work of one play (MetafileBudget.h), in units of at most about half a nanosecond
+  // of drawing (WorkMeter.h): every record read, pixel written, glyph rendered or bitmap
+  // decoded, point of a figure worked out or recorded, rows of fills with their edges and
+  // clip pieces, clip pieces made, drawings repeated for clip pieces. The allowance is
+  // an eighth of a second: a picture filled ten times over at 5000 x 5000 pixels (a page
   // at 600 per inch); a kilobyte pays for the 4 million units a full page of records
-  // takes; the ceiling is about a second. Past it the remaining records are skipped.
+  // takes; the ceiling is about half a second. Past it the remaining records are skipped.
   int64_t PlayWorkAllowance = int64_t{256} << 20;
   int64_t PlayWorkPerByte = 4096;
   int64_t MaxPlayWork = int64_t{1} << 30;

@@ -17,16 +17,13 @@ namespace {
 [[noreturn]] void InvalidMetafile() { throw EInvalidGraphic(SInvalidMetafile); }
 
 TPointD PointL(TRecordReader& r, size_t at) { return TPointD{double(r.I32(at)), double(r.I32(at + 4))}; }
-TPointD PointS(TRecordReader& r, size_t at) { return TPointD{double(r.I16(at)), double(r.I16(at + 2))}; }
 
-// The points of a poly record: bounds (16 bytes), count, then 32-bit or 16-bit points.
-std::vector<TPointD> ReadPoints(TRecordReader& r, size_t at, uint64_t count, bool small) {
-  std::vector<TPointD> points;
-  const uint64_t bytes = count * (small ? 4 : 8);
-  if (r.Bytes(at, bytes).empty() && count > 0) return points;
-  points.reserve(static_cast<size_t>(count));
-  for (size_t i = 0; i < count; ++i) points.push_back(small ? PointS(r, at + 4 * i) : PointL(r, at + 8 * i));
-  return points;
+// The points of a poly record (after its bounds and count): count pairs of 32-bit or
+// 16-bit coordinates from at, read in place; none when they run past the record's end.
+TPointList RecordPoints(TRecordReader& r, size_t at, uint64_t count, bool small) {
+  const size_t coordinateBytes = small ? 2 : 4;
+  const std::span<const uint8_t> bytes = r.Bytes(at, count * 2 * coordinateBytes);
+  return bytes.empty() ? TPointList() : TPointList(bytes, coordinateBytes);
 }
 
 LOGFONTW ReadLogFontW(TRecordReader& r, size_t at) {
@@ -164,13 +161,13 @@ void PlayPoly(TMetafilePlayer& player, TRecordReader& r, uint32_t type) {
     for (uint32_t i = 0; i < polygons; ++i)
       sum += counts.emplace_back(r.U32(emf::PolyPolyCountsOffset + 4 * size_t{i}));
     if (sum != total) return ++player.Skipped, void();
-    const auto points = ReadPoints(r, emf::PolyPolyCountsOffset + 4 * size_t{polygons}, total, small);
+    const TPointList points = RecordPoints(r, emf::PolyPolyCountsOffset + 4 * size_t{polygons}, total, small);
     if (points.size() != total) return ++player.Skipped, void();
     player.PolyPolygon(points, counts, base == emf::POLYPOLYGON);
     return;
   }
   const uint32_t count = r.U32(emf::PolyCountOffset);
-  const auto points = ReadPoints(r, emf::PolyPointsOffset, count, small);
+  const TPointList points = RecordPoints(r, emf::PolyPointsOffset, count, small);
   if (points.size() != count) return ++player.Skipped, void();
   switch (base) {
     case emf::POLYGON:

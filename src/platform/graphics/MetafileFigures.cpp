@@ -61,14 +61,17 @@ void TMetafilePlayer::LineTo(TPointD p) {
   State.Position = p;
 }
 
-void TMetafilePlayer::Polyline(std::span<const TPointD> points, bool fromCurrent, bool updateCurrent) {
+void TMetafilePlayer::Polyline(const TPointList& points, bool fromCurrent, bool updateCurrent) {
   if (points.empty() || !CheckPoints(points.size() + 1) || !PayForFigures(1, points.size() + 1)) return;
+  const TPointD start = State.Position;
+  if (updateCurrent) State.Position = points.back();
+  if (!FPathOpen && !FDc.Recorder && State.ClipPieces.Empty())
+    return StrokeLine(points, fromCurrent ? &start : nullptr);
   std::vector<TFigure>& figures = FLists.NewFigures(1);
   std::vector<TPointD>& line = figures.front().Points;
   line.reserve(points.size() + 1);
-  if (fromCurrent) line.push_back(ToTarget(State.Position));
-  for (const TPointD& p : points) line.push_back(ToTarget(p));
-  if (updateCurrent) State.Position = points.back();
+  if (fromCurrent) line.push_back(ToTarget(start));
+  for (size_t i = 0; i < points.size(); ++i) line.push_back(ToTarget(points[i]));
   if (FPathOpen && fromCurrent && FPath.LastOpen()) {
     if (CheckPoints(FPath.Points() + points.size())) FPath.Extend(std::span(line).subspan(1));
     return;
@@ -78,18 +81,18 @@ void TMetafilePlayer::Polyline(std::span<const TPointD> points, bool fromCurrent
 
 // Cubic Bezier segments (start, two controls, end; each next segment starts at the last
 // end), flattened into 16 steps each.
-void TMetafilePlayer::PolyBezier(std::span<const TPointD> points, bool fromCurrent) {
-  std::vector<TPointD> all;
-  if (fromCurrent) all.push_back(State.Position);
-  all.insert(all.end(), points.begin(), points.end());
-  if (all.size() < 4 || !CheckPoints(all.size() / 3 * 16 + 1) || !PayForFigures(1, all.size() / 3 * 16 + 1)) return;
+void TMetafilePlayer::PolyBezier(const TPointList& points, bool fromCurrent) {
+  // The curve's points: the current position first when it starts there.
+  const size_t count = points.size() + (fromCurrent ? 1 : 0);
+  const auto point = [&](size_t i) { return !fromCurrent ? points[i] : i == 0 ? State.Position : points[i - 1]; };
+  if (count < 4 || !CheckPoints(count / 3 * 16 + 1) || !PayForFigures(1, count / 3 * 16 + 1)) return;
   constexpr int kSteps = 16;
   std::vector<TPointD>& flat = FLists.CurvePoints;
   flat.clear();
-  flat.reserve(all.size() / 3 * kSteps + 1);
-  flat.push_back(all[0]);
-  for (size_t i = 0; i + 3 < all.size(); i += 3) {
-    const TPointD p0 = all[i], p1 = all[i + 1], p2 = all[i + 2], p3 = all[i + 3];
+  flat.reserve(count / 3 * kSteps + 1);
+  flat.push_back(point(0));
+  for (size_t i = 0; i + 3 < count; i += 3) {
+    const TPointD p0 = point(i), p1 = point(i + 1), p2 = point(i + 2), p3 = point(i + 3);
     for (int s = 1; s <= kSteps; ++s) {
       const double t = double(s) / kSteps, u = 1 - t;
       flat.push_back(TPointD{u * u * u * p0.X + 3 * u * u * t * p1.X + 3 * u * t * t * p2.X + t * t * t * p3.X,
@@ -97,13 +100,13 @@ void TMetafilePlayer::PolyBezier(std::span<const TPointD> points, bool fromCurre
     }
   }
   if (fromCurrent) {
-    Polyline(std::span(flat).subspan(1), true, true);
+    Polyline(TPointList(flat).From(1), true, true);
   } else {
     Polyline(flat, false, false);
   }
 }
 
-void TMetafilePlayer::PolyPolygon(std::span<const TPointD> points, std::span<const uint32_t> counts, bool closed) {
+void TMetafilePlayer::PolyPolygon(const TPointList& points, std::span<const uint32_t> counts, bool closed) {
   if (!CheckPoints(points.size()) || !PayForFigures(counts.size(), points.size())) return;
   // The polygons whose points the record holds, up to the first that runs past them.
   size_t polygons = 0;

@@ -126,6 +126,9 @@ public:
     std::erase_if(FCrossings, [yc](const TCrossing& c) { return c.Edge->Y1 <= yc; });
   }
   size_t Size() const noexcept { return FCrossings.size(); }
+  // Room for every edge of a fill at once, taken once: grown a step at a time, the list
+  // of a figure of millions of points would be copied again at every step.
+  void Reserve(size_t edges) { FCrossings.reserve(edges); }
   // Works out where the edges cross the row and puts the crossings in order along it (by
   // x, then direction); returns the units the order took (WorkMeter.h): a SortedEdge for
   // each place an edge moved, and a sort's price when the order was sorted anew.
@@ -237,6 +240,7 @@ void TMetafilePlayer::FillEdges(std::vector<TFillEdge>& edges, double top, doubl
     return true;
   };
   TRowCrossings rowCrossings;
+  rowCrossings.Reserve(edges.size());
   std::vector<TRect> rowPieces;
   size_t nextEdge = 0, nextPiece = 0;
   for (int32_t y = y0; y < y1; ++y) {
@@ -249,7 +253,7 @@ void TMetafilePlayer::FillEdges(std::vector<TFillEdge>& edges, double top, doubl
     }
     std::erase_if(rowPieces, [y](const TRect& r) { return r.Bottom <= y; });
     if (!Afford(1 + static_cast<int64_t>(rowCrossings.Size()) * work::CrossedEdge +
-                static_cast<int64_t>(rowPieces.size())))
+                static_cast<int64_t>(rowPieces.size()) * work::PieceOnRow))
       return;
     if (rowCrossings.Size() == 0 || rowPieces.empty()) continue;
     // Paid once done: putting the crossings in order costs at most a sort of them.
@@ -296,8 +300,9 @@ void TMetafilePlayer::BlitPixels(const TBitmap* bitmap, double x0, double x1, do
   const int32_t destBits = dest.BitsPerPixel();
   const std::span<const TPaletteEntry> destColors = dest.ColorTable();
   const int32_t sourceAlpha = options.SourceAlpha;
+  const bool copies = sourceAlpha < 0 && !options.Mask && SameRop(rop, SRCCOPY);
   for (int32_t y = cy0; y < cy1; ++y) {
-    uint8_t* row = target.RowOf(y, cx0, cx1, work::BlittedPixel);
+    uint8_t* row = target.RowOf(y, cx0, cx1, copies ? work::BlittedPixel : work::MixedPixel);
     if (!row) return;
     int32_t first = cx1, last = cx0;
     double fy = (y + 0.5 - y0) / (y1 - y0);

@@ -40,6 +40,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/base/LittleEndian.h"
+#include "platform/graphics/CanvasShapes.h"
 #include "platform/graphics/DeviceContext.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/FreeSlots.h"
@@ -51,6 +53,49 @@
 struct TPointD {
   double X = 0;
   double Y = 0;
+};
+
+// The points a figure is drawn through, read where they lie: pairs of signed
+// little-endian coordinates of 2 or 4 bytes (x, then y) in a record's bytes, or points
+// worked out (a curve flattened). Nothing is copied: a record of millions of points is
+// read in place, point by point as a figure is drawn through them.
+class TPointList {
+public:
+  TPointList() = default;
+  TPointList(std::span<const TPointD> points) noexcept : FPoints(points.data()), FCount(points.size()) {}
+  TPointList(const std::vector<TPointD>& points) noexcept : TPointList(std::span(points)) {}
+  // The whole pairs of coordinateBytes (2 or 4) each that bytes holds.
+  TPointList(std::span<const uint8_t> bytes, size_t coordinateBytes) noexcept
+      : FBytes(bytes.data()),
+        FCount(bytes.size() / (2 * coordinateBytes)),
+        FCoordinateBytes(static_cast<uint8_t>(coordinateBytes)) {}
+
+  size_t size() const noexcept { return FCount; }
+  bool empty() const noexcept { return FCount == 0; }
+  TPointD operator[](size_t i) const noexcept {
+    if (FCoordinateBytes == 0) return FPoints[i];
+    const uint8_t* pair = FBytes + i * 2 * FCoordinateBytes;
+    if (FCoordinateBytes == 2)
+      return TPointD{double(static_cast<int16_t>(LoadLE16(pair))), double(static_cast<int16_t>(LoadLE16(pair + 2)))};
+    return TPointD{double(static_cast<int32_t>(LoadLE32(pair))), double(static_cast<int32_t>(LoadLE32(pair + 4)))};
+  }
+  TPointD back() const noexcept { return (*this)[FCount - 1]; }
+  // The points from `first` on (first no more than size()).
+  TPointList From(size_t first) const noexcept {
+    TPointList rest = *this;
+    if (FCoordinateBytes == 0)
+      rest.FPoints += first;
+    else
+      rest.FBytes += first * 2 * FCoordinateBytes;
+    rest.FCount -= first;
+    return rest;
+  }
+
+private:
+  const TPointD* FPoints = nullptr;
+  const uint8_t* FBytes = nullptr;
+  size_t FCount = 0;
+  uint8_t FCoordinateBytes = 0;  // 0: FPoints
 };
 
 // An affine transform: x' = x * M11 + y * M21 + Dx, y' = x * M12 + y * M22 + Dy.
@@ -211,10 +256,11 @@ struct TFillEdge {
 
 // The lists a record's figures are worked out in before they are drawn: the figures
 // themselves, a curve's flattened points, a fill's edges and an outline's segments cut to
-// the clip. A player keeps them from record to record and reuses their room: a record of
-// a few bytes makes up to thousands of points (an ellipse 2,048), and lists of hundreds
-// of kilobytes made anew for every record go back to the system when freed and are
-// faulted in again for the next, work that no price of a point foresees.
+// the clip (in the outline's stroke). A player keeps them from record to record and
+// reuses their room: a record of a few bytes makes up to thousands of points (an ellipse
+// 2,048), and lists of hundreds of kilobytes made anew for every record go back to the
+// system when freed and are faulted in again for the next, work that no price of a point
+// foresees.
 class TFigureLists {
 public:
   // The figures of a record, `count` of them, open and without points. The first keeps
@@ -233,7 +279,7 @@ public:
   }
   std::vector<TPointD> CurvePoints;
   std::vector<TFillEdge> Edges;
-  std::vector<TPoint> SegmentEnds;
+  TOutlinePainter Outline;
 
 private:
   std::vector<TFigure> FFigures;
@@ -261,6 +307,8 @@ public:
   // counted). The units of work done so far.
   bool OutOfWork() const noexcept { return FWork.Exhausted(); }
   int64_t WorkDone() const noexcept { return FWork.Done(); }
+  // Pays for a record read and dispatched; false when the budget cannot.
+  bool PayForRecord() { return Afford(work::PlayedRecord); }
 
   // Object table. A creation pays its price (work::MadeObject, more for an object dearer
   // to read) before anything else, whether or not a slot takes the object; one past a
@@ -293,9 +341,9 @@ public:
   // Drawing (points are logical).
   void MoveTo(TPointD p) { State.Position = p; }
   void LineTo(TPointD p);
-  void Polyline(std::span<const TPointD> points, bool fromCurrent, bool updateCurrent);
-  void PolyBezier(std::span<const TPointD> points, bool fromCurrent);
-  void PolyPolygon(std::span<const TPointD> points, std::span<const uint32_t> counts, bool closed);
+  void Polyline(const TPointList& points, bool fromCurrent, bool updateCurrent);
+  void PolyBezier(const TPointList& points, bool fromCurrent);
+  void PolyPolygon(const TPointList& points, std::span<const uint32_t> counts, bool closed);
   void Rectangle(TPointD a, TPointD b);
   void RoundRect(TPointD a, TPointD b, double cornerW, double cornerH);
   void Ellipse(TPointD a, TPointD b);
@@ -388,6 +436,15 @@ private:
   bool Strokes() const noexcept { return (State.Pen.Style & PS_STYLE_MASK) != PS_NULL; }
   void Fill(const std::vector<TFigure>& figures);
   void Stroke(const std::vector<TFigure>& figures);
+  // The outline of a line through the points (from `from` first, when given), each point
+  // mapped as the pen reaches it, for a line drawn at once (no path open, no recorder, a
+  // clip of one rectangle): a line of millions of points is stroked without a list of
+  // them.
+  void StrokeLine(const TPointList& points, const TPointD* from);
+  // Paints the segments that each hands a segment function (target logical points, up
+  // to `segments` of them) with the pen, cut to the clip, as one outline.
+  template <typename TEachSegment>
+  void StrokeSegments(size_t segments, const TEachSegment& each);
   // The figures (of FLists) go into the path when one is open, else they are drawn.
   void AddToPathOrDraw(std::vector<TFigure>& figures, bool fill, bool stroke);
   // Pays for figures about to be made of points worked out at pointPrice units each

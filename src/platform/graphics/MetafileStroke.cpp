@@ -36,6 +36,32 @@ void TMetafilePlayer::Stroke(const std::vector<TFigure>& figures) {
     if (!Afford(static_cast<int64_t>(segments) * work::RecordedPoint)) return;
     FDc.Recorder->Figures(RecordedState(), DeviceFigures(figures), false, true);
   }
+  StrokeSegments(segments, [&figures](const auto& segment) {
+    for (const TFigure& f : figures) {
+      const size_t n = f.Points.size();
+      if (n == 1) segment(f.Points[0], TPointD{f.Points[0].X + 1, f.Points[0].Y});
+      for (size_t i = 1; i < n; ++i) segment(f.Points[i - 1], f.Points[i]);
+      if (f.Closed && n > 1) segment(f.Points[n - 1], f.Points[0]);
+    }
+  });
+}
+
+void TMetafilePlayer::StrokeLine(const TPointList& points, const TPointD* from) {
+  const size_t count = points.size() + (from ? 1 : 0);
+  if (!Strokes() || count == 0 || !Afford(work::StrokeCall + static_cast<int64_t>(count) * work::CutSegment)) return;
+  StrokeSegments(count, [&](const auto& segment) {
+    TPointD before = ToTarget(from ? *from : points[0]);
+    if (count == 1) return segment(before, TPointD{before.X + 1, before.Y});
+    for (size_t i = from ? 0 : 1; i < points.size(); ++i) {
+      const TPointD p = ToTarget(points[i]);
+      segment(before, p);
+      before = p;
+    }
+  });
+}
+
+template <typename TEachSegment>
+void TMetafilePlayer::StrokeSegments(size_t segments, const TEachSegment& each) {
   TRecorderPause recorded(FDc);
   const int32_t style = State.Pen.Style & PS_STYLE_MASK;
   const double widthPx = State.Pen.Width <= 0 ? 1 : State.Pen.Width * ScaleX();
@@ -54,22 +80,16 @@ void TMetafilePlayer::Stroke(const std::vector<TFigure>& figures) {
   OffsetRect(&box, -origin.X, -origin.Y);
   const int32_t penPx = FDc.SelectedPen().Width;
   InflateRect(&box, penPx + 2, penPx + 2);
-  // The figures' segments are painted together, so that where they meet or cross the
-  // pen's raster operation reaches a pixel once.
-  std::vector<TPoint>& ends = FLists.SegmentEnds;
-  ends.clear();
-  ends.reserve(2 * segments);
-  auto segment = [&](TPointD a, TPointD b) {
+  // The segments are painted together, so that where they meet or cross the pen's raster
+  // operation reaches a pixel once; in device pixels, straight into the outline the play
+  // keeps from record to record.
+  TOutlinePainter& outline = FLists.Outline;
+  outline.Begin(FDc);
+  outline.Reserve(segments);
+  each([&](TPointD a, TPointD b) {
     if (!ClipSegment(a, b, box)) return;
-    ends.push_back(TPoint{ToPixel(a.X), ToPixel(a.Y)});
-    ends.push_back(TPoint{ToPixel(b.X), ToPixel(b.Y)});
-  };
-  for (const TFigure& f : figures) {
-    const size_t n = f.Points.size();
-    if (n == 1) segment(f.Points[0], TPointD{f.Points[0].X + 1, f.Points[0].Y});
-    for (size_t i = 1; i < n; ++i) segment(f.Points[i - 1], f.Points[i]);
-    if (f.Closed && n > 1) segment(f.Points[n - 1], f.Points[0]);
-  }
-  const std::vector<int32_t> counts(ends.size() / 2, 2);
-  ::PolyPolyline(&FDc, ends.data(), counts.data(), static_cast<int32_t>(counts.size()));
+    outline.Add(TPoint{ToPixel(a.X) + origin.X, ToPixel(a.Y) + origin.Y},
+                TPoint{ToPixel(b.X) + origin.X, ToPixel(b.Y) + origin.Y});
+  });
+  outline.End();
 }

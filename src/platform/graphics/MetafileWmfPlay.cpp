@@ -55,13 +55,11 @@ LOGFONTW ReadLogFont(TWmfParams& p) {
   return lf;
 }
 
-// count points (x, y) from parameter first; none when they run past the record's end.
-std::vector<TPointD> ReadPoints(TWmfParams& p, size_t first, size_t count) {
-  std::vector<TPointD> points;
-  if (first > p.Count() || count > (p.Count() - first) / 2) return points;
-  points.reserve(count);
-  for (size_t i = 0; i < count; ++i) points.push_back(TPointD{double(p[first + 2 * i]), double(p[first + 2 * i + 1])});
-  return points;
+// count points (x, y) from parameter first, read in place; none when they run past the
+// record's end.
+TPointList RecordPoints(TWmfParams& p, size_t first, size_t count) {
+  if (first > p.Count() || count > (p.Count() - first) / 2) return {};
+  return TPointList(p.From(first).first(count * 4), 2);
 }
 
 // A region object (wmf::RegionScansParam and its kin): a scan holds a rectangle for each
@@ -236,7 +234,7 @@ void PlayWindowsRecord(TMetafilePlayer& player, std::span<const uint8_t> record,
     case wmf::POLYGON:
     case wmf::POLYLINE: {
       const size_t count = p.U(wmf::PolyCountParam);
-      const auto points = ReadPoints(p, wmf::PolyPointsParam, count);
+      const TPointList points = RecordPoints(p, wmf::PolyPointsParam, count);
       if (points.size() != count) return ++player.Skipped, void();
       const uint32_t pointCount = static_cast<uint32_t>(points.size());
       if (function == wmf::POLYLINE)
@@ -251,7 +249,7 @@ void PlayWindowsRecord(TMetafilePlayer& player, std::span<const uint8_t> record,
       std::vector<uint32_t> counts;
       size_t total = 0;
       for (size_t i = 0; i < polygons; ++i) total += counts.emplace_back(p.U(wmf::PolyPolyCountsParam + i));
-      const auto points = ReadPoints(p, wmf::PolyPolyCountsParam + polygons, total);
+      const TPointList points = RecordPoints(p, wmf::PolyPolyCountsParam + polygons, total);
       if (points.size() != total) return ++player.Skipped, void();
       player.PolyPolygon(points, counts, true);
       break;

@@ -74,7 +74,12 @@ private:
 
 }  // namespace
 
-TPenStroke::TPenStroke(int32_t widthPx) noexcept : FWidth(std::clamp<int64_t>(widthPx, 1, kLineReachPx)) {}
+TPenStroke::TPenStroke(int32_t widthPx) noexcept { Restart(widthPx); }
+
+void TPenStroke::Restart(int32_t widthPx) noexcept {
+  FWidth = std::clamp<int64_t>(widthPx, 1, kLineReachPx);
+  FSegments.clear();
+}
 
 void TPenStroke::Add(TPoint a, TPoint b) {
   if (a == b || !CutToLineReach(a, b) || a == b) return;
@@ -124,7 +129,10 @@ void TPenStroke::Paint(TRasterTarget& target, COLORREF color, int32_t rop2) {
   int64_t bottom = clip.Top;
   for (const TSegment& s : FSegments) bottom = std::max<int64_t>(bottom, s.Bottom);
   bottom = std::min<int64_t>(bottom, clip.Bottom);
+  // Room for every segment at once, taken once: grown a step at a time, the list of
+  // millions of segments would be copied again at every step.
   std::vector<const TSegment*> crossing;
+  crossing.reserve(FSegments.size());
   TRowRuns row(clip);
   size_t next = 0;
   for (int64_t y = std::max<int64_t>(clip.Top, FSegments.front().Top); y < bottom; ++y) {

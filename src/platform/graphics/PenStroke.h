@@ -35,6 +35,9 @@ class TPenStroke {
 public:
   explicit TPenStroke(int32_t widthPx) noexcept;
 
+  // Starts again with no segments and a pen widthPx wide, keeping the room the segments
+  // took: a stroke kept from one outline to the next takes none anew.
+  void Restart(int32_t widthPx) noexcept;
   // Room for this many segments, so that adding them moves none.
   void Reserve(size_t segments) { FSegments.reserve(segments); }
   // Adds the segment from a to b (device pixels), b left out.

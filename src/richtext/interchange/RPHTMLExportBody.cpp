@@ -195,11 +195,14 @@ void TRPHTMLWriter::WriteItemHtml(TCustomRPData& data, int32_t i, uint32_t optio
   TRPHTMLSaveContext context = MakeItemContext(data, options, background);
   TCustomRPData* const savedData = FCurrentData;
   const TColor savedBackground = FCurrentBackground;
+  const int32_t savedItemNo = FCurrentItemNo;
   FCurrentData = &data;
   FCurrentBackground = background;
+  FCurrentItemNo = i;
   data.GetItem(i)->SaveToHTML(FStream, context, data.GetItemTextRaw(i), i);
   FCurrentData = savedData;
   FCurrentBackground = savedBackground;
+  FCurrentItemNo = savedItemNo;
 }
 
 void TRPHTMLWriter::CloseBlock(TCustomRPData& data, TRPHTMLBodyState& state, bool lineEnd) {

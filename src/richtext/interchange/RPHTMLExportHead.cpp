@@ -112,7 +112,12 @@ AnsiString TRPHTMLWriter::CharsetName() const {
 
 bool TRPHTMLWriter::HtmlImageHook(const TCustomRPItemInfo& item, AnsiString& location) {
   TCustomRPData& data = FCurrentData ? *FCurrentData : FRoot;
-  return data.HTMLSaveImage(data, data.IndexOfItem(&item), FParams.Path, FCurrentBackground, location);
+  // The item being written is known by its number; any other is looked for (a search of
+  // the whole document for each of its pictures).
+  const bool current =
+      FCurrentItemNo >= 0 && FCurrentItemNo < data.GetItemCount() && data.GetItem(FCurrentItemNo) == &item;
+  return data.HTMLSaveImage(data, current ? FCurrentItemNo : data.IndexOfItem(&item), FParams.Path, FCurrentBackground,
+                            location);
 }
 
 bool TRPHTMLWriter::BackgroundImageHook(TCustomRPData& document, TColor backColor, AnsiString& location) {

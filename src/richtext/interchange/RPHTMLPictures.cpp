@@ -1,9 +1,13 @@
 #include "richtext/interchange/RPHTMLPictures.h"
 
+#include <algorithm>
 #include <memory>
+#include <string_view>
 
 #include "imaging/png/PngCodec.h"
+#include "platform/base/Blake2b.h"
 #include "platform/base/ScopeExit.h"
+#include "platform/base/Streams.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/DeviceContext.h"
@@ -52,6 +56,71 @@ std::unique_ptr<TGraphic> DrawnPicture(const TMetafile& metafile, TSize size, TC
   return png;
 }
 
+// The size a cropped picture of pixels goes out at: what the page shows its shown part
+// at (wanted), never more pixels than that part holds (shownPx, the room a crop adds
+// counted), at least one each way.
+TSize PartSize(TSize wantedPx, TSize shownPx) {
+  return TSize{std::clamp(wantedPx.cx, 1, std::max(shownPx.cx, 1)),
+               std::clamp(wantedPx.cy, 1, std::max(shownPx.cy, 1))};
+}
+
+// The shown part of a picture of pixels drawn at size, as a page places it (placement,
+// in a box of size): a PNG whose part fills it sampled into a PNG of its own kind; any
+// other picture, and one whose crop adds room (nothing is drawn there), drawn over the
+// background (white for none), a PNG then kept a PNG.
+std::unique_ptr<TGraphic> PartOf(const TGraphic& picture, const TRPPicturePlacement& placement, TSize size,
+                                 TColor background) {
+  const TRect box = Rect(0, 0, size.cx, size.cy);
+  const auto* png = dynamic_cast<const TPNGObject*>(&picture);
+  if (png && placement.Visible && placement.Dest == box) return png->SampledPart(placement.Source, size);
+  auto part = std::make_unique<TBitmap>();
+  part->SetPixelFormat(pf24bit);
+  part->SetSize(size.cx, size.cy);
+  TCanvas& canvas = *part->Canvas();
+  canvas.Brush().SetColor(background == clNone ? clWhite : background);
+  canvas.FillRect(box);
+  if (placement.Visible) canvas.StretchDrawPart(placement.Dest, &picture, placement.Source);
+  if (!png) return part;
+  auto drawn = std::make_unique<TPNGObject>();
+  drawn->Assign(*part);
+  return drawn;
+}
+
+// What tells the content of a picture from every other: its class, then what it would be
+// saved as; of a PNG, whose saving compresses its pixels anew, what that is made of (the
+// bytes of its other chunks, its pixels, alpha and low bytes, its gamma curves and
+// settings), each piece with its length.
+std::string ContentDigest(const TGraphic& picture) {
+  TBlake2b digest;
+  const auto piece = [&digest](const void* bytes, size_t count) {
+    digest.UpdateNumber(count);
+    digest.Update(bytes, count);
+  };
+  const std::string_view className = picture.ClassType()->ClassName;
+  piece(className.data(), className.size());
+  TMemoryStream saved;
+  const auto* png = dynamic_cast<const TPNGObject*>(&picture);
+  if (!png || png->Empty()) {
+    picture.SaveToStream(saved);
+    piece(saved.Memory(), static_cast<size_t>(saved.Size()));
+    return digest.Final();
+  }
+  for (const auto& chunk : png->ChunkList())
+    if (!dynamic_cast<const TChunkIDAT*>(chunk.get())) chunk->WriteChunk(saved);
+  piece(saved.Memory(), static_cast<size_t>(saved.Size()));
+  const TChunkIHDR& header = png->HeaderChunk();
+  const auto rowBytes = static_cast<size_t>(header.RowStride);
+  for (int32_t y = 0; y < png->Height(); ++y) piece(png->RowPointer(y), rowBytes);
+  piece(header.AlphaPlane.data(), header.AlphaPlane.size());
+  piece(header.LowBytePlane.data(), header.LowBytePlane.size());
+  piece(png->GammaCurve.data(), png->GammaCurve.size());
+  piece(png->InverseGammaCurve.data(), png->InverseGammaCurve.size());
+  for (const uint64_t setting : {uint64_t{png->InterlaceMode}, uint64_t{png->RowFilterSet}, uint64_t{png->DeflateLevel},
+                                 uint64_t{png->IdatLimit()}})
+    digest.UpdateNumber(setting);
+  return digest.Final();
+}
+
 }  // namespace
 
 TRPHTMLPictures::TRPHTMLPictures(const TRPSaveLimits& limits)
@@ -64,19 +133,28 @@ TRPHTMLPictures::TRPHTMLPictures(const TRPSaveLimits& limits)
 
 AnsiString TRPHTMLPictures::Save(const TGraphic& graphic, TColor background, TSize wantedPx, const TPageSaving& saving,
                                  const TRPPictureCrop& crop) {
-  const auto* metafile = dynamic_cast<const TMetafile*>(&graphic);
-  if (!metafile || IsSavedAsItIsForHTML(graphic)) return saving.Save(graphic);
-  const auto metafileBytes = static_cast<int64_t>(metafile->Records().size());
-  const TSize size = metafile->RasterSizeAt(SizeWithinPixels(SizeWithinSide(wantedPx, FLongestSidePx), FPicturePixels));
   const TRPPictureCrop shown = crop.InRange();
-  std::string key = DrawingKey(*metafile, size, background, shown);
+  const auto* metafile = dynamic_cast<const TMetafile*>(&graphic);
+  // A metafile the export keeps goes out as it is, whole: drawing its part would play it
+  // outside every total.
+  if (metafile && !IsSavedAsItIsForHTML(graphic)) return SaveDrawing(*metafile, background, wantedPx, saving, shown);
+  if (!metafile && !shown.Empty() && graphic.Width() > 0 && graphic.Height() > 0)
+    return SaveCroppedPart(graphic, background, wantedPx, saving, shown);
+  return SaveOnce(graphic, background, saving);
+}
+
+AnsiString TRPHTMLPictures::SaveDrawing(const TMetafile& metafile, TColor background, TSize wantedPx,
+                                        const TPageSaving& saving, const TRPPictureCrop& shown) {
+  const auto metafileBytes = static_cast<int64_t>(metafile.Records().size());
+  const TSize size = metafile.RasterSizeAt(SizeWithinPixels(SizeWithinSide(wantedPx, FLongestSidePx), FPicturePixels));
+  std::string key = DrawingKey(metafile, size, background, shown);
   auto saved = FSaved.find(key);
   if (saved == FSaved.end()) {
     const int64_t pixels = int64_t{size.cx} * size.cy;
     FPixelsLeft.Meet(metafileBytes);
     if (FPlayWork.Exhausted() || !FPixelsLeft.Take(pixels)) return PlaceholderLocation(background, saving);
     FDrawnPixels += pixels;
-    const std::unique_ptr<TGraphic> picture = DrawnPicture(*metafile, size, background, shown, FPlayWork);
+    const std::unique_ptr<TGraphic> picture = DrawnPicture(metafile, size, background, shown, FPlayWork);
     // Spent now, the total cut this play short (and is spent for good).
     if (FPlayWork.Exhausted()) return PlaceholderLocation(background, saving);
     saved = FSaved.emplace(std::move(key), saving.Save(*picture)).first;
@@ -87,12 +165,34 @@ AnsiString TRPHTMLPictures::Save(const TGraphic& graphic, TColor background, TSi
   return saved->second;
 }
 
+AnsiString TRPHTMLPictures::SaveCroppedPart(const TGraphic& graphic, TColor background, TSize wantedPx,
+                                            const TPageSaving& saving, const TRPPictureCrop& shown) {
+  const TSize ownPx{graphic.Width(), graphic.Height()};
+  const TSize shownPx{shown.ShownWidthPx(ownPx.cx), shown.ShownHeightPx(ownPx.cy)};
+  // A crop that leaves nothing of an axis shows the background: a picture one pixel across
+  // that axis, which the page stretches over the item's box (none wide when it is as small
+  // as what it shows, its other side still taking its room in the line).
+  const TSize size = PartSize(wantedPx, shownPx);
+  const int64_t pixels = int64_t{size.cx} * size.cy;
+  // The total grows by the pixels the picture holds; what the room a crop adds around
+  // them takes comes out of the export's allowance.
+  FPixelsLeft.MeetShare(int64_t{ownPx.cx} * ownPx.cy);
+  if (!FPixelsLeft.Take(pixels)) return PlaceholderLocation(background, saving);
+  FDrawnPixels += pixels;
+  const TRPPicturePlacement placement = RPPicturePlacement(Rect(0, 0, size.cx, size.cy), shown, ownPx);
+  return SaveOnce(*PartOf(graphic, placement, size, background), background, saving);
+}
+
+AnsiString TRPHTMLPictures::SaveOnce(const TGraphic& picture, TColor background, const TPageSaving& saving) {
+  std::string key = ContentDigest(picture);
+  key += '@' + std::to_string(background);
+  auto saved = FSavedContents.find(key);
+  if (saved == FSavedContents.end()) saved = FSavedContents.emplace(std::move(key), saving.Save(picture)).first;
+  return saved->second;
+}
+
 AnsiString TRPHTMLPictures::PlaceholderLocation(TColor background, const TPageSaving& saving) {
   ++FPlaceholdersGiven;
-  auto saved = FPlaceholders.find(background);
-  if (saved == FPlaceholders.end()) {
-    const TGraphic* placeholder = saving.Placeholder();
-    saved = FPlaceholders.emplace(background, placeholder ? saving.Save(*placeholder) : AnsiString()).first;
-  }
-  return saved->second;
+  const TGraphic* placeholder = saving.Placeholder();
+  return placeholder ? SaveOnce(*placeholder, background, saving) : AnsiString();
 }

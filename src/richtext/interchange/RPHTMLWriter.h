@@ -132,7 +132,9 @@ private:
   TRPHTMLBulletInfoList* FBullets;
   std::unique_ptr<TRPHTMLPictures> FOwnPictures;
   TRPHTMLPictures* FPictures;
-  // The document whose items are being written and their background.
+  // The document whose items are being written, their background, and the number of the
+  // item being written (-1: none).
   TCustomRPData* FCurrentData = nullptr;
   TColor FCurrentBackground = clNone;
+  int32_t FCurrentItemNo = -1;
 };

@@ -14,6 +14,9 @@ public:
   // A picture of bytes met by the export adds its share, while the total is below its
   // ceiling.
   void Meet(int64_t bytes);
+  // A picture that brings a share of its own adds it (a picture of pixels, cropped, the
+  // pixels it holds: its part is never more), likewise.
+  void MeetShare(int64_t amount);
   // Takes amount from what is left; false, taking none, when it does not fit.
   bool Take(int64_t amount);
   // What is left to take.
@@ -24,5 +27,6 @@ private:
   int64_t FPerByte;
   int64_t FCeiling;
   int64_t FMetBytes = 0;
+  int64_t FMetShares = 0;
   int64_t FTaken = 0;
 };

@@ -41,6 +41,14 @@ void DrawGraphicOnDevice(TCanvas& canvas, int32_t x, int32_t y, bool stretch, co
 }
 
 void DrawBitmapAsDIB(HDC dc, int32_t x, int32_t y, const TBitmap& bitmap, int32_t height, int32_t width) {
+  // A 24-bit bitmap is the DIB it would be read as, byte for byte: drawn from its own
+  // pixels, without the two copies of them a DIB's round trip takes.
+  if (bitmap.PixelFormat() == pf24bit) {
+    if (!bitmap.Empty())
+      DrawBitmapPixels(*dc, TRect{x, y, x + width, y + height}, bitmap, TRect{0, 0, bitmap.Width(), bitmap.Height()},
+                       std::nullopt);
+    return;
+  }
   // A screen without a palette takes 24 bits per pixel and no colour table.
   BITMAPINFO info;
   BITMAPINFOHEADER& h = info.bmiHeader;

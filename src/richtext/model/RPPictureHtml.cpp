@@ -1,6 +1,5 @@
 #include "richtext/model/RPPictureHtml.h"
 
-#include <memory>
 #include <string>
 
 #include "platform/graphics/Bitmap.h"
@@ -52,19 +51,6 @@ TSharedAttributes SharedAttributes(const TRPRectItemInfo& item, const AnsiString
   return a;
 }
 
-// The part of a picture of pixels that crop leaves, at the picture's own pixels, over
-// background (white without one): what the page shows of it.
-std::unique_ptr<TBitmap> CroppedPart(const TGraphic& image, const TRPPictureCrop& crop, TColor background) {
-  const TRect source = crop.SourceRect({image.Width(), image.Height()});
-  auto part = std::make_unique<TBitmap>();
-  part->SetPixelFormat(pf24bit);
-  part->SetSize(source.Width(), source.Height());
-  TCanvas& canvas = *part->Canvas();
-  canvas.Brush().SetColor(background == clNone ? clWhite : background);
-  canvas.FillRect(Rect(0, 0, source.Width(), source.Height()));
-  canvas.StretchDrawPart(Rect(0, 0, source.Width(), source.Height()), &image, source);
-  return part;
-}
 }  // namespace
 
 AnsiString SaveBulletImage(const TCustomImageList* imageList, int32_t index, const TGraphic* graphic,
@@ -105,22 +91,18 @@ void TRPGraphicItemInfo::SaveToHTML(TStream& stream, TRPHTMLSaveContext& save, c
   AnsiString location = ownFile;
   if (context.HtmlImageHook(*this, location)) {
     location = ownFile;
-    // A cropped picture of pixels goes out as the part it shows; a metafile is drawn by
-    // the page's writer as that part.
-    const TRPPictureCrop crop = Crop.InRange();
-    const bool metafile = dynamic_cast<const TMetafile*>(Image.get()) != nullptr;
-    if (location.empty() && Image && !crop.Empty() && !metafile)
-      location = context.SaveShownPicture(*CroppedPart(*Image, crop, save.Background), save.Background, shownPx, {});
-    else if (location.empty() && Image)
-      location = context.SaveShownPicture(*Image, save.Background, shownPx, crop);
+    // The page's writer makes the part a crop leaves, of a metafile drawn or of pixels.
+    if (location.empty() && Image)
+      location = context.SaveShownPicture(*Image, save.Background, shownPx, Crop.InRange());
   }
   if (location.empty()) return;
   const bool css = save.UseCss || (options & rphtmlUseCss);
-  // A metafile is drawn sharper than the page shows it: the page says the size it shows.
-  const bool drawnSharper = dynamic_cast<const TMetafile*>(Image.get()) != nullptr;
+  // A metafile is drawn, and a cropped picture's part made, at a size of its own: the page
+  // says the size it shows.
+  const bool sizeOfItsOwn = dynamic_cast<const TMetafile*>(Image.get()) != nullptr || !Crop.InRange().Empty();
   AnsiString list;
   if (options & rphtmlImageBorder0) list = "border=" + FormatHtmlInt(0, options);
-  if (((options & rphtmlImageSize) && !NoHTMLImageSize) || IsStretched() || drawnSharper)
+  if (((options & rphtmlImageSize) && !NoHTMLImageSize) || IsStretched() || sizeOfItsOwn)
     list = AppendWithSeparator(
         list, "width=" + FormatHtmlInt(shownPx.cx, options) + " height=" + FormatHtmlInt(shownPx.cy, options), " ");
   const TSharedAttributes shared = SharedAttributes(*this, Alt, options, css, rpStyle, context);

@@ -27,10 +27,11 @@ public:
   // Saves a graphic for the export over a background colour; answers its location. A
   // metafile is drawn at its own size, within what its bytes admit.
   virtual AnsiString SavePictureForExport(const TGraphic& graphic, TColor background) = 0;
-  // The same for a picture that the page shows at shownPx and says so (width and height
-  // attributes): a metafile is drawn at that size times the export's sharpness, the part
-  // crop leaves of it filling it. Any other graphic is saved as it is (a cropped picture
-  // of pixels comes as the part it shows, and crop is none).
+  // The same for a picture that the page shows at shownPx, the part crop leaves of it
+  // filling that size: a metafile is drawn at that size times the export's sharpness; a
+  // cropped picture of pixels goes out as its part at no more pixels than that (and never
+  // more than the part's own), of its own kind where the export keeps it; any other
+  // graphic is saved as it is.
   virtual AnsiString SaveShownPicture(const TGraphic& graphic, TColor background, TSize shownPx,
                                       const TRPPictureCrop& crop) = 0;
   // A file name relative to the folder of the document being written.

@@ -183,6 +183,11 @@ public:
   // picture is drawn over what the canvas holds. A picture that raises while drawing is
   // skipped.
   void PrintPicture(TCanvas& canvas, const TRect& box, bool preview) const;
+  // Whether PrintPicture paints every pixel of its box, so that what lies under the box
+  // need not be painted first: a picture of pixels that is never transparent (a JPEG, a
+  // bitmap without a transparent colour) and not empty, whose crop adds no room around it
+  // and leaves some of it.
+  bool PrintCoversItsBox(bool preview) const;
   // Printing a metafile: its shown part stretched into the image's box inside Spacing at
   // (x, y) of the page canvas, sizes scaled to the device, clipped to that box; the
   // canvas's drawing state is as it was afterwards.

@@ -5,6 +5,7 @@
 #include "platform/graphics/CanvasBlit.h"
 #include "platform/graphics/CanvasShapes.h"
 #include "platform/graphics/Metafile.h"
+#include "richtext/model/RPGraphicHelpers.h"
 #include "richtext/model/RPPictureItems.h"
 #include "richtext/model/RPScaling.h"
 #include "richtext/model/RPStyle.h"
@@ -106,4 +107,11 @@ void TRPGraphicItemInfo::Print(TCanvas& canvas, int32_t x, int32_t y, const TRPR
 
 void TRPGraphicItemInfo::PrintPicture(TCanvas& canvas, const TRect& box, bool preview) const {
   if (const TGraphic* shown = preview && ImageCopy ? ImageCopy.get() : Image.get()) DrawGraphic(canvas, *shown, box);
+}
+
+bool TRPGraphicItemInfo::PrintCoversItsBox(bool preview) const {
+  const TGraphic* shown = preview && ImageCopy ? ImageCopy.get() : Image.get();
+  const TRPPictureCrop crop = Crop.InRange();
+  return shown && !shown->Empty() && !GraphicMayBeTransparent(*shown) && crop.Left >= 0 && crop.Top >= 0 &&
+         crop.Right >= 0 && crop.Bottom >= 0 && crop.ShownWidthParts() > 0 && crop.ShownHeightParts() > 0;
 }

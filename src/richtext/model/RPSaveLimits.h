@@ -18,8 +18,9 @@ struct TRPSaveLimits {
   int64_t ConvertedPixelsPerMetafileByte = 4;
   int64_t MaxConvertedPixels = int64_t{64} << 20;
   // What one HTML export (its files, its data: URIs, the clipboard's HTML) makes of the
-  // metafiles it draws as pictures (RPHTMLPictures.h); a picture past a total goes out as
-  // the style sheet's invalid picture. Drawing and encoding cost about 10 to 20 ns a
+  // metafiles it draws as pictures and of the cropped pictures of pixels whose parts it
+  // samples (RPHTMLPictures.h); a picture past a total goes out as the style sheet's
+  // invalid picture. Drawing and encoding cost about 10 to 20 ns a
   // pixel (Release; bench_richtext_interchange), so the figures are pixels:
   // - no side longer than a Full HD screen is wide, the screen most readers have: a
   //   picture shown larger fills it pixel for pixel and is stretched on larger ones;
@@ -32,19 +33,20 @@ struct TRPSaveLimits {
   // - for the whole export four A4 pages at 180 pixels per inch,
   int64_t HtmlDrawnPixelAllowance = int64_t{16} << 20;
   // - and for every byte of each metafile a square of 181 x 181 pixels, so that a drawing
-  //   of a hundred bytes shown a page wide is drawn twice as sharp,
+  //   of a hundred bytes shown a page wide is drawn twice as sharp (and for each cropped
+  //   picture of pixels the pixels it holds, which its part never passes),
   int64_t HtmlDrawnPixelsPerMetafileByte = 32768;
   // - never more than 200 drawings shown a page wide twice as sharp (2.5 Mpx each), 209
   //   at the bound of a picture's pixels, however many a document holds: 5 to 10 s of
   //   CPU, what LibreOffice takes for its HTML export of a hundred drawings.
   int64_t MaxHtmlDrawnPixels = int64_t{512} << 20;
-  // The work of playing those metafiles (units of about a nanosecond of drawing,
-  // WorkMeter.h): each play keeps to its own budget, in proportion to its bytes
-  // (TMetafileLimits), and all of them together to 2^33 units, 4 to 6 s of CPU: room for
-  // a hundred drawings of their own that fill their picture with hatches and XOR-ed
-  // figures (65 million units each at the bound of a picture's pixels), and about thirty
-  // whose plays end at their own budgets. A drawing whose play this total cuts short goes
-  // out as the placeholder.
+  // The work of playing those metafiles (units of at most about half a nanosecond of
+  // drawing, whatever a drawing draws with: WorkMeter.h): each play keeps to its own
+  // budget, in proportion to its bytes (TMetafileLimits), and all of them together to
+  // 2^33 units, 4 to 6 s of CPU at the most: room for a hundred drawings of their own
+  // that fill their picture with hatches and XOR-ed figures (tens of millions of units
+  // each at the bound of a picture's pixels), and about thirty whose plays end at their
+  // own budgets. A drawing whose play this total cuts short goes out as the placeholder.
   int64_t MaxHtmlPlayWork = int64_t{1} << 33;
   // The bytes of the pictures' locations in the page (a data: URI holds its picture,
   // which the page cannot name twice):

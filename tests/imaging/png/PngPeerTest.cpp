@@ -1,14 +1,17 @@
 // Images of every colour type, bit depth, row filter and interlacing, written by libpng
 // in the tests themselves (the shapes of the PngSuite's basic, size, filter and
 // transparency images), decoded by the codec and compared pixel for pixel with libpng's
-// decoding; then encoded by the codec and read back by libpng and pngcheck.
+// decoding; then encoded by the codec and read back by libpng and pngcheck; and parts of
+// them sampled at sizes of their own.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "LibpngPeer.h"
 #include "PngTestFiles.h"
@@ -203,4 +206,65 @@ TEST(PngPeer, EncodedImagesPassPngcheck) {
     EXPECT_EQ(std::system(("pngcheck -q " + path.string() + " >/dev/null").c_str()), 0);
   }
   std::filesystem::remove_all(folder);
+}
+
+// A part of an image sampled at a size of its own (SampledPart) is an image of the same
+// colour type and depth (2-bit images are written at 4 bits) whose every pixel is, as
+// libpng reads both, the pixel of the source that DrawPart takes for it: at the part's own
+// size the part itself, smaller every few pixels, larger each pixel repeated, and past the
+// image's edges the nearest edge. Transparency goes along: alpha planes, palette tables
+// and colour keys.
+TEST(PngPeer, ASampledPartIsAnImageOfItsKindWithTheSourcePixelsItShows) {
+  struct TPartCase {
+    TRect Source;
+    int32_t Width, Height;
+  };
+  const TPartCase parts[] = {
+      {{3, 2, 13, 9}, 10, 7},   // at its own pixels
+      {{0, 0, 19, 11}, 6, 4},   // the whole image, smaller
+      {{5, 1, 9, 4}, 12, 9},    // larger
+      {{-4, 8, 25, 15}, 7, 5},  // past the edges
+  };
+  struct TKindCase {
+    int ColorType, BitDepth;
+    bool Transparency;
+  } kinds[] = {{0, 1, false}, {0, 2, true}, {0, 8, true},  {0, 16, false}, {2, 8, true},  {2, 16, false}, {3, 1, true},
+               {3, 4, false}, {3, 8, true}, {4, 8, false}, {4, 16, false}, {6, 8, false}, {6, 16, false}};
+  uint32_t seed = 1200;
+  for (const TKindCase& k : kinds) {
+    TPeerImageShape shape = ShapeOf({k.ColorType, k.BitDepth, 19, 11, false, 0}, seed++);
+    if (k.Transparency && k.ColorType == 3) shape.PaletteAlpha = {0, 128};
+    if (k.Transparency && k.ColorType != 3) shape.Key = {1, 1, 1};
+    const TBytes file = LibpngWrite(shape);
+    TPNGObject image;
+    LoadPng(image, file);
+    const TPeerRgba whole = LibpngReadRgba(file);
+    for (const TPartCase& p : parts) {
+      SCOPED_TRACE(Describe(shape) + " part " + std::to_string(p.Source.Left) + "," + std::to_string(p.Source.Top) +
+                   " " + std::to_string(p.Width) + "x" + std::to_string(p.Height));
+      const std::unique_ptr<TPNGObject> part = image.SampledPart(p.Source, TSize{p.Width, p.Height});
+      const TBytes written = SavePng(*part);
+      const TPeerRaw raw = LibpngReadRaw(written);
+      ASSERT_EQ(raw.Error, "");
+      EXPECT_EQ(raw.ColorType, k.ColorType);
+      EXPECT_EQ(raw.BitDepth, k.BitDepth == 2 ? 4 : k.BitDepth);
+      const TPeerRgba sampled = LibpngReadRgba(written);
+      ASSERT_EQ(sampled.Width, static_cast<uint32_t>(p.Width));
+      ASSERT_EQ(sampled.Height, static_cast<uint32_t>(p.Height));
+      int mismatches = 0;
+      for (int32_t y = 0; y < p.Height; ++y)
+        for (int32_t x = 0; x < p.Width; ++x) {
+          const auto near = [](int32_t from, int32_t length, int32_t i, int32_t count, uint32_t side) {
+            return static_cast<size_t>(std::clamp<int64_t>(from + int64_t{i} * length / count, 0, side - 1));
+          };
+          const size_t sx = near(p.Source.Left, p.Source.Width(), x, p.Width, whole.Width);
+          const size_t sy = near(p.Source.Top, p.Source.Height(), y, p.Height, whole.Height);
+          const uint8_t* want = whole.Pixels.data() + (sy * whole.Width + sx) * 4;
+          const uint8_t* got = sampled.Pixels.data() + (static_cast<size_t>(y) * sampled.Width + x) * 4;
+          if (!std::equal(want, want + 4, got) && ++mismatches <= 3)
+            ADD_FAILURE() << "pixel " << x << "," << y << " is not source pixel " << sx << "," << sy;
+        }
+      EXPECT_EQ(mismatches, 0);
+    }
+  }
 }

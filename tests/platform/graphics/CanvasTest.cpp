@@ -355,7 +355,7 @@ TEST_F(CanvasTest, FiguresReachingFarAwayFillThePicture) {
     figure.Draw(dc);
     dc->Meter = nullptr;
     EXPECT_EQ(Picture(), std::vector<std::string>(12, std::string(12, '#')));
-    EXPECT_LE(meter.Done(), 12 * 12 * 20);
+    EXPECT_LE(meter.Done(), 12 * 12 * 40);
   }
 }
 

@@ -82,11 +82,11 @@ TEST(MetafileCost, TenTimesTheInputCostsAtMostFourteenTimesTheWork) {
       {"text records of two letters at a 1000-pixel font: units of glyphs rendered", 2,
        paid([](int32_t n) { return hostile::HugeTextRecords(n, 2, 1000, 200); }, 600'000), 256 << 20},
       {"the same turned by 30 degrees", 2,
-       paid([](int32_t n) { return hostile::HugeTextRecords(n, 2, 1000, 200, 300); }, 600'000), 256 << 20},
+       paid([](int32_t n) { return hostile::HugeTextRecords(n, 2, 1000, 200, 300); }, 600'000), 512 << 20},
       {"one text of n letters at a 2000-pixel font: units of letters laid out", 300,
-       paid([](int32_t n) { return hostile::HugeTextRecords(1, n, 2000, 200); }, 0), 64 << 20},
+       paid([](int32_t n) { return hostile::HugeTextRecords(1, n, 2000, 200); }, 0), 128 << 20},
       {"the same in a Windows metafile", 300, paid([](int32_t n) { return hostile::WindowsLongText(n, 2000, 200); }, 0),
-       64 << 20},
+       128 << 20},
       // A zigzag's segments each cross the picture, 2 pixels apart: with a 60-pixel pen
       // together they cover all of it, each pixel painted once, and each of its rows
       // meets all 99 of them.
@@ -101,7 +101,7 @@ TEST(MetafileCost, TenTimesTheInputCostsAtMostFourteenTimesTheWork) {
       {"polygons of a zigzag of 100 points: units of the edges crossing each row", 2,
        paid([](int32_t n) { return hostile::ZigzagPolygons(n, 100, 200); }, 200 * 100), 16 << 20},
       {"hatched polygons over the picture", 10,
-       paid([](int32_t n) { return hostile::WholePolygons(n, 200, 5); }, kPicturePx), 32 << 20},
+       paid([](int32_t n) { return hostile::WholePolygons(n, 200, 5); }, kPicturePx), 64 << 20},
       {"a pixel stretched over the picture: units of the pixels blitted", 5,
        paid([](int32_t n) { return hostile::StretchedPixels(n, 200); }, kPicturePx), 64 << 20},
       {"the same in a Windows metafile", 5,
@@ -110,7 +110,7 @@ TEST(MetafileCost, TenTimesTheInputCostsAtMostFourteenTimesTheWork) {
        paid([](int32_t n) { return hostile::TurnedBlits(n, 200); }, kPicturePx / 2), 64 << 20},
       // Each rectangle fills the region's 50 strips of a pixel on every row.
       {"rectangles under a region of 50 strips in a Windows metafile: units of the fill", 5,
-       paid([](int32_t n) { return hostile::WindowsRegionStripsUnderRectangles(50, n, 200); }, 50 * 200), 16 << 20},
+       paid([](int32_t n) { return hostile::WindowsRegionStripsUnderRectangles(50, n, 200); }, 50 * 200), 32 << 20},
       {"gradient ramps, each over the picture: units shaded", 100,
        [&](int32_t n) { return CostTestPlayWork(hostile::GradientRamps(n, 200), 200, narrow); }, 1 << 20},
       {"gradient triangles, each over the picture: units shaded", 8,
@@ -120,7 +120,7 @@ TEST(MetafileCost, TenTimesTheInputCostsAtMostFourteenTimesTheWork) {
          // No outline: what is counted is the fill, which once ran for every strip.
          return CostTestPlayWork(hostile::ClipStripsUnderPolygon(n, n, 400, 0), 400, TMetafileLimits());
        },
-       1 << 20},
+       2 << 20},
       // Figures that only add to a path, and shapes that no pen draws and no brush fills,
       // pay for the points they work out (and no more: an ellipse's outline is not
       // worked out when nothing takes it).
@@ -133,7 +133,7 @@ TEST(MetafileCost, TenTimesTheInputCostsAtMostFourteenTimesTheWork) {
       // Objects made and never deleted, each into the lowest free slot: at 10 n the table
       // fills and the rest find it full, each paying as one that found a slot.
       {"Windows pen creations: units of the objects made", 13000,
-       paid([](int32_t n) { return hostile::WindowsObjectCreations(n, 200); }, 0), 8 << 20},
+       paid([](int32_t n) { return hostile::WindowsObjectCreations(n, 200); }, 0), 16 << 20},
       {"saved and restored states under a clip of 4096 pieces: bytes allocated", 100,
        [](int32_t n) {
          const auto metafile = Loaded(hostile::SavedPixelClips(64, n, 200));
@@ -424,4 +424,99 @@ TEST(MetafileCost, ThePlaysListsHoldNoMoreThanOneRecordTook) {
   const int64_t few = peak(4), many = peak(40);
   EXPECT_LE(many - few, kPoints * int64_t{2 * sizeof(double)})
       << few << " bytes at once for 4 records, " << many << " for 40";
+}
+
+namespace {
+
+// One record of each kind that draws through points, of about `points` points zigzagging
+// over a 64-pixel picture (a curve of whole segments, a poly-polygon of four parts), drawn
+// with a black pen and, where it is closed, a red brush.
+struct TPolyRecordCase {
+  const char* Name;
+  std::function<std::vector<uint8_t>(int32_t points)> Bytes;
+  int64_t BytesPerPoint;  // what the play may allocate for each point
+};
+
+std::vector<uint8_t> EnhancedPolyRecord(uint32_t type, int32_t points, int32_t parts, bool wide) {
+  TEmfBuilder emf;
+  emf.Handles = 3;
+  emf.Rec(38, {1, 0, 1, 0, 0});      // CREATEPEN: slot 1, solid, 1 wide, black
+  emf.Rec(37, {1});                  // SELECTOBJECT
+  emf.Rec(39, {2, 0, 0x0000FF, 0});  // CREATEBRUSHINDIRECT: slot 2, solid, red
+  emf.Rec(37, {2});                  // SELECTOBJECT
+  if (parts > 0) points = points / parts * parts;
+  const std::vector<int32_t> xy = hostile::Zigzag(points, 64);
+  std::vector<int64_t> fields{0, 0, 64, 64};  // bounds
+  if (parts > 0) {
+    fields.insert(fields.end(), {parts, points});  // polygons, points in all
+    for (int32_t i = 0; i < parts; ++i) fields.push_back(points / parts);
+  } else {
+    fields.push_back(points);
+  }
+  if (wide)
+    fields.insert(fields.end(), xy.begin(), xy.end());
+  else
+    hostile::PutPoints16(fields, xy);
+  emf.Rec(type, fields);
+  return emf.Bytes(hostile::FrameOf(64), hostile::FrameOf(64));
+}
+
+std::vector<uint8_t> WindowsPolyRecord(uint16_t function, int32_t points, int32_t parts) {
+  TWmfBuilder wmf;
+  wmf.Objects = 2;
+  wmf.Rec(0x02FA, {0, 1, 0, 0, 0});         // CREATEPENINDIRECT: solid, 1 wide, black
+  wmf.Rec(0x012D, {0});                     // SELECTOBJECT
+  wmf.Rec(0x02FC, {0, 0x00FF, 0x0000, 0});  // CREATEBRUSHINDIRECT: solid, red
+  wmf.Rec(0x012D, {1});
+  if (parts > 0) points = points / parts * parts;
+  std::vector<uint8_t> tail;
+  if (parts > 0) {
+    wmf.Word(tail, static_cast<uint32_t>(parts));
+    for (int32_t i = 0; i < parts; ++i) wmf.Word(tail, static_cast<uint32_t>(points / parts));
+  } else {
+    wmf.Word(tail, static_cast<uint32_t>(points));
+  }
+  for (int32_t v : hostile::Zigzag(points, 64)) wmf.Word(tail, static_cast<uint32_t>(v) & 0xFFFF);
+  wmf.Rec(function, {}, tail);
+  return wmf.Bytes(true, 64, 64, 96);
+}
+
+}  // namespace
+
+// A record's points are read where the record holds them, and a line drawn at once is
+// mapped as its pen reaches each point: what a play of one record allocates for each of
+// its points is what its outline's stroke keeps of a segment (24 bytes, and 8 for the
+// list of those on a row); a figure also its points mapped (16), and a filled one its
+// edges (40) and their crossings of a row (24); a curve flattens each segment of three
+// points into 16. Copies of the points (16 bytes each in a record read into a list, again
+// as segment ends handed on) would pass these bounds, as would lists grown a step at a
+// time. Counted as the allocation of 2 n points less that of n, so that what any play
+// takes drops out.
+TEST(MetafileCost, PolyRecordsReadTheirPointsInPlace) {
+  const TPolyRecordCase cases[] = {
+      {"POLYLINE16", [](int32_t n) { return EnhancedPolyRecord(87, n, 0, false); }, 32},
+      {"POLYLINE", [](int32_t n) { return EnhancedPolyRecord(4, n, 0, true); }, 32},
+      {"POLYLINETO16", [](int32_t n) { return EnhancedPolyRecord(89, n, 0, false); }, 32},
+      {"POLYPOLYLINE16", [](int32_t n) { return EnhancedPolyRecord(90, n, 4, false); }, 16 + 32},
+      {"POLYBEZIER16", [](int32_t n) { return EnhancedPolyRecord(85, n, 0, false); }, 16 * (16 + 32) / 3},
+      {"POLYGON16", [](int32_t n) { return EnhancedPolyRecord(86, n, 0, false); }, 16 + 40 + 24 + 32},
+      {"POLYPOLYGON16", [](int32_t n) { return EnhancedPolyRecord(91, n, 4, false); }, 16 + 40 + 24 + 32},
+      {"Windows POLYLINE", [](int32_t n) { return WindowsPolyRecord(0x0325, n, 0); }, 32},
+      {"Windows POLYGON", [](int32_t n) { return WindowsPolyRecord(0x0324, n, 0); }, 16 + 40 + 24 + 32},
+      {"Windows POLYPOLYGON", [](int32_t n) { return WindowsPolyRecord(0x0538, n, 4); }, 16 + 40 + 24 + 32},
+  };
+  constexpr int32_t kPoints = 3001;  // whole segments of a curve; four parts of 750
+  for (const TPolyRecordCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const auto allocated = [&](int32_t points) {
+      const auto metafile = Loaded(c.Bytes(points));
+      std::unique_ptr<TBitmap> picture;
+      const int64_t bytes = CostTestAllocated([&] { picture = Played(*metafile, 64, 48); });
+      EXPECT_EQ(metafile->SkippedRecords(), 0);
+      EXPECT_EQ(picture->PixelColor(0, 0), clBlack);  // the zigzag's first point
+      return bytes;
+    };
+    const int64_t once = allocated(kPoints), twice = allocated(2 * kPoints - 1);
+    EXPECT_LE(twice - once, (kPoints - 1) * c.BytesPerPoint) << once << " bytes, " << twice << " for twice the points";
+  }
 }

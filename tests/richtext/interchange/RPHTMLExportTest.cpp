@@ -534,7 +534,8 @@ TEST(RPHTMLExportTest, PicturesThatMayReplaceFilesGetAFileEach) {
 
 // Pictures saved beside the page are new files of one export: each is written as it is,
 // with no flush to the disk (the page's own saving may flush it), so an export of ten
-// times the pictures costs at most fourteen times the work; every picture is there.
+// times the pictures costs at most fourteen times the work; every picture (each of a
+// colour of its own) is there.
 TEST(RPHTMLExportTest, PicturesBesideThePageAreWrittenWithoutFlushesEach) {
   const std::filesystem::path folder = BesideTestProgram("html-many-pictures");
   const auto exported = [&folder](int32_t pictures) {
@@ -543,6 +544,7 @@ TEST(RPHTMLExportTest, PicturesBesideThePageAreWrittenWithoutFlushesEach) {
       auto bitmap = std::make_unique<TBitmap>();
       bitmap->SetPixelFormat(pf24bit);
       bitmap->SetSize(1, 1);
+      bitmap->SetPixelColor(0, 0, static_cast<TColor>(RGB(i, i / 256, 7)));
       view.Data().AddPicture("picture", std::move(bitmap), i == 0 ? 0 : -1, rpvaBaseline);
     }
     std::filesystem::remove_all(folder);

@@ -1,7 +1,8 @@
-// Metafiles in HTML exports (RPHTMLPictures.h): drawn at the size the page shows them,
-// twice as sharp, within what their bytes admit, cropped ones as the part their crops
-// leave; copies of one drawing saved once; one total for the export, past which a picture
-// goes out as the placeholder with the text whole. Exports of documents imported from RTF, as programs make them:
+// Pictures in HTML exports (RPHTMLPictures.h). Metafiles drawn at the size the page shows
+// them, twice as sharp, within what their bytes admit, cropped ones as the part their crops
+// leave; cropped pictures of pixels as their parts, PNGs as PNGs; every content saved once;
+// one total for the export, past which a picture goes out as the placeholder with the text
+// whole. Exports of documents imported from RTF, as programs make them:
 // picture files, data: URIs, the clipboard's HTML; and the RTF and native saves of the same documents, which write each
 // metafile's own bytes.
 #include <gtest/gtest.h>
@@ -10,13 +11,17 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <span>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "fb2/uBase64.h"
 #include "imaging/png/PngCodec.h"
+#include "imaging/png/PngTestFiles.h"
 #include "platform/base/BesideTestProgram.h"
+#include "platform/graphics/JpegImage.h"
 #include "platform/graphics/Metafile.h"
 #include "platform/graphics/MetafileHostile.h"
 #include "richtext/interchange/RPExportClipboard.h"
@@ -693,4 +698,237 @@ TEST(RPHTMLPictures, CroppedCopiesOfOneDrawingKeepToTheExportsTotalOfPixels) {
   EXPECT_EQ(page.DrawnPixels, 3 * 200 * 200);
   EXPECT_EQ(page.Placeholders, 7);
   for (int i = 0; i < 10; ++i) ASSERT_EQ(Occurrences(page.Page, "copy " + std::to_string(i) + " "), 1) << i;
+}
+
+namespace {
+
+// An RGBA PNG of width x height whose pixel (x, y) is red 6 x, green 12 y, blue 200 and
+// alpha 5 (x + y): no two pixels alike in a row or a column, and every alpha its own.
+std::unique_ptr<TPNGObject> RampPng(uint32_t width, uint32_t height) {
+  TBytes rows;
+  for (uint32_t y = 0; y < height; ++y) {
+    rows.push_back(0);  // filter None
+    for (uint32_t x = 0; x < width; ++x)
+      rows.insert(rows.end(), {uint8_t(6 * x), uint8_t(12 * y), 200, uint8_t(5 * (x + y))});
+  }
+  auto png = std::make_unique<TPNGObject>();
+  LoadPng(*png, PngFile({ChunkBytes("IHDR", IhdrData(width, height, 8, 6)), ChunkBytes("IDAT", Deflated(rows)),
+                         ChunkBytes("IEND", {})}));
+  return png;
+}
+
+// The picture item added last to the view.
+TRPGraphicItemInfo& LastPicture(TExportView& view) {
+  return static_cast<TRPGraphicItemInfo&>(*view.Data().GetItem(view.Data().GetItemCount() - 1));
+}
+
+// A paragraph "picture i " followed by the picture, cropped and shown at shownPx (its
+// own size when empty).
+TRPGraphicItemInfo& AddShownPicture(TExportView& view, std::unique_ptr<TGraphic> picture, const TRPPictureCrop& crop,
+                                    TSize shownPx = {}) {
+  view.Data().AddRawText("picture " + std::to_string(view.Data().GetItemCount()) + " ", 0, 0);
+  view.Data().AddPicture("picture", std::move(picture), -1, rpvaBaseline);
+  TRPGraphicItemInfo& item = LastPicture(view);
+  item.Crop = crop;
+  item.ImageWidth = shownPx.cx;
+  item.ImageHeight = shownPx.cy;
+  return item;
+}
+
+// The files of an export with an extension.
+std::vector<fs::path> FilesWithExtension(const TExported& page, const std::string& extension) {
+  std::vector<fs::path> files;
+  for (const fs::path& file : page.Files)
+    if (file.extension() == extension) files.push_back(file);
+  return files;
+}
+
+// The one file an export wrote, which has the extension, loaded into picture.
+void LoadTheOneFile(const TExported& page, const std::string& extension, TGraphic& picture) {
+  ASSERT_EQ(page.Files.size(), 1u);
+  ASSERT_EQ(page.Files[0].extension(), extension);
+  TFileStream stream(Utf8ToWide(page.Files[0].string()), fmOpenRead);
+  picture.LoadFromStream(stream);
+}
+
+}  // namespace
+
+// A cropped PNG goes out as a PNG of the part its crops leave, with its alpha: at the
+// part's own pixels where the page shows it that large or larger (twice as sharp as it
+// shows), sampled as a page draws it where the page shows it smaller; the page says the
+// size it shows. A PNG without a crop goes out as it is.
+TEST(RPHTMLPictures, ACroppedPngGoesOutAsAPngOfThePartItShowsWithItsTransparency) {
+  const struct {
+    const char* Name;
+    TRPPictureCrop Crop;
+    TSize ShownPx;  // none: the part's own size
+    TRect Source;   // of the 40 x 20 picture
+    TSize PartPx;   // the PNG written
+    TSize SaysPx;   // the size the page says
+  } cases[] = {
+      {"at its own size", {25'000, 0, 25'000, 50'000}, {}, {10, 0, 30, 10}, {20, 10}, {20, 10}},
+      {"shown larger", {25'000, 0, 25'000, 50'000}, {60, 30}, {10, 0, 30, 10}, {20, 10}, {60, 30}},
+      {"shown smaller", {0, 25'000, 50'000, 0}, {5, 4}, {0, 5, 20, 20}, {10, 8}, {5, 4}},
+      {"uncropped", {}, {}, {0, 0, 40, 20}, {40, 20}, {0, 0}},
+  };
+  const std::unique_ptr<TPNGObject> source = RampPng(40, 20);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TExportView view;
+    AddShownPicture(view, RampPng(40, 20), c.Crop, c.ShownPx);
+    const TExported page = Export(view, TPageKind::Files, "html-cropped-png");
+    TPNGObject written;
+    LoadTheOneFile(page, ".png", written);
+    ASSERT_EQ(TSize(written.Width(), written.Height()), c.PartPx);
+    EXPECT_EQ(written.HeaderChunk().ColorType, PngColorRGBAlpha);
+    int mismatches = 0;
+    for (int32_t y = 0; y < c.PartPx.cy; ++y)
+      for (int32_t x = 0; x < c.PartPx.cx; ++x) {
+        const int32_t sx = c.Source.Left + x * c.Source.Width() / c.PartPx.cx;
+        const int32_t sy = c.Source.Top + y * c.Source.Height() / c.PartPx.cy;
+        if ((written.GetPixel(x, y) != source->GetPixel(sx, sy) ||
+             written.PixelAlpha(x, y) != source->PixelAlpha(sx, sy)) &&
+            ++mismatches <= 3)
+          ADD_FAILURE() << "pixel " << x << "," << y << " is not source pixel " << sx << "," << sy;
+      }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_EQ(page.DrawnPixels, c.Crop.Empty() ? 0 : int64_t{c.PartPx.cx} * c.PartPx.cy);
+    if (c.SaysPx.cx > 0) {
+      EXPECT_NE(page.Page.find("width=" + std::to_string(c.SaysPx.cx) + " height=" + std::to_string(c.SaysPx.cy)),
+                std::string::npos)
+          << page.Page;
+    }
+  }
+}
+
+// Room a negative crop adds beside a picture is the page's background in its part (a PNG
+// drawn over it, kept a PNG): a quarter of the width added left of a 40 x 20 PNG is a PNG of
+// 50 x 20 whose first 10 columns are white, the picture's pixels drawn past them (its
+// pixel 10, 10 half transparent over white). A crop that leaves nothing of the width shows
+// the background in the item's box, which keeps its height in the line: as small as what
+// it shows (none wide) or given a size of 30 x 20, a white column of one pixel and all 20
+// rows, one file for both, that the page stretches over the box.
+TEST(RPHTMLPictures, RoomACropAddsAndACropOfNothingShowTheBackground) {
+  {
+    TExportView view;
+    AddShownPicture(view, RampPng(40, 20), {-25'000, 0, 0, 0});
+    const TExported page = Export(view, TPageKind::Files, "html-cropped-room");
+    TPNGObject written;
+    LoadTheOneFile(page, ".png", written);
+    ASSERT_EQ(TSize(written.Width(), written.Height()), (TSize{50, 20}));
+    for (int32_t y = 0; y < 20; ++y)
+      for (int32_t x = 0; x < 10; ++x) ASSERT_EQ(written.GetPixel(x, y), clWhite) << x << "," << y;
+    const auto drawn = static_cast<COLORREF>(written.GetPixel(20, 10));
+    EXPECT_NEAR(GetRValue(drawn), 255 - (255 - 60) * 100 / 255, 2);
+    EXPECT_NEAR(GetGValue(drawn), 255 - (255 - 120) * 100 / 255, 2);
+    EXPECT_EQ(page.DrawnPixels, 50 * 20);
+  }
+  TExportView view;
+  AddShownPicture(view, RampPng(40, 20), {60'000, 0, 50'000, 0});
+  AddShownPicture(view, RampPng(40, 20), {60'000, 0, 50'000, 0}, {30, 20});
+  const TExported page = Export(view, TPageKind::Files, "html-cropped-nothing");
+  TPNGObject written;
+  LoadTheOneFile(page, ".png", written);
+  ASSERT_EQ(TSize(written.Width(), written.Height()), (TSize{1, 20}));
+  for (int32_t y = 0; y < 20; ++y) EXPECT_EQ(written.GetPixel(0, y), clWhite) << y;
+  EXPECT_EQ(Occurrences(page.Page, "<img"), 2);
+  EXPECT_EQ(Occurrences(page.Page, "width=0 height=20"), 1) << page.Page;
+  EXPECT_EQ(Occurrences(page.Page, "width=30 height=20"), 1) << page.Page;
+  EXPECT_EQ(Occurrences(page.Page, "picture 0 "), 1);
+}
+
+// A cropped JPEG goes out as a JPEG of its part at the size the page shows it, twice as
+// sharp: the middle of an 800 x 600 picture of four coloured quarters (a quarter cut off
+// each side) shown 100 x 75 is a JPEG of 200 x 150 of the same four colours, never the
+// 400 x 300 pixels of the part.
+TEST(RPHTMLPictures, ACroppedJpegGoesOutAsAJpegOfItsPartAtTheSizeThePageShows) {
+  TBitmap quarters;
+  quarters.SetPixelFormat(pf24bit);
+  quarters.SetSize(800, 600);
+  const TColor colours[2][2] = {{clRed, clLime}, {clBlue, clYellow}};
+  for (int32_t y = 0; y < 600; ++y)
+    for (int32_t x = 0; x < 800; ++x) quarters.SetPixelColor(x, y, colours[y / 300][x / 400]);
+  auto jpeg = std::make_unique<TJPEGImage>();
+  jpeg->Compress(quarters, 90);
+  TExportView view;
+  AddShownPicture(view, std::move(jpeg), {25'000, 25'000, 25'000, 25'000}, {100, 75});
+  const TExported page = Export(view, TPageKind::Files, "html-cropped-jpeg");
+  TJPEGImage written;
+  LoadTheOneFile(page, ".jpg", written);
+  ASSERT_EQ(TSize(written.Width(), written.Height()), (TSize{200, 150}));
+  EXPECT_EQ(page.DrawnPixels, 200 * 150);
+  const auto near = [](TColor got, TColor want) {
+    const auto g = static_cast<COLORREF>(got), w = static_cast<COLORREF>(want);
+    return std::abs(GetRValue(g) - GetRValue(w)) < 24 && std::abs(GetGValue(g) - GetGValue(w)) < 24 &&
+           std::abs(GetBValue(g) - GetBValue(w)) < 24;
+  };
+  for (const auto& [x, y, colour] : {std::tuple{50, 37, clRed}, std::tuple{150, 37, clLime},
+                                     std::tuple{50, 112, clBlue}, std::tuple{150, 112, clYellow}})
+    EXPECT_TRUE(near(written.Bitmap().PixelColor(x, y), colour)) << x << "," << y;
+  EXPECT_NE(page.Page.find("width=100 height=75"), std::string::npos) << page.Page;
+}
+
+// The parts of cropped pictures are sampled within the export's total of pixels, which
+// grows by the pixels of every picture cropped: with no allowance beyond that, three
+// cropped pictures all go out; a ceiling that admits one part and a half sends the second
+// and the third out as the placeholder, with the text whole.
+TEST(RPHTMLPictures, CroppedPicturesKeepToTheExportsTotalOfPixels) {
+  for (const bool narrow : {false, true}) {
+    SCOPED_TRACE(narrow ? "a ceiling of a part and a half" : "no allowance");
+    TRPSaveLimits limits;
+    limits.HtmlDrawnPixelAllowance = 0;
+    if (narrow) limits.MaxHtmlDrawnPixels = 300;  // a part is 20 x 10
+    const TRPSaveLimitsOverride narrowed(limits);
+    TExportView view;
+    for (int i = 0; i < 3; ++i) AddShownPicture(view, RampPng(40, 20), {25'000, 0, 25'000, 50'000});
+    const TExported page = Export(view, TPageKind::Files, "html-cropped-total");
+    EXPECT_EQ(page.DrawnPixels, narrow ? 200 : 600);
+    EXPECT_EQ(page.Placeholders, narrow ? 2 : 0);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Occurrences(page.Page, "picture " + std::to_string(2 * i) + " "), 1) << i;
+  }
+}
+
+// Pictures of one content are saved once, as files or as data: URIs, whatever item holds
+// them: 1,000 pictures that no reader takes (each the style sheet's invalid picture), three
+// copies of one PNG and two of a JPEG are three files, and a PNG of the same pixels with a
+// transparent colour, and another JPEG, files of their own.
+TEST(RPHTMLPictures, PicturesOfOneContentAreSavedOnce) {
+  TBitmap pixels;
+  pixels.SetPixelFormat(pf24bit);
+  pixels.SetSize(8, 4);
+  for (int32_t x = 0; x < 8; ++x) pixels.SetPixelColor(x, 1, static_cast<TColor>(RGB(30 * x, 0, 0)));
+  const auto saved = [](const TGraphic& picture) {
+    TMemoryStream stream;
+    picture.SaveToStream(stream);
+    const auto* bytes = static_cast<const uint8_t*>(stream.Memory());
+    return std::vector<uint8_t>(bytes, bytes + stream.Size());
+  };
+  TPNGObject png, keyed;
+  png.Assign(pixels);
+  keyed.BuildFromBitmap(pixels, true, clBlack);
+  TJPEGImage jpeg, other;
+  jpeg.Compress(pixels, 80);
+  other.Compress(pixels, 40);
+  const auto pict = [](const char* kind, const std::vector<uint8_t>& bytes) {
+    return std::string("{\\pict\\") + kind + " " + PictureHexDigits(bytes) + "}\\par\n";
+  };
+  std::string rtf = "{\\rtf1\\ansi ";
+  for (int i = 0; i < 1000; ++i) rtf += "unread " + std::to_string(i) + " {\\pict\\pngblip 89504e470d0a1a0a}\\par\n";
+  for (int i = 0; i < 3; ++i) rtf += pict("pngblip", saved(png));
+  for (int i = 0; i < 2; ++i) rtf += pict("jpegblip", saved(jpeg));
+  rtf += pict("pngblip", saved(keyed)) + pict("jpegblip", saved(other)) + "}";
+  TImportedView view(rtf);
+  ASSERT_EQ(view.Result, rtf_ec_OK);
+  const TExported files = Export(view, TPageKind::Files, "html-one-content");
+  EXPECT_EQ(files.Files.size(), 5u);
+  EXPECT_EQ(FilesWithExtension(files, ".png").size(), 2u);
+  EXPECT_EQ(FilesWithExtension(files, ".jpg").size(), 3u);  // the invalid picture is a bitmap, made a JPEG
+  EXPECT_EQ(Occurrences(files.Page, "<img"), 1007);
+  const TExported uris = Export(view, TPageKind::DataUris, "html-one-content-uris");
+  std::set<std::string> distinct;
+  const std::string uri = "src=\"data:";
+  for (size_t at = uris.Page.find(uri); at != std::string::npos; at = uris.Page.find(uri, at + 1))
+    distinct.insert(uris.Page.substr(at, uris.Page.find('"', at + uri.size()) - at));
+  EXPECT_EQ(distinct.size(), 5u);
+  EXPECT_EQ(Occurrences(uris.Page, uri), 1007);
 }

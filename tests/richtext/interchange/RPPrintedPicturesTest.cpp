@@ -2,14 +2,16 @@
 // page that holds the picture shows the part of it that falls on the page, the picture
 // (or the part its crops leave) scaled to the size the document gives it, and printing
 // takes memory for what a page shows, never for the picture's shown size. At the root of
-// the document and in a table's cell.
+// the document and in a table's cell. A page paints a picture through one bitmap of it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "../../xml/XmlAllocationMeter.h"
 #include "imaging/png/PngCodec.h"
+#include "platform/graphics/JpegImage.h"
 #include "richtext/interchange/RPPictureSamples.h"
 #include "richtext/interchange/RPRTFImportFixture.h"
 #include "richtext/model/RPTestCanvas.h"
@@ -86,14 +88,15 @@ TPoint PictureCornerOn(const TBitmap& page, const TPatternPart& part) {
   return TPoint{-1, -1};
 }
 
-// The pixels of the page in the window (from corner, width x rows to the page's bottom)
-// that differ from the part of the pattern scaled to shownWidth x shownHeight with its
-// top-left at corner: each page pixel takes the pixel of the part it falls on, nearest
-// below, and shows the white page through a hole.
+// The pixels of the page in the window (from corner, width x rows, to the page's bottom
+// without rows) that differ from the part of the pattern scaled to shownWidth x
+// shownHeight with its top-left at corner: each page pixel takes the pixel of the part it
+// falls on, nearest below, and shows the white page through a hole.
 int64_t PixelsUnlikeThePattern(const TBitmap& page, TPoint corner, int32_t width, int64_t shownWidth,
-                               int64_t shownHeight, bool withHoles, const TPatternPart& part) {
+                               int64_t shownHeight, bool withHoles, const TPatternPart& part, int32_t rows = -1) {
   int64_t unlike = 0;
-  for (int32_t y = corner.Y; y < page.Height(); ++y)
+  const int32_t bottom = rows < 0 ? page.Height() : std::min(page.Height(), corner.Y + rows);
+  for (int32_t y = corner.Y; y < bottom; ++y)
     for (int32_t x = corner.X; x < corner.X + width; ++x) {
       const auto px = part.Left + static_cast<int32_t>((x - corner.X) * part.Width() / shownWidth);
       const auto py = part.Top + static_cast<int32_t>((y - corner.Y) * part.Height() / shownHeight);
@@ -179,6 +182,61 @@ TEST_P(RPPrintedPictures, ACroppedPictureShownLargeIsPrintedAsItsPartScaled) {
   for (bool inCell : {false, true}) {
     SCOPED_TRACE(inCell ? "in a cell" : "at the root");
     for (bool withHoles : {false, true}) PrintPictureDocument(GetParam(), inCell, withHoles, part);
+  }
+}
+
+// A page paints a picture it shows through one bitmap of what it shows: what lies below
+// it is filled straight into that bitmap (the page has the screen's resolution), and not
+// at all below a picture that covers its box, and the bitmap goes onto the page from its
+// own pixels. Painting a page of a picture of 500 x 400 pixels allocates little beyond
+// that bitmap; a picture with holes also the bitmap its blending works in. A second
+// bitmap of what lies below, and copies of the bitmap on its way, would pass the bounds.
+TEST(RPPrintedPictureWindow, APagePaintsAPictureThroughOneBitmapOfWhatItShows) {
+  TBitmap pattern;
+  pattern.SetPixelFormat(pf24bit);
+  pattern.SetSize(PatternWidth, PatternHeight);
+  for (int32_t y = 0; y < PatternHeight; ++y)
+    for (int32_t x = 0; x < PatternWidth; ++x) pattern.SetPixelColor(x, y, PatternColour(x, y));
+  TJPEGImage jpeg;
+  jpeg.Compress(pattern, 90);
+  TMemoryStream jpegBytes;
+  jpeg.SaveToStream(jpegBytes);
+  const struct {
+    const char* Name;
+    std::string Picture;
+    int64_t Bitmaps;  // of the picture's size that painting takes
+    bool Holes, Exact;
+  } cases[] = {
+      {"an opaque PNG", PatternPicture("7500", "6000", false, {}), 1, false, true},
+      {"a PNG with transparent holes", PatternPicture("7500", "6000", true, {}), 2, true, true},
+      {"a JPEG",
+       "{\\pict\\jpegblip\\picwgoal7500\\pichgoal6000 " +
+           PictureHexDigits(
+               std::string(static_cast<const char*>(jpegBytes.Memory()), static_cast<size_t>(jpegBytes.Size()))) +
+           "}",
+       1, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TImportFixture f;
+    ASSERT_EQ(f.Import(PictureDocument(c.Picture, false)), rtf_ec_OK);
+    auto page = WhitePage(PrintedPageWidth, PrintedPageHeight);
+    f.Helper.BeginLayout(*page->Canvas(), PrintedPageWidth);
+    while (f.Helper.LayoutNextPage(PrintedPageHeight)) {
+    }
+    ASSERT_EQ(f.Helper.GetPagesCount(), 1);
+    f.Helper.PaintPage(1, *page->Canvas(), false, PrintedPageHeight);  // the faces found once
+    page = WhitePage(PrintedPageWidth, PrintedPageHeight);
+    TAllocationMeter meter;
+    f.Helper.PaintPage(1, *page->Canvas(), false, PrintedPageHeight);
+    const int64_t allocated = meter.AllocatedBytes();
+    if (c.Exact) {
+      const TPoint corner = PictureCornerOn(*page, {});
+      ASSERT_GE(corner.X, 0);
+      EXPECT_EQ(PixelsUnlikeThePattern(*page, corner, 500, 500, 400, c.Holes, {}, 400), 0);
+    }
+    constexpr int64_t kPictureBitmapBytes = int64_t{500} * 400 * 3;
+    EXPECT_LE(allocated, c.Bitmaps * kPictureBitmapBytes + kPictureBitmapBytes / 4);
   }
 }
 

@@ -57,19 +57,26 @@ TEST(RPPictureHtmlTest, PictureAttributesFollowTheOptions) {
   }
 }
 
-// A cropped picture goes out as the part it shows, at its own pixels, shown at the item's
-// size.
-TEST(RPPictureHtmlTest, ACroppedPictureGoesOutAsThePartItShows) {
-  TRPGraphicItemInfo item(nullptr, Picture({"RGBB", "KYBB"}), rpvaBaseline);
-  item.Spacing = 0;
-  item.Crop = TRPPictureCrop{25'000, 0, 25'000, 0};  // the middle two columns
-  item.ImageWidth = 4;
-  item.ImageHeight = 4;
-  TFakeHtmlWriter writer;
-  EXPECT_EQ(HtmlOf(item, writer, 0, false, clNone, nullptr), "<img width=4 height=4 alt=\"\" src=\"images/img1.bmp\">");
-  ASSERT_EQ(writer.SavedPixels.size(), 1u);
-  EXPECT_EQ(writer.SavedPixels[0], (std::vector<std::string>{"GB", "YB"}));
-  EXPECT_TRUE(writer.ShownCrops[0].Empty());
+// A cropped picture of pixels goes to the page's writer whole with its crop and the size
+// it is shown at, for the writer to make the part it shows; the page says that size, at
+// which the writer's part may not be.
+TEST(RPPictureHtmlTest, ACroppedPictureGoesToTheWriterWithItsCrop) {
+  for (const bool stretched : {false, true}) {
+    SCOPED_TRACE(stretched ? "stretched" : "at its own size");
+    TRPGraphicItemInfo item(nullptr, Picture({"RGBB", "KYBB"}), rpvaBaseline);
+    item.Spacing = 0;
+    item.Crop = TRPPictureCrop{25'000, 0, 25'000, 0};  // the middle two columns
+    item.ImageWidth = stretched ? 4 : 0;
+    item.ImageHeight = stretched ? 4 : 0;
+    TFakeHtmlWriter writer;
+    EXPECT_EQ(HtmlOf(item, writer, 0, false, clNone, nullptr),
+              stretched ? "<img width=4 height=4 alt=\"\" src=\"images/img1.bmp\">"
+                        : "<img width=2 height=2 alt=\"\" src=\"images/img1.bmp\">");
+    ASSERT_EQ(writer.SavedPixels.size(), 1u);
+    EXPECT_EQ(writer.SavedPixels[0], (std::vector<std::string>{"RGBB", "KYBB"}));
+    EXPECT_EQ(writer.ShownCrops[0], item.Crop);
+    EXPECT_EQ(writer.ShownSizes[0], stretched ? (TSize{4, 4}) : (TSize{2, 2}));
+  }
 }
 
 // A cropped metafile goes to the page's writer whole with its crop, to be drawn as the

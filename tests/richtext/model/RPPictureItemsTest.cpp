@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -428,6 +429,46 @@ TEST_F(RPPictureItemsTest, PrintPictureOfAHugeBoxShowsThePartTheBitmapHolds) {
     auto page = WhitePage(4, 3);
     item.PrintPicture(*page->Canvas(), Bounds(c.BoxAt.X, c.BoxAt.Y, 20000, 20000), false);
     EXPECT_EQ(Letters(*page), c.Shown);
+  }
+}
+
+// A page paints nothing below a picture that says it covers its box: whatever it says so
+// of, printing it over a page of yellow leaves no yellow. An opaque bitmap covers its box
+// uncropped and with sides cut off; room a crop adds beside it, a crop that leaves
+// nothing of an axis (or cuts a side past the whole), and a transparent colour leave what
+// lies below showing, so it says it does not.
+TEST_F(RPPictureItemsTest, APictureSaysItCoversItsBoxOnlyWhenPrintingHidesAllBelowIt) {
+  struct TCase {
+    const char* Name;
+    TRPPictureCrop Crop;
+    bool Transparent;
+    bool Covers;
+  } const cases[] = {
+      {"uncropped", {}, false, true},
+      {"sides cut off", {25'000, 10'000, 25'000, 40'000}, false, true},
+      {"room added left", {-50'000, 0, 0, 0}, false, false},
+      {"room added below", {0, 0, 0, -25'000}, false, false},
+      {"nothing left of the width", {60'000, 0, 50'000, 0}, false, false},
+      {"a side cut past the whole", {0, 150'000, 0, 0}, false, false},
+      {"a transparent colour", {}, true, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto bitmap = Picture({"KWRG", "WKBK"});
+    if (c.Transparent) {
+      bitmap->SetTransparent(true);
+      bitmap->SetTransparentMode(tmFixed);
+      bitmap->SetTransparentColor(clWhite);
+    }
+    TRPGraphicItemInfo item(nullptr, std::move(bitmap), rpvaBaseline);
+    item.Crop = c.Crop;
+    EXPECT_EQ(item.PrintCoversItsBox(false), c.Covers);
+    auto page = Picture(std::vector<std::string>(4, "YYYYYYYY"));
+    item.PrintPicture(*page->Canvas(), Bounds(0, 0, 8, 4), false);
+    const std::vector<std::string> shown = Letters(*page);
+    const bool yellowLeft = std::any_of(shown.begin(), shown.end(),
+                                        [](const std::string& row) { return row.find('Y') != std::string::npos; });
+    EXPECT_EQ(yellowLeft, !c.Covers) << ::testing::PrintToString(shown);
   }
 }
 

@@ -201,26 +201,38 @@ void TCustomPrintableRPData::PaintPagePicture(TCanvas& canvas, const TRPGraphicI
   TBitmap bitmap;
   bitmap.SetPixelFormat(pf24bit);
   bitmap.SetSize(window.Width(), window.Height());
-  // What lies under the window, filled at the screen's resolution over the screen pixels
-  // that cover it and stretched onto it.
-  const TRect inPicture = Rect(window.Left - left, window.Top - top, window.Right - left, window.Bottom - top);
-  const TRect below = ScreenPixelsCovering(inPicture, resolution);
-  TBitmap background;
-  background.SetPixelFormat(pf24bit);
-  background.SetSize(below.Width(), below.Height());
-  FillItemBackground(DeviceToScreenX(d.Left, resolution) + picture.GetBorderWidth() + below.Left,
-                     DeviceToScreenY(CurrentY - GetAreaTop(), resolution) + picture.GetBorderHeight() + below.Top,
-                     false, -1, resolution, background);
-  bitmap.Canvas()->StretchDraw(Rect(ScreenToDeviceX(below.Left, resolution) - inPicture.Left,
-                                    ScreenToDeviceY(below.Top, resolution) - inPicture.Top,
-                                    ScreenToDeviceX(below.Right, resolution) - inPicture.Left,
-                                    ScreenToDeviceY(below.Bottom, resolution) - inPicture.Top),
-                               &background);
   OffsetRect(&whole, -window.Left, -window.Top);
+  // What lies under the window, unless the picture hides it all.
+  if (!picture.PrintCoversItsBox(preview))
+    FillPictureWindow(bitmap, picture, d,
+                      Rect(window.Left - left, window.Top - top, window.Right - left, window.Bottom - top), resolution);
   picture.PrintPicture(*bitmap.Canvas(), whole, preview);
   canvas.Changing();
   DrawBitmapAsDIB(dc, window.Left, window.Top, bitmap, bitmap.Height(), bitmap.Width());
   canvas.Changed();
+}
+
+// Filled at the screen's resolution over the screen pixels that cover the window: straight
+// into it where those are its own pixels (a page at the screen's resolution), else into a
+// bitmap of them stretched onto it.
+void TCustomPrintableRPData::FillPictureWindow(TBitmap& window, const TRPGraphicItemInfo& picture,
+                                               const TRPDrawLineInfo& d, const TRect& inPicture,
+                                               const TRPResolution& resolution) {
+  const TRect below = ScreenPixelsCovering(inPicture, resolution);
+  const int32_t x = DeviceToScreenX(d.Left, resolution) + picture.GetBorderWidth() + below.Left;
+  const int32_t y = DeviceToScreenY(CurrentY - GetAreaTop(), resolution) + picture.GetBorderHeight() + below.Top;
+  const TRect onWindow = Rect(ScreenToDeviceX(below.Left, resolution) - inPicture.Left,
+                              ScreenToDeviceY(below.Top, resolution) - inPicture.Top,
+                              ScreenToDeviceX(below.Right, resolution) - inPicture.Left,
+                              ScreenToDeviceY(below.Bottom, resolution) - inPicture.Top);
+  if (onWindow == Rect(0, 0, window.Width(), window.Height()) && below.Width() == window.Width() &&
+      below.Height() == window.Height())
+    return FillItemBackground(x, y, false, -1, resolution, window);
+  TBitmap background;
+  background.SetPixelFormat(pf24bit);
+  background.SetSize(below.Width(), below.Height());
+  FillItemBackground(x, y, false, -1, resolution, background);
+  window.Canvas()->StretchDraw(onWindow, &background);
 }
 
 void TCustomPrintableRPData::FillItemBackground(int32_t x, int32_t y, bool useOffsets, int32_t itemBackground,

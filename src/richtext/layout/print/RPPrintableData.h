@@ -92,6 +92,10 @@ private:
   // large the picture is shown. part: as for PaintPageItem.
   void PaintPagePicture(TCanvas& canvas, const TRPGraphicItemInfo& picture, const TRPDrawLineInfo& d, int32_t part,
                         int32_t areaLeft, const TRPResolution& resolution, bool preview);
+  // What lies under a picture's window (inPicture: the window in the picture's device
+  // pixels) filled into it.
+  void FillPictureWindow(TBitmap& window, const TRPGraphicItemInfo& picture, const TRPDrawLineInfo& d,
+                         const TRect& inPicture, const TRPResolution& resolution);
   // The bottom of draw item j in its paragraph's decoration on a page ending at lastDrawNo.
   int32_t DecorationBottom(int32_t j, int32_t lastDrawNo) const;
 };
