@@ -18,6 +18,7 @@ SYSTEM_DATA = "/usr/share/unicode"
 GENERATORS = {
     "gen_grapheme_breaks.py": "src/platform/base/GraphemeBreakTables.inc",
     "gen_unicode_case.py": "src/platform/base/UnicodeCaseTables.inc",
+    "gen_line_breaks.py": "src/richtext/model/LineBreakTables.inc",
 }
 
 
