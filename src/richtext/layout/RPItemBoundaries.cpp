@@ -60,7 +60,7 @@ bool TRPLineBreaker::MayBreakBetween(int32_t item, int32_t index, int32_t next, 
   if (!spaceBefore && !spaceAfter)
     return IsLineBreakAllowedBetween(ItemCharW(item, index), ItemCharW(next, nextIndex), false) &&
            IsClusterBoundaryBetween(item, index, next, nextIndex);
-  TCharPlace before{item, index}, after{next, nextIndex};
+  TRPCharPlace before{item, index}, after{next, nextIndex};
   if (!SkipSpacesBack(before) || !SkipSpacesForward(after)) return true;
   // The first character of the next line, with the low surrogate of a pair.
   WideChar first[2] = {ItemCharW(after.Item, after.Index), 0};
@@ -69,7 +69,7 @@ bool TRPLineBreaker::MayBreakBetween(int32_t item, int32_t index, int32_t next, 
          StartsClusterAfterSpace(first, 2);
 }
 
-bool TRPLineBreaker::SkipSpacesBack(TCharPlace& place) const {
+bool TRPLineBreaker::SkipSpacesBack(TRPCharPlace& place) const {
   for (int32_t walked = 0; walked <= SpacesWalked; ++walked) {
     if (place.Index >= 0) {
       if (FData.ItemCharAt(place.Item, place.Index) != SpaceChar) return true;
@@ -83,7 +83,7 @@ bool TRPLineBreaker::SkipSpacesBack(TCharPlace& place) const {
   return false;
 }
 
-bool TRPLineBreaker::SkipSpacesForward(TCharPlace& place) const {
+bool TRPLineBreaker::SkipSpacesForward(TRPCharPlace& place) const {
   for (int32_t walked = 0; walked <= SpacesWalked; ++walked) {
     if (place.Index < FData.GetItemLength(place.Item)) {
       if (FData.ItemCharAt(place.Item, place.Index) != SpaceChar) return true;
@@ -92,7 +92,7 @@ bool TRPLineBreaker::SkipSpacesForward(TCharPlace& place) const {
     }
     const int32_t next = place.Item + 1;
     if (next >= FData.GetItemCount() || !FData.IsTextItem(next) || FData.StartsNewLine(next)) return false;
-    place = TCharPlace{next, 0};
+    place = TRPCharPlace{next, 0};
   }
   return false;
 }
@@ -131,7 +131,7 @@ bool TRPLineBreaker::MayBreakBeforeChar(int32_t itemNo, int32_t index) const {
 }
 
 int32_t TRPLineBreaker::NextItemOnLine() const {
-  for (int32_t next = FText.ItemNo + 1; next < FData.GetItemCount(); ++next) {
+  for (int32_t next = FText.LastItemNo + 1; next < FData.GetItemCount(); ++next) {
     if (FData.StartsNewLine(next)) return -1;
     if (!FData.IsTextItem(next) || FData.GetItemLength(next) > 0) return next;
   }
@@ -151,13 +151,20 @@ bool TRPLineBreaker::MayBreakAfterSpaces(int32_t index) const {
 }
 
 bool TRPLineBreaker::MayBreakAfterChar(int32_t end) const {
-  if (end < FText.Length) return MayBreakBeforeChar(FText.ItemNo, end);
+  if (end < FText.Length) {
+    const TRPCharPlace at = FText.PlaceOf(end);
+    return MayBreakBeforeChar(at.Item, at.Index);
+  }
   const int32_t next = NextItemOnLine();
-  return next < 0 || !FData.IsTextItem(next) || MayBreakBetween(FText.ItemNo, end - 1, next, 0);
+  if (next < 0 || !FData.IsTextItem(next)) return true;
+  const TRPCharPlace last = FText.PlaceOf(end - 1);
+  return MayBreakBetween(last.Item, last.Index, next, 0);
 }
 
 bool TRPLineBreaker::MayBreakBefore(int32_t pos) const {
-  return !LineHasItems() || MayBreakBeforeChar(FText.ItemNo, pos);
+  if (!LineHasItems()) return true;
+  const TRPCharPlace at = FText.PlaceOf(pos);
+  return MayBreakBeforeChar(at.Item, at.Index);
 }
 
 bool TRPLineBreaker::LineHoldsBreakBefore(int32_t pos) const {
@@ -235,8 +242,9 @@ int32_t TRPLineBreaker::MeasureNextWord(int32_t itemNo, int32_t limit) {
   return width;
 }
 
-int32_t TRPLineBreaker::BreakForGlue(int32_t itemNo, int32_t pos, int32_t remaining, int32_t avail, bool lineOpen) {
+int32_t TRPLineBreaker::BreakForGlue(int32_t pos, int32_t remaining, int32_t avail, bool lineOpen) {
   const TRPItemText& t = FText;
+  const int32_t itemNo = t.LastItemNo;
   // A word of justified text ends where a line may break (FormatJustifiedText).
   if (pos + remaining != t.Length) return GlueKeepsRest;
   // What follows the item on its line: a text item, or an item of another kind. Where a
@@ -245,7 +253,8 @@ int32_t TRPLineBreaker::BreakForGlue(int32_t itemNo, int32_t pos, int32_t remain
   const int32_t next = NextItemOnLine();
   if (next < 0) return GlueKeepsRest;
   const bool textFollows = FData.IsTextItem(next);
-  const bool breaksAfter = !textFollows || MayBreakBetween(itemNo, t.Length - 1, next, 0);
+  const TRPCharPlace lastChar = t.PlaceOf(t.Length - 1);
+  const bool breaksAfter = !textFollows || MayBreakBetween(lastChar.Item, lastChar.Index, next, 0);
   const bool endsWithHyphen = t.Unicode && t.At(t.Length - 1) == SoftHyphen && !HyphensShown();
   if (breaksAfter && !endsWithHyphen) return GlueKeepsRest;
   const int32_t restWidth = MeasureDisplayWidth(pos, remaining);
@@ -278,5 +287,5 @@ int32_t TRPLineBreaker::BreakForGlue(int32_t itemNo, int32_t pos, int32_t remain
   if (MayCutAfterItem(itemNo) && MeasureLineEndWidth(pos, remaining) <= avail) return GlueKeepsRest;
   const int32_t cut = CutWholeClusters(pos, remaining, remaining - 1, avail, !lineOpen);
   if (cut > 0) return cut < remaining ? cut - 1 : GlueKeepsRest;
-  return t.At(pos) != SoftHyphen && (pos > 0 || MayCutAfterItem(itemNo - 1)) ? GlueMovesRest : GlueKeepsRest;
+  return t.At(pos) != SoftHyphen && (pos > 0 || MayCutAfterItem(t.ItemNo - 1)) ? GlueMovesRest : GlueKeepsRest;
 }

@@ -94,6 +94,17 @@ bool IsLineBreakAllowedBetween(uint32_t before, uint32_t after, bool acrossSpace
   return AdjacentPair(beforeClass, PropertiesOf(after)) == lbpAllowed;
 }
 
+int32_t LineCutRank(uint32_t before, uint32_t after, uint32_t afterNext, bool acrossSpaces) noexcept {
+  if (IsLineBreakAllowedBetween(before, after, acrossSpaces)) return 0;
+  const TRPLineBreakClass beforeClass = GetLineBreakClass(before), afterClass = GetLineBreakClass(after);
+  if (acrossSpaces) return 3;
+  if (afterClass == lbOP && (beforeClass == lbAL || beforeClass == lbNU || beforeClass == lbCM)) {
+    const TRPLineBreakClass opened = afterNext ? GetLineBreakClass(afterNext) : lbCL;
+    return opened == lbAL || opened == lbID ? 1 : 3;
+  }
+  return GetLineBreakPair(beforeClass, afterClass) == lbpAcrossSpaces ? 2 : 3;
+}
+
 int32_t FindFirstLineBreak(const WideChar* text, int32_t length) noexcept {
   if (length > 0 && text[0] == Space) return 0;
   for (int32_t i = 0; i < length;) {

@@ -60,6 +60,17 @@ TRPLineBreakPair GetLineBreakPair(TRPLineBreakClass before, TRPLineBreakClass af
 // before and after are code points.
 bool IsLineBreakAllowedBetween(uint32_t before, uint32_t after, bool acrossSpaces) noexcept;
 
+// Where a word that no break opportunity divides must be cut (it is wider than its
+// line), how readily the pair rules take a cut between before and after (code points;
+// acrossSpaces: spaces stand between them, and vanish at the cut; afterNext: the
+// character after `after`, 0 for none): 0 where they allow a break after all, 1 before an
+// opening bracket glued to a letter or a digit that opens letters ("...(Electronic",
+// where the rules would break but for the glue), 2 between two characters they keep
+// together side by side only (inside a word), 3 where they keep them together across
+// spaces too (inside "[4]", before "!" after a space), and before the bracket of a note
+// mark glued to its word ("word[4]"). The lower the better.
+int32_t LineCutRank(uint32_t before, uint32_t after, uint32_t afterNext, bool acrossSpaces) noexcept;
+
 // The leading part of text that no break opportunity divides: the count of its characters
 // up to the first opportunity (the spaces there not counted), or length when no
 // opportunity lies inside the text; a break after trailing spaces counts as inside, and

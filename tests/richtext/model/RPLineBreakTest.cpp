@@ -322,6 +322,36 @@ TEST(RPLineBreakBoundaryTest, BreaksWhereThePairTableAllows) {
     EXPECT_EQ(IsLineBreakAllowedBetween(c.Before, c.After, c.AcrossSpaces), c.Allowed) << c.What;
 }
 
+// Where a word wider than its line is cut, the pair rules rank the places: a break they
+// allow after all, before an opening bracket glued to a word, inside a word, then where
+// they hold the characters together across spaces too.
+TEST(RPLineBreakCutTest, CutsAreRankedByWhatThePairRulesKeepTogether) {
+  const struct {
+    uint32_t Before, After, AfterNext;
+    bool AcrossSpaces;
+    int32_t Rank;
+    const char* What;
+  } cases[] = {
+      {u'-', u'a', u'b', false, 0, "after a hyphen the rules allow a break"},
+      {u'a', u'b', u'c', true, 0, "between two words"},
+      {0x0E2A, u'(', u'E', false, 1, "before a bracket that opens a Latin word after a Thai letter"},
+      {u'f', u'(', u'x', false, 1, "before a bracket that opens a letter"},
+      {u'W', u'W', u'W', false, 2, "inside a Latin word"},
+      {0x0E2A, 0x0E27, 0x0E31, false, 2, "between Thai letters"},
+      {u'6', u'0', u']', false, 2, "inside a number"},
+      {u'W', u'[', u'4', false, 3, "before a note mark glued to its word"},
+      {u'7', u'(', u'1', false, 3, "before a bracket of digits glued to a digit"},
+      {u'W', u'(', 0, false, 3, "before a bracket that ends the text"},
+      {u'[', u'4', u']', false, 3, "after an opening bracket"},
+      {u'4', u']', u',', false, 3, "before a closing bracket"},
+      {u']', u',', 0, false, 3, "before a comma after a note mark"},
+      {u'd', u'!', 0, true, 3, "before \"!\" after a space"},
+      {0x0628, 0x061F, 0, true, 3, "before an Arabic question mark after a space"},
+      {0x0628, 0x060C, 0, false, 3, "before an Arabic comma after a word"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LineCutRank(c.Before, c.After, c.AfterNext, c.AcrossSpaces), c.Rank) << c.What;
+}
+
 // The leading part that no opportunity divides, and the backward search that keeps
 // clusters whole agreeing with it: no opportunity before its last character, one right
 // after it (with the spaces there).
