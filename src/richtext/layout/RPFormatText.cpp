@@ -487,7 +487,7 @@ int32_t TRPLineBreaker::CutRank(int32_t pos, int32_t remaining, int32_t at) cons
     TRPCharPlace place{start.Item, start.Index - 1};
     if (!SkipSpacesBack(place)) return 0;
     spaces = spaces || place.Item != start.Item || place.Index != start.Index - 1;
-    beforeChar = ItemCharW(place.Item, place.Index);
+    beforeChar = ItemCodePointEndingAt(place.Item, place.Index);
   }
   if (next < remaining) {
     afterChar = CodePointAt(text, remaining, next);
@@ -496,7 +496,7 @@ int32_t TRPLineBreaker::CutRank(int32_t pos, int32_t remaining, int32_t at) cons
   } else {
     TRPCharPlace place = t.PlaceOf(pos + remaining);
     if (!SkipSpacesForward(place)) return 0;
-    afterChar = ItemCharW(place.Item, place.Index);
+    afterChar = ItemCodePointAt(place.Item, place.Index);
   }
   return LineCutRank(beforeChar, afterChar, afterNext, spaces);
 }

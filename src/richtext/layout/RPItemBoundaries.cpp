@@ -21,6 +21,7 @@
 
 #include "platform/base/CodePages.h"
 #include "platform/base/GraphemeClusters.h"
+#include "platform/base/Surrogates.h"
 #include "richtext/layout/RPLineBreaker.h"
 #include "richtext/model/RPLineBreak.h"
 #include "richtext/model/RPStyle.h"
@@ -53,19 +54,34 @@ WideChar TRPLineBreaker::ItemCharW(int32_t itemNo, int32_t index) const {
   return wide.size() == 1 ? wide[0] : ch;
 }
 
+uint32_t TRPLineBreaker::ItemCodePointAt(int32_t itemNo, int32_t index) const {
+  const WideChar unit = ItemCharW(itemNo, index);
+  if (!IsHighSurrogate(unit) || index + 1 >= FData.GetItemLength(itemNo)) return unit;
+  const WideChar low = ItemCharW(itemNo, index + 1);
+  return IsLowSurrogate(low) ? SurrogatePairToUCS4(unit, low) : unit;
+}
+
+uint32_t TRPLineBreaker::ItemCodePointEndingAt(int32_t itemNo, int32_t index) const {
+  const WideChar unit = ItemCharW(itemNo, index);
+  if (!IsLowSurrogate(unit) || index == 0) return unit;
+  const WideChar high = ItemCharW(itemNo, index - 1);
+  return IsHighSurrogate(high) ? SurrogatePairToUCS4(high, unit) : unit;
+}
+
 bool TRPLineBreaker::MayBreakBetween(int32_t item, int32_t index, int32_t next, int32_t nextIndex) const {
   const bool spaceBefore = FData.ItemCharAt(item, index) == SpaceChar;
   const bool spaceAfter = FData.ItemCharAt(next, nextIndex) == SpaceChar;
   if (!GetItem(item)->IsUnicode() && !GetItem(next)->IsUnicode()) return spaceBefore || spaceAfter;
   if (!spaceBefore && !spaceAfter)
-    return IsLineBreakAllowedBetween(ItemCharW(item, index), ItemCharW(next, nextIndex), false) &&
+    return IsLineBreakAllowedBetween(ItemCodePointEndingAt(item, index), ItemCodePointAt(next, nextIndex), false) &&
            IsClusterBoundaryBetween(item, index, next, nextIndex);
   TRPCharPlace before{item, index}, after{next, nextIndex};
   if (!SkipSpacesBack(before) || !SkipSpacesForward(after)) return true;
   // The first character of the next line, with the low surrogate of a pair.
   WideChar first[2] = {ItemCharW(after.Item, after.Index), 0};
   if (after.Index + 1 < FData.GetItemLength(after.Item)) first[1] = ItemCharW(after.Item, after.Index + 1);
-  return IsLineBreakAllowedBetween(ItemCharW(before.Item, before.Index), first[0], true) &&
+  return IsLineBreakAllowedBetween(ItemCodePointEndingAt(before.Item, before.Index),
+                                   ItemCodePointAt(after.Item, after.Index), true) &&
          StartsClusterAfterSpace(first, 2);
 }
 
@@ -146,7 +162,9 @@ bool TRPLineBreaker::MayBreakAfterSpaces(int32_t index) const {
   // Spaces between two characters of the item (as between most words) are decided from
   // its own text; at its edges the items around decide.
   if (!t.Unicode || before < 0 || end == t.Length) return MayBreakAfterChar(end);
-  return IsLineBreakAllowedBetween(t.Wide[static_cast<size_t>(before)], t.Wide[static_cast<size_t>(end)], true) &&
+  const WideChar* wide = t.Wide.data();
+  return IsLineBreakAllowedBetween(CodePointAt(wide, t.Length, CodePointStartBefore(wide, before + 1)),
+                                   CodePointAt(wide, t.Length, end), true) &&
          StartsClusterAfterSpace(t.Wide.data() + end, t.Length - end);
 }
 

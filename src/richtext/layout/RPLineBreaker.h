@@ -282,6 +282,10 @@ private:
   bool SkipSpacesForward(TRPCharPlace& place) const;
   // Character index (0-based) of a text item as UTF-16: 8-bit text in its style's code page.
   WideChar ItemCharW(int32_t itemNo, int32_t index) const;
+  // The code point of text item itemNo that starts at character index, and the one that
+  // ends there (a surrogate pair's, where its two units stand in the item).
+  uint32_t ItemCodePointAt(int32_t itemNo, int32_t index) const;
+  uint32_t ItemCodePointEndingAt(int32_t itemNo, int32_t index) const;
   // Lines and non-text items (RPFormatLines.cpp).
   void FormatNonTextItem(int32_t itemNo);
   void FormatFullLineItem(int32_t itemNo);

@@ -291,6 +291,25 @@ TEST(RPItemBoundariesTest, TailsMoveWholeOrStay) {
   }
 }
 
+// Where items of two looks meet between characters beyond the BMP, the pair rules see
+// the characters, not the halves of their surrogate pairs: a line breaks between two
+// ideographs there as it does inside an item.
+TEST(RPItemBoundariesTest, CharactersBeyondTheBmpMeetAsCharacters) {
+  const std::u16string first = u"\U00020000\U00020001", second = u"\U00020002\U00020003";
+  TTestFormattedData alone;
+  alone.Width = alone.MaxTextWidth = 1000;
+  alone.AddW(first, 0, 0);
+  alone.FormatAll();
+  TTestFormattedData data;
+  data.Width = data.MaxTextWidth = alone.DrawItems[0]->Width;
+  const int32_t bold = data.AddTextStyleInFaceOf(0);
+  data.Font(bold).Style = TFontStyles{fsBold};
+  data.AddW(first, 0, 0);
+  data.AddW(second, bold, -1);
+  data.FormatAll();
+  EXPECT_EQ(LinesUtf8(LineTexts(data)), LinesUtf8({first, second}));
+}
+
 // The line a tail left is justified over its own gaps: its last draw item ends at the
 // text width; the tail starts the next line at its left edge.
 TEST(RPItemBoundariesTest, TheLineATailLeavesIsJustified) {
