@@ -200,10 +200,12 @@ void TRPLineBreaker::FormatJustifiedText() {
   }
   // Pieces from one space to the next: every word after the first carries the space
   // before it. Spaces after which a line may not break (before "!" or a closing bracket)
-  // stay inside the word they follow, with what is glued to them.
+  // stay inside the word they follow, with what is glued to them; those that open a
+  // paragraph go with its first word (they are no gaps to widen, and vanish with it).
+  const bool opensLine = FData.StartsNewLine(t.ItemNo) || FLineStart < 0;
   int32_t start = 0;
   while (start < t.Length) {
-    int32_t end = t.At(start) == SpaceChar ? start + 1 : start;
+    int32_t end = start == 0 && opensLine ? LeadingSpaces(0, t.Length) : t.At(start) == SpaceChar ? start + 1 : start;
     for (;;) {
       while (end < t.Length && t.At(end) != SpaceChar) ++end;
       if (end == t.Length || MayBreakAfterSpaces(end)) break;
@@ -223,14 +225,14 @@ void TRPLineBreaker::FormatText(int32_t offs, int32_t count, bool continuation) 
   //      paragraph vanish too where its first word does not fit after them;
   //   2. the characters that fit are measured (all of them in a no-wrap paragraph, none
   //      beyond the document's maximum line length);
-  //   3. none fit: the next line, unless the line is empty or follows a list marker,
-  //      which take one whole grapheme cluster; some fit: up to the last break
+  //   3. none fit: the next line, unless the line shows nothing yet or follows a list
+  //      marker, which take one whole grapheme cluster; some fit: up to the last break
   //      opportunity whose line fits as it is drawn (LastBreakThatFits), without one the
   //      next line when the line holds an opportunity before them, or else the whole
   //      clusters that fit, cut where the pair rules mind it least (CutWholeClusters: an
-  //      unbreakable word is cut); all fit: the rest, unless what
-  //      the next items glue to the run's end does not fit after it (BreakForGlue):
-  //      then up to the rest's last opportunity, or the next line;
+  //      unbreakable word is cut); all fit: the rest, unless what the next items glue to
+  //      the run's end does not fit after it (BreakForGlue): then up to the rest's last
+  //      opportunity, or the next line;
   //   4. the piece becomes draw items (EndLineAt: the spaces at a break vanish), and
   //      what remains goes on the next line.
   const TRPItemText& t = FText;
@@ -257,30 +259,27 @@ void TRPLineBreaker::FormatText(int32_t offs, int32_t count, bool continuation) 
   int32_t pos = offs - 1;  // 0-based
   int32_t remaining = count;
   bool firstPiece = true;
+  // The spaces at pos vanish (the items of spaces alone keep their place, empty, where
+  // they stood); true when nothing remains.
+  const auto vanish = [&](int32_t spaces) {
+    AddTextDrawItems(pos, 0, pos + spaces, firstPiece, false);
+    pos += spaces;
+    remaining -= spaces;
+    return remaining == 0;
+  };
   while (remaining > 0) {
     if (lineDue) {
       const bool soft = !FNewPara;
       if (soft) {
-        // Items whose text vanishes here keep their place, empty, at the end of the
-        // line they followed.
-        // A space that carries a mark stays with it.
+        // At the end of the line they followed; a space that carries a mark stays with it.
         int32_t spaces = LeadingSpaces(pos, remaining);
         if (t.Unicode && spaces > 0 && spaces < remaining && !IsGraphemeBoundary(t.Wide.data(), t.Length, pos + spaces))
           --spaces;
-        AddTextDrawItems(pos, 0, pos + spaces, firstPiece, false);
-        pos += spaces;
-        remaining -= spaces;
-        if (remaining == 0) break;
+        if (vanish(spaces)) break;
       }
       StartNewLine(t.PlaceOf(pos).Item, soft);
       lineDue = false;
-      // The spaces that open a paragraph stay before its first word where the word fits
-      // after them; else they vanish, as at a soft break.
-      const int32_t spaces = OpeningSpacesThatVanish(pos, remaining);
-      AddTextDrawItems(pos, 0, pos + spaces, firstPiece, false);
-      pos += spaces;
-      remaining -= spaces;
-      if (remaining == 0) break;
+      if (!soft && vanish(OpeningSpacesThatVanish(pos, remaining))) break;
     }
     // A line that must take something: nothing before it could go to a line of its own.
     const bool mustTake = !LineShowsSomething() || (firstPiece && afterMarker);
@@ -344,7 +343,6 @@ bool TRPLineBreaker::LineShowsSomething() const {
 
 int32_t TRPLineBreaker::OpeningSpacesThatVanish(int32_t pos, int32_t remaining) {
   const TRPItemText& t = FText;
-  if (LineHasItems()) return 0;
   int32_t spaces = LeadingSpaces(pos, remaining);
   if (spaces == 0 || spaces == remaining) return 0;
   if (t.Unicode && !IsGraphemeBoundary(t.Wide.data(), t.Length, pos + spaces)) --spaces;  // it carries a mark

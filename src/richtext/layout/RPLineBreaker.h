@@ -179,9 +179,10 @@ private:
   }
   // The spaces that the current text item's characters pos .. pos + count - 1 open with.
   int32_t LeadingSpaces(int32_t pos, int32_t count) const;
-  // The spaces that open the rest at pos (remaining characters) on an empty line, a
-  // paragraph's first, that vanish: all of them where the first word after them (up to
-  // its first opportunity) does not fit after them, as drawn; else none.
+  // The spaces that open the rest at pos (remaining characters) on a line that starts a
+  // paragraph and holds nothing yet, that vanish: all of them (the last one, where it
+  // carries a mark, aside) where the first word after them (up to its first opportunity)
+  // does not fit after them as drawn; else none.
   int32_t OpeningSpacesThatVanish(int32_t pos, int32_t remaining);
   // Where the line ends when the last character that stays is pos + k (0-based; the
   // characters up to pos + fits - 1 fit): take, the characters the line shows (its

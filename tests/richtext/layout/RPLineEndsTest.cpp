@@ -261,7 +261,7 @@ TEST(RPLineEnds, NoLineStartsWithPunctuationThatASpaceParts) {
 // letters rather than inside that word, and never where the next line would open with a
 // mark or the space that carries it; the spaces that open a paragraph vanish where its
 // first word does not fit after them (rather than run past the box with part of it). The
-// lines at each width of a range, flush left.
+// lines at each width of a range, flush left and justified.
 TEST(RPLineEnds, AWordWiderThanItsLineIsCutWhereThePairRulesMindItLeast) {
   const struct {
     const char* What;
@@ -293,14 +293,16 @@ TEST(RPLineEnds, AWordWiderThanItsLineIsCutWhereThePairRulesMindItLeast) {
       {"a space in an item of its own before a word", {u" ", u"a"}, 7, 10, {u"a"}},
   };
   for (const auto& c : cases)
-    for (int32_t width = c.From; width <= c.To; ++width) {
-      SCOPED_TRACE(std::string(c.What) + ", width " + std::to_string(width));
-      TEndsData data(width, rpaLeft);
-      data.AddItems(c.Items);
-      std::vector<std::u16string> lines;
-      for (const TEndsLine& line : EndsLines(data)) lines.push_back(line.Text);
-      EXPECT_EQ(lines, c.Lines) << EndsUtf8(EndsLines(data));
-    }
+    for (const TRPAlignment alignment : {rpaLeft, rpaJustify})
+      for (int32_t width = c.From; width <= c.To; ++width) {
+        SCOPED_TRACE(std::string(c.What) + (alignment == rpaLeft ? ", flush" : ", justified") + ", width " +
+                     std::to_string(width));
+        TEndsData data(width, alignment);
+        data.AddItems(c.Items);
+        std::vector<std::u16string> lines;
+        for (const TEndsLine& line : EndsLines(data)) lines.push_back(line.Text);
+        EXPECT_EQ(lines, c.Lines) << EndsUtf8(EndsLines(data));
+      }
 }
 
 // The items a line may hold besides text, each added after a text item that ends with a
