@@ -3,10 +3,10 @@
 
 Reads LineBreak.txt, EastAsianWidth.txt and UnicodeData.txt (the database kept in
 third_party/unicode, generated_tables.py) and writes, for every code point, its line-breaking
-class in the low five bits (the order of TRPLineBreakClass in RPLineBreak.h) and, in bit 5,
-whether it is an opening bracket of East Asian width (fullwidth, wide or halfwidth), which
-a letter or a digit does not keep glued to it. The table has two stages: an index of the
-4352 blocks of 256 code points, then the distinct blocks.
+class (the order of TRPLineBreakClass in RPLineBreak.h), or 20 for an opening bracket of
+East Asian width (fullwidth, wide or halfwidth), an OP that a letter or a digit does not
+keep glued to it. The table has two stages: an index of the 4352 blocks of 256 code points,
+then the distinct blocks.
 
 The pair table knows 20 of the database's classes; the others are resolved to them as the
 Unicode line-breaking algorithm resolves them (its rule LB1) or as its rules treat them:
@@ -39,7 +39,7 @@ RESOLVED = {
     "H2": "ID", "H3": "ID", "JL": "ID", "JV": "CM", "JT": "CM",
     "EB": "ID", "EM": "ID", "RI": "ID", "CB": "ID",
 }
-EAST_ASIAN_OPENING = 0x20
+EAST_ASIAN_OPENING = len(CLASSES)
 CODE_POINTS = 0x110000
 
 
@@ -56,7 +56,7 @@ def read_values():
     for first, last, _ in property_ranges("EastAsianWidth.txt", {"F", "W", "H"}):
         for c in range(first, last + 1):
             if values[c] == CLASSES.index("OP"):
-                values[c] |= EAST_ASIAN_OPENING
+                values[c] = EAST_ASIAN_OPENING
     return values
 
 
@@ -64,7 +64,7 @@ def main():
     values = read_values()
     out = [
         generated_head("gen_line_breaks.py"),
-        "// Low five bits: the line-breaking class; bit 5: an opening bracket of East Asian width.",
+        "// The line-breaking class, or 20: an opening bracket of East Asian width.",
     ] + two_stage_table("LineBreak", values)
     return write_or_check(OUTPUT, "\n".join(out) + "\n")
 

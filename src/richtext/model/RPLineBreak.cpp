@@ -1,5 +1,6 @@
 #include "richtext/model/RPLineBreak.h"
 
+#include <array>
 #include <iterator>
 
 #include "platform/base/GraphemeClusters.h"
@@ -11,40 +12,65 @@ namespace {
 
 constexpr uint32_t CodePointCount = 0x110000;
 constexpr uint32_t BlockSize = 256;
-constexpr uint8_t ClassBits = 0x1F;
-// An opening bracket of East Asian width ("\uFF08", "\u300C"): a letter or a digit does
-// not glue to it, it opens a word of its own (AdjacentPair).
-constexpr uint8_t EastAsianOpeningBit = 0x20;
 static_assert(std::size(LineBreakIndex) == CodePointCount / BlockSize);
-static_assert(lbCM <= ClassBits && RPLineBreakClassCount == lbCM + 1);
 
-uint8_t PropertiesOf(uint32_t codePoint) noexcept {
+// The searches tell one more class than TRPLineBreakClass: an opening bracket of East
+// Asian width ("\uFF08", "\u300C"), which is OP but for one rule: a letter, a digit or a
+// mark does not glue to it, it opens a word of its own.
+constexpr uint8_t EastAsianOpening = RPLineBreakClassCount;
+constexpr int32_t SearchClassCount = RPLineBreakClassCount + 1;
+
+constexpr uint8_t SearchClassOf(uint32_t codePoint) noexcept {
   if (codePoint >= CodePointCount) return lbAL;
   return LineBreakBlocks[LineBreakIndex[codePoint / BlockSize]][codePoint % BlockSize];
 }
 
-TRPLineBreakClass ClassOf(uint8_t properties) noexcept {
-  return static_cast<TRPLineBreakClass>(properties & ClassBits);
+constexpr TRPLineBreakClass ClassOf(uint8_t searchClass) noexcept {
+  return searchClass == EastAsianOpening ? lbOP : static_cast<TRPLineBreakClass>(searchClass);
 }
 
-// The properties of the character text[i] belongs to: both units of a surrogate pair
-// take the pair's.
-uint8_t PropertiesAt(const WideChar* text, int32_t length, int32_t i) noexcept {
-  if (i > 0 && IsLowSurrogate(text[i]) && IsHighSurrogate(text[i - 1]))
-    return PropertiesOf(SurrogatePairToUCS4(text[i - 1], text[i]));
-  return PropertiesOf(CodePointAt(text, length, i));
+// The classes of the code units below LowUnits (Latin, Greek, Cyrillic, Hebrew, Arabic)
+// in one stage, read from the table once, so that the text most books are written in is
+// classed with one look-up.
+constexpr uint32_t LowUnits = 0x0800;
+constexpr std::array<uint8_t, LowUnits> LowClasses = [] {
+  std::array<uint8_t, LowUnits> classes{};
+  for (uint32_t c = 0; c < LowUnits; ++c) classes[c] = SearchClassOf(c);
+  return classes;
+}();
+static_assert(LowClasses[u'('] == lbOP && LowClasses[u'!'] == lbEX && LowClasses[0x061F] == lbEX);
+static_assert(SearchClassOf(0xFF08) == EastAsianOpening && SearchClassOf(0x3008) == EastAsianOpening);
+
+// The class of unit text[i] at or above LowUnits where no pair starts: a low surrogate
+// after a high one takes the pair's. Out of line, so that the searches' loops over the
+// text most books are written in keep few registers.
+[[gnu::noinline]] uint8_t HighUnitClass(const WideChar* text, int32_t i) noexcept {
+  const WideChar unit = text[i];
+  if (IsLowSurrogate(unit) && i > 0 && IsHighSurrogate(text[i - 1]))
+    return SearchClassOf(SurrogatePairToUCS4(text[i - 1], unit));
+  return SearchClassOf(unit);
+}
+
+// The class of the character text[i] belongs to (text[0, length)): both units of a
+// surrogate pair take the pair's.
+inline uint8_t ClassAt(const WideChar* text, int32_t length, int32_t i) noexcept {
+  const WideChar unit = text[i];
+  if (unit < LowUnits) return LowClasses[unit];
+  if (IsHighSurrogate(unit) && i + 1 < length && IsLowSurrogate(text[i + 1]))
+    return SearchClassOf(SurrogatePairToUCS4(unit, text[i + 1]));
+  return HighUnitClass(text, i);
 }
 
 // Whether text[i] is the second unit of a surrogate pair: no line breaks before it.
 bool InsidePair(const WideChar* text, int32_t i) noexcept {
-  return i > 0 && IsLowSurrogate(text[i]) && IsHighSurrogate(text[i - 1]);
+  return IsLowSurrogate(text[i]) && i > 0 && IsHighSurrogate(text[i - 1]);
 }
 
 // Rows: the class of the earlier character; columns: the class of the later one. An
 // inseparable (an ellipsis) starts a line only after spaces or a zero-width space: never
 // right after a bracket, a mark or a hyphen. An opening bracket glued to a letter or a
 // digit (a note mark "word[12]", "f(x)") stays with it; one of East Asian width opens a
-// word of its own (AdjacentPair).
+// word of its own (SideBySide).
 constexpr uint8_t PairTable[RPLineBreakClassCount][RPLineBreakClassCount] = {
     {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1},  // OP
     {0, 2, 1, 1, 2, 2, 2, 2, 0, 1, 0, 0, 0, 1, 1, 1, 0, 0, 2, 1},  // CL
@@ -69,29 +95,41 @@ constexpr uint8_t PairTable[RPLineBreakClassCount][RPLineBreakClassCount] = {
 };
 static_assert(sizeof(PairTable) == 400);
 
-constexpr WideChar Space = u' ';
+// The pair table over the search classes, for two characters with spaces between them
+// (an East Asian opening bracket as OP), and side by side (where a letter, a digit or a
+// mark breaks before it).
+using TSearchPairs = std::array<std::array<uint8_t, SearchClassCount>, SearchClassCount>;
+constexpr TSearchPairs AcrossSpaces = [] {
+  TSearchPairs pairs{};
+  for (uint8_t before = 0; before < SearchClassCount; ++before)
+    for (uint8_t after = 0; after < SearchClassCount; ++after)
+      pairs[before][after] = PairTable[ClassOf(before)][ClassOf(after)];
+  return pairs;
+}();
+constexpr TSearchPairs SideBySide = [] {
+  TSearchPairs pairs = AcrossSpaces;
+  for (const uint8_t before : {lbAL, lbNU, lbCM}) pairs[before][EastAsianOpening] = lbpAllowed;
+  return pairs;
+}();
 
-// The pair-table value for two characters side by side, no space between them: after
-// the properties of the later one.
-TRPLineBreakPair AdjacentPair(TRPLineBreakClass before, uint8_t after) noexcept {
-  const TRPLineBreakClass afterClass = ClassOf(after);
-  if (afterClass == lbOP && (before == lbAL || before == lbNU || before == lbCM) && (after & EastAsianOpeningBit))
-    return lbpAllowed;
-  return static_cast<TRPLineBreakPair>(PairTable[before][afterClass]);
+// Whether a line may break between characters of the two search classes, spaces between
+// them or not.
+bool BreaksBetween(uint8_t before, uint8_t after, bool spaces) noexcept {
+  return spaces ? AcrossSpaces[before][after] != lbpProhibited : SideBySide[before][after] == lbpAllowed;
 }
+
+constexpr WideChar Space = u' ';
 
 }  // namespace
 
-TRPLineBreakClass GetLineBreakClass(uint32_t codePoint) noexcept { return ClassOf(PropertiesOf(codePoint)); }
+TRPLineBreakClass GetLineBreakClass(uint32_t codePoint) noexcept { return ClassOf(SearchClassOf(codePoint)); }
 
 TRPLineBreakPair GetLineBreakPair(TRPLineBreakClass before, TRPLineBreakClass after) noexcept {
   return static_cast<TRPLineBreakPair>(PairTable[before][after]);
 }
 
 bool IsLineBreakAllowedBetween(uint32_t before, uint32_t after, bool acrossSpaces) noexcept {
-  const TRPLineBreakClass beforeClass = GetLineBreakClass(before);
-  if (acrossSpaces) return GetLineBreakPair(beforeClass, GetLineBreakClass(after)) != lbpProhibited;
-  return AdjacentPair(beforeClass, PropertiesOf(after)) == lbpAllowed;
+  return BreaksBetween(SearchClassOf(before), SearchClassOf(after), acrossSpaces);
 }
 
 int32_t LineCutRank(uint32_t before, uint32_t after, uint32_t afterNext, bool acrossSpaces) noexcept {
@@ -112,13 +150,9 @@ int32_t FindFirstLineBreak(const WideChar* text, int32_t length) noexcept {
     while (next < length && text[next] == Space) ++next;
     const bool spaces = next > i + 1;
     if (next == length) return spaces ? i + 1 : length;
-    if (!InsidePair(text, next)) {
-      const TRPLineBreakClass before = ClassOf(PropertiesAt(text, length, i));
-      const uint8_t after = PropertiesAt(text, length, next);
-      const TRPLineBreakPair pair = spaces ? GetLineBreakPair(before, ClassOf(after)) : AdjacentPair(before, after);
-      if ((pair == lbpAllowed || (pair == lbpAcrossSpaces && spaces)) && IsGraphemeBoundary(text, length, next))
-        return i + 1;
-    }
+    if (!InsidePair(text, next) && BreaksBetween(ClassAt(text, length, i), ClassAt(text, length, next), spaces) &&
+        IsGraphemeBoundary(text, length, next))
+      return i + 1;
     i = next;
   }
   return length;
@@ -130,17 +164,19 @@ const WideChar* FindLineBreakBefore(const WideChar* text, int32_t length, int32_
     --index;
     if (index <= 0) return nullptr;
   }
-  uint8_t after = PropertiesAt(text, length, index);
+  uint8_t after = ClassAt(text, length, index);
   for (int32_t i = index - 1; i >= 0; --i) {
-    if (text[i] == Space) continue;  // `after` stays the character after the run of spaces
-    // Between the units of a pair: `after` is the pair's already.
-    if (InsidePair(text, i + 1)) continue;
-    const uint8_t before = PropertiesAt(text, length, i);
-    const bool spaces = text[i + 1] == Space;
-    TRPLineBreakPair pair =
-        spaces ? GetLineBreakPair(ClassOf(before), ClassOf(after)) : AdjacentPair(ClassOf(before), after);
-    if (pair == lbpAcrossSpaces && !spaces) pair = lbpProhibited;
-    if (pair != lbpProhibited) {
+    const WideChar unit = text[i];
+    if (unit == Space) continue;  // `after` stays the character after the run of spaces
+    uint8_t before = 0;
+    if (unit < LowUnits) {
+      before = LowClasses[unit];
+    } else {
+      // Between the units of a pair: `after` is the pair's already.
+      if (IsHighSurrogate(unit) && IsLowSurrogate(text[i + 1])) continue;
+      before = HighUnitClass(text, i);
+    }
+    if (BreaksBetween(before, after, text[i + 1] == Space)) {
       while (i + 1 < index && text[i + 1] == Space) ++i;  // the spaces stay on the line
       return text + i;
     }
