@@ -53,11 +53,15 @@ public:
   // Whether units just before or just after the call's text are shaped with it as one
   // text (the rest of a line's text that items of one look cut, ShapeText in
   // TextShaping.h): the call then measures and draws its own units as they stand in that
-  // text, and none of them as plain advances. No by default.
-  virtual bool Joins() const { return false; }
+  // text, and none of them as plain advances. No unless a derived class says so (a field,
+  // as every measuring call asks).
+  bool Joins() const { return FJoins; }
   // Those units (they stand in Before and After too).
   virtual WideString JoinedBefore() const { return {}; }
   virtual WideString JoinedAfter() const { return {}; }
+
+protected:
+  bool FJoins = false;
 };
 
 // Gives the text calls on a device context these surroundings while it lives, and the

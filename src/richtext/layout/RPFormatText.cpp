@@ -27,6 +27,7 @@ constexpr int32_t LineEndsMeasured = 64;
 }  // namespace
 
 TRPCharPlace TRPItemText::PlaceOf(int32_t i) const {
+  if (LastItemNo == ItemNo) return TRPCharPlace{ItemNo, std::min(i, Length)};
   if (i >= Length) return TRPCharPlace{LastItemNo, Length - Starts[static_cast<size_t>(ItemCount() - 1)]};
   // The last item that starts at i or before: the one that holds i (an empty item before
   // it starts there too).
@@ -508,6 +509,14 @@ void TRPLineBreaker::AddTextDrawItems(int32_t pos, int32_t take, int32_t vanishE
   // style's font: the draw items, and so their line, grow to hold it.
   int32_t ascent = FTextAscent, descent = FTextDescent;
   if (size.cy > FTextHeight) MeasureFaceExtent(pos, take, ascent, descent);
+  // A run of one item: its piece is one draw item; its text all vanished keeps its place.
+  if (t.ItemCount() == 1) {
+    if (piece || (!t.Placed[0] && pos == 0 && vanishEnd == t.Length)) {
+      AddTextDrawItem(t.ItemNo, pos, take, width, ascent, descent, false, firstPiece);
+      t.Placed[0] = true;
+    }
+    return;
+  }
   // The first item to look at: the one that holds pos, or an empty one before it there.
   const int32_t holder = t.PlaceOf(pos).Item - t.ItemNo;
   int32_t k = holder;

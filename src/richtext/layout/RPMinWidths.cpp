@@ -25,9 +25,9 @@ int32_t TCustomRPFormattedData::ItemMinWidth(int32_t itemNo, int32_t runEnd, boo
   style.ApplyStyle(canvas, textStyle, GetParaBiDiMode(item.ParaNo), HasFlag(rpdfUseCollectionPPI));
   // The run's text as displayed, item after item, and where each item starts in it.
   const bool allCaps = style.TextStyles()[textStyle]->StyleEx.Contains(rpfsAllCaps);
-  AnsiString shown;
-  std::vector<int32_t> starts;
-  for (int32_t i = itemNo; i <= runEnd; ++i) {
+  AnsiString shown = PrepareDisplayText(GetItemTextRaw(itemNo), item.ItemOptions, allCaps, false, false, false);
+  std::vector<int32_t> starts;  // of the items after the first
+  for (int32_t i = itemNo + 1; i <= runEnd; ++i) {
     starts.push_back(GetItemTextLength(shown, item.ItemOptions));
     shown += PrepareDisplayText(GetItemTextRaw(i), GetItem(i)->ItemOptions, allCaps, false, false, false);
   }
@@ -35,9 +35,9 @@ int32_t TCustomRPFormattedData::ItemMinWidth(int32_t itemNo, int32_t runEnd, boo
   // The run's characters from character `from` on, measured.
   const size_t unit = item.IsUnicode() ? 2 : 1;
   const auto measure = [&](int32_t from, int32_t count) {
-    const auto k = std::upper_bound(starts.begin(), starts.end(), from) - starts.begin() - 1;
-    const TRPTextSurroundingsScope around(&canvas, *this, itemNo + static_cast<int32_t>(k),
-                                          from - starts[static_cast<size_t>(k)], count);
+    const auto later = std::upper_bound(starts.begin(), starts.end(), from) - starts.begin();
+    const int32_t start = later > 0 ? starts[static_cast<size_t>(later - 1)] : 0;
+    const TRPTextSurroundingsScope around(&canvas, *this, itemNo + static_cast<int32_t>(later), from - start, count);
     const AnsiStringView piece =
         AnsiStringView(shown).substr(static_cast<size_t>(from) * unit, static_cast<size_t>(count) * unit);
     return GetItemTextWidth(piece, &canvas, item.ItemOptions);

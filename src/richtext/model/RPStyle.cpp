@@ -225,11 +225,13 @@ bool TRPStyle::TextStylesLookAlike(int32_t a, int32_t b) const {
   const TFontInfo& x = *TextStyles()[a];
   const TFontInfo& y = *TextStyles()[b];
   const auto has = [](const TFontInfo& f, TFontStyle s) { return f.Style.Contains(s); };
-  return AnsiSameText(x.FontName, y.FontName) && x.Size == y.Size && has(x, fsBold) == has(y, fsBold) &&
-         has(x, fsItalic) == has(y, fsItalic) && x.Charset == y.Charset && x.CharScale == y.CharScale &&
-         x.CharSpacing == y.CharSpacing && x.VShift == y.VShift &&
-         x.StyleEx.Contains(rpfsAllCaps) == y.StyleEx.Contains(rpfsAllCaps) && x.Unicode == y.Unicode &&
-         x.BiDiMode == y.BiDiMode;
+  // The names last, and exactly before in any case: comparing them in any case converts
+  // them.
+  return x.Size == y.Size && has(x, fsBold) == has(y, fsBold) && has(x, fsItalic) == has(y, fsItalic) &&
+         x.Charset == y.Charset && x.CharScale == y.CharScale && x.CharSpacing == y.CharSpacing &&
+         x.VShift == y.VShift && x.StyleEx.Contains(rpfsAllCaps) == y.StyleEx.Contains(rpfsAllCaps) &&
+         x.Unicode == y.Unicode && x.BiDiMode == y.BiDiMode &&
+         (x.FontName == y.FontName || AnsiSameText(x.FontName, y.FontName));
 }
 
 void TRPStyle::ApplyStyle(TCanvas& canvas, int32_t styleNo, TRPBiDiMode defBiDiMode, bool useCollectionPixelsPerInch) {

@@ -43,6 +43,7 @@ WideString UnitsBetween(const TCustomRPData& data, int32_t item, int32_t index, 
 TRPTextSurroundings::TRPTextSurroundings(const TCustomRPData& data, int32_t itemNo, int32_t first, int32_t count,
                                          const TRPTextStretch& joined)
     : FData(data), FItemNo(itemNo), FFirst(first), FEndItem(itemNo), FEnd(first + count), FJoined(joined) {
+  FJoins = !joined.Empty();
   if (count <= 0 || !data.IsTextItem(itemNo)) return;
   // A count past the item's end goes on over the text items after it.
   for (int32_t length = ItemLength(data, FEndItem); FEnd > length; length = ItemLength(data, FEndItem)) {

@@ -40,7 +40,6 @@ public:
   WideString After(size_t units) const override;
   TTextPlace Place() const override;
   size_t UnitsSince(const TTextPlace& earlier, size_t most) const override;
-  bool Joins() const override { return !FJoined.Empty(); }
   WideString JoinedBefore() const override;
   WideString JoinedAfter() const override;
 

@@ -310,8 +310,9 @@ TEST_F(TextShapingFallback, NeutralsOpeningATextKeepTheFaceOfTheTextBefore) {
 class TJoinedTextAround : public TTextAround {
 public:
   TJoinedTextAround(const std::u16string& before, const std::u16string& after)
-      : TTextAround(before, after), FBefore(before), FAfter(after) {}
-  bool Joins() const override { return true; }
+      : TTextAround(before, after), FBefore(before), FAfter(after) {
+    FJoins = true;
+  }
   WideString JoinedBefore() const override { return FBefore; }
   WideString JoinedAfter() const override { return FAfter; }
 
