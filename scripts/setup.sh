@@ -37,7 +37,6 @@ BENCH=(
 
 TESTS=(
   libgtest-dev libgmock-dev
-  unicode-data  # the Unicode Character Database behind the generated case tables
   # test-only peers
   python3-pil python3-fonttools libc-bin
   clang-format  # the format check of the tree (tests/checks/check_format.py: version 14)

@@ -77,7 +77,8 @@ void WrapMeasureAndBreak(benchmark::State& state) {
         int32_t fit = 0;
         MeasureItemTextFit(canvas, rest, LineWidthPx, rpioUnicode, nullptr, fit);
         if (start + static_cast<size_t>(fit) >= units.size()) break;
-        const WideChar* end = FindLineBreakBefore(units.data() + start, fit, true);
+        const WideChar* end =
+            FindLineBreakBefore(units.data() + start, static_cast<int32_t>(units.size() - start), fit, true);
         start += end ? static_cast<size_t>(end - (units.data() + start)) + 1 : static_cast<size_t>(std::max(fit, 1));
         ++lines;
       }
@@ -130,7 +131,8 @@ void LineBreakSearch(benchmark::State& state) {
   for (auto _ : state) {
     for (const WideString& paragraph : wide)
       for (size_t at = 60; at < paragraph.size(); at += 60)
-        benchmark::DoNotOptimize(FindLineBreakBefore(paragraph.data(), static_cast<int32_t>(at), true));
+        benchmark::DoNotOptimize(FindLineBreakBefore(paragraph.data(), static_cast<int32_t>(paragraph.size()),
+                                                     static_cast<int32_t>(at), true));
   }
   state.SetBytesProcessed(state.iterations() * bytes);
 }

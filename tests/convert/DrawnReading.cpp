@@ -87,7 +87,7 @@ std::vector<TDrawnLine> DrawnLines(TCustomRPFormattedData& data, TCanvas& canvas
     const WideString text = ShownText(data, i);
     data.GetStyleSheet()->ApplyStyle(canvas, data.GetItemStyle(d.ItemNo), data.GetDrawItemBiDiMode(i),
                                      stylePixelsPerInch);
-    const TRPTextSurroundingsScope around(&canvas, data, d.ItemNo, d.Offs - 1, d.Length);
+    const TRPTextSurroundingsScope around(&canvas, data, d.ItemNo, d.Offs - 1, d.Length, data.JoinedStretchOf(i));
     std::vector<uint32_t> order(text.size());
     std::vector<int32_t> dx(text.size());
     GCP_RESULTSW results;

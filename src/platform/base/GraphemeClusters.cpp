@@ -43,22 +43,6 @@ TGraphemeBreakClass ClassOf(uint32_t codePoint) noexcept {
   return static_cast<TGraphemeBreakClass>(properties & ClassBits);
 }
 
-// The code point that starts at text[i] (i < length).
-uint32_t CodePointAt(const WideChar* text, int32_t length, int32_t i) noexcept {
-  if (IsHighSurrogate(text[i]) && i + 1 < length && IsLowSurrogate(text[i + 1]))
-    return SurrogatePairToUCS4(text[i], text[i + 1]);
-  return text[i];
-}
-
-// Where the code point that ends right before text[i] starts (i > 0).
-int32_t CodePointStartBefore(const WideChar* text, int32_t i) noexcept {
-  return i >= 2 && IsLowSurrogate(text[i - 1]) && IsHighSurrogate(text[i - 2]) ? i - 2 : i - 1;
-}
-
-int32_t CodePointEndAfter(const WideChar* text, int32_t length, int32_t i) noexcept {
-  return IsHighSurrogate(text[i]) && i + 1 < length && IsLowSurrogate(text[i + 1]) ? i + 2 : i + 1;
-}
-
 // What the rules that look further back than one character know about the text before a
 // position: whether it ends with an odd run of regional indicators, and whether it ends
 // with a pictographic character, its marks and a joiner.

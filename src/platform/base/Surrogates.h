@@ -29,5 +29,22 @@ inline uint32_t SurrogatePairAt(WideStringView text, size_t at) {
   return SurrogatePairToUCS4(text[at], text[at + 1]);
 }
 
+// The code point that starts at text[i] in text[0, length): a pair's, else the unit's own.
+inline uint32_t CodePointAt(const WideChar* text, int32_t length, int32_t i) noexcept {
+  if (IsHighSurrogate(text[i]) && i + 1 < length && IsLowSurrogate(text[i + 1]))
+    return SurrogatePairToUCS4(text[i], text[i + 1]);
+  return text[i];
+}
+
+// Where the code point that starts at text[i] in text[0, length) ends.
+inline int32_t CodePointEndAfter(const WideChar* text, int32_t length, int32_t i) noexcept {
+  return IsHighSurrogate(text[i]) && i + 1 < length && IsLowSurrogate(text[i + 1]) ? i + 2 : i + 1;
+}
+
+// Where the code point that ends right before text[i] starts (i > 0).
+inline int32_t CodePointStartBefore(const WideChar* text, int32_t i) noexcept {
+  return i >= 2 && IsLowSurrogate(text[i - 1]) && IsHighSurrogate(text[i - 2]) ? i - 2 : i - 1;
+}
+
 static_assert(HighSurrogateOf(0x1F600) == 0xD83D && LowSurrogateOf(0x1F600) == 0xDE00);
 static_assert(SurrogatePairToUCS4(0xD83D, 0xDE00) == 0x1F600);

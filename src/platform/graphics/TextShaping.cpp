@@ -7,9 +7,11 @@
 #include "platform/base/Surrogates.h"
 #include "platform/graphics/FontFace.h"
 #include "platform/graphics/TextFacesBefore.h"
+#include "platform/graphics/TextLayout.h"
 #include "platform/graphics/TextShapingRuns.h"
 
 int64_t PlainAdvances(HDC dc, WideStringView text, int32_t* advances) {
+  if (dc->Surroundings && dc->Surroundings->Joins()) return -1;
   TSizedFont& face = dc->SelectedFont().Sized();
   const int32_t extra = dc->State.CharExtra;
   int64_t total = 0;
@@ -31,7 +33,33 @@ int64_t PlainAdvances(HDC dc, WideStringView text, int32_t* advances) {
   return total;
 }
 
-TShapedText ShapeText(HDC dc, WideStringView text) {
+namespace {
+
+// The surroundings of a joined text (the units joined before a call's text, the text,
+// the units joined after it) from the call's: before it, what stands before the units
+// joined before; after it, what stands after those joined after. It tells no place, so
+// the walk of faces before it is worked out afresh.
+class TJoinedSurroundings : public TTextSurroundings {
+public:
+  TJoinedSurroundings(const TTextSurroundings& around, size_t before, size_t after)
+      : FAround(around), FBefore(before), FAfter(after) {}
+  WideString Before(size_t units) const override {
+    WideString before = FAround.Before(units + FBefore);
+    before.resize(before.size() - std::min(FBefore, before.size()));
+    return before;
+  }
+  WideString After(size_t units) const override {
+    const WideString after = FAround.After(units + FAfter);
+    return after.substr(std::min(FAfter, after.size()));
+  }
+
+private:
+  const TTextSurroundings& FAround;
+  size_t FBefore;
+  size_t FAfter;
+};
+
+TShapedText ShapeAlone(HDC dc, WideStringView text) {
   TSizedFont& selected = dc->SelectedFont().Sized();
   const int32_t extra = dc->State.CharExtra;
   const size_t n = text.size();
@@ -84,6 +112,45 @@ TShapedText ShapeText(HDC dc, WideStringView text) {
   }
   for (size_t i = 0; i < n; ++i) out.GlyphStart[i + 1] += out.GlyphStart[i];
   return out;
+}
+
+// text shaped as part of before + text + after.
+TShapedText ShapeJoined(HDC dc, WideStringView before, WideStringView text, WideStringView after) {
+  WideString whole;
+  whole.reserve(before.size() + text.size() + after.size());
+  whole.append(before).append(text).append(after);
+  TShapedText all;
+  {
+    const TJoinedSurroundings around(*dc->Surroundings, before.size(), after.size());
+    const TTextSurroundingsScope scope(dc, around);
+    all = ShapeAlone(dc, whole);
+  }
+  const auto from = static_cast<ptrdiff_t>(before.size()), to = from + static_cast<ptrdiff_t>(text.size());
+  TShapedText out;
+  out.Advances.assign(all.Advances.begin() + from, all.Advances.begin() + to);
+  out.Faces.assign(all.Faces.begin() + from, all.Faces.begin() + to);
+  out.Ascent = all.Ascent;
+  out.Descent = all.Descent;
+  for (int32_t advance : out.Advances) out.Width += advance;
+  if (all.GlyphStart.empty()) return out;
+  out.GlyphStart.assign(text.size() + 1, 0);
+  for (size_t i = 0; i < text.size(); ++i) {
+    const size_t unit = static_cast<size_t>(from) + i;
+    out.Glyphs.insert(out.Glyphs.end(), all.Glyphs.begin() + all.GlyphStart[unit],
+                      all.Glyphs.begin() + all.GlyphStart[unit + 1]);
+    out.GlyphStart[i + 1] = static_cast<uint32_t>(out.Glyphs.size());
+  }
+  return out;
+}
+
+}  // namespace
+
+TShapedText ShapeText(HDC dc, WideStringView text) {
+  if (!dc->Surroundings || !dc->Surroundings->Joins()) return ShapeAlone(dc, text);
+  // The joined units as the faces look them up, as the text is.
+  const WideString before = dc->Surroundings->JoinedBefore(), after = dc->Surroundings->JoinedAfter();
+  WideString beforeStorage, afterStorage;
+  return ShapeJoined(dc, FaceText(dc, before, beforeStorage), text, FaceText(dc, after, afterStorage));
 }
 
 namespace {

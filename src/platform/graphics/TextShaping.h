@@ -41,12 +41,17 @@ struct TShapedText {
   int32_t Descent = 0;
 };
 
+// The text as dc's font and surroundings draw it. Where the surroundings join units to
+// it (TTextSurroundings::Joins), the joined text is shaped whole
+// and the text gets its own units' part: a cluster that starts before it is none of its
+// own (its units advance by 0 and draw nothing), one that starts in it is all its own.
 TShapedText ShapeText(HDC dc, WideStringView text);
 
 // The quick road for the text that the selected face draws glyph by glyph (all Latin,
 // Cyrillic and Greek text): the advances into advances[0..size) and their sum; -1 when
 // some character needs another face or shaping (neutrals that open the text in the face
-// of the text around before it, TextFacesBefore.h, too).
+// of the text around before it, TextFacesBefore.h, too), and for text its surroundings
+// join others to.
 int64_t PlainAdvances(HDC dc, WideStringView text, int32_t* advances);
 
 // The UTF-16 units whose advances measuring has worked out, glyph by glyph or shaped,

@@ -8,6 +8,10 @@
 // around it, so that each piece takes the faces the whole paragraph would: measured and
 // drawn alike, whatever piece a line or a word makes of it.
 //
+// A text that a document measures and draws in pieces although its letters join across
+// them (a word of one look cut into items) has joined surroundings: the pieces are then
+// shaped as one text, each call taking its own part of it.
+//
 // Surroundings may also tell where the call's text stands (Place) and how far an earlier
 // place of the same paragraph lies before it (UnitsSince): the walk of faces before a
 // text is then carried on from an earlier call's between calls that keep it
@@ -46,6 +50,18 @@ public:
   // gives whole, when `earlier` is a place of the same paragraph at or before it and at
   // most `most` units (and items) away; NoUnits otherwise.
   virtual size_t UnitsSince(const TTextPlace& /*earlier*/, size_t /*most*/) const { return NoUnits; }
+  // Whether units just before or just after the call's text are shaped with it as one
+  // text (the rest of a line's text that items of one look cut, ShapeText in
+  // TextShaping.h): the call then measures and draws its own units as they stand in that
+  // text, and none of them as plain advances. No unless a derived class says so (a field,
+  // as every measuring call asks).
+  bool Joins() const { return FJoins; }
+  // Those units (they stand in Before and After too).
+  virtual WideString JoinedBefore() const { return {}; }
+  virtual WideString JoinedAfter() const { return {}; }
+
+protected:
+  bool FJoins = false;
 };
 
 // Gives the text calls on a device context these surroundings while it lives, and the

@@ -63,7 +63,7 @@ void TRPEditRPData::AddPlainStops(int32_t drawNo, int32_t firstOfLine, int32_t h
   TCanvas* canvas = GetCanvas();
   if (text && d.Length > 0 && canvas) {
     const AnsiString shown = PrepareDrawText(drawNo);
-    const TRPTextSurroundingsScope around(canvas, *this, d.ItemNo, d.Offs - 1, d.Length);
+    const TRPTextSurroundingsScope around(canvas, *this, d.ItemNo, d.Offs - 1, d.Length, JoinedStretchOf(drawNo));
     std::vector<int32_t> extents(static_cast<size_t>(d.Length), 0);
     TSize size{};
     MeasureTextFit(canvas, shown, d.Length, size, item.ItemOptions, extents.data(), fit, 10 * d.Width);
@@ -124,7 +124,7 @@ bool TRPEditRPData::AddBiDiStops(int32_t drawNo, int32_t firstOfLine, int32_t hi
   if (d.Length == 0 || !canvas) return false;
   const TCustomRPItemInfo& item = *GetItem(d.ItemNo);
   const AnsiString shown = PrepareDrawText(drawNo);
-  const TRPTextSurroundingsScope around(canvas, *this, d.ItemNo, d.Offs - 1, d.Length);
+  const TRPTextSurroundingsScope around(canvas, *this, d.ItemNo, d.Offs - 1, d.Length, JoinedStretchOf(drawNo));
   std::vector<int32_t> positions(static_cast<size_t>(d.Length) + 1, 0);
   if (!GetCaretPositionsBiDi(canvas, shown, positions.data(), d.Width - d.JustifyExtra, item.ItemOptions)) return false;
   // The boundaries: every position, or only those between whole characters.

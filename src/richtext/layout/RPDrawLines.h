@@ -28,6 +28,10 @@ public:
   // drawn right to left, and its neutrals (a comma after digits, a full stop after a
   // Hebrew word) stand on the side the line gives them.
   bool ReadsRightToLeft = false;
+  // Text: it continues, on its line, the text of the draw item before it, of another item
+  // of one look that the line measured as one text with it: the two are measured and drawn
+  // as that text (TCustomRPFormattedData::JoinedStretchOf), so letters join across them.
+  bool JoinedToPrevious = false;
   // Text: pixels by which a taller face that fallback draws some of it with reaches above
   // the style font's ascent. The box (Top, Height) holds every face; the style font's
   // top, where the text is drawn from, is Top + FallbackAscent.

@@ -297,7 +297,8 @@ void TRPLineBreaker::ReorderBiDiLine(int32_t lineStart) {
     for (auto at = cuts.rbegin(); at != cuts.rend(); ++at) {
       const TRPDrawLineInfo& d = *FDrawItems[lineStart + j];
       const auto offset = static_cast<int32_t>(*at - item.Start);
-      SplitDrawItem(lineStart + j, offset, MeasurePiece(d.ItemNo, d.Offs - 1, offset) + d.JustifyExtra);
+      SplitDrawItem(lineStart + j, offset,
+                    MeasurePiece(d.ItemNo, d.Offs - 1, offset, FData.JoinedStretchOf(lineStart + j)) + d.JustifyExtra);
       cut = true;
     }
   }
@@ -316,10 +317,11 @@ void TRPLineBreaker::ReorderBiDiLine(int32_t lineStart) {
     TRPDrawLineInfo& d = *FDrawItems[lineStart + j];
     d.ReadsRightToLeft = item.Text && !item.Directed && item.ReadsRightToLeft;
     // The item's leading or trailing spaces, measured.
+    const TRPTextStretch joined = FData.JoinedStretchOf(lineStart + j);
     const auto blanks = [&](bool leading) {
-      return leading ? MeasurePiece(d.ItemNo, d.Offs - 1, static_cast<int32_t>(item.Leading()))
+      return leading ? MeasurePiece(d.ItemNo, d.Offs - 1, static_cast<int32_t>(item.Leading()), joined)
                      : MeasurePiece(d.ItemNo, d.Offs - 1 + static_cast<int32_t>(item.CoreEnd - item.Start),
-                                    static_cast<int32_t>(item.Trailing()));
+                                    static_cast<int32_t>(item.Trailing()), joined);
     };
     int32_t shift = 0;  // of its text drawn as read
     if (item.Blanks == TBlankPlace::AllRight && item.ReadLeft() > 0)
@@ -344,10 +346,11 @@ bool TRPLineBreaker::SplitOffBlanks(int32_t lineStart) {
     while (isSpace(coreEnd - 1)) --coreEnd;
     if (coreStart == 0 && coreEnd == d.Length) continue;
     split = true;
+    const TRPTextStretch joined = FData.JoinedStretchOf(j);
     if (coreEnd < d.Length)
-      SplitDrawItem(j, coreEnd, d.Width - MeasurePiece(d.ItemNo, pos + coreEnd, d.Length - coreEnd));
+      SplitDrawItem(j, coreEnd, d.Width - MeasurePiece(d.ItemNo, pos + coreEnd, d.Length - coreEnd, joined));
     // The leading spaces keep the justification extra, which stands before them.
-    if (coreStart > 0) SplitDrawItem(j, coreStart, MeasurePiece(d.ItemNo, pos, coreStart) + d.JustifyExtra);
+    if (coreStart > 0) SplitDrawItem(j, coreStart, MeasurePiece(d.ItemNo, pos, coreStart, joined) + d.JustifyExtra);
   }
   return split;
 }
@@ -376,7 +379,7 @@ void TRPLineBreaker::SplitDrawItem(int32_t drawNo, int32_t at, int32_t headWidth
   jumps.insert(area.base(), std::move(piece));
 }
 
-int32_t TRPLineBreaker::MeasurePiece(int32_t itemNo, int32_t pos, int32_t count) {
+int32_t TRPLineBreaker::MeasurePiece(int32_t itemNo, int32_t pos, int32_t count, const TRPTextStretch& joined) {
   const TRPBiDiMode biDi = FData.GetParaBiDiMode(FData.GetItemPara(itemNo));
   const int32_t styleNo = FData.GetItemStyle(itemNo);
   FCache->Select(styleNo, biDi);
@@ -390,7 +393,7 @@ int32_t TRPLineBreaker::MeasurePiece(int32_t itemNo, int32_t pos, int32_t count)
                          false, special && GetRPVisibleSpecialCharacters().Contains(rpscSoftHyphen));
   int32_t width = 0;
   {
-    const TRPTextSurroundingsScope around(FCanvas, FData, itemNo, pos, count);
+    const TRPTextSurroundingsScope around(FCanvas, FData, itemNo, pos, count, joined);
     width = GetItemTextWidth(shown, FCanvas, item.IsUnicode() ? rpioUnicode : 0);
   }
   if (FStyleNo >= 0) FCache->Select(FStyleNo, biDi);

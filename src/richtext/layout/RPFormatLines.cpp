@@ -74,7 +74,7 @@ void TRPLineBreaker::TrimLineEnd() {
       continue;
     }
     d->Length = length;
-    d->Width = length > 0 ? MeasurePiece(d->ItemNo, d->Offs - 1, length) : 0;
+    d->Width = length > 0 ? MeasurePiece(d->ItemNo, d->Offs - 1, length, FData.JoinedStretchOf(j)) : 0;
     if (length > 0) {
       lastText = j;
       break;

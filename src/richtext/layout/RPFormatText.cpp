@@ -26,22 +26,49 @@ constexpr int32_t LineEndsMeasured = 64;
 
 }  // namespace
 
-void TRPLineBreaker::LoadItemText(int32_t itemNo) {
+TRPCharPlace TRPItemText::PlaceOf(int32_t i) const {
+  if (LastItemNo == ItemNo) return TRPCharPlace{ItemNo, std::min(i, Length)};
+  if (i >= Length) return TRPCharPlace{LastItemNo, Length - Starts[static_cast<size_t>(ItemCount() - 1)]};
+  // The last item that starts at i or before: the one that holds i (an empty item before
+  // it starts there too).
+  const auto k = std::upper_bound(Starts.begin(), Starts.end(), i) - Starts.begin() - 1;
+  return TRPCharPlace{ItemNo + static_cast<int32_t>(k), i - Starts[static_cast<size_t>(k)]};
+}
+
+void TRPLineBreaker::LoadItemText(int32_t itemNo, int32_t last) {
   TRPItemText& t = FText;
   if (t.ItemNo == itemNo) return;
   const TCustomRPItemInfo& item = *GetItem(itemNo);
-  const int32_t textStyle = FData.GetItemStyle(itemNo);
+  const TFontInfo& font = *FStyle->TextStyles()[FData.GetItemStyle(itemNo)];
+  const bool special = (FData.GetOptions() & rpoShowSpecialCharacters) != 0;
+  const bool softHyphensShown = special && GetRPVisibleSpecialCharacters().Contains(rpscSoftHyphen);
   t.ItemNo = itemNo;
+  t.LastItemNo = FData.GetLastItemOfOneLook(itemNo, last);
   t.Unicode = item.IsUnicode();
-  t.Raw = FData.GetItemTextRaw(itemNo);
+  t.Starts.assign(1, 0);
+  if (t.LastItemNo == itemNo) {
+    t.Raw = FData.GetItemTextRaw(itemNo);
+    t.Display =
+        PrepareDisplayText(t.Raw, item.ItemOptions, font.StyleEx.Contains(rpfsAllCaps), false, false, softHyphensShown);
+  } else {
+    // The items' texts one after another, each displayed as its own item would be.
+    t.RunRaw.clear();
+    t.Display.clear();
+    for (int32_t i = itemNo; i <= t.LastItemNo; ++i) {
+      const AnsiStringView raw = FData.GetItemTextRaw(i);
+      t.RunRaw += raw;
+      t.Display += PrepareDisplayText(raw, GetItem(i)->ItemOptions, font.StyleEx.Contains(rpfsAllCaps), false, false,
+                                      softHyphensShown);
+      t.Starts.push_back(static_cast<int32_t>(t.RunRaw.size() / 2));
+    }
+    t.Raw = t.RunRaw;
+  }
   t.Wide = t.Unicode ? RawUnicodeToWide(t.Raw) : WideString();
   t.Length = t.Unicode ? static_cast<int32_t>(t.Wide.size()) : static_cast<int32_t>(t.Raw.size());
+  if (t.LastItemNo == itemNo) t.Starts.push_back(t.Length);
+  t.Placed.assign(static_cast<size_t>(t.ItemCount()), false);
   t.WidthsLookedFor = false;
   t.Widths.clear();
-  const TFontInfo& font = *FStyle->TextStyles()[textStyle];
-  const bool special = (FData.GetOptions() & rpoShowSpecialCharacters) != 0;
-  t.Display = PrepareDisplayText(t.Raw, item.ItemOptions, font.StyleEx.Contains(rpfsAllCaps), false, false,
-                                 special && GetRPVisibleSpecialCharacters().Contains(rpscSoftHyphen));
   t.DisplayWide = t.Unicode ? RawUnicodeToWide(t.Display) : WideString();
 }
 
@@ -83,14 +110,14 @@ TSize TRPLineBreaker::MeasureDisplaySize(int32_t pos, int32_t count) const {
   TMeasuredPiece& last = FLastMeasured;
   if (last.ItemNo == FText.ItemNo && last.StyleNo == FStyleNo && last.Pos == pos && last.Count == count)
     return last.Size;
-  const TRPTextSurroundingsScope around(FCanvas, FData, FText.ItemNo, pos, count);
+  const TRPTextSurroundingsScope around = RunSurroundings(pos, count);
   last = TMeasuredPiece{FText.ItemNo, FStyleNo, pos, count,
                         GetItemTextSize(DisplayText(pos, count), FCanvas, FText.Unicode ? rpioUnicode : 0)};
   return last.Size;
 }
 
 void TRPLineBreaker::MeasureFaceExtent(int32_t pos, int32_t count, int32_t& ascent, int32_t& descent) const {
-  const TRPTextSurroundingsScope around(FCanvas, FData, FText.ItemNo, pos, count);
+  const TRPTextSurroundingsScope around = RunSurroundings(pos, count);
   GetItemTextFaceExtent(DisplayText(pos, count), FCanvas, FText.Unicode ? rpioUnicode : 0, ascent, descent);
 }
 
@@ -98,7 +125,7 @@ int32_t TRPLineBreaker::MeasureFit(int32_t pos, int32_t remaining, int32_t avail
   const TRPItemText& t = FText;
   const TRPItemOptions options = t.Unicode ? rpioUnicode : 0;
   const auto at = [&](int32_t i) { return t.At(pos + i); };
-  const TRPTextSurroundingsScope around(FCanvas, FData, t.ItemNo, pos, remaining);
+  const TRPTextSurroundingsScope around = RunSurroundings(pos, remaining);
   int32_t fit = 0;
   if (HasFlag(rpdfFitByExtents)) {
     std::vector<int32_t> extents;
@@ -159,59 +186,63 @@ void TRPLineBreaker::MeasureWideFit(int32_t pos, int32_t remaining, int32_t avai
   }
   HDC dc = FCanvas->Handle();
   if (!FTails || !FTails->MeasuresWith(dc)) {
-    const TRPTextSurroundingsScope around(FCanvas, FData, FText.ItemNo, FTextStart, FTextEnd - FTextStart);
+    const TRPTextSurroundingsScope around = RunSurroundings(FTextStart, FTextEnd - FTextStart);
     FTails = std::make_unique<TTextTails>(
         dc, WideStringView(units + FTextStart, static_cast<size_t>(FTextEnd - FTextStart)));
   }
   MeasureTailFit(*FTails, units + FTextStart, static_cast<size_t>(pos - FTextStart), avail, extents, fit);
 }
 
-void TRPLineBreaker::FormatJustifiedText(int32_t itemNo) {
-  LoadItemText(itemNo);
+void TRPLineBreaker::FormatJustifiedText() {
   const TRPItemText& t = FText;
   if (t.Length == 0) {
-    FormatText(itemNo, 1, 0, false);
+    FormatText(1, 0, false);
     return;
   }
   // Pieces from one space to the next: every word after the first carries the space
   // before it. Spaces after which a line may not break (before "!" or a closing bracket)
-  // stay inside the word they follow, with what is glued to them.
+  // stay inside the word they follow, with what is glued to them; those that open a
+  // paragraph go with its first word (they are no gaps to widen, and vanish with it).
+  const bool opensLine = FData.StartsNewLine(t.ItemNo) || FLineStart < 0;
   int32_t start = 0;
   while (start < t.Length) {
-    int32_t end = t.At(start) == SpaceChar ? start + 1 : start;
+    int32_t end = start == 0 && opensLine ? LeadingSpaces(0, t.Length) : t.At(start) == SpaceChar ? start + 1 : start;
     for (;;) {
       while (end < t.Length && t.At(end) != SpaceChar) ++end;
       if (end == t.Length || MayBreakAfterSpaces(end)) break;
       end += LeadingSpaces(end, t.Length - end);
     }
-    FormatText(itemNo, start + 1, end - start, start > 0);
+    FormatText(start + 1, end - start, start > 0);
     start = end;
   }
 }
 
-void TRPLineBreaker::FormatText(int32_t itemNo, int32_t offs, int32_t count, bool continuation) {
-  // Outline. A line is due first when the item starts a line (or none is open yet): the
-  // next line then begins a paragraph. Empty text makes one empty draw item. Otherwise,
+void TRPLineBreaker::FormatText(int32_t offs, int32_t count, bool continuation) {
+  // Outline. A line is due first when the run starts a line (or none is open yet): the
+  // next line then begins a paragraph. Empty text makes empty draw items. Otherwise,
   // while characters remain:
   //   1. the due line is opened; a soft one never starts with spaces: those at the break
-  //      vanish, and text of spaces alone opens no line;
+  //      vanish, and text of spaces alone opens no line; the spaces that open a
+  //      paragraph vanish too where its first word does not fit after them;
   //   2. the characters that fit are measured (all of them in a no-wrap paragraph, none
   //      beyond the document's maximum line length);
-  //   3. none fit: the next line, unless the line is empty or follows a list marker,
-  //      which take one whole grapheme cluster; some fit: up to the last break
+  //   3. none fit: the next line, unless the line shows nothing yet or follows a list
+  //      marker, which take one whole grapheme cluster; some fit: up to the last break
   //      opportunity whose line fits as it is drawn (LastBreakThatFits), without one the
   //      next line when the line holds an opportunity before them, or else the whole
-  //      clusters that fit (an unbreakable word is cut); all fit: the rest, unless what
-  //      the next items glue to the item's end does not fit after it (BreakForGlue):
-  //      then up to the rest's last opportunity, or the next line;
-  //   4. the piece becomes a draw item (EndLineAt: the spaces at a break vanish), and
+  //      clusters that fit, cut where the pair rules mind it least (CutWholeClusters: an
+  //      unbreakable word is cut); all fit: the rest, unless what the next items glue to
+  //      the run's end does not fit after it (BreakForGlue): then up to the rest's last
+  //      opportunity, or the next line;
+  //   4. the piece becomes draw items (EndLineAt: the spaces at a break vanish), and
   //      what remains goes on the next line.
-  LoadItemText(itemNo);
+  const TRPItemText& t = FText;
+  const int32_t itemNo = t.ItemNo;
   SwitchTextStyle(itemNo);
   FTextStart = offs - 1;
   FTextEnd = offs - 1 + count;
   FTails.reset();
-  // The first piece of the item after a list marker goes on the marker's line; a later
+  // The first piece of the run after a list marker goes on the marker's line; a later
   // word of justified text has that piece before it.
   const bool afterMarker = !continuation && itemNo > 0 && GetItem(itemNo - 1)->StyleNo == rpkindListMarker;
   const int32_t maxLength = FData.GetMaxLength();
@@ -223,26 +254,36 @@ void TRPLineBreaker::FormatText(int32_t itemNo, int32_t offs, int32_t count, boo
   }
   if (count == 0) {
     if (lineDue) StartNewLine(itemNo, !FNewPara);
-    AddTextDrawItem(itemNo, offs - 1, 0, true);
+    AddTextDrawItems(offs - 1, 0, offs - 1, true, true);
     return;
   }
   int32_t pos = offs - 1;  // 0-based
   int32_t remaining = count;
   bool firstPiece = true;
+  // The spaces at pos vanish (the items of spaces alone keep their place, empty, where
+  // they stood); true when nothing remains.
+  const auto vanish = [&](int32_t spaces) {
+    AddTextDrawItems(pos, 0, pos + spaces, firstPiece, false);
+    pos += spaces;
+    remaining -= spaces;
+    return remaining == 0;
+  };
   while (remaining > 0) {
     if (lineDue) {
       const bool soft = !FNewPara;
       if (soft) {
-        const int32_t spaces = LeadingSpaces(pos, remaining);
-        pos += spaces;
-        remaining -= spaces;
-        if (remaining == 0) break;
+        // At the end of the line they followed; a space that carries a mark stays with it.
+        int32_t spaces = LeadingSpaces(pos, remaining);
+        if (t.Unicode && spaces > 0 && spaces < remaining && !IsGraphemeBoundary(t.Wide.data(), t.Length, pos + spaces))
+          --spaces;
+        if (vanish(spaces)) break;
       }
-      StartNewLine(itemNo, soft);
+      StartNewLine(t.PlaceOf(pos).Item, soft);
       lineDue = false;
+      if (!soft && vanish(OpeningSpacesThatVanish(pos, remaining))) break;
     }
     // A line that must take something: nothing before it could go to a line of its own.
-    const bool mustTake = !LineHasItems() || (firstPiece && afterMarker);
+    const bool mustTake = !LineShowsSomething() || (firstPiece && afterMarker);
     const int32_t avail = std::max(FLineWidth - FX, 0);
     // The characters the line may hold at most, and those of them that fit.
     const int32_t most = maxLength > 0 ? std::clamp(maxLength - FCharsOnLine, 0, remaining) : remaining;
@@ -275,7 +316,7 @@ void TRPLineBreaker::FormatText(int32_t itemNo, int32_t offs, int32_t count, boo
     } else if (noWrap) {
       take = consumed = remaining;
     } else {
-      const int32_t k = BreakForGlue(itemNo, pos, remaining, avail, !mustTake);
+      const int32_t k = BreakForGlue(pos, remaining, avail, !mustTake);
       if (k == GlueMovesRest) {
         lineDue = true;
         continue;
@@ -285,15 +326,35 @@ void TRPLineBreaker::FormatText(int32_t itemNo, int32_t offs, int32_t count, boo
       else
         EndLineAt(pos, remaining, remaining, k, take, consumed);
     }
-    AddTextDrawItem(itemNo, pos, take, firstPiece);
+    AddTextDrawItems(pos, take, pos + consumed, firstPiece, true);
     pos += consumed;
     remaining -= consumed;
     firstPiece = false;
     if (remaining > 0) lineDue = true;
   }
-  // Spaces alone that vanished at a break: the item still has its place, empty, at the
-  // end of the line they followed.
-  if (firstPiece && !continuation) AddTextDrawItem(itemNo, offs - 1, 0, true);
+}
+
+bool TRPLineBreaker::LineShowsSomething() const {
+  for (int32_t j = std::max(FLineStart, 0); j < FDrawCount; ++j) {
+    const TRPDrawLineInfo& d = *FDrawItems[j];
+    if (d.Length > 0 || !FData.IsTextItem(d.ItemNo)) return true;
+  }
+  return false;
+}
+
+int32_t TRPLineBreaker::OpeningSpacesThatVanish(int32_t pos, int32_t remaining) {
+  const TRPItemText& t = FText;
+  int32_t spaces = LeadingSpaces(pos, remaining);
+  if (spaces == 0 || spaces == remaining) return 0;
+  if (t.Unicode && !IsGraphemeBoundary(t.Wide.data(), t.Length, pos + spaces)) --spaces;  // it carries a mark
+  // The first word: up to the first opportunity after the spaces (8-bit text: a space).
+  int32_t word = 0;
+  if (t.Unicode) {
+    word = FindFirstLineBreak(t.Wide.data() + pos + spaces, remaining - spaces);
+  } else {
+    while (word < remaining - spaces && t.At(pos + spaces + word) != SpaceChar) ++word;
+  }
+  return MeasureLineEndWidth(pos, spaces + word) > std::max(FLineWidth - FX, 0) ? spaces : 0;
 }
 
 int32_t TRPLineBreaker::LeadingSpaces(int32_t pos, int32_t count) const {
@@ -368,7 +429,7 @@ int32_t TRPLineBreaker::CutWholeClusters(int32_t pos, int32_t remaining, int32_t
   // of what a piece measured alone holds, or go past it.
   int32_t measured = 0;
   const auto clean = [&](int32_t at) {
-    const bool mayCut = pos + at < t.Length ? t.At(pos + at) != SoftHyphen : MayCutAfterItem(t.ItemNo);
+    const bool mayCut = pos + at < t.Length ? t.At(pos + at) != SoftHyphen : MayCutAfterItem(t.LastItemNo);
     return mayCut && ++measured <= LineEndsMeasured && MeasureLineEndWidth(pos, at) <= avail;
   };
   int32_t cut = GraphemeBoundaryAtOrBefore(text, remaining, count);
@@ -383,22 +444,131 @@ int32_t TRPLineBreaker::CutWholeClusters(int32_t pos, int32_t remaining, int32_t
     if (measured >= LineEndsMeasured) return least;
     cut = GraphemeBoundaryAtOrBefore(text, remaining, cut - 1);
   }
-  return std::max(cut, least);
+  cut = std::max(cut, least);
+  // Of the cuts up to it, the one the pair rules mind least (CutRank), the latest of
+  // those, where its line fits as it is drawn.
+  struct TCandidate {
+    int32_t At;
+    int32_t Rank;
+  };
+  std::vector<TCandidate> candidates;
+  for (int32_t at = cut;; at = GraphemeBoundaryAtOrBefore(text, remaining, at - 1)) {
+    candidates.push_back(TCandidate{at, CutRank(pos, remaining, at)});
+    if (at <= least) break;
+  }
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](const TCandidate& a, const TCandidate& b) { return a.Rank < b.Rank; });
+  for (const TCandidate& c : candidates) {
+    if (c.At == cut || measured >= LineEndsMeasured) break;
+    if (c.At == 0 || clean(c.At)) return c.At;
+  }
+  return cut;
 }
 
-void TRPLineBreaker::AddTextDrawItem(int32_t itemNo, int32_t pos, int32_t take, bool firstPiece) {
+int32_t TRPLineBreaker::CutRank(int32_t pos, int32_t remaining, int32_t at) const {
+  const TRPItemText& t = FText;
+  const WideChar* text = t.Wide.data() + pos;
+  // The next line starts after the spaces at the cut, which vanish there; a space that
+  // carries a mark stays, and would open it.
+  const int32_t next = at + LeadingSpaces(pos + at, remaining - at);
+  if (next < remaining && next > at && !IsGraphemeBoundary(text, remaining, next)) return 4;
+  // The characters on either side, the line's text before the rest and the text after
+  // it included; none on a side: a line may end there.
+  int32_t before = at - 1;
+  while (before >= 0 && text[before] == SpaceChar) --before;
+  bool spaces = next > at || before < at - 1;
+  uint32_t beforeChar = 0, afterChar = 0, afterNext = 0;
+  if (before >= 0) {
+    beforeChar = CodePointAt(text, remaining, CodePointStartBefore(text, before + 1));
+  } else {
+    if (!LineHasItems()) return 0;
+    const TRPCharPlace start = t.PlaceOf(pos);
+    TRPCharPlace place{start.Item, start.Index - 1};
+    if (!SkipSpacesBack(place)) return 0;
+    spaces = spaces || place.Item != start.Item || place.Index != start.Index - 1;
+    beforeChar = ItemCodePointEndingAt(place.Item, place.Index);
+  }
+  if (next < remaining) {
+    afterChar = CodePointAt(text, remaining, next);
+    const int32_t nextEnd = CodePointEndAfter(text, remaining, next);
+    if (nextEnd < remaining) afterNext = CodePointAt(text, remaining, nextEnd);
+  } else {
+    TRPCharPlace place = t.PlaceOf(pos + remaining);
+    if (!SkipSpacesForward(place)) return 0;
+    afterChar = ItemCodePointAt(place.Item, place.Index);
+  }
+  return LineCutRank(beforeChar, afterChar, afterNext, spaces);
+}
+
+void TRPLineBreaker::AddTextDrawItems(int32_t pos, int32_t take, int32_t vanishEnd, bool firstPiece, bool piece) {
+  TRPItemText& t = FText;
+  const int32_t end = pos + take;
+  const TSize size = take > 0 ? MeasureDisplaySize(pos, take) : TSize{};
+  const int32_t width = size.cx;
+  // A face that fallback draws some of the text with may reach above or below the
+  // style's font: the draw items, and so their line, grow to hold it.
+  int32_t ascent = FTextAscent, descent = FTextDescent;
+  if (size.cy > FTextHeight) MeasureFaceExtent(pos, take, ascent, descent);
+  // A run of one item: its piece is one draw item; its text all vanished keeps its place.
+  if (t.ItemCount() == 1) {
+    if (piece || (!t.Placed[0] && pos == 0 && vanishEnd == t.Length)) {
+      AddTextDrawItem(t.ItemNo, pos, take, width, ascent, descent, false, firstPiece);
+      t.Placed[0] = true;
+    }
+    return;
+  }
+  // The first item to look at: the one that holds pos, or an empty one before it there.
+  const int32_t holder = t.PlaceOf(pos).Item - t.ItemNo;
+  int32_t k = holder;
+  while (k > 0 && t.Starts[static_cast<size_t>(k) - 1] == pos) --k;
+  // The right edge of each of the piece's units where it holds characters of two items
+  // or more: a cluster's width goes with its first unit.
+  std::vector<int32_t> edges;
+  if (take > 0 && t.Starts[static_cast<size_t>(holder) + 1] < end) {
+    edges.assign(static_cast<size_t>(take), 0);
+    const TRPTextSurroundingsScope around = RunSurroundings(pos, take);
+    TSize whole{};
+    int32_t fit = 0;
+    MeasureWideTextFit(FCanvas, t.DisplayWide.data() + pos, take, whole, edges.data(), fit, width);
+  }
+  const auto edgeBefore = [&](int32_t i) {
+    return i == pos ? 0 : i == end ? width : edges[static_cast<size_t>(i - pos - 1)];
+  };
+  bool made = false;
+  for (; k < t.ItemCount() && t.Starts[static_cast<size_t>(k)] <= vanishEnd; ++k) {
+    const int32_t s = t.Starts[static_cast<size_t>(k)], e = t.Starts[static_cast<size_t>(k) + 1];
+    const int32_t from = std::max(s, pos), to = std::min(e, end);
+    const bool placed = t.Placed[static_cast<size_t>(k)];
+    // An empty item goes with what stands at its place: the piece, the spaces that vanish
+    // after it, or the run's end.
+    const bool empty = s == e && !placed && s >= pos && (s < vanishEnd || vanishEnd == t.Length);
+    // An item whose characters all vanish keeps its place, empty.
+    const bool vanished = s < e && !placed && s >= end && e <= vanishEnd;
+    if (from >= to && !empty && !vanished) continue;
+    const bool shown = from < to;
+    AddTextDrawItem(t.ItemNo + k, shown ? from : std::max(s, pos), shown ? to - from : 0,
+                    shown ? edgeBefore(to) - edgeBefore(from) : 0, shown ? ascent : FTextAscent,
+                    shown ? descent : FTextDescent, made && s < end, firstPiece && !made);
+    t.Placed[static_cast<size_t>(k)] = true;
+    made = true;
+  }
+  // A piece all of whose characters vanished (spaces trimmed at a break) still shows,
+  // empty, where it stands.
+  if (piece && !made) {
+    const TRPCharPlace at = t.PlaceOf(pos);
+    AddTextDrawItem(at.Item, pos, 0, 0, FTextAscent, FTextDescent, false, firstPiece);
+    t.Placed[static_cast<size_t>(at.Item - t.ItemNo)] = true;
+  }
+}
+
+void TRPLineBreaker::AddTextDrawItem(int32_t itemNo, int32_t pos, int32_t take, int32_t width, int32_t ascent,
+                                     int32_t descent, bool joined, bool firstPiece) {
   auto d = std::make_unique<TRPDrawLineInfo>();
   d->ItemNo = itemNo;
-  d->Offs = pos + 1;
+  d->Offs = pos - FText.Starts[static_cast<size_t>(itemNo - FText.ItemNo)] + 1;
   d->Length = take;
-  // A face that fallback draws some of the text with may reach above or below the
-  // style's font: the draw item, and so its line, grows to hold it.
-  int32_t ascent = FTextAscent, descent = FTextDescent;
-  if (take > 0) {
-    const TSize size = MeasureDisplaySize(pos, take);
-    d->Width = size.cx;
-    if (size.cy > FTextHeight) MeasureFaceExtent(pos, take, ascent, descent);
-  }
+  d->JoinedToPrevious = joined;
+  d->Width = width;
   d->FallbackAscent = ascent - FTextAscent;
   d->Height = FTextHeight + d->FallbackAscent + descent - FTextDescent;
   const int32_t leading = HasFlag(rpdfUseExternalLeading) ? FExternalLeading : 0;

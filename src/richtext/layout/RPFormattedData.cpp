@@ -296,6 +296,34 @@ int32_t TCustomRPFormattedData::FindDrawItemByY(int32_t y, int32_t mode) const {
   return found;
 }
 
+TRPTextStretch TCustomRPFormattedData::JoinedStretchOf(int32_t drawNo) const {
+  // A pass that lays out again leaves the slots it has not refilled yet empty.
+  const auto joinedToPrevious = [&](int32_t j) { return DrawItems[j] && DrawItems[j]->JoinedToPrevious; };
+  int32_t first = drawNo, last = drawNo;
+  while (first > 0 && joinedToPrevious(first)) --first;
+  while (last + 1 < DrawItems.Count() && joinedToPrevious(last + 1)) ++last;
+  if (first == last) return {};
+  const TRPDrawLineInfo& from = *DrawItems[first];
+  const TRPDrawLineInfo& to = *DrawItems[last];
+  return TRPTextStretch{from.ItemNo, from.Offs - 1, to.ItemNo, to.Offs - 1 + to.Length};
+}
+
+int32_t TCustomRPFormattedData::GetLastItemOfOneLook(int32_t itemNo, int32_t last) const {
+  const TCustomRPItemInfo& first = *GetItem(itemNo);
+  if (!first.IsUnicode()) return itemNo;
+  const TRPStyle& style = *GetStyleSheet();
+  const int32_t styleNo = GetItemStyle(itemNo);
+  int32_t end = itemNo;
+  while (end < last) {
+    const int32_t next = end + 1;
+    if (!IsTextItem(next) || StartsNewLine(next) || !GetItem(next)->IsUnicode() ||
+        !style.TextStylesLookAlike(styleNo, GetItemStyle(next)))
+      break;
+    end = next;
+  }
+  return end;
+}
+
 int32_t TCustomRPFormattedData::GetItemFirstDrawItem(int32_t itemNo) const {
   for (int32_t i = 0; i < DrawItems.Count(); ++i)
     if (DrawItems[i]->ItemNo == itemNo) return i;

@@ -23,6 +23,7 @@
 #include "richtext/model/RPFontInfo.h"
 #include "richtext/model/RPParaInfo.h"
 #include "richtext/model/RPScaling.h"
+#include "richtext/model/RPTextSurroundings.h"
 
 class IRPMouseItem;
 class TRPStyle;
@@ -268,6 +269,15 @@ public:
   // mode 1 stepping back to the start of the line before.
   int32_t FindDrawItemByY(int32_t y, int32_t mode) const;
   int32_t GetItemFirstDrawItem(int32_t itemNo) const;
+  // The stretch of text that text draw item drawNo is measured and drawn as part of: the
+  // draw items joined to one another around it on its line (TRPDrawLineInfo::
+  // JoinedToPrevious); none when it is joined to no other.
+  TRPTextStretch JoinedStretchOf(int32_t drawNo) const;
+  // The last item of the run of text items that lines break, measure and draw as one text
+  // from text item itemNo on: the UTF-16 text items after it on its line (none starting a
+  // line) whose styles look alike (TRPStyle::TextStylesLookAlike), up to item last; itemNo
+  // itself for 8-bit text.
+  int32_t GetLastItemOfOneLook(int32_t itemNo, int32_t last) const;
   // Item position of a draw-item position; item -1 for an invalid draw item.
   void DrawItemToItemPos(int32_t drawNo, int32_t drawOffs, int32_t& itemNo, int32_t& offs) const;
   void ItemToDrawItemPos(int32_t itemNo, int32_t offs, int32_t& drawNo, int32_t& drawOffs) const;
@@ -647,7 +657,9 @@ private:
 
   // Minimal widths (RPMinWidths.cpp): items first .. last of one paragraph.
   int32_t ParaMinWidth(int32_t first, int32_t last, const TRPResolution* resolution, TCanvas& canvas);
-  int32_t ItemMinWidth(int32_t itemNo, bool wholeText, const TRPResolution* resolution, TCanvas& canvas);
+  // Of an item, or of a run of text items of one look from itemNo to runEnd.
+  int32_t ItemMinWidth(int32_t itemNo, int32_t runEnd, bool wholeText, const TRPResolution* resolution,
+                       TCanvas& canvas);
 
   // Painting helpers (RPPaint.cpp).
   void PaintParaBackgrounds(TCanvas& canvas, int32_t first, int32_t last, int32_t xs, int32_t ys);

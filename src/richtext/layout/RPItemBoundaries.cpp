@@ -21,6 +21,7 @@
 
 #include "platform/base/CodePages.h"
 #include "platform/base/GraphemeClusters.h"
+#include "platform/base/Surrogates.h"
 #include "richtext/layout/RPLineBreaker.h"
 #include "richtext/model/RPLineBreak.h"
 #include "richtext/model/RPStyle.h"
@@ -53,23 +54,38 @@ WideChar TRPLineBreaker::ItemCharW(int32_t itemNo, int32_t index) const {
   return wide.size() == 1 ? wide[0] : ch;
 }
 
+uint32_t TRPLineBreaker::ItemCodePointAt(int32_t itemNo, int32_t index) const {
+  const WideChar unit = ItemCharW(itemNo, index);
+  if (!IsHighSurrogate(unit) || index + 1 >= FData.GetItemLength(itemNo)) return unit;
+  const WideChar low = ItemCharW(itemNo, index + 1);
+  return IsLowSurrogate(low) ? SurrogatePairToUCS4(unit, low) : unit;
+}
+
+uint32_t TRPLineBreaker::ItemCodePointEndingAt(int32_t itemNo, int32_t index) const {
+  const WideChar unit = ItemCharW(itemNo, index);
+  if (!IsLowSurrogate(unit) || index == 0) return unit;
+  const WideChar high = ItemCharW(itemNo, index - 1);
+  return IsHighSurrogate(high) ? SurrogatePairToUCS4(high, unit) : unit;
+}
+
 bool TRPLineBreaker::MayBreakBetween(int32_t item, int32_t index, int32_t next, int32_t nextIndex) const {
   const bool spaceBefore = FData.ItemCharAt(item, index) == SpaceChar;
   const bool spaceAfter = FData.ItemCharAt(next, nextIndex) == SpaceChar;
   if (!GetItem(item)->IsUnicode() && !GetItem(next)->IsUnicode()) return spaceBefore || spaceAfter;
   if (!spaceBefore && !spaceAfter)
-    return IsLineBreakAllowedBetween(ItemCharW(item, index), ItemCharW(next, nextIndex), false) &&
+    return IsLineBreakAllowedBetween(ItemCodePointEndingAt(item, index), ItemCodePointAt(next, nextIndex), false) &&
            IsClusterBoundaryBetween(item, index, next, nextIndex);
-  TCharPlace before{item, index}, after{next, nextIndex};
+  TRPCharPlace before{item, index}, after{next, nextIndex};
   if (!SkipSpacesBack(before) || !SkipSpacesForward(after)) return true;
   // The first character of the next line, with the low surrogate of a pair.
   WideChar first[2] = {ItemCharW(after.Item, after.Index), 0};
   if (after.Index + 1 < FData.GetItemLength(after.Item)) first[1] = ItemCharW(after.Item, after.Index + 1);
-  return IsLineBreakAllowedBetween(ItemCharW(before.Item, before.Index), first[0], true) &&
+  return IsLineBreakAllowedBetween(ItemCodePointEndingAt(before.Item, before.Index),
+                                   ItemCodePointAt(after.Item, after.Index), true) &&
          StartsClusterAfterSpace(first, 2);
 }
 
-bool TRPLineBreaker::SkipSpacesBack(TCharPlace& place) const {
+bool TRPLineBreaker::SkipSpacesBack(TRPCharPlace& place) const {
   for (int32_t walked = 0; walked <= SpacesWalked; ++walked) {
     if (place.Index >= 0) {
       if (FData.ItemCharAt(place.Item, place.Index) != SpaceChar) return true;
@@ -83,7 +99,7 @@ bool TRPLineBreaker::SkipSpacesBack(TCharPlace& place) const {
   return false;
 }
 
-bool TRPLineBreaker::SkipSpacesForward(TCharPlace& place) const {
+bool TRPLineBreaker::SkipSpacesForward(TRPCharPlace& place) const {
   for (int32_t walked = 0; walked <= SpacesWalked; ++walked) {
     if (place.Index < FData.GetItemLength(place.Item)) {
       if (FData.ItemCharAt(place.Item, place.Index) != SpaceChar) return true;
@@ -92,7 +108,7 @@ bool TRPLineBreaker::SkipSpacesForward(TCharPlace& place) const {
     }
     const int32_t next = place.Item + 1;
     if (next >= FData.GetItemCount() || !FData.IsTextItem(next) || FData.StartsNewLine(next)) return false;
-    place = TCharPlace{next, 0};
+    place = TRPCharPlace{next, 0};
   }
   return false;
 }
@@ -131,7 +147,7 @@ bool TRPLineBreaker::MayBreakBeforeChar(int32_t itemNo, int32_t index) const {
 }
 
 int32_t TRPLineBreaker::NextItemOnLine() const {
-  for (int32_t next = FText.ItemNo + 1; next < FData.GetItemCount(); ++next) {
+  for (int32_t next = FText.LastItemNo + 1; next < FData.GetItemCount(); ++next) {
     if (FData.StartsNewLine(next)) return -1;
     if (!FData.IsTextItem(next) || FData.GetItemLength(next) > 0) return next;
   }
@@ -146,18 +162,27 @@ bool TRPLineBreaker::MayBreakAfterSpaces(int32_t index) const {
   // Spaces between two characters of the item (as between most words) are decided from
   // its own text; at its edges the items around decide.
   if (!t.Unicode || before < 0 || end == t.Length) return MayBreakAfterChar(end);
-  return IsLineBreakAllowedBetween(t.Wide[static_cast<size_t>(before)], t.Wide[static_cast<size_t>(end)], true) &&
+  const WideChar* wide = t.Wide.data();
+  return IsLineBreakAllowedBetween(CodePointAt(wide, t.Length, CodePointStartBefore(wide, before + 1)),
+                                   CodePointAt(wide, t.Length, end), true) &&
          StartsClusterAfterSpace(t.Wide.data() + end, t.Length - end);
 }
 
 bool TRPLineBreaker::MayBreakAfterChar(int32_t end) const {
-  if (end < FText.Length) return MayBreakBeforeChar(FText.ItemNo, end);
+  if (end < FText.Length) {
+    const TRPCharPlace at = FText.PlaceOf(end);
+    return MayBreakBeforeChar(at.Item, at.Index);
+  }
   const int32_t next = NextItemOnLine();
-  return next < 0 || !FData.IsTextItem(next) || MayBreakBetween(FText.ItemNo, end - 1, next, 0);
+  if (next < 0 || !FData.IsTextItem(next)) return true;
+  const TRPCharPlace last = FText.PlaceOf(end - 1);
+  return MayBreakBetween(last.Item, last.Index, next, 0);
 }
 
 bool TRPLineBreaker::MayBreakBefore(int32_t pos) const {
-  return !LineHasItems() || MayBreakBeforeChar(FText.ItemNo, pos);
+  if (!LineHasItems()) return true;
+  const TRPCharPlace at = FText.PlaceOf(pos);
+  return MayBreakBeforeChar(at.Item, at.Index);
 }
 
 bool TRPLineBreaker::LineHoldsBreakBefore(int32_t pos) const {
@@ -235,8 +260,9 @@ int32_t TRPLineBreaker::MeasureNextWord(int32_t itemNo, int32_t limit) {
   return width;
 }
 
-int32_t TRPLineBreaker::BreakForGlue(int32_t itemNo, int32_t pos, int32_t remaining, int32_t avail, bool lineOpen) {
+int32_t TRPLineBreaker::BreakForGlue(int32_t pos, int32_t remaining, int32_t avail, bool lineOpen) {
   const TRPItemText& t = FText;
+  const int32_t itemNo = t.LastItemNo;
   // A word of justified text ends where a line may break (FormatJustifiedText).
   if (pos + remaining != t.Length) return GlueKeepsRest;
   // What follows the item on its line: a text item, or an item of another kind. Where a
@@ -245,7 +271,8 @@ int32_t TRPLineBreaker::BreakForGlue(int32_t itemNo, int32_t pos, int32_t remain
   const int32_t next = NextItemOnLine();
   if (next < 0) return GlueKeepsRest;
   const bool textFollows = FData.IsTextItem(next);
-  const bool breaksAfter = !textFollows || MayBreakBetween(itemNo, t.Length - 1, next, 0);
+  const TRPCharPlace lastChar = t.PlaceOf(t.Length - 1);
+  const bool breaksAfter = !textFollows || MayBreakBetween(lastChar.Item, lastChar.Index, next, 0);
   const bool endsWithHyphen = t.Unicode && t.At(t.Length - 1) == SoftHyphen && !HyphensShown();
   if (breaksAfter && !endsWithHyphen) return GlueKeepsRest;
   const int32_t restWidth = MeasureDisplayWidth(pos, remaining);
@@ -278,5 +305,5 @@ int32_t TRPLineBreaker::BreakForGlue(int32_t itemNo, int32_t pos, int32_t remain
   if (MayCutAfterItem(itemNo) && MeasureLineEndWidth(pos, remaining) <= avail) return GlueKeepsRest;
   const int32_t cut = CutWholeClusters(pos, remaining, remaining - 1, avail, !lineOpen);
   if (cut > 0) return cut < remaining ? cut - 1 : GlueKeepsRest;
-  return t.At(pos) != SoftHyphen && (pos > 0 || MayCutAfterItem(itemNo - 1)) ? GlueMovesRest : GlueKeepsRest;
+  return t.At(pos) != SoftHyphen && (pos > 0 || MayCutAfterItem(t.ItemNo - 1)) ? GlueMovesRest : GlueKeepsRest;
 }

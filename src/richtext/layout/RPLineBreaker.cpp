@@ -34,14 +34,17 @@ void TRPLineBreaker::FormatItems(int32_t first, int32_t last) {
       FParaStart = FData.GetParaStartItem(i);
     else if (FData.StartsParagraph(i))
       FParaStart = i;
-    if (GetItem(i)->StyleNo < 0)
+    if (GetItem(i)->StyleNo < 0) {
       FormatNonTextItem(i);
-    else if (GetParaStyle(i).Alignment == rpaJustify)
-      FormatJustifiedText(i);
-    else {
-      LoadItemText(i);
-      FormatText(i, 1, FText.Length, false);
+      continue;
     }
+    // A run of items of one look is placed as one text (no item of it starts a paragraph).
+    LoadItemText(i, last);
+    if (GetParaStyle(i).Alignment == rpaJustify)
+      FormatJustifiedText();
+    else
+      FormatText(1, FText.Length, false);
+    i = FText.LastItemNo;
   }
 }
 

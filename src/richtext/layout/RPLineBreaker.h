@@ -22,21 +22,36 @@
 #include "richtext/layout/RPFormattedData.h"
 #include "richtext/layout/RPParagraphLevels.h"
 #include "richtext/model/RPParaInfo.h"
+#include "richtext/model/RPTextSurroundings.h"
 
 class TCanvas;
 class TRPStyle;
 
-// The text of the item being placed: stored, as UTF-16 units (Unicode items) and as
-// displayed (PrepareDisplayText; the same length). Breaks are looked for in the stored
-// text, whose soft hyphens are break opportunities; widths are measured on the displayed
-// text, where a soft hyphen is a zero-width space (its hyphen counts only where a line
-// breaks after it).
+// A character of a paragraph's text: text item Item's character Index (0-based).
+struct TRPCharPlace {
+  int32_t Item;
+  int32_t Index;
+};
+
+// The text being placed: a run of text items that lines break, measure and draw as one
+// text (TCustomRPFormattedData::GetLastItemOfOneLook; most runs are one item), stored, as
+// UTF-16 units (Unicode items) and as displayed (PrepareDisplayText, item by item; the
+// same length). Characters are counted from the run's start. Breaks are looked for in the
+// stored text, whose soft hyphens are break opportunities; widths are measured on the
+// displayed text, where a soft hyphen is a zero-width space (its hyphen counts only where
+// a line breaks after it).
 struct TRPItemText {
-  int32_t ItemNo = -1;
+  int32_t ItemNo = -1;      // the run's first item
+  int32_t LastItemNo = -1;  // and its last
+  // Starts[k]: the first character of item ItemNo + k; the last entry is Length.
+  std::vector<int32_t> Starts;
+  // Placed[k]: item ItemNo + k has a draw item.
+  std::vector<bool> Placed;
   bool Unicode = false;
   int32_t Length = 0;  // characters
   AnsiStringView Raw;
-  WideString Wide;  // Unicode items only
+  AnsiString RunRaw;  // Raw's text when the run has several items
+  WideString Wide;    // Unicode items only
   AnsiString Display;
   WideString DisplayWide;  // Unicode items only: Display as UTF-16 units
   // The widths of Display's leading parts (MeasureSeparableWidths), looked for when a long
@@ -49,6 +64,10 @@ struct TRPItemText {
                    : static_cast<WideChar>(static_cast<uint8_t>(Raw[static_cast<size_t>(i)]));
   }
   size_t Bytes(int32_t chars) const { return static_cast<size_t>(chars) * (Unicode ? 2u : 1u); }
+  int32_t ItemCount() const { return LastItemNo - ItemNo + 1; }
+  // Where character i (0 <= i <= Length) stands: in the item that holds it (the last
+  // item's end for Length).
+  TRPCharPlace PlaceOf(int32_t i) const;
 };
 
 // How line breaking measures the rest of a text item: a rest of up to Current()
@@ -118,11 +137,12 @@ private:
   void InsertDrawItemAt(int32_t index, std::unique_ptr<TRPDrawLineInfo> d);
   void AddJump(int32_t itemNo, const TRPDrawLineInfo& d, int32_t drawNo, int16_t cursor);
   // Text items (RPFormatText.cpp).
-  void LoadItemText(int32_t itemNo);
-  void FormatJustifiedText(int32_t itemNo);
-  // Characters offs (1-based) .. offs + count - 1 of a text item; continuation: a later
-  // piece of a justified item.
-  void FormatText(int32_t itemNo, int32_t offs, int32_t count, bool continuation);
+  // The run of text items of one look from text item itemNo on (up to item last) into FText.
+  void LoadItemText(int32_t itemNo, int32_t last);
+  void FormatJustifiedText();
+  // Characters offs (1-based) .. offs + count - 1 of the run of FText; continuation: a
+  // later piece of a justified run.
+  void FormatText(int32_t offs, int32_t count, bool continuation);
   int32_t MeasureFit(int32_t pos, int32_t remaining, int32_t avail);
   // The fit of the UTF-16 characters pos .. pos + remaining - 1 within avail, and their
   // extents up to the first that does not fit, as they are displayed.
@@ -140,9 +160,30 @@ private:
   TSize MeasureDisplaySize(int32_t pos, int32_t count) const;
   void MeasureFaceExtent(int32_t pos, int32_t count, int32_t& ascent, int32_t& descent) const;
   void SwitchTextStyle(int32_t itemNo);
-  void AddTextDrawItem(int32_t itemNo, int32_t pos, int32_t take, bool firstPiece);
+  // The draw items of the characters pos .. pos + take - 1 of the run, which the current
+  // line holds (piece; else take is 0 and only what vanishes is placed): one per item they
+  // stand in (an empty item among them too), each after the first joined to the one before
+  // it (the piece was measured as one text, and its width is shared out by the units'
+  // edges), and an empty one for each item that has none yet whose characters all vanish
+  // before vanishEnd (spaces at a break). A piece makes one at least. firstPiece: the
+  // first piece of a FormatText call.
+  void AddTextDrawItems(int32_t pos, int32_t take, int32_t vanishEnd, bool firstPiece, bool piece);
+  // One draw item of the characters pos .. pos + take - 1 of the run, all in item itemNo,
+  // width pixels wide, reaching ascent above and descent below the baseline.
+  void AddTextDrawItem(int32_t itemNo, int32_t pos, int32_t take, int32_t width, int32_t ascent, int32_t descent,
+                       bool joined, bool firstPiece);
+  // The surroundings of the run's characters pos .. pos + count - 1, for measuring them.
+  TRPTextSurroundingsScope RunSurroundings(int32_t pos, int32_t count) const {
+    const TRPCharPlace at = FText.PlaceOf(pos);
+    return TRPTextSurroundingsScope(FCanvas, FData, at.Item, at.Index, count);
+  }
   // The spaces that the current text item's characters pos .. pos + count - 1 open with.
   int32_t LeadingSpaces(int32_t pos, int32_t count) const;
+  // The spaces that open the rest at pos (remaining characters) on a line that starts a
+  // paragraph and holds nothing yet, that vanish: all of them (the last one, where it
+  // carries a mark, aside) where the first word after them (up to its first opportunity)
+  // does not fit after them as drawn; else none.
+  int32_t OpeningSpacesThatVanish(int32_t pos, int32_t remaining);
   // Where the line ends when the last character that stays is pos + k (0-based; the
   // characters up to pos + fits - 1 fit): take, the characters the line shows (its
   // trailing spaces left out with rpdfTrimSpaces, and any beyond the fit), and consumed,
@@ -165,8 +206,18 @@ private:
   // soft hyphen to open the next line; when the line must take something, at least one
   // cluster that is no space (one wider than the line overflows whole, as an unbreakable
   // word does), else perhaps none; where the first few cuts measured (LineEndsMeasured)
-  // do not fit, that least.
+  // do not fit, that least. Of the cuts up to that many, the one the pair rules mind least
+  // is taken, the latest of its rank (CutRank: before a bracket that opens a Latin word
+  // after Thai letters rather than inside the word, inside a word rather than before "!"
+  // after a space, before a note mark or inside "[4]"); the cut before the whole rest is
+  // one of them where the line may move the rest whole.
   int32_t CutWholeClusters(int32_t pos, int32_t remaining, int32_t count, int32_t avail, bool mustTake) const;
+  // The rank of cutting the rest at pos (remaining characters) after its first `at`
+  // characters (a grapheme boundary), as LineCutRank gives it for the characters on either
+  // side of the cut and of the spaces there (the line's text before the rest and the text
+  // after it included); 0 where no text stands on a side; 4 where the next line would open
+  // with a space carrying a mark.
+  int32_t CutRank(int32_t pos, int32_t remaining, int32_t at) const;
   // Breaks where two text items meet (RPItemBoundaries.cpp). The rest of the current text
   // item, its characters pos .. pos + remaining - 1 (0-based), fits in avail: where it must
   // break so that what the next items glue to its end goes with it. GlueKeepsRest: the
@@ -178,7 +229,7 @@ private:
   // where the next word does not fit after it, or the non-text item after it does not.
   static constexpr int32_t GlueKeepsRest = -1;
   static constexpr int32_t GlueMovesRest = -2;
-  int32_t BreakForGlue(int32_t itemNo, int32_t pos, int32_t remaining, int32_t avail, bool lineOpen);
+  int32_t BreakForGlue(int32_t pos, int32_t remaining, int32_t avail, bool lineOpen);
   // The width of the text of the items after text item itemNo up to their first break
   // opportunity, item after item while one holds none (an opportunity at itemNo's end not
   // counted; the spaces an item starts with are taken as glued to what follows them), the
@@ -222,21 +273,20 @@ private:
   // line starts a grapheme cluster; always where no text stands on one side of the
   // spaces before the line ends (a non-text item, the line's start or end).
   bool MayBreakBetween(int32_t item, int32_t index, int32_t next, int32_t nextIndex) const;
-  // A character of a paragraph's text: text item Item's character Index (0-based).
-  struct TCharPlace {
-    int32_t Item;
-    int32_t Index;
-  };
   // Moves place back over spaces (and empty text items) to the last character that is
   // no space; false where a non-text item, the start of a line or a long run of spaces
   // comes first.
-  bool SkipSpacesBack(TCharPlace& place) const;
+  bool SkipSpacesBack(TRPCharPlace& place) const;
   // Moves place forward over spaces (and empty text items) to the first character that
   // is no space; false where a non-text item, the end of a line or a long run of spaces
   // comes first.
-  bool SkipSpacesForward(TCharPlace& place) const;
+  bool SkipSpacesForward(TRPCharPlace& place) const;
   // Character index (0-based) of a text item as UTF-16: 8-bit text in its style's code page.
   WideChar ItemCharW(int32_t itemNo, int32_t index) const;
+  // The code point of text item itemNo that starts at character index, and the one that
+  // ends there (a surrogate pair's, where its two units stand in the item).
+  uint32_t ItemCodePointAt(int32_t itemNo, int32_t index) const;
+  uint32_t ItemCodePointEndingAt(int32_t itemNo, int32_t index) const;
   // Lines and non-text items (RPFormatLines.cpp).
   void FormatNonTextItem(int32_t itemNo);
   void FormatFullLineItem(int32_t itemNo);
@@ -287,13 +337,17 @@ private:
   // is repeated for it.
   void SplitDrawItem(int32_t drawNo, int32_t at, int32_t headWidth);
   // The width of the characters pos .. pos + count - 1 (0-based) of a text item as they
-  // are displayed in its text style (the canvas keeps the breaker's current style).
-  int32_t MeasurePiece(int32_t itemNo, int32_t pos, int32_t count);
+  // are displayed in its text style (the canvas keeps the breaker's current style), as
+  // part of the stretch it is joined to when one is given.
+  int32_t MeasurePiece(int32_t itemNo, int32_t pos, int32_t count, const TRPTextStretch& joined = {});
   // Lays the line's draw items out from its first one's Left in the order visual gives
   // (logical indexes from the line's start), each keeping its gap to its predecessor.
   void PlaceInVisualOrder(int32_t lineStart, const std::vector<int32_t>& visual);
 
   bool LineHasItems() const { return FLineStart >= 0 && FDrawCount > FLineStart; }
+  // Whether the line shows anything: a character or an item of another kind (the empty
+  // draw items of items whose spaces vanished show nothing).
+  bool LineShowsSomething() const;
   // Whether soft hyphens are shown as special characters: then a line that ends at one
   // draws no hyphen of its own.
   bool HyphensShown() const {

@@ -16,32 +16,42 @@ bool SameResolutions(const TRPResolution& r) { return r.ScreenPpiX == r.DevicePp
 
 }  // namespace
 
-int32_t TCustomRPFormattedData::ItemMinWidth(int32_t itemNo, bool wholeText, const TRPResolution* resolution,
-                                             TCanvas& canvas) {
+int32_t TCustomRPFormattedData::ItemMinWidth(int32_t itemNo, int32_t runEnd, bool wholeText,
+                                             const TRPResolution* resolution, TCanvas& canvas) {
   const TCustomRPItemInfo& item = *GetItem(itemNo);
   const int32_t textStyle = GetItemStyle(itemNo);
   if (item.StyleNo < 0) return item.GetMinWidth(resolution, &canvas, this);
   TRPStyle& style = *GetStyleSheet();
   style.ApplyStyle(canvas, textStyle, GetParaBiDiMode(item.ParaNo), HasFlag(rpdfUseCollectionPPI));
-  const AnsiString shown =
-      PrepareDisplayText(GetItemTextRaw(itemNo), item.ItemOptions,
-                         style.TextStyles()[textStyle]->StyleEx.Contains(rpfsAllCaps), false, false, false);
-  const int32_t length = GetItemTextLength(shown, item.ItemOptions);
-  if (wholeText) {
-    const TRPTextSurroundingsScope around(&canvas, *this, itemNo, 0, length);
-    return GetItemTextWidth(shown, &canvas, item.ItemOptions);
+  // The run's text as displayed, item after item, and where each item starts in it.
+  const bool allCaps = style.TextStyles()[textStyle]->StyleEx.Contains(rpfsAllCaps);
+  AnsiString shown = PrepareDisplayText(GetItemTextRaw(itemNo), item.ItemOptions, allCaps, false, false, false);
+  std::vector<int32_t> starts;  // of the items after the first
+  for (int32_t i = itemNo + 1; i <= runEnd; ++i) {
+    starts.push_back(GetItemTextLength(shown, item.ItemOptions));
+    shown += PrepareDisplayText(GetItemTextRaw(i), GetItem(i)->ItemOptions, allCaps, false, false, false);
   }
-  // The widest word: the text cut at its spaces.
+  const int32_t length = GetItemTextLength(shown, item.ItemOptions);
+  // The run's characters from character `from` on, measured.
   const size_t unit = item.IsUnicode() ? 2 : 1;
+  const auto measure = [&](int32_t from, int32_t count) {
+    const auto later = std::upper_bound(starts.begin(), starts.end(), from) - starts.begin();
+    const int32_t start = later > 0 ? starts[static_cast<size_t>(later - 1)] : 0;
+    const TRPTextSurroundingsScope around(&canvas, *this, itemNo + static_cast<int32_t>(later), from - start, count);
+    const AnsiStringView piece =
+        AnsiStringView(shown).substr(static_cast<size_t>(from) * unit, static_cast<size_t>(count) * unit);
+    return GetItemTextWidth(piece, &canvas, item.ItemOptions);
+  };
+  if (wholeText) return measure(0, length);
+  // The widest word: the text cut at its spaces.
+  const auto isSpace = [&](int32_t i) {
+    return unit == 1 ? shown[static_cast<size_t>(i)] == ' '
+                     : shown[2 * static_cast<size_t>(i)] == ' ' && shown[2 * static_cast<size_t>(i) + 1] == 0;
+  };
   int32_t widest = 0, start = 0;
   for (int32_t i = 0; i <= length; ++i) {
-    if (i < length && ItemCharAt(itemNo, i) != 0x20) continue;
-    if (i > start) {
-      const AnsiStringView word =
-          AnsiStringView(shown).substr(static_cast<size_t>(start) * unit, static_cast<size_t>(i - start) * unit);
-      const TRPTextSurroundingsScope around(&canvas, *this, itemNo, start, i - start);
-      widest = std::max(widest, GetItemTextWidth(word, &canvas, item.ItemOptions));
-    }
+    if (i < length && !isSpace(i)) continue;
+    if (i > start) widest = std::max(widest, measure(start, i - start));
     start = i + 1;
   }
   return widest;
@@ -67,7 +77,10 @@ int32_t TCustomRPFormattedData::ParaMinWidth(int32_t first, int32_t last, const 
   const TKeepWalksBefore keptWalks(canvas.Handle());  // the paragraph is measured word after word
   for (int32_t i = first; i <= last; ++i) {
     if (i > first && GetItem(i)->GetLineBreakBefore()) line = 0;
-    const int32_t w = ItemMinWidth(i, noWrap, resolution, canvas);
+    // A run of text items of one look is one text to lines, and so here.
+    const int32_t runEnd = IsTextItem(i) ? GetLastItemOfOneLook(i, last) : i;
+    const int32_t w = ItemMinWidth(i, runEnd, noWrap, resolution, canvas);
+    i = runEnd;
     if (GetItem(i)->StyleNo == rpkindListMarker) {
       markerWidth = w;
       continue;

@@ -132,7 +132,7 @@ void TCustomRPFormattedData::PaintTextDrawItem(TCanvas& canvas, int32_t drawNo, 
     style.ApplyStyle(canvas, textStyle, biDi, HasFlag(rpdfUseCollectionPPI));
     appliedStyle = d.ReadsRightToLeft ? -1 : textStyle;
   }
-  const TRPTextSurroundingsScope around(&canvas, *this, d.ItemNo, d.Offs - 1, d.Length);
+  const TRPTextSurroundingsScope around(&canvas, *this, d.ItemNo, d.Offs - 1, d.Length, JoinedStretchOf(drawNo));
   AnsiString shown;
   DrawItems.GetSubString(drawNo, *this, shown);
   const bool lineEnd = drawNo + 1 >= DrawItems.Count() || DrawItems[drawNo + 1]->StartsLine();
@@ -185,13 +185,14 @@ void TCustomRPFormattedData::PaintSelectedPart(TCanvas& canvas, int32_t drawNo, 
                              false, false, false);
   const size_t unit = item.IsUnicode() ? 2 : 1;
   const AnsiStringView text(shown);
+  const TRPTextStretch joined = JoinedStretchOf(drawNo);
   int32_t before = 0;
   {
-    const TRPTextSurroundingsScope around(&canvas, *this, d.ItemNo, d.Offs - 1, from - 1);
+    const TRPTextSurroundingsScope around(&canvas, *this, d.ItemNo, d.Offs - 1, from - 1, joined);
     before = GetItemTextWidth(text.substr(0, static_cast<size_t>(from - 1) * unit), &canvas, item.ItemOptions);
   }
   const AnsiString part(text.substr(static_cast<size_t>(from - 1) * unit, static_cast<size_t>(to - from) * unit));
-  const TRPTextSurroundingsScope around(&canvas, *this, d.ItemNo, d.Offs + from - 2, to - from);
+  const TRPTextSurroundingsScope around(&canvas, *this, d.ItemNo, d.Offs + from - 2, to - from, joined);
   const int32_t width = GetItemTextWidth(part, &canvas, item.ItemOptions);
   const int32_t extra = from == 1 ? d.JustifyExtra : 0;
   const int32_t left = d.TextLeft() - xs + (from == 1 ? -d.JustifyExtra : before);
@@ -257,6 +258,7 @@ void TCustomRPFormattedData::PaintWordMarks(TCanvas& canvas, int32_t drawNo, int
   DrawItems.GetSubString(drawNo, *this, shown);
   shown = PrepareDisplayText(shown, item.ItemOptions, false, false, false, false);
   const size_t unit = item.IsUnicode() ? 2 : 1;
+  const TRPTextStretch joined = JoinedStretchOf(drawNo);
   for (int32_t i = 0; i < item.WordPainters->Count(); ++i) {
     const TRPWordPainter& painter = *item.WordPainters->Items(i);
     const int32_t from = std::max(painter.StartOffs, d.Offs);
@@ -264,7 +266,7 @@ void TCustomRPFormattedData::PaintWordMarks(TCanvas& canvas, int32_t drawNo, int
     if (from >= to) continue;
     const AnsiStringView text(shown);
     const auto widthTo = [&](int32_t end) {
-      const TRPTextSurroundingsScope around(&canvas, *this, d.ItemNo, d.Offs - 1, end - d.Offs);
+      const TRPTextSurroundingsScope around(&canvas, *this, d.ItemNo, d.Offs - 1, end - d.Offs, joined);
       return GetItemTextWidth(text.substr(0, static_cast<size_t>(end - d.Offs) * unit), &canvas, item.ItemOptions);
     };
     const int32_t x1 = widthTo(from), x2 = widthTo(to);

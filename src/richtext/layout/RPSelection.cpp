@@ -176,7 +176,7 @@ std::vector<int32_t> TCustomRPFormattedData::GetCaretXs(int32_t drawNo) {
   const int32_t textStyle = GetItemStyle(d.ItemNo);
   TRPStyle& style = *GetStyleSheet();
   style.ApplyStyle(*canvas, textStyle, GetParaBiDiMode(item.ParaNo), HasFlag(rpdfUseCollectionPPI));
-  const TRPTextSurroundingsScope around(canvas, *this, d.ItemNo, d.Offs - 1, d.Length);
+  const TRPTextSurroundingsScope around(canvas, *this, d.ItemNo, d.Offs - 1, d.Length, JoinedStretchOf(drawNo));
   AnsiString shown;
   DrawItems.GetSubString(drawNo, *this, shown);
   shown = PrepareDisplayText(shown, item.ItemOptions, style.TextStyles()[textStyle]->StyleEx.Contains(rpfsAllCaps),

@@ -1,8 +1,14 @@
-// Where a line of UTF-16 text may break: every code unit has one of 20 line-breaking
+// Where a line of UTF-16 text may break: every character has one of 20 line-breaking
 // classes, and a 20 x 20 pair table says whether a break may fall between two classes
 // directly, only across spaces, or never. The formatter asks for the last break
 // opportunity before the first character that no longer fits; 8-bit text is wrapped at
 // spaces and does not come here.
+//
+// The classes are Unicode's Line_Break property (LineBreak.txt of the Character Database
+// that LineBreakTables.inc is generated from, scripts/gen_line_breaks.py), its other
+// classes resolved to these 20 as that script says. A surrogate pair is one character,
+// of its code point's class, and no line breaks between its units; a lone surrogate is
+// AL.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +28,7 @@ enum TRPLineBreakClass : uint8_t {
   lbPR,  // prefix
   lbPO,  // postfix
   lbNU,  // numeric
-  lbAL,  // alphabetic and everything not listed (spaces, controls, surrogates included)
+  lbAL,  // alphabetic, and the space and the mandatory breaks (which the callers handle)
   lbID,  // ideographic
   lbIN,  // inseparable
   lbHY,  // hyphen
@@ -38,7 +44,8 @@ inline constexpr int32_t RPLineBreakClassCount = 20;
 // space lies between them, or never allowed.
 enum TRPLineBreakPair : uint8_t { lbpAllowed = 0, lbpAcrossSpaces = 1, lbpProhibited = 2 };
 
-TRPLineBreakClass GetLineBreakClass(WideChar ch) noexcept;
+// The class of a code point (a UTF-16 unit of the BMP is its own code point).
+TRPLineBreakClass GetLineBreakClass(uint32_t codePoint) noexcept;
 // The pair-table value for a character of class `before` followed by one of `after`.
 TRPLineBreakPair GetLineBreakPair(TRPLineBreakClass before, TRPLineBreakClass after) noexcept;
 
@@ -50,7 +57,19 @@ TRPLineBreakPair GetLineBreakPair(TRPLineBreakClass before, TRPLineBreakClass af
 // it); side by side only where the table allows one directly (an opening bracket of East
 // Asian width after a letter or a digit too). Whether the first character of the next
 // line starts a grapheme cluster is for the caller, who has the text around it.
-bool IsLineBreakAllowedBetween(WideChar before, WideChar after, bool acrossSpaces) noexcept;
+// before and after are code points.
+bool IsLineBreakAllowedBetween(uint32_t before, uint32_t after, bool acrossSpaces) noexcept;
+
+// Where a word that no break opportunity divides must be cut (it is wider than its
+// line), how readily the pair rules take a cut between before and after (code points;
+// acrossSpaces: spaces stand between them, and vanish at the cut; afterNext: the
+// character after `after`, 0 for none): 0 where they allow a break after all, 1 before an
+// opening bracket glued to a letter or a digit that opens letters ("...(Electronic",
+// where the rules would break but for the glue), 2 between two characters they keep
+// together side by side only (inside a word), 3 where they keep them together across
+// spaces too (inside "[4]", before "!" after a space), and before the bracket of a note
+// mark glued to its word ("word[4]"). The lower the better.
+int32_t LineCutRank(uint32_t before, uint32_t after, uint32_t afterNext, bool acrossSpaces) noexcept;
 
 // The leading part of text that no break opportunity divides: the count of its characters
 // up to the first opportunity (the spaces there not counted), or length when no
@@ -62,8 +81,9 @@ int32_t FindFirstLineBreak(const WideChar* text, int32_t length) noexcept;
 // The last character that stays on the line (a break is allowed right after it, and the
 // spaces that follow it stay on the line too), or nullptr when no break opportunity lies
 // before text[index], the first character that does not fit. With skipTrailingSpace a
-// space at index is taken as fitting. index must be a valid position of text.
-const WideChar* FindLineBreakBefore(const WideChar* text, int32_t index, bool skipTrailingSpace) noexcept;
+// space at index is taken as fitting. index must be a valid position of text[0, length).
+const WideChar* FindLineBreakBefore(const WideChar* text, int32_t length, int32_t index,
+                                    bool skipTrailingSpace) noexcept;
 
 // FindLineBreakBefore in text[0, length), text[index] not fitting, that keeps every
 // grapheme cluster whole (platform/base/GraphemeClusters.h): an opportunity that would

@@ -1,6 +1,7 @@
 #include "richtext/model/RPStyle.h"
 
 #include "platform/base/Cursors.h"
+#include "platform/base/TextUtils.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/PenBrush.h"
 #include "richtext/model/RPGraphicHelpers.h"
@@ -216,6 +217,21 @@ bool TRPStyle::IsTextStyleMergeProtected(int32_t styleNo) const {
 bool TRPStyle::IsTextStyleHTMLWritable(int32_t styleNo) const {
   const TRPTextOptions options = TextStyles()[styleNo]->Options;
   return !(options.Contains(rpteoRTFCode) && !options.Contains(rpteoHTMLCode));
+}
+
+bool TRPStyle::TextStylesLookAlike(int32_t a, int32_t b) const {
+  if (a == b) return true;
+  if (OnApplyStyle) return false;
+  const TFontInfo& x = *TextStyles()[a];
+  const TFontInfo& y = *TextStyles()[b];
+  const auto has = [](const TFontInfo& f, TFontStyle s) { return f.Style.Contains(s); };
+  // The names last, and exactly before in any case: comparing them in any case converts
+  // them.
+  return x.Size == y.Size && has(x, fsBold) == has(y, fsBold) && has(x, fsItalic) == has(y, fsItalic) &&
+         x.Charset == y.Charset && x.CharScale == y.CharScale && x.CharSpacing == y.CharSpacing &&
+         x.VShift == y.VShift && x.StyleEx.Contains(rpfsAllCaps) == y.StyleEx.Contains(rpfsAllCaps) &&
+         x.Unicode == y.Unicode && x.BiDiMode == y.BiDiMode &&
+         (x.FontName == y.FontName || AnsiSameText(x.FontName, y.FontName));
 }
 
 void TRPStyle::ApplyStyle(TCanvas& canvas, int32_t styleNo, TRPBiDiMode defBiDiMode, bool useCollectionPixelsPerInch) {

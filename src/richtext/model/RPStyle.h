@@ -218,6 +218,13 @@ public:
   // An image list that goes is forgotten by every list level that shows it.
   void Notification(TComponent* component, TOperation operation) override;
 
+  // Whether text in the two styles measures alike and is drawn in the same glyphs: the
+  // same face, size, boldness and slant, character set, width scale and spacing, vertical
+  // shift, capitals, storage (UTF-16 or 8-bit) and direction; colours, the lines drawn
+  // along the text, links and protection may differ. A style sheet that applies styles
+  // through OnApplyStyle answers so for equal numbers only.
+  bool TextStylesLookAlike(int32_t a, int32_t b) const;
+
   // What documents ask of their style sheet.
   int32_t GetParaDefStyleNo(int32_t paraNo) const override { return ParaStyles()[paraNo]->DefStyleNo; }
   bool IsTextStyleUnicode(int32_t styleNo) const override { return TextStyles()[styleNo]->Unicode; }

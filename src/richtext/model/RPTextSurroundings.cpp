@@ -29,7 +29,40 @@ int32_t ItemLength(const TCustomRPData& data, int32_t itemNo) {
   return static_cast<int32_t>(data.GetItem(itemNo)->IsUnicode() ? bytes / 2 : bytes);
 }
 
+// The units of the paragraph's text from character index of item `item` to before
+// character endIndex of item endItem.
+WideString UnitsBetween(const TCustomRPData& data, int32_t item, int32_t index, int32_t endItem, int32_t endIndex) {
+  WideString units;
+  for (; item < endItem; ++item, index = 0) units += ItemUnits(data, item, index, ItemLength(data, item));
+  if (endIndex > index) units += ItemUnits(data, item, index, endIndex);
+  return units;
+}
+
 }  // namespace
+
+TRPTextSurroundings::TRPTextSurroundings(const TCustomRPData& data, int32_t itemNo, int32_t first, int32_t count,
+                                         const TRPTextStretch& joined)
+    : FData(data), FItemNo(itemNo), FFirst(first), FEndItem(itemNo), FEnd(first + count), FJoined(joined) {
+  FJoins = !joined.Empty();
+  if (count <= 0 || !data.IsTextItem(itemNo)) return;
+  // A count past the item's end goes on over the text items after it.
+  for (int32_t length = ItemLength(data, FEndItem); FEnd > length; length = ItemLength(data, FEndItem)) {
+    const int32_t next = FEndItem + 1;
+    if (next >= data.GetItemCount() || data.StartsParagraph(next) || !data.IsTextItem(next)) break;
+    FEnd -= length;
+    FEndItem = next;
+  }
+}
+
+WideString TRPTextSurroundings::JoinedBefore() const {
+  if (FJoined.Empty()) return {};
+  return UnitsBetween(FData, FJoined.FirstItem, FJoined.FirstIndex, FItemNo, FFirst);
+}
+
+WideString TRPTextSurroundings::JoinedAfter() const {
+  if (FJoined.Empty()) return {};
+  return UnitsBetween(FData, FEndItem, FEnd, FJoined.EndItem, FJoined.EndIndex);
+}
 
 WideString TRPTextSurroundings::Before(size_t units) const {
   // Pieces from the nearest back, each no longer than what is still wanted.
@@ -52,7 +85,7 @@ WideString TRPTextSurroundings::Before(size_t units) const {
 
 WideString TRPTextSurroundings::After(size_t units) const {
   WideString after;
-  for (int32_t itemNo = FItemNo, from = FEnd; after.size() < units;) {
+  for (int32_t itemNo = FEndItem, from = FEnd; after.size() < units;) {
     const int32_t length = ItemLength(FData, itemNo);
     const auto to = static_cast<int32_t>(std::min<int64_t>(length, from + static_cast<int64_t>(units - after.size())));
     if (to > from) after += ItemUnits(FData, itemNo, from, to);

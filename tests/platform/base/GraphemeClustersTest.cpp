@@ -1,6 +1,7 @@
 // Grapheme clusters: the cases a line or a name must never split, and every line of the
-// Unicode Character Database's GraphemeBreakTest.txt (Debian's unicode-data), asked
-// position by position and walked forward cluster by cluster.
+// Unicode Character Database's GraphemeBreakTest.txt (of the version the tables are made
+// from, kept in third_party/unicode), asked position by position and walked forward
+// cluster by cluster.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -113,8 +114,8 @@ TEST(GraphemeClusters, ACharacterStartsAClusterAfterASpaceUnlessTheSpaceCarriesI
 }
 
 TEST(GraphemeClusters, AgreesWithGraphemeBreakTest) {
-  std::ifstream in("/usr/share/unicode/auxiliary/GraphemeBreakTest.txt");
-  ASSERT_TRUE(in) << "GraphemeBreakTest.txt of unicode-data is missing (scripts/setup.sh)";
+  std::ifstream in(QF_TEST_SOURCE_DIR "/../third_party/unicode/auxiliary/GraphemeBreakTest.txt");
+  ASSERT_TRUE(in) << "third_party/unicode/auxiliary/GraphemeBreakTest.txt is missing";
   int checked = 0;
   std::string line;
   while (std::getline(in, line)) {

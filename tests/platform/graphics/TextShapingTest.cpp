@@ -305,6 +305,61 @@ TEST_F(TextShapingFallback, NeutralsOpeningATextKeepTheFaceOfTheTextBefore) {
   }
 }
 
+// Surroundings that join their units to the text, as a line does to a word that items of
+// one look cut.
+class TJoinedTextAround : public TTextAround {
+public:
+  TJoinedTextAround(const std::u16string& before, const std::u16string& after)
+      : TTextAround(before, after), FBefore(before), FAfter(after) {
+    FJoins = true;
+  }
+  WideString JoinedBefore() const override { return FBefore; }
+  WideString JoinedAfter() const override { return FAfter; }
+
+private:
+  std::u16string FBefore;
+  std::u16string FAfter;
+};
+
+// The glyphs of the cluster that starts at unit i (none for a unit inside a cluster).
+std::vector<uint32_t> ClusterGlyphs(const TShapedText& shaped, size_t i) {
+  std::vector<uint32_t> glyphs;
+  if (!shaped.GlyphStart.empty())
+    for (uint32_t g = shaped.GlyphStart[i]; g < shaped.GlyphStart[i + 1]; ++g) glyphs.push_back(shaped.Glyphs[g].Glyph);
+  return glyphs;
+}
+
+// A piece of a text, joined to the rest of it, is shaped as part of it, wherever it is
+// cut (inside a cluster too): its units advance as they do in the whole text and the
+// clusters that start in it have the whole's glyphs (Arabic letters in their joined
+// forms, a Devanagari conjunct whole), a cluster that starts before it giving its units
+// nothing to advance or draw; cut from the text and shaped alone, a piece of Arabic shows
+// other forms.
+TEST_F(TextShapingFallback, APieceJoinedToItsTextIsShapedAsPartOfIt) {
+  const std::u16string texts[] = {u"\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645",
+                                  u"\u0915\u094D\u0937\u0924\u094D\u0930\u093F\u092F",
+                                  u"\u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35"};
+  for (const std::u16string& text : texts) {
+    SCOPED_TRACE(WideToAnsi(text, CP_UTF8));
+    const TShapedText whole = ShapeText(Dc, text);
+    ASSERT_FALSE(whole.GlyphStart.empty());
+    for (size_t from = 0; from < text.size(); ++from)
+      for (size_t to = from + 1; to <= text.size(); ++to) {
+        SCOPED_TRACE("units " + std::to_string(from) + " to " + std::to_string(to));
+        const TJoinedTextAround around(text.substr(0, from), text.substr(to));
+        const TTextSurroundingsScope scope(Dc, around);
+        const TShapedText part = ShapeText(Dc, WideStringView(text).substr(from, to - from));
+        EXPECT_TRUE(std::equal(part.Advances.begin(), part.Advances.end(), whole.Advances.begin() + from));
+        for (size_t i = from; i < to; ++i) EXPECT_EQ(ClusterGlyphs(part, i - from), ClusterGlyphs(whole, i));
+      }
+  }
+  // Alone, the first letters of an Arabic word take their forms at a word's end.
+  const TShapedText alone = ShapeText(Dc, u"\u0628\u0627\u0644");
+  const TJoinedTextAround around(u"", u"\u0639\u0627\u0644\u0645");
+  const TTextSurroundingsScope scope(Dc, around);
+  EXPECT_NE(ClusterGlyphs(ShapeText(Dc, u"\u0628\u0627\u0644"), 2), ClusterGlyphs(alone, 2));
+}
+
 // A soft hyphen, which drawn text holds only where a line ends in it, is drawn as the
 // hyphen the line was measured with: in the selected face, also at the end of a run that
 // a fallback face shapes, whose shaper would hide it.

@@ -21,28 +21,6 @@
 
 namespace {
 
-// The characters of each line, in logical order: its draw items' text, any other item as
-// an object character.
-std::vector<std::u16string> LineTexts(const TCustomRPFormattedData& data) {
-  std::vector<std::u16string> lines;
-  for (int32_t i = 0; i < data.DrawItems.Count(); ++i) {
-    const TRPDrawLineInfo& d = *data.DrawItems[i];
-    if (d.StartsLine() || lines.empty()) lines.emplace_back();
-    if (!data.IsTextItem(d.ItemNo))
-      lines.back() += u'\uFFFC';
-    else
-      lines.back() +=
-          data.GetItemTextW(d.ItemNo).substr(static_cast<size_t>(d.Offs - 1), static_cast<size_t>(d.Length));
-  }
-  return lines;
-}
-
-std::string Utf8(const std::vector<std::u16string>& lines) {
-  std::string out;
-  for (const std::u16string& line : lines) out += "[" + WideToAnsi(line, CP_UTF8) + "]";
-  return out;
-}
-
 // A paragraph cut into pieces, each an item.
 struct TSplitCase {
   const char* Name;
@@ -85,17 +63,7 @@ const std::vector<TSplitCase>& SplitCases() {
   return cases;
 }
 
-// How a case is laid out: the paragraph's alignment and direction, and how the
-// characters that fit are found (one extent call, as the conversion does, or the
-// interpolation search, as the rich view does).
-struct TSplitLayout {
-  const char* Name;
-  TRPAlignment Alignment;
-  TRPBiDiMode BiDi;
-  TRPDocumentFlags Flags;
-};
-
-const TSplitLayout SplitLayouts[] = {
+const TParagraphLayout SplitLayouts[] = {
     {"flush left, fit by extents", rpaLeft, rpbdUnspecified, rpdfReportDefaults},
     {"justified, fit by extents", rpaJustify, rpbdUnspecified, rpdfReportDefaults},
     {"right to left, fit by extents", rpaRight, rpbdRightToLeft, rpdfReportDefaults},
@@ -107,7 +75,7 @@ const TSplitLayout SplitLayouts[] = {
 // for it (style 0 when none), or all of them as one item.
 class TSplitData : public TTestFormattedData {
 public:
-  TSplitData(const TSplitLayout& layout, int32_t width) {
+  TSplitData(const TParagraphLayout& layout, int32_t width) {
     Flags = layout.Flags;
     Width = MaxTextWidth = width;
     Para(0).Alignment = layout.Alignment;
@@ -133,7 +101,7 @@ public:
 };
 
 // The lines of the case as one item at that width, and the width they need on one line.
-std::vector<std::u16string> OneItemLines(const TSplitCase& c, const TSplitLayout& layout, int32_t width,
+std::vector<std::u16string> OneItemLines(const TSplitCase& c, const TParagraphLayout& layout, int32_t width,
                                          int32_t* minWidth = nullptr) {
   TSplitData data(layout, width);
   data.AddPieces(c, true);
@@ -145,7 +113,7 @@ std::vector<std::u16string> OneItemLines(const TSplitCase& c, const TSplitLayout
 // as a link does), the paragraph breaks where it breaks as one item: at every width from
 // its widest word to its whole length, in every layout.
 TEST(RPItemBoundariesTest, ItemsOfOneLookBreakAsOneItem) {
-  for (const TSplitLayout& layout : SplitLayouts)
+  for (const TParagraphLayout& layout : SplitLayouts)
     for (const TSplitCase& c : SplitCases()) {
       SCOPED_TRACE(std::string(layout.Name) + ": " + c.Name);
       int32_t from = 0;
@@ -161,7 +129,7 @@ TEST(RPItemBoundariesTest, ItemsOfOneLookBreakAsOneItem) {
         data.Font(link).Style = TFontStyles{fsUnderline};
         data.AddPieces(c, false, {0, link, 0, link});
         ASSERT_EQ(data.TextWidth, width);
-        EXPECT_EQ(Utf8(LineTexts(data)), Utf8(expected));
+        EXPECT_EQ(LinesUtf8(LineTexts(data)), LinesUtf8(expected));
       }
     }
 }
@@ -180,7 +148,7 @@ TEST(RPItemBoundariesTest, RandomCutsBreakAsOneItem) {
       u"\u65E5\u672C\u8A9E \U0001F1E9\U0001F1EA \u2066word\u2069 alpha[2] end of it";
   std::mt19937 random(104729);
   const TSplitCase whole{"one item", {text}};
-  for (const TSplitLayout& layout : SplitLayouts) {
+  for (const TParagraphLayout& layout : SplitLayouts) {
     SCOPED_TRACE(layout.Name);
     for (int32_t width = 20; width <= 400; ++width) {
       const std::vector<std::u16string> expected = OneItemLines(whole, layout, width);
@@ -195,7 +163,7 @@ TEST(RPItemBoundariesTest, RandomCutsBreakAsOneItem) {
       data.AddPieces(cut, false);
       std::string pieces;
       for (const std::u16string& piece : cut.Pieces) pieces += "|" + WideToAnsi(piece, CP_UTF8);
-      ASSERT_EQ(Utf8(LineTexts(data)), Utf8(expected)) << "width " << width << ", items " << pieces;
+      ASSERT_EQ(LinesUtf8(LineTexts(data)), LinesUtf8(expected)) << "width " << width << ", items " << pieces;
     }
   }
 }
@@ -243,7 +211,7 @@ TEST(RPItemBoundariesTest, NoLineStartsWithClosingPunctuationWhereItemsMeet) {
   };
   const std::u16string closing = u",.?!;:)]\u00BB\u2026";
   const std::u16string opening = u"([\u00AB";
-  for (const TSplitLayout& layout : {SplitLayouts[0], SplitLayouts[1], SplitLayouts[2]})
+  for (const TParagraphLayout& layout : {SplitLayouts[0], SplitLayouts[1], SplitLayouts[2]})
     for (const TSplitCase& c : SplitCases())
       for (const auto& look : looks) {
         SCOPED_TRACE(std::string(layout.Name) + ": " + c.Name + ", " + look.Name);
@@ -259,7 +227,7 @@ TEST(RPItemBoundariesTest, NoLineStartsWithClosingPunctuationWhereItemsMeet) {
           const std::vector<std::u16string> lines = LineTexts(data);
           wrapped = lines.size() > 1;
           for (const TItemBreak& b : BreaksBetweenItems(data)) {
-            SCOPED_TRACE(Utf8(lines));
+            SCOPED_TRACE(LinesUtf8(lines));
             EXPECT_EQ(closing.find(b.After), std::u16string::npos) << "a line starts with closing punctuation";
             EXPECT_EQ(opening.find(b.Before), std::u16string::npos) << "a line ends with opening punctuation";
             EXPECT_FALSE(IsLetter(b.Before) && IsLetter(b.After)) << "a word breaks where its look changes";
@@ -286,7 +254,10 @@ TEST(RPItemBoundariesTest, TailsMoveWholeOrStay) {
     std::u16string Fits;
     std::vector<std::u16string> Lines;
   } cases[] = {
-      {"a run without an opportunity wider than a line stays", {u"[60]", u","}, u"[60]", {u"[60]", u","}},
+      {"a run without an opportunity wider than a line is cut where no line opens with its comma",
+       {u"[60]", u","},
+       u"[60]",
+       {u"[6", u"0],"}},
       {"a tail too wide for a line of its own moves and is cut as one word",
        {u"aaa bbbbbb", u"cccccc"},
        u"aaa bbbbbb",
@@ -316,8 +287,27 @@ TEST(RPItemBoundariesTest, TailsMoveWholeOrStay) {
     }
     data.FormatAll();
     ASSERT_EQ(data.TextWidth, data.Width);
-    EXPECT_EQ(Utf8(LineTexts(data)), Utf8(c.Lines));
+    EXPECT_EQ(LinesUtf8(LineTexts(data)), LinesUtf8(c.Lines));
   }
+}
+
+// Where items of two looks meet between characters beyond the BMP, the pair rules see
+// the characters, not the halves of their surrogate pairs: a line breaks between two
+// ideographs there as it does inside an item.
+TEST(RPItemBoundariesTest, CharactersBeyondTheBmpMeetAsCharacters) {
+  const std::u16string first = u"\U00020000\U00020001", second = u"\U00020002\U00020003";
+  TTestFormattedData alone;
+  alone.Width = alone.MaxTextWidth = 1000;
+  alone.AddW(first, 0, 0);
+  alone.FormatAll();
+  TTestFormattedData data;
+  data.Width = data.MaxTextWidth = alone.DrawItems[0]->Width;
+  const int32_t bold = data.AddTextStyleInFaceOf(0);
+  data.Font(bold).Style = TFontStyles{fsBold};
+  data.AddW(first, 0, 0);
+  data.AddW(second, bold, -1);
+  data.FormatAll();
+  EXPECT_EQ(LinesUtf8(LineTexts(data)), LinesUtf8({first, second}));
 }
 
 // The line a tail left is justified over its own gaps: its last draw item ends at the
@@ -330,7 +320,7 @@ TEST(RPItemBoundariesTest, TheLineATailLeavesIsJustified) {
   data.AddW(u"aaa bbb ccc", 0, 0);
   data.AddW(u", ddd", 0, -1);
   data.FormatAll();
-  ASSERT_EQ(Utf8(LineTexts(data)), Utf8({u"aaa bbb", u"ccc, ddd"}));
+  ASSERT_EQ(LinesUtf8(LineTexts(data)), LinesUtf8({u"aaa bbb", u"ccc, ddd"}));
   int32_t lastOfFirst = 0, firstOfSecond = 0;
   for (int32_t i = 1; i < data.DrawItems.Count(); ++i)
     if (data.DrawItems[i]->StartsLine()) {

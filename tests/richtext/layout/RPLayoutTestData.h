@@ -6,7 +6,9 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "platform/base/CodePages.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include "richtext/layout/RPFormattedData.h"
@@ -99,4 +101,37 @@ inline std::string DumpDrawLines(const TCustomRPFormattedData& data) {
   out << "document width " << data.DocumentWidth << " text width " << data.TextWidth << " height "
       << data.DocumentHeight << "\n";
   return out.str();
+}
+
+// How a paragraph is laid out in a test: its alignment and direction, and the document's
+// flags (how the characters that fit are found: one extent call, as the conversion does,
+// or the interpolation search, as the rich view does).
+struct TParagraphLayout {
+  const char* Name;
+  TRPAlignment Alignment;
+  TRPBiDiMode BiDi;
+  TRPDocumentFlags Flags;
+};
+
+// The characters of each line, in logical order: its draw items' text, any other item as
+// an object character.
+inline std::vector<std::u16string> LineTexts(const TCustomRPFormattedData& data) {
+  std::vector<std::u16string> lines;
+  for (int32_t i = 0; i < data.DrawItems.Count(); ++i) {
+    const TRPDrawLineInfo& d = *data.DrawItems[i];
+    if (d.StartsLine() || lines.empty()) lines.emplace_back();
+    if (!data.IsTextItem(d.ItemNo))
+      lines.back() += u'\uFFFC';
+    else
+      lines.back() +=
+          data.GetItemTextW(d.ItemNo).substr(static_cast<size_t>(d.Offs - 1), static_cast<size_t>(d.Length));
+  }
+  return lines;
+}
+
+// The lines as "[first][second]...", in UTF-8.
+inline std::string LinesUtf8(const std::vector<std::u16string>& lines) {
+  std::string out;
+  for (const std::u16string& line : lines) out += "[" + WideToAnsi(line, CP_UTF8) + "]";
+  return out;
 }

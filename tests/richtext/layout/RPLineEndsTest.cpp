@@ -1,10 +1,11 @@
 // Where a line ends: never inside a grapheme cluster (a cluster wider than the line
 // stands whole on a line of its own, as an unbreakable word does); spaces at a soft break
 // vanish, so that no line is made of spaces and none after a break starts with one; no
-// line starts with closing punctuation that a space parts from its word ("mot !"); and a
-// line broken at a soft hyphen fits its box as it is drawn, its last letter in the form it
-// takes at the line's end and the hyphen after it, in every script, flush and justified,
-// before text and before an item of another kind.
+// line starts with closing punctuation that a space parts from its word ("mot !"); a word
+// wider than its line is cut where the pair rules mind it least; and a line broken at a
+// soft hyphen fits its box as it is drawn, its last letter in the form it takes at the
+// line's end and the hyphen after it, in every script, flush and justified, before text
+// and before an item of another kind.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -251,6 +252,61 @@ TEST(RPLineEnds, NoLineStartsWithPunctuationThatASpaceParts) {
             EXPECT_EQ(punctuation.find(lines[l].Text[first]), std::u16string::npos) << "line " << l + 1;
           }
         }
+      }
+}
+
+// Where a line holds no break opportunity that fits, its word is cut where the pair rules
+// mind it least: inside the word rather than before "!" that a space parts from it or
+// inside a note mark glued to it, before a bracket that opens a Latin word after Thai
+// letters rather than inside that word, and never where the next line would open with a
+// mark or the space that carries it; the spaces that open a paragraph vanish where its
+// first word does not fit after them (rather than run past the box with part of it). The
+// lines at each width of a range, flush left and justified.
+TEST(RPLineEnds, AWordWiderThanItsLineIsCutWhereThePairRulesMindItLeast) {
+  const struct {
+    const char* What;
+    std::vector<std::u16string> Items;
+    int32_t From, To;
+    std::vector<std::u16string> Lines;
+  } cases[] = {
+      {"punctuation that a space parts from its word",
+       {u"word ! next ? more ; x : y / z"},
+       27,
+       33,
+       {u"wor", u"d !", u"nex", u"t ?", u"mor", u"e ;", u"x :", u"y / z"}},
+      {"punctuation that a space parts from its word, a line wider",
+       {u"word ! next ? more ; x : y / z"},
+       34,
+       34,
+       {u"wor", u"d !", u"nex", u"t ?", u"mor", u"e ; x :", u"y / z"}},
+      {"a note mark glued to a word wider than the line",
+       {u"WWWWWWWWWW[4] next"},
+       120,
+       134,
+       {u"WWWWWWWWW", u"W[4] next"}},
+      {"a bracket that opens a Latin word after Thai letters",
+       {u"\u0E2D\u0E34\u0E40\u0E25\u0E47\u0E01\u0E17\u0E23\u0E2D\u0E19\u0E34\u0E01\u0E2A\u0E4C(Electronic "
+        u"Paper)"},
+       71,
+       80,
+       {u"\u0E2D\u0E34\u0E40\u0E25\u0E47\u0E01\u0E17\u0E23\u0E2D\u0E19\u0E34\u0E01\u0E2A\u0E4C", u"(Electronic",
+        u"Paper)"}},
+      {"a space that carries a mark", {u"word \u0301x"}, 20, 30, {u"wor", u"d \u0301x"}},
+      {"spaces before a word that does not fit after them", {u"     aa"}, 14, 33, {u"aa"}},
+      {"spaces before a word that fits after them", {u"     aa"}, 34, 40, {u"     aa"}},
+      {"spaces before a word and more words", {u"   bb cc"}, 14, 18, {u"bb", u"cc"}},
+      {"a space in an item of its own before a word", {u" ", u"a"}, 7, 10, {u"a"}},
+  };
+  for (const auto& c : cases)
+    for (const TRPAlignment alignment : {rpaLeft, rpaJustify})
+      for (int32_t width = c.From; width <= c.To; ++width) {
+        SCOPED_TRACE(std::string(c.What) + (alignment == rpaLeft ? ", flush" : ", justified") + ", width " +
+                     std::to_string(width));
+        TEndsData data(width, alignment);
+        data.AddItems(c.Items);
+        std::vector<std::u16string> lines;
+        for (const TEndsLine& line : EndsLines(data)) lines.push_back(line.Text);
+        EXPECT_EQ(lines, c.Lines) << EndsUtf8(EndsLines(data));
       }
 }
 

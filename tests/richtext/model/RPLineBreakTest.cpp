@@ -22,32 +22,153 @@ constexpr const char* ClassNames[] = {"OP", "CL", "QU", "GL", "NS", "EX", "SY", 
 // for none.
 int32_t BreakIndex(WideStringView text, int32_t index, bool skipTrailingSpace) {
   const WideString copy(text);
-  const WideChar* found = FindLineBreakBefore(copy.data(), index, skipTrailingSpace);
+  const WideChar* found = FindLineBreakBefore(copy.data(), static_cast<int32_t>(copy.size()), index, skipTrailingSpace);
   return found ? static_cast<int32_t>(found - copy.data()) : -1;
 }
 
 // A break opportunity right after text[j].
 bool BreaksAfter(const WideString& text, size_t j) {
-  return FindLineBreakBefore(text.data(), static_cast<int32_t>(j + 1), false) == text.data() + j;
+  return FindLineBreakBefore(text.data(), static_cast<int32_t>(text.size()), static_cast<int32_t>(j + 1), false) ==
+         text.data() + j;
 }
 
-TEST(RPLineBreakClassTest, ClassesAtTheirRangeBoundaries) {
-  const std::pair<WideChar, TRPLineBreakClass> cases[] = {
-      {0x0000, lbCM}, {0x0008, lbCM}, {0x0009, lbBA}, {0x000A, lbAL}, {0x000B, lbCM}, {0x000C, lbAL}, {0x000D, lbAL},
-      {0x000E, lbCM}, {0x001F, lbCM}, {0x0020, lbAL}, {0x0021, lbEX}, {0x0022, lbQU}, {0x0024, lbPR}, {0x0025, lbPO},
-      {0x0028, lbOP}, {0x0029, lbCL}, {0x002C, lbIS}, {0x002D, lbHY}, {0x002E, lbIS}, {0x002F, lbSY}, {0x0030, lbNU},
-      {0x0039, lbNU}, {0x003A, lbIS}, {0x003B, lbIS}, {0x003F, lbEX}, {0x0041, lbAL}, {0x005C, lbPR}, {0x007C, lbBA},
-      {0x007E, lbAL}, {0x007F, lbCM}, {0x009F, lbCM}, {0x00A0, lbGL}, {0x00A2, lbPO}, {0x00A3, lbPR}, {0x00A5, lbPR},
-      {0x00A6, lbAL}, {0x00AB, lbQU}, {0x00AD, lbBA}, {0x00B0, lbPO}, {0x00B4, lbBB}, {0x00BB, lbQU}, {0x0300, lbCM},
-      {0x034F, lbCM}, {0x0350, lbAL}, {0x0401, lbAL}, {0x0410, lbAL}, {0x044F, lbAL}, {0x0483, lbCM}, {0x0487, lbAL},
-      {0x0589, lbIS}, {0x058A, lbBA}, {0x1100, lbID}, {0x1159, lbID}, {0x115A, lbAL}, {0x2000, lbBA}, {0x2006, lbBA},
-      {0x2007, lbGL}, {0x200B, lbZW}, {0x200C, lbCM}, {0x200F, lbCM}, {0x2010, lbBA}, {0x2011, lbGL}, {0x2013, lbBA},
-      {0x2014, lbB2}, {0x2015, lbAL}, {0x2018, lbQU}, {0x201A, lbOP}, {0x201C, lbQU}, {0x201E, lbOP}, {0x2024, lbIN},
-      {0x2026, lbIN}, {0x2027, lbBA}, {0x2030, lbPO}, {0x2037, lbPO}, {0x203C, lbNS}, {0x2060, lbGL}, {0x20AC, lbPR},
-      {0x2116, lbPR}, {0x3000, lbID}, {0x3001, lbCL}, {0x3002, lbCL}, {0x4E00, lbID}, {0x9FA5, lbID}, {0x9FA6, lbAL},
-      {0xAC00, lbID}, {0xD7A3, lbID}, {0xD7A4, lbAL}, {0xD800, lbAL}, {0xDFFF, lbAL}, {0xE000, lbAL}, {0xFE30, lbID},
-      {0xFEFF, lbGL}, {0xFF01, lbEX}, {0xFFE6, lbPR}, {0xFFF9, lbCM}, {0xFFFB, lbCM}, {0xFFFC, lbAL}, {0xFFFF, lbAL}};
-  for (auto [ch, expected] : cases) EXPECT_EQ(GetLineBreakClass(ch), expected) << std::hex << static_cast<int>(ch);
+// A file of the Unicode Character Database that the class table is generated from.
+std::string UnicodeDataFile(const char* name) {
+  return std::string(QF_TEST_SOURCE_DIR "/../third_party/unicode/") + name;
+}
+
+// Line_Break of every code point as LineBreak.txt gives it ("XX" where it gives none),
+// read once.
+const std::vector<std::string>& DatabaseClasses() {
+  static const std::vector<std::string> read = [] {
+    std::vector<std::string> classes(0x110000, "XX");
+    std::ifstream in(UnicodeDataFile("LineBreak.txt"));
+    std::string line;
+    while (std::getline(in, line)) {
+      if (line.empty() || line[0] == '#') continue;
+      const size_t semi = line.find(';');
+      const std::string range = line.substr(0, semi);
+      const std::string cls = line.substr(semi + 1, line.find_first_of(" #", semi) - semi - 1);
+      const size_t dots = range.find("..");
+      const unsigned long first = std::stoul(range.substr(0, dots), nullptr, 16);
+      const unsigned long last = dots == std::string::npos ? first : std::stoul(range.substr(dots + 2), nullptr, 16);
+      for (unsigned long cp = first; cp <= last; ++cp) classes[cp] = cls;
+    }
+    return classes;
+  }();
+  return read;
+}
+
+// The database's classes the pair table knows stand for themselves; the others are
+// resolved to those (SA, which depends on the general category, is not listed).
+const std::map<std::string, TRPLineBreakClass>& ResolvedClasses() {
+  static const std::map<std::string, TRPLineBreakClass> resolved = [] {
+    std::map<std::string, TRPLineBreakClass> classes;
+    for (int32_t c = 0; c < RPLineBreakClassCount; ++c) classes[ClassNames[c]] = static_cast<TRPLineBreakClass>(c);
+    const std::pair<const char*, TRPLineBreakClass> others[] = {
+        {"AI", lbAL}, {"SG", lbAL}, {"XX", lbAL}, {"CJ", lbNS}, {"CP", lbCL}, {"WJ", lbGL}, {"ZWJ", lbCM}, {"HL", lbAL},
+        {"BK", lbAL}, {"CR", lbAL}, {"LF", lbAL}, {"NL", lbAL}, {"SP", lbAL}, {"H2", lbID}, {"H3", lbID},  {"JL", lbID},
+        {"JV", lbCM}, {"JT", lbCM}, {"EB", lbID}, {"EM", lbID}, {"RI", lbID}, {"CB", lbID}};
+    for (const auto& [name, cls] : others) classes[name] = cls;
+    return classes;
+  }();
+  return resolved;
+}
+
+// Characters against LineBreak.txt: the punctuation that lines must not open with in
+// Arabic, Greek and vertical text, and a character of each of the database's classes.
+TEST(RPLineBreakClassTest, CharactersTakeTheirClassFromLineBreakTxt) {
+  const std::vector<std::string>& database = DatabaseClasses();
+  ASSERT_EQ(database[0x41], "AL") << UnicodeDataFile("LineBreak.txt") << " is missing";
+  const struct {
+    uint32_t CodePoint;
+    const char* InDatabase;
+    TRPLineBreakClass Expected;
+    const char* What;
+  } cases[] = {
+      {0x060C, "IS", lbIS, "Arabic comma"},
+      {0x061B, "EX", lbEX, "Arabic semicolon"},
+      {0x061F, "EX", lbEX, "Arabic question mark"},
+      {0x06D4, "EX", lbEX, "Arabic full stop"},
+      {0x037E, "IS", lbIS, "Greek question mark"},
+      {0xFE10, "IS", lbIS, "vertical comma"},
+      {0xFE11, "CL", lbCL, "vertical ideographic comma"},
+      {0xFE13, "IS", lbIS, "vertical colon"},
+      {0xFE14, "IS", lbIS, "vertical semicolon"},
+      {0xFE15, "EX", lbEX, "vertical exclamation mark"},
+      {0xFE16, "EX", lbEX, "vertical question mark"},
+      {0xFE17, "OP", lbOP, "vertical left white lenticular bracket"},
+      {0xFE18, "CL", lbCL, "vertical right white lenticular bracket"},
+      {0xFE19, "IN", lbIN, "vertical ellipsis"},
+      {0x2E2E, "EX", lbEX, "reversed question mark"},
+      {0x0028, "OP", lbOP, "opening bracket"},
+      {0x007D, "CL", lbCL, "closing brace"},
+      {0x0029, "CP", lbCL, "closing parenthesis"},
+      {0x0022, "QU", lbQU, "quotation mark"},
+      {0x00A0, "GL", lbGL, "no-break space"},
+      {0x2060, "WJ", lbGL, "word joiner"},
+      {0x3005, "NS", lbNS, "ideographic iteration mark"},
+      {0x3041, "CJ", lbNS, "small hiragana"},
+      {0x0021, "EX", lbEX, "exclamation mark"},
+      {0x002F, "SY", lbSY, "slash"},
+      {0x002C, "IS", lbIS, "comma"},
+      {0x0024, "PR", lbPR, "dollar sign"},
+      {0x0025, "PO", lbPO, "per cent sign"},
+      {0x0669, "NU", lbNU, "Arabic-Indic digit"},
+      {0x0628, "AL", lbAL, "Arabic letter"},
+      {0x05D0, "HL", lbAL, "Hebrew letter"},
+      {0x4E00, "ID", lbID, "ideograph"},
+      {0x20000, "ID", lbID, "ideograph beyond the BMP"},
+      {0x2026, "IN", lbIN, "ellipsis"},
+      {0x002D, "HY", lbHY, "hyphen-minus"},
+      {0x00AD, "BA", lbBA, "soft hyphen"},
+      {0x05BE, "BA", lbBA, "Hebrew maqaf"},
+      {0x00B4, "BB", lbBB, "acute accent"},
+      {0x2014, "B2", lbB2, "em dash"},
+      {0x200B, "ZW", lbZW, "zero-width space"},
+      {0x0301, "CM", lbCM, "combining acute accent"},
+      {0x2067, "CM", lbCM, "right-to-left isolate"},
+      {0x200D, "ZWJ", lbCM, "zero-width joiner"},
+      {0x0E01, "SA", lbAL, "Thai letter"},
+      {0x0E31, "SA", lbCM, "Thai vowel mark"},
+      {0x000A, "LF", lbAL, "line feed"},
+      {0x000D, "CR", lbAL, "carriage return"},
+      {0x000C, "BK", lbAL, "form feed"},
+      {0x0085, "NL", lbAL, "next line"},
+      {0x0020, "SP", lbAL, "space"},
+      {0x2460, "AI", lbAL, "circled digit"},
+      {0xD800, "SG", lbAL, "surrogate"},
+      {0x0378, "XX", lbAL, "unassigned"},
+      {0x1100, "JL", lbID, "leading jamo"},
+      {0x1160, "JV", lbCM, "vowel jamo"},
+      {0x11A8, "JT", lbCM, "trailing jamo"},
+      {0xAC00, "H2", lbID, "Hangul syllable LV"},
+      {0xAC01, "H3", lbID, "Hangul syllable LVT"},
+      {0x261D, "EB", lbID, "emoji base"},
+      {0x1F3FB, "EM", lbID, "emoji modifier"},
+      {0x1F1E6, "RI", lbID, "regional indicator"},
+      {0xFFFC, "CB", lbID, "object replacement character"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    EXPECT_EQ(database[c.CodePoint], c.InDatabase);
+    EXPECT_EQ(GetLineBreakClass(c.CodePoint), c.Expected);
+  }
+}
+
+// Every code point but those of SA takes the class LineBreak.txt gives it, resolved.
+TEST(RPLineBreakClassTest, EveryCodePointAsLineBreakTxtResolvesIt) {
+  const std::vector<std::string>& database = DatabaseClasses();
+  const std::map<std::string, TRPLineBreakClass>& resolved = ResolvedClasses();
+  int32_t wrong = 0;
+  for (uint32_t cp = 0; cp < database.size(); ++cp) {
+    if (database[cp] == "SA") continue;
+    const auto found = resolved.find(database[cp]);
+    ASSERT_NE(found, resolved.end()) << database[cp];
+    if (GetLineBreakClass(cp) != found->second && ++wrong <= 10)
+      ADD_FAILURE() << std::hex << cp << " is " << ClassNames[GetLineBreakClass(cp)] << ", not " << database[cp];
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST(RPLineBreakClassTest, PairTableAtTheRulesThatMatter) {
@@ -116,6 +237,14 @@ TEST(RPLineBreakSearchTest, Cases) {
       {u"Hello, world!", 10, false, 6, "Latin with punctuation"},
       {u"Да! Нет?", 7, false, 3, "after an exclamation mark and a space"},
       {u"$100", 2, false, -1, "prefix before a number"},
+      {u"\U00020000\U00020001", 2, false, 1, "between ideographs beyond the BMP"},
+      {u"\U00020000\U00020001", 3, false, 1, "never between the units of a pair"},
+      {u"ab\U0001F600", 2, false, 1, "before an emoji"},
+      {u"\u0628\u0627 \u061F", 3, false, -1, "no Arabic question mark starts a line"},
+      {u"\u0628\u0627 \u060C", 3, false, -1, "nor an Arabic comma"},
+      {u"\u0628\u0627[1] \u061B", 6, false, -1, "nor an Arabic semicolon after a note mark"},
+      {u"\u0628\u0627) \u06D4 x", 4, false, -1, "nor an Urdu full stop after a bracket"},
+      {u"\u03B1 \u037E", 2, false, -1, "nor a Greek question mark"},
       {u"100%", 3, false, -1, "number before a postfix"},
   };
   for (const SearchCase& c : cases) EXPECT_EQ(BreakIndex(c.Text, c.Index, c.SkipTrailingSpace), c.Expected) << c.What;
@@ -193,6 +322,36 @@ TEST(RPLineBreakBoundaryTest, BreaksWhereThePairTableAllows) {
     EXPECT_EQ(IsLineBreakAllowedBetween(c.Before, c.After, c.AcrossSpaces), c.Allowed) << c.What;
 }
 
+// Where a word wider than its line is cut, the pair rules rank the places: a break they
+// allow after all, before an opening bracket glued to a word, inside a word, then where
+// they hold the characters together across spaces too.
+TEST(RPLineBreakCutTest, CutsAreRankedByWhatThePairRulesKeepTogether) {
+  const struct {
+    uint32_t Before, After, AfterNext;
+    bool AcrossSpaces;
+    int32_t Rank;
+    const char* What;
+  } cases[] = {
+      {u'-', u'a', u'b', false, 0, "after a hyphen the rules allow a break"},
+      {u'a', u'b', u'c', true, 0, "between two words"},
+      {0x0E2A, u'(', u'E', false, 1, "before a bracket that opens a Latin word after a Thai letter"},
+      {u'f', u'(', u'x', false, 1, "before a bracket that opens a letter"},
+      {u'W', u'W', u'W', false, 2, "inside a Latin word"},
+      {0x0E2A, 0x0E27, 0x0E31, false, 2, "between Thai letters"},
+      {u'6', u'0', u']', false, 2, "inside a number"},
+      {u'W', u'[', u'4', false, 3, "before a note mark glued to its word"},
+      {u'7', u'(', u'1', false, 3, "before a bracket of digits glued to a digit"},
+      {u'W', u'(', 0, false, 3, "before a bracket that ends the text"},
+      {u'[', u'4', u']', false, 3, "after an opening bracket"},
+      {u'4', u']', u',', false, 3, "before a closing bracket"},
+      {u']', u',', 0, false, 3, "before a comma after a note mark"},
+      {u'd', u'!', 0, true, 3, "before \"!\" after a space"},
+      {0x0628, 0x061F, 0, true, 3, "before an Arabic question mark after a space"},
+      {0x0628, 0x060C, 0, false, 3, "before an Arabic comma after a word"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LineCutRank(c.Before, c.After, c.AfterNext, c.AcrossSpaces), c.Rank) << c.What;
+}
+
 // The leading part that no opportunity divides, and the backward search that keeps
 // clusters whole agreeing with it: no opportunity before its last character, one right
 // after it (with the spaces there).
@@ -234,23 +393,6 @@ TEST(RPLineBreakForwardTest, TheLeadingPartEndsAtTheFirstOpportunity) {
 }
 
 // --- The Unicode Character Database's test cases ------------------------------------
-
-std::vector<std::string> ModernClasses() {
-  std::vector<std::string> classes(0x10000, "XX");
-  std::ifstream in("/usr/share/unicode/LineBreak.txt");
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    const size_t semi = line.find(';');
-    const std::string range = line.substr(0, semi);
-    const std::string cls = line.substr(semi + 1, line.find_first_of(" #", semi) - semi - 1);
-    const size_t dots = range.find("..");
-    const unsigned long first = std::stoul(range.substr(0, dots), nullptr, 16);
-    const unsigned long last = dots == std::string::npos ? first : std::stoul(range.substr(dots + 2), nullptr, 16);
-    for (unsigned long cp = first; cp <= last && cp < 0x10000; ++cp) classes[cp] = cls;
-  }
-  return classes;
-}
 
 // Where today's rules and the 20-class pair table disagree: the class of the last
 // character before the position that is no space, the class after it, whether spaces
@@ -295,10 +437,10 @@ int KnownDifferenceAt(const std::string& before, const std::string& after, bool 
 // from the test's: a break before a space (the spaces stay on the line here) and after
 // leading spaces (a line is never spaces alone).
 TEST(RPLineBreakUnicodeTest, AgreesWithLineBreakTestWhereTheRulesAgree) {
-  const std::vector<std::string> modern = ModernClasses();
-  ASSERT_EQ(modern[0x41], "AL") << "LineBreak.txt of unicode-data is missing";
-  std::ifstream in("/usr/share/unicode/auxiliary/LineBreakTest.txt");
-  ASSERT_TRUE(in) << "LineBreakTest.txt of unicode-data is missing";
+  const std::vector<std::string>& modern = DatabaseClasses();
+  ASSERT_EQ(modern[0x41], "AL") << UnicodeDataFile("LineBreak.txt") << " is missing";
+  std::ifstream in(UnicodeDataFile("auxiliary/LineBreakTest.txt"));
+  ASSERT_TRUE(in) << UnicodeDataFile("auxiliary/LineBreakTest.txt") << " is missing";
   std::vector<int> used(std::size(KnownDifferences), 0);
   int checked = 0;
   std::string line;
@@ -315,7 +457,7 @@ TEST(RPLineBreakUnicodeTest, AgreesWithLineBreakTestWhereTheRulesAgree) {
         continue;
       }
       const unsigned long cp = std::stoul(token, nullptr, 16);
-      usable = cp <= 0xFFFF && (modern[cp] == ClassNames[GetLineBreakClass(static_cast<WideChar>(cp))] ||
+      usable = cp <= 0xFFFF && (modern[cp] == ClassNames[GetLineBreakClass(static_cast<uint32_t>(cp))] ||
                                 (cp == 0x20 && modern[cp] == "SP"));
       text += static_cast<WideChar>(cp);
     }

@@ -55,6 +55,51 @@ TEST(RPStyleTest, AFreshSheetHoldsTheStandardStyles) {
   EXPECT_TRUE(sheet.UseSound);
 }
 
+// Text in two styles looks alike (lines measure and draw it as one text) when they differ
+// only in what is painted around the glyphs: colours, lines along the text, links and
+// protection; anything that changes a glyph or an advance makes them differ.
+TEST(RPStyleTest, StylesLookAlikeWhenOnlyTheirPaintDiffers) {
+  const struct {
+    const char* Name;
+    void (*Change)(TFontInfo&);
+    bool Alike;
+  } cases[] = {
+      {"colour", [](TFontInfo& f) { f.Color = clBlue; }, true},
+      {"background", [](TFontInfo& f) { f.BackColor = clYellow; }, true},
+      {"underline", [](TFontInfo& f) { f.Style = f.Style + TFontStyles{fsUnderline}; }, true},
+      {"strike-out", [](TFontInfo& f) { f.Style = f.Style + TFontStyles{fsStrikeOut}; }, true},
+      {"overline", [](TFontInfo& f) { f.StyleEx.Include(rpfsOverline); }, true},
+      {"a link", [](TFontInfo& f) { f.Jump = true; }, true},
+      {"protection", [](TFontInfo& f) { f.Protection.Include(rpprModifyProtect); }, true},
+      {"face", [](TFontInfo& f) { f.FontName = "Courier New"; }, false},
+      {"face in other capitals", [](TFontInfo& f) { f.FontName = "ARIAL"; }, true},
+      {"size", [](TFontInfo& f) { f.Size = 12; }, false},
+      {"bold", [](TFontInfo& f) { f.Style = f.Style + TFontStyles{fsBold}; }, false},
+      {"italic", [](TFontInfo& f) { f.Style = f.Style + TFontStyles{fsItalic}; }, false},
+      {"character set", [](TFontInfo& f) { f.Charset = RUSSIAN_CHARSET; }, false},
+      {"width scale", [](TFontInfo& f) { f.CharScale = 90; }, false},
+      {"spacing", [](TFontInfo& f) { f.CharSpacing = 1; }, false},
+      {"vertical shift", [](TFontInfo& f) { f.VShift = 30; }, false},
+      {"capitals", [](TFontInfo& f) { f.StyleEx.Include(rpfsAllCaps); }, false},
+      {"8-bit text", [](TFontInfo& f) { f.Unicode = !f.Unicode; }, false},
+      {"direction", [](TFontInfo& f) { f.BiDiMode = rpbdRightToLeft; }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TRPStyle sheet(nullptr);
+    sheet.TextStyles()[0]->FontName = "Arial";
+    sheet.TextStyles().Add();
+    TFontInfo& other = *sheet.TextStyles()[sheet.TextStyles().Count() - 1];
+    other.Assign(*sheet.TextStyles()[0]);
+    c.Change(other);
+    EXPECT_EQ(sheet.TextStylesLookAlike(0, sheet.TextStyles().Count() - 1), c.Alike);
+    // A sheet that applies its styles itself may draw any two differently.
+    sheet.OnApplyStyle = [](TRPStyle*, TCanvas&, int32_t, bool&) {};
+    EXPECT_FALSE(sheet.TextStylesLookAlike(0, sheet.TextStyles().Count() - 1));
+    EXPECT_TRUE(sheet.TextStylesLookAlike(0, 0));
+  }
+}
+
 TEST(RPStyleTest, FallbackStylesAreMadeOnceFromStyleZero) {
   TRPStyle sheet(nullptr);
   sheet.TextStyles()[0]->Size = 14;

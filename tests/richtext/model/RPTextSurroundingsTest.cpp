@@ -1,6 +1,7 @@
 // The text around a piece of a text item that measuring and drawing the piece get: the
 // units of its item and of the other items of its paragraph, 8-bit text decoded, any
-// other item as an object character, never past the paragraph's ends.
+// other item as an object character, never past the paragraph's ends; a piece that runs
+// on over the items after its own; and the units of a stretch the piece is joined to.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -61,6 +62,40 @@ TEST_F(RPTextSurroundingsTest, APieceSeesItsParagraphAroundIt) {
     const TRPTextSurroundings around(Data, c.ItemNo, c.First, c.Count);
     EXPECT_EQ(around.Before(c.Units), c.Before);
     EXPECT_EQ(around.After(c.Units), c.After);
+  }
+}
+
+// A piece whose count runs past its item's end goes on over the text items after it, and
+// what follows it starts after its last character.
+TEST_F(RPTextSurroundingsTest, APieceRunsOnOverTheItemsAfterItsOwn) {
+  const TRPTextSurroundings around(Data, 1, 1, 5);
+  EXPECT_EQ(around.Before(100), u"\u4E3A");
+  EXPECT_EQ(around.After(4), u" 850");
+  EXPECT_FALSE(around.Joins());
+}
+
+// A piece joined to a stretch of its paragraph gets the stretch's units on either side of
+// it, as shaping takes them; Before and After hold them too.
+TEST_F(RPTextSurroundingsTest, AJoinedPieceGetsTheUnitsOfItsStretch) {
+  const struct {
+    const char* Name;
+    int32_t ItemNo, First, Count;
+    TRPTextStretch Joined;
+    std::u16string Before, After;
+  } cases[] = {
+      {"a piece across two items", 1, 1, 5, {1, 0, 2, 7}, u"\u4E3A", u" 850"},
+      {"the stretch's first piece", 1, 0, 3, {1, 0, 2, 3}, u"", u"GSM"},
+      {"the stretch's last piece", 2, 0, 3, {1, 0, 2, 3}, u"\u4E3A\u6B64 ", u""},
+      {"a piece inside an item", 2, 4, 3, {2, 0, 2, 11}, u"GSM ", u"\u3001900"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TRPTextSurroundings around(Data, c.ItemNo, c.First, c.Count, c.Joined);
+    EXPECT_TRUE(around.Joins());
+    EXPECT_EQ(around.JoinedBefore(), c.Before);
+    EXPECT_EQ(around.JoinedAfter(), c.After);
+    EXPECT_TRUE(around.Before(100).ends_with(c.Before));
+    EXPECT_TRUE(around.After(100).starts_with(c.After));
   }
 }
 

@@ -118,7 +118,7 @@ void TCustomPrintableRPData::PaintPageText(TCanvas& canvas, int32_t i, int32_t p
   if (font.BiDiMode == rpbdUnspecified && biDi == rpbdUnspecified && font.CharSpacing != 0)
     SetTextCharacterExtra(canvas.Handle(), ScreenToDeviceX(font.CharSpacing, resolution));
   const int32_t left = d.Left + areaLeft, top = d.Top - pageTop;
-  const TRPTextSurroundingsScope around(&canvas, *this, d.ItemNo, d.Offs - 1, d.Length);
+  const TRPTextSurroundingsScope around(&canvas, *this, d.ItemNo, d.Offs - 1, d.Length, JoinedStretchOf(i));
   if (style.OnDrawTextBack)
     style.DrawTextBack(canvas, d.ItemNo, textStyle, this, left, top, d.Width, d.Height, TRPTextDrawStates{});
   AnsiString shown;

@@ -1,0 +1,153 @@
+// A paragraph cut into items of one look (as the converter cuts text at links and note
+// marks) is laid out as the text it makes: at every width from one pixel up, cut at
+// random places between its code points (inside grapheme clusters too), it breaks into
+// the lines it has as one item, no draw item runs past its box but a cluster wider than
+// the box, and it is drawn pixel for pixel as one item, Arabic letters joined across
+// the items as within one. The text mixes Arabic with its punctuation, Thai, Devanagari
+// conjuncts and Latin, leading spaces, soft hyphens, note marks and isolates.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "../model/RPTestCanvas.h"
+#include "RPLayoutTestData.h"
+#include "platform/base/CodePages.h"
+#include "platform/base/GraphemeClusters.h"
+#include "platform/base/Surrogates.h"
+
+namespace {
+
+const std::u16string MixedParagraph =
+    u"   Lo\u00ADrem[1] \u0645\u0631\u062D\u0628\u0627\u061F \u0628\u0627\u0644\u0639\u0627\u0644\u0645\u060C "
+    u"\u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35\u0E0A\u0E32\u0E27\u0E42\u0E25\u0E01 \u0915\u094D\u0937\u0924\u094D"
+    u"\u0930\u093F\u092F[2] \u2067\u05E9\u05DC\u05D5\u05DD\u2069 ip\u00ADsum\u061B (\u0643\u062A\u0627\u0628)\u06D4";
+
+const std::u16string ArabicParagraph =
+    u"\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645\u061F \u0627\u0644\u0643\u062A"
+    u"\u0627\u0628[3]\u060C \u0648\u0627\u0644\u0645\u0639\u0644\u0648\u0645\u0627\u062A \u0644\u0627 \u0628\u064E"
+    u"\u0644\u064E\u062F\u064C\u06D4";
+
+const TParagraphLayout RunLayouts[] = {
+    {"flush left, fit by extents", rpaLeft, rpbdUnspecified, rpdfReportDefaults},
+    {"justified right to left, fit by extents", rpaJustify, rpbdRightToLeft, rpdfReportDefaults},
+    {"right to left, fit by interpolation", rpaRight, rpbdRightToLeft, rpdfRichPaneDefaults},
+};
+
+// The pieces, each an item (the odd ones in a second style of the same face, which only a
+// protection tells apart), laid out at a width.
+class TRunData : public TTestFormattedData {
+public:
+  TRunData(const TParagraphLayout& layout, int32_t width, const std::vector<std::u16string>& pieces) {
+    Flags = layout.Flags;
+    Width = MaxTextWidth = width;
+    Para(0).Alignment = layout.Alignment;
+    Para(0).BiDiMode = layout.BiDi;
+    const int32_t second = AddTextStyleInFaceOf(0);
+    Font(second).Protection = TRPProtectOptions{rpprModifyProtect};
+    for (size_t i = 0; i < pieces.size(); ++i) AddW(pieces[i], i % 2 == 0 ? 0 : second, i == 0 ? 0 : -1);
+    FormatAll();
+  }
+};
+
+// The text cut at random places between code points, one piece or more.
+std::vector<std::u16string> RandomPieces(const std::u16string& text, std::mt19937& random) {
+  std::vector<std::u16string> pieces;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = std::min(text.size(), at + 1 + random() % 6);
+    while (end < text.size() && IsLowSurrogate(text[end])) ++end;
+    pieces.push_back(text.substr(at, end - at));
+    at = end;
+  }
+  return pieces;
+}
+
+// Every draw item of every line stands in the box [0, TextWidth), but on a line whose
+// text is one grapheme cluster wider than the box.
+void ExpectInsideTheBox(const TCustomRPFormattedData& data) {
+  const std::vector<std::u16string> lines = LineTexts(data);
+  int32_t line = -1;
+  for (int32_t i = 0; i < data.DrawItems.Count(); ++i) {
+    const TRPDrawLineInfo& d = *data.DrawItems[i];
+    if (d.StartsLine()) ++line;
+    const std::u16string& text = lines[static_cast<size_t>(line)];
+    const auto length = static_cast<int32_t>(text.size());
+    if (NextGraphemeBoundary(text.data(), length, 0) == length) continue;
+    EXPECT_GE(d.Left, 0) << "line " << line + 1 << " \"" << WideToAnsi(text, CP_UTF8) << "\"";
+    EXPECT_LE(d.Left + d.Width, data.TextWidth) << "line " << line + 1 << " \"" << WideToAnsi(text, CP_UTF8) << "\"";
+  }
+}
+
+// The width past which the paragraph stands on one line.
+int32_t OneLineWidth(const TParagraphLayout& layout, const std::u16string& text) {
+  const TRunData data(layout, 100000, {text});
+  int32_t width = 0;
+  for (int32_t i = 0; i < data.DrawItems.Count(); ++i) width += data.DrawItems[i]->Width;
+  return width;
+}
+
+TEST(RPRunsOfOneLookTest, RandomCutsBreakAsOneItemInsideTheirBox) {
+  std::mt19937 random(7919);
+  for (const TParagraphLayout& layout : RunLayouts) {
+    SCOPED_TRACE(layout.Name);
+    const int32_t wide = OneLineWidth(layout, MixedParagraph);
+    for (int32_t width = 1; width <= wide; ++width) {
+      const TRunData whole(layout, width, {MixedParagraph});
+      const std::vector<std::u16string> pieces = RandomPieces(MixedParagraph, random);
+      const TRunData cut(layout, width, pieces);
+      std::string cuts;
+      for (const std::u16string& piece : pieces) cuts += "|" + WideToAnsi(piece, CP_UTF8);
+      SCOPED_TRACE("width " + std::to_string(width) + ", items " + cuts);
+      ASSERT_EQ(LinesUtf8(LineTexts(cut)), LinesUtf8(LineTexts(whole)));
+      ExpectInsideTheBox(whole);
+      ExpectInsideTheBox(cut);
+    }
+  }
+}
+
+// A word of many one-letter items of one look (more than any look-ahead over items would
+// walk) before more words breaks as one item at every width.
+TEST(RPRunsOfOneLookTest, AWordOfManyOneLetterItemsBreaksAsOneItem) {
+  std::u16string text;
+  std::vector<std::u16string> pieces;
+  for (int32_t i = 0; i < 80; ++i) pieces.emplace_back(1, static_cast<char16_t>(u'a' + i % 26));
+  pieces.push_back(u" tail of it");
+  for (const std::u16string& piece : pieces) text += piece;
+  const TParagraphLayout& layout = RunLayouts[0];
+  const int32_t wide = OneLineWidth(layout, text);
+  for (int32_t width = 1; width <= wide; ++width) {
+    SCOPED_TRACE("width " + std::to_string(width));
+    ASSERT_EQ(LinesUtf8(LineTexts(TRunData(layout, width, pieces))),
+              LinesUtf8(LineTexts(TRunData(layout, width, {text}))));
+  }
+}
+
+// The paragraph drawn: its lines on a white page, one line of text to 20 pixels.
+std::vector<TColor> DrawnRun(TRunData& data) {
+  const int32_t height = data.DocumentHeight;
+  auto page = WhitePage(data.Width, height);
+  data.DrawRect(*page->Canvas(), TRect{0, 0, data.Width, height});
+  return Pixels(*page);
+}
+
+TEST(RPRunsOfOneLookTest, ArabicCutIntoItemsIsDrawnAsOneItem) {
+  std::mt19937 random(104723);
+  for (const TParagraphLayout& layout : RunLayouts) {
+    SCOPED_TRACE(layout.Name);
+    const int32_t wide = OneLineWidth(layout, ArabicParagraph);
+    for (int32_t width = 30; width <= wide + 10; width += 11) {
+      TRunData whole(layout, width, {ArabicParagraph});
+      const std::vector<std::u16string> pieces = RandomPieces(ArabicParagraph, random);
+      TRunData cut(layout, width, pieces);
+      std::string cuts;
+      for (const std::u16string& piece : pieces) cuts += "|" + WideToAnsi(piece, CP_UTF8);
+      SCOPED_TRACE("width " + std::to_string(width) + ", items " + cuts);
+      ASSERT_EQ(LinesUtf8(LineTexts(cut)), LinesUtf8(LineTexts(whole)));
+      ASSERT_EQ(cut.DocumentHeight, whole.DocumentHeight);
+      EXPECT_TRUE(DrawnRun(cut) == DrawnRun(whole)) << "the pages differ";
+    }
+  }
+}
+
+}  // namespace
