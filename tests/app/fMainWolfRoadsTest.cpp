@@ -18,9 +18,8 @@
 #include "app/uFB2WolBookConvertor.h"
 #include "app/uGlobals.h"
 #include "convert/ConvertTestBooks.h"
-#include "platform/base/BindMount.h"
-#include "platform/base/CaseFoldingDisk.h"
 #include "platform/base/IsolatedNames.h"
+#include "platform/base/RoadsToOneFolder.h"
 #include "unicode/UniSystem.h"
 #include "wolf/WolfFileReader.h"
 
@@ -67,15 +66,10 @@ TEST(MainWindowWolfRoads, BooksReachingOneWolfFileNeverReplaceEachOther) {
   Settings = TSettings{};
   TProgramFolder folder;
   const std::string root = folder.Path();
-  const TFolderRoads roads(root);
-  ASSERT_EQ(roads.Error(), "");
-  const TCaseFoldingDisk fat;
-  ASSERT_EQ(fat.Error(), "");
-  const TCaseFoldingDisk exfat(TCaseFoldingFormat::ExFatThroughFuse);
-  ASSERT_EQ(exfat.Error(), "");
-  for (const char* made : {"x/deep", "d1", "other"}) std::filesystem::create_directories(folder / made);
-  std::filesystem::create_directory_symlink("x/deep", folder / "link");
-  for (const std::string& card : {fat.Path(), exfat.Path()}) std::filesystem::create_directory(card + "/dir");
+  const TRoadsToOneFolder ground(root);
+  ASSERT_EQ(ground.Error(), "");
+  const TCaseFoldingDisk& fat = ground.Fat();
+  const TCaseFoldingDisk& exfat = ground.ExFat();
   const std::string real = folder / "real";
   struct TCase {
     const char* Name;

@@ -14,10 +14,10 @@
 #include "convert/ConvertTestBooks.h"
 #include "convert/NameCharacters.h"
 #include "convert/cFB2WolConvertor.h"
-#include "platform/base/BindMount.h"
 #include "platform/base/CaseFoldingDisk.h"
 #include "platform/base/FileSystemNames.h"
 #include "platform/base/IsolatedNames.h"
+#include "platform/base/RoadsToOneFolder.h"
 
 namespace {
 
@@ -397,15 +397,10 @@ TEST(FB2WolConvertorZip, EntriesWhoseNamesComeOutAsOneNeverReplaceEachOther) {
 // the second book gets a file of its own and the first keeps its own.
 TEST(FB2WolConvertorZip, BooksReachingOneWolfFileByAnyRoadNeverReplaceEachOther) {
   TSchemeTestFolder root;
-  const TFolderRoads roads(root.Path());
-  ASSERT_EQ(roads.Error(), "");
-  const TCaseFoldingDisk fat;
-  ASSERT_EQ(fat.Error(), "");
-  const TCaseFoldingDisk exfat(TCaseFoldingFormat::ExFatThroughFuse);
-  ASSERT_EQ(exfat.Error(), "");
-  for (const char* folder : {"x/deep", "d1", "other"}) std::filesystem::create_directories(root / folder);
-  std::filesystem::create_directory_symlink("x/deep", root / "link");
-  for (const std::string& card : {fat.Path(), exfat.Path()}) std::filesystem::create_directory(card + "/dir");
+  const TRoadsToOneFolder ground(root.Path());
+  ASSERT_EQ(ground.Error(), "");
+  const TCaseFoldingDisk& fat = ground.Fat();
+  const TCaseFoldingDisk& exfat = ground.ExFat();
   const std::string real = root / "real";
   const std::string nfc = "\xC3\xA9.fb2", nfd = "e\xCC\x81.fb2";
   struct TCase {

@@ -109,7 +109,7 @@ TEST(WrittenWolfFiles, AFileIsFoundWhereItWentWhenRenamed) {
 // and in its folder renamed; another name in another case is another file.
 TEST(WrittenWolfFiles, AFileIsFoundByEverySpellingOnADiskThatIgnoresCase) {
   for (const TCaseFoldingFormat format : {TCaseFoldingFormat::FatThroughFuse, TCaseFoldingFormat::ExFatThroughFuse}) {
-    SCOPED_TRACE(format == TCaseFoldingFormat::FatThroughFuse ? "FAT" : "exFAT");
+    SCOPED_TRACE(FormatName(format));
     const TCaseFoldingDisk disk(format);
     ASSERT_EQ(disk.Error(), "");
     std::filesystem::create_directory(disk / "dir");

@@ -20,6 +20,9 @@
 
 // The disk's format and its driver.
 enum class TCaseFoldingFormat { FatThroughFuse, ExFatThroughFuse };
+inline const char* FormatName(TCaseFoldingFormat format) {
+  return format == TCaseFoldingFormat::FatThroughFuse ? "FAT" : "exFAT";
+}
 
 class TCaseFoldingDisk {
 public:

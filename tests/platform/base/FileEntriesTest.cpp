@@ -64,7 +64,7 @@ TEST(FileEntries, AReplaceReachesTheEntryItsNameLeadsTo) {
 // there, stay other entries.
 TEST(FileEntries, NamesThatDifferInCaseAreOneEntryOnADiskThatFoldsCase) {
   for (const TCaseFoldingFormat format : {TCaseFoldingFormat::FatThroughFuse, TCaseFoldingFormat::ExFatThroughFuse}) {
-    SCOPED_TRACE(format == TCaseFoldingFormat::FatThroughFuse ? "FAT" : "exFAT");
+    SCOPED_TRACE(FormatName(format));
     const TCaseFoldingDisk disk(format);
     ASSERT_EQ(disk.Error(), "");
     std::filesystem::create_directory(disk / "Sub");
