@@ -178,6 +178,12 @@ private:
         if (host->OnRPRightClick) host->OnRPRightClick(host, word, style, x, y);
       });
     };
+    // A copy made in the cell is the host's copy: the program hears of it as of one made there.
+    e.OnCopy = [host](TObject*) {
+      TRPProgramGate::Tell(*host, [host] {
+        if (host->OnCopy) host->OnCopy(host);
+      });
+    };
     e.OnItemHint = [host](TCustomRichPane*, TCustomRPFormattedData& rpData, int32_t itemNo, WideString& hint) {
       if (host->OnItemHint) host->OnItemHint(host, rpData, itemNo, hint);
     };
@@ -226,6 +232,7 @@ private:
     e.OnRPMouseMove = nullptr;
     e.Window().OnClick = nullptr;
     e.OnRPRightClick = nullptr;
+    e.OnCopy = nullptr;
     e.OnItemHint = nullptr;
     e.OnReadHyperlink = nullptr;
     e.OnImportPicture = nullptr;
@@ -500,6 +507,11 @@ void TRPTableInplaceEdit::SetParentRPData(TRPEditRPData& hostData) {
   SetStyle(host.Style());
   SetVSmallStep(1);
   SetUndoLimit(hostData.UndoList->Limit != 0 ? -1 : 0);
+}
+
+TPersistent* TRPTableInplaceEdit::GetRTFReadProperties() {
+  if (FHostData) return FHostData->Control().GetRTFReadProperties();
+  return TRichPaneEdit::GetRTFReadProperties();
 }
 
 void TRPTableInplaceEdit::AttachToCell(int32_t row, int32_t col, int32_t padding, TRPTableItemInfo& table) {

@@ -89,6 +89,10 @@ public:
 
   // Takes the host document's options, native-format and RTF options and style sheet.
   void SetParentRPData(TRPEditRPData& hostData);
+  // The host's RTF reading settings (those of the program's editor at the root, which it
+  // may change while the cell is open): RTF pasted or dropped into the cell reads as it
+  // would at the root. A retired editor has its own.
+  TPersistent* GetRTFReadProperties() override;
   // Binds to the cell (row, col) of table: the margins become padding; the undo lists
   // record for the host's root document.
   void AttachToCell(int32_t row, int32_t col, int32_t padding, TRPTableItemInfo& table);
