@@ -160,6 +160,11 @@ public:
   // platform's drag still uses (a form closed meanwhile, which its program may free) waits
   // for the drag to end, and for the platform's code around it to return.
   static void AfterDrag(std::function<void()> call);
+  // Whether drag and drop under way uses the top-level window of control (a drag loop whose
+  // source lies in it, a drag's event being handled by one of its windows); and call run
+  // once none does (at once when none does). Drags of other windows do not hold it.
+  static bool DragUses(const TWinControl& control);
+  static void AfterDragOf(const TWinControl& control, std::function<void()> call);
 
   // --- Drops onto the window ------------------------------------------------------------
   // Whether the window takes drags (false until set). A drag over it calls DragEnter

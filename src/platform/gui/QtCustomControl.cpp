@@ -64,34 +64,67 @@ TMouseButton ButtonOf(Qt::MouseButton button) {
 }
 
 // Drag and drop under way (TCustomControl::DragUnderWay): the drag loops running and the
-// drag events being handled; the calls that wait for their end, and whether a call that runs
-// them is posted.
+// drag events being handled, and the top-level window each uses (the source's of a loop, the
+// target's of an event; one entry each); the calls that wait for the end of a drag (of any
+// window, or of the one they name), and whether a call that runs them is posted.
 int DragActivity = 0;
-std::vector<std::function<void()>> CallsAfterDrag;
+std::vector<QPointer<QWidget>> DragWindows;
+struct TCallAfterDrag {
+  bool AnyWindow;
+  QPointer<QWidget> Window;
+  std::function<void()> Call;
+};
+std::vector<TCallAfterDrag> CallsAfterDrag;
 bool CallsAfterDragPosted = false;
 
-// Runs the calls that wait for the drag's end from the event loop, once the platform's code
-// that handled the drag has returned; a drag begun meanwhile holds them until its own end.
+bool DragUsesWindow(const QWidget* window) {
+  return std::find(DragWindows.begin(), DragWindows.end(), window) != DragWindows.end();
+}
+
+bool DragHolds(const TCallAfterDrag& waiting) {
+  return waiting.AnyWindow ? DragActivity > 0 : waiting.Window && DragUsesWindow(waiting.Window);
+}
+
+// Runs the calls whose drag has ended from the event loop, once the platform's code that
+// handled the drag has returned; a drag begun meanwhile holds them until its own end.
 void PostCallsAfterDrag() {
   if (CallsAfterDragPosted || CallsAfterDrag.empty()) return;
   CallsAfterDragPosted = true;
   QTimer::singleShot(0, QCoreApplication::instance(), [] {
     CallsAfterDragPosted = false;
-    if (DragActivity > 0) return;
-    const std::vector<std::function<void()>> calls = std::exchange(CallsAfterDrag, {});
+    std::vector<std::function<void()>> calls;
+    for (auto waiting = CallsAfterDrag.begin(); waiting != CallsAfterDrag.end();) {
+      if (DragHolds(*waiting)) {
+        ++waiting;
+        continue;
+      }
+      calls.push_back(std::move(waiting->Call));
+      waiting = CallsAfterDrag.erase(waiting);
+    }
     for (const std::function<void()>& call : calls) Guarded(call);
   });
 }
 
-// A drag loop, or a drag's event being handled, for as long as it lasts.
+// A drag loop, or a drag's event being handled, for as long as it lasts, and the top-level
+// window of widget, which it uses.
 class TDragActivity {
 public:
-  TDragActivity() { ++DragActivity; }
+  explicit TDragActivity(QWidget& widget) : FWindow(widget.window()) {
+    ++DragActivity;
+    DragWindows.push_back(FWindow);
+  }
   ~TDragActivity() {
-    if (--DragActivity == 0) PostCallsAfterDrag();
+    // The entry of this activity (null by now when its window went).
+    const auto entry = std::find(DragWindows.begin(), DragWindows.end(), FWindow.data());
+    if (entry != DragWindows.end()) DragWindows.erase(entry);
+    --DragActivity;
+    PostCallsAfterDrag();
   }
   TDragActivity(const TDragActivity&) = delete;
   TDragActivity& operator=(const TDragActivity&) = delete;
+
+private:
+  const QPointer<QWidget> FWindow;
 };
 
 // The drag events (enter, move, leave) being handled now, inside the platform's handling of
@@ -436,13 +469,13 @@ protected:
     });
   }
   void dragLeaveEvent(QDragLeaveEvent* event) override {
-    const TDragActivity activity;
+    const TDragActivity activity(*this);
     const TDragEventInputHold hold;
     FControl.RunEvent([&] { FControl.DragLeave(); });
     event->accept();
   }
   void dropEvent(QDropEvent* event) override {
-    const TDragActivity activity;
+    const TDragActivity activity(*this);
     // A drop refused ends the drag over the window.
     if (FControl.RefusesDrags()) {
       FControl.RunEvent([&] { FControl.DragLeave(); });
@@ -566,7 +599,7 @@ private:
   // (none while the control refuses drags).
   template <typename TCall>
   void HandleDrag(QDropEvent& event, TCall call) {
-    const TDragActivity activity;
+    const TDragActivity activity(*this);
     if (FControl.RefusesDrags()) {
       AnswerDrag(event, DROPEFFECT_NONE);
       return;
@@ -794,7 +827,19 @@ void TCustomControl::AfterDrag(std::function<void()> call) {
     call();
     return;
   }
-  CallsAfterDrag.push_back(std::move(call));
+  CallsAfterDrag.push_back(TCallAfterDrag{true, nullptr, std::move(call)});
+}
+
+bool TCustomControl::DragUses(const TWinControl& control) {
+  return control.Widget() && DragUsesWindow(control.Widget()->window());
+}
+
+void TCustomControl::AfterDragOf(const TWinControl& control, std::function<void()> call) {
+  if (!DragUses(control)) {
+    call();
+    return;
+  }
+  CallsAfterDrag.push_back(TCallAfterDrag{false, control.Widget()->window(), std::move(call)});
 }
 
 void TCustomControl::ShowPopupMenu(const TPoint& point) {
@@ -852,7 +897,7 @@ int32_t TCustomControl::DoDragDrop(const TDataObject& data, int32_t allowedEffec
   if (allowedEffects & DROPEFFECT_COPY) actions |= Qt::CopyAction;
   if (allowedEffects & DROPEFFECT_MOVE) actions |= Qt::MoveAction;
   if (allowedEffects & DROPEFFECT_LINK) actions |= Qt::LinkAction;
-  const TDragActivity activity;
+  const TDragActivity activity(*WidgetOf(*this));
   const TDragKeeper keeper(*drag);
   const bool overrideCursorBefore = QGuiApplication::overrideCursor() != nullptr;
   const Qt::DropAction done = drag->exec(actions, Qt::CopyAction);
