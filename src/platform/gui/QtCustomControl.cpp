@@ -165,13 +165,57 @@ private:
   bool FWaits = false;
 };
 
+// The user's input that a hold (below) kept, posted again in its order: delivered from the
+// event loop as the user's input still, so that a control whose input waits by then (a drop
+// that the release which followed it made, whose handler runs the event loop) keeps it too.
+// The window system's flag of such input is the platform's to set: the first unit of input
+// that reaches a control while a kept event is delivered is taken as the user's
+// (TakeRedeliveredInput).
+bool RedeliveringHeldInput = false;
+
+bool TakeRedeliveredInput() { return std::exchange(RedeliveringHeldInput, false); }
+
+class THeldInputEvent : public QEvent {
+public:
+  THeldInputEvent(QObject* receiver, std::unique_ptr<QEvent> event)
+      : QEvent(EventType()), Receiver(receiver), Event(std::move(event)) {}
+  static QEvent::Type EventType() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+  }
+  const QPointer<QObject> Receiver;
+  const std::unique_ptr<QEvent> Event;
+};
+
+class THeldInputCourier : public QObject {
+public:
+  using QObject::QObject;
+  // Posts event again to receiver, after the events posted before it.
+  static void Post(QObject* receiver, std::unique_ptr<QEvent> event) {
+    static QPointer<THeldInputCourier> courier;
+    if (!courier) courier = new THeldInputCourier(QCoreApplication::instance());
+    QCoreApplication::postEvent(courier, new THeldInputEvent(receiver, std::move(event)));
+  }
+
+protected:
+  bool event(QEvent* event) override {
+    if (event->type() != THeldInputEvent::EventType()) return QObject::event(event);
+    auto& held = static_cast<THeldInputEvent&>(*event);
+    if (!held.Receiver) return true;
+    RedeliveringHeldInput = true;
+    const TScopeExit delivered([] { RedeliveringHeldInput = false; });
+    QCoreApplication::sendEvent(held.Receiver, held.Event.get());
+    return true;
+  }
+};
+
 // While a drag's enter, move or leave is handled (inside the platform's handling of the
 // drag's move, which goes on with the drag afterwards), the user's keys and mouse that come
 // through a loop of events the handler runs are held, and posted again in their order once
-// it has returned: a release handled meanwhile would end the drag under that move. Input for
-// a modal window that came up meanwhile (a message box) goes through: Esc cancels the drag
-// then (TDragKeeper keeps it meanwhile), Enter answers the box. Only the outermost hold
-// holds.
+// it has returned (THeldInputCourier): a release handled meanwhile would end the drag under
+// that move. Input for a modal window that came up meanwhile (a message box) goes through:
+// Esc cancels the drag then (TDragKeeper keeps it meanwhile), Enter answers the box. Only
+// the outermost hold holds.
 class TDragEventInputHold : public QObject {
 public:
   TDragEventInputHold() : FOutermost(DragEventsHandled++ == 0), FModalBefore(QApplication::activeModalWidget()) {
@@ -182,7 +226,7 @@ public:
     if (!FOutermost) return;
     QCoreApplication::instance()->removeEventFilter(this);
     for (auto& [receiver, event] : FHeld)
-      if (receiver) QCoreApplication::postEvent(receiver, event.release());
+      if (receiver) THeldInputCourier::Post(receiver, std::move(event));
     TDragKeeper::DragEventsDone();
   }
   TDragEventInputHold(const TDragEventInputHold&) = delete;
@@ -562,7 +606,8 @@ private:
         keyboard,
         [state, giveTo = std::move(giveTo)](TCustomControl& control) { return GiveInState(control, state, giveTo); },
         move};
-    if (event.spontaneous() && FControl.InputWaits()) {
+    const bool fromTheUser = TakeRedeliveredInput() || event.spontaneous();
+    if (fromTheUser && FControl.InputWaits()) {
       FControl.HoldInput(std::move(input));
       return true;
     }

@@ -556,6 +556,43 @@ const TMergeCase MergesInAHandler[] = {
 INSTANTIATE_TEST_SUITE_P(Merges, AMergeInAHandler, testing::ValuesIn(MergesInAHandler),
                          [](const testing::TestParamInfo<TMergeCase>& c) { return c.param.Name; });
 
+// Keys the user types while the program's OnOleDragOver runs wait for the drag's move and
+// are given again once it has returned; when the release that follows ends the drag and the
+// program's OnOleDrop runs the event loop, they wait for the drop as well, and go in as
+// typed once it is done: over the word it moved, which it left selected.
+class KeysTypedDuringADrag : public TGateScreen {};
+
+TEST_F(KeysTypedDuringADrag, WaitForTheDropThatFollowsUnderX) {
+  ASSERT_NO_FATAL_FAILURE(ShowTheWindow(true));
+  const QPoint to = DropPoint(TEditDepth::Root);
+  const QPoint word = OnCharacterOf(Editor, 0, 36);
+  Mouse().DoubleClick(word);
+  bool typed = false;
+  std::string duringTheDrop;
+  Editor.OnOleDragOver = [&](TCustomRichPaneEdit*, TShiftState, int32_t, int32_t, TRPOleDropEffects, int32_t&) {
+    if (typed) return;
+    typed = true;
+    TypeKey(Qt::Key_X);
+    TypeKey(Qt::Key_Y);
+  };
+  Editor.OnOleDrop = [&](TCustomRichPaneEdit*, const IDataObject&, TShiftState, int32_t, int32_t, TRPOleDropEffects,
+                         int32_t&, bool&) {
+    Pump();
+    duringTheDrop = DocumentTexts(Editor.EditData());
+  };
+  ASSERT_TRUE(DragThroughTheLoop(Mouse().Under(word), Mouse().Local(Mouse().Under(word), word), to))
+      << "the platform ran no drag loop";
+  Settle();
+  ASSERT_TRUE(typed);
+  EXPECT_EQ(duringTheDrop, StartTexts) << "no key went in while the drop was asked";
+  const std::string edited = DocumentTexts(Editor.EditData());
+  // As typed once the drop was done: over the word it moved, which it left selected.
+  EXPECT_EQ(edited.find("the xyquick brown fox jumps over the  dog"), 0u) << edited;
+  EXPECT_EQ(StepAll(false), StartTexts);
+  EXPECT_EQ(StepAll(true), edited);
+  EXPECT_EQ(Raised, "");
+}
+
 // Text dragged from another process (its own drag loop, the window system between the two)
 // onto the editor, whose OnOleDrop handler runs the event loop while the user closes the
 // window, which the program frees: the drop goes in, and the window goes once it is done.
