@@ -57,8 +57,8 @@ public:
   void Hide();
   // A modal form ends with mrCancel (unless it has a result); a modeless one asks
   // OnCloseQuery and hides when allowed. While drag and drop under way uses the form's
-  // window (TCustomControl::DragUses: a drag of one of its windows, or a handler of a drop
-  // on it that waits) a modeless form closes once that has ended (OnCloseQuery asked then):
+  // window (TCustomControl::DragUses: a drag from one of its windows, or a handler of a drop
+  // on one that waits) a modeless form closes once that has ended (OnCloseQuery asked then):
   // the program may free a closed form, whose windows the platform's drag still uses. A
   // drag of another window does not hold it. Whether the form is closed when Close returns:
   // true for a modal form and a modeless one hidden; false when OnCloseQuery refused or the

@@ -63,14 +63,12 @@ TMouseButton ButtonOf(Qt::MouseButton button) {
   return mbLeft;
 }
 
-// Drag and drop under way (TCustomControl::DragUnderWay): the drag loops running and the
-// drag events being handled, and the top-level window each uses (the source's of a loop, the
-// target's of an event; one entry each); the calls that wait for the end of a drag (of any
-// window, or of the one they name), and whether a call that runs them is posted.
-int DragActivity = 0;
+// Drag and drop under way (TCustomControl::DragUses): the top-level window that each drag
+// loop running and each drag event being handled uses (the source's of a loop, the
+// target's of an event; one entry each); the calls that wait for the end of the drags of a
+// window, and whether a call that runs them is posted.
 std::vector<QPointer<QWidget>> DragWindows;
 struct TCallAfterDrag {
-  bool AnyWindow;
   QPointer<QWidget> Window;
   std::function<void()> Call;
 };
@@ -79,10 +77,6 @@ bool CallsAfterDragPosted = false;
 
 bool DragUsesWindow(const QWidget* window) {
   return std::find(DragWindows.begin(), DragWindows.end(), window) != DragWindows.end();
-}
-
-bool DragHolds(const TCallAfterDrag& waiting) {
-  return waiting.AnyWindow ? DragActivity > 0 : waiting.Window && DragUsesWindow(waiting.Window);
 }
 
 // Runs the calls whose drag has ended from the event loop, once the platform's code that
@@ -94,7 +88,7 @@ void PostCallsAfterDrag() {
     CallsAfterDragPosted = false;
     std::vector<std::function<void()>> calls;
     for (auto waiting = CallsAfterDrag.begin(); waiting != CallsAfterDrag.end();) {
-      if (DragHolds(*waiting)) {
+      if (waiting->Window && DragUsesWindow(waiting->Window)) {
         ++waiting;
         continue;
       }
@@ -109,15 +103,11 @@ void PostCallsAfterDrag() {
 // window of widget, which it uses.
 class TDragActivity {
 public:
-  explicit TDragActivity(QWidget& widget) : FWindow(widget.window()) {
-    ++DragActivity;
-    DragWindows.push_back(FWindow);
-  }
+  explicit TDragActivity(QWidget& widget) : FWindow(widget.window()) { DragWindows.push_back(FWindow); }
   ~TDragActivity() {
     // The entry of this activity (null by now when its window went).
     const auto entry = std::find(DragWindows.begin(), DragWindows.end(), FWindow.data());
     if (entry != DragWindows.end()) DragWindows.erase(entry);
-    --DragActivity;
     PostCallsAfterDrag();
   }
   TDragActivity(const TDragActivity&) = delete;
@@ -865,16 +855,6 @@ void TCustomControl::PostCall(std::function<void()> call) {
 
 void TCustomControl::RunEvent(const std::function<void()>& handler) { Guarded(handler); }
 
-bool TCustomControl::DragUnderWay() { return DragActivity > 0; }
-
-void TCustomControl::AfterDrag(std::function<void()> call) {
-  if (DragActivity == 0) {
-    call();
-    return;
-  }
-  CallsAfterDrag.push_back(TCallAfterDrag{true, nullptr, std::move(call)});
-}
-
 bool TCustomControl::DragUses(const TWinControl& control) {
   return control.Widget() && DragUsesWindow(control.Widget()->window());
 }
@@ -884,7 +864,7 @@ void TCustomControl::AfterDragOf(const TWinControl& control, std::function<void(
     call();
     return;
   }
-  CallsAfterDrag.push_back(TCallAfterDrag{false, control.Widget()->window(), std::move(call)});
+  CallsAfterDrag.push_back(TCallAfterDrag{control.Widget()->window(), std::move(call)});
 }
 
 void TCustomControl::ShowPopupMenu(const TPoint& point) {
