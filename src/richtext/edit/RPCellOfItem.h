@@ -1,6 +1,7 @@
 // Where a cell's content went when a program's handler merged the cell into a neighbour:
-// a merge moves the items of the cells it folds into the cell that stays (after its own),
-// and frees the cells folded, so such a cell is found again by its first item.
+// a merge moves the items of the cells it folds into the cell that stays (after its own)
+// and takes the folded cells out of the table, so such a cell is found again by its first
+// item. A cell that held only an empty line brings no item along and is not found.
 #pragma once
 
 #include <cstdint>
