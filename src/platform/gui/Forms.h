@@ -56,11 +56,16 @@ public:
   void Show();
   void Hide();
   // A modal form ends with mrCancel (unless it has a result); a modeless one asks
-  // OnCloseQuery and hides when allowed. While drag and drop is under way
-  // (TCustomControl::DragUnderWay: a handler of a drop waits) a modeless form closes once
-  // it has ended: the program may free a closed form, whose windows the platform's drag
-  // still uses.
-  void Close();
+  // OnCloseQuery and hides when allowed. While drag and drop under way uses the form's
+  // window (TCustomControl::DragUses: a drag from one of its windows, or a handler of a drop
+  // on one that waits) a modeless form closes once that has ended (OnCloseQuery asked then):
+  // the program may free a closed form, whose windows the platform's drag still uses. A
+  // drag of another window does not hold it. Whether the form is closed when Close returns:
+  // true for a modal form and a modeless one hidden; false when OnCloseQuery refused or the
+  // close waits for a drag (ClosesAfterDrag tells which).
+  bool Close();
+  // A close waits for the end of a drag that uses the form's window.
+  bool ClosesAfterDrag() const { return FCloseAfterDrag; }
   // Asked before a modeless form closes; canClose comes in true.
   std::function<void(TObject* sender, bool& canClose)> OnCloseQuery;
   // Runs after the form's window changed its size, by the program or by the user.

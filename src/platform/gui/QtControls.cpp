@@ -828,24 +828,25 @@ void TCustomForm::Hide() {
   if (Widget()) Widget()->hide();
 }
 
-void TCustomForm::Close() {
+bool TCustomForm::Close() {
   if (FModal) {
     if (FModalResult == mrNone) SetModalResult(mrCancel);
-    return;
+    return true;
   }
-  if (TCustomControl::DragUnderWay()) {
-    if (FCloseAfterDrag) return;
+  if (TCustomControl::DragUses(*this)) {
+    if (FCloseAfterDrag) return false;
     FCloseAfterDrag = true;
-    TCustomControl::AfterDrag([this, lives = std::weak_ptr<bool>(FLives)] {
+    TCustomControl::AfterDragOf(*this, [this, lives = std::weak_ptr<bool>(FLives)] {
       if (!lives.lock()) return;
       FCloseAfterDrag = false;
       Close();
     });
-    return;
+    return false;
   }
   bool canClose = true;
   if (OnCloseQuery) OnCloseQuery(this, canClose);
   if (canClose) Hide();
+  return canClose;
 }
 
 void TCustomForm::WidgetBoundsChanged(int32_t left, int32_t top, int32_t width, int32_t height, bool resized) {

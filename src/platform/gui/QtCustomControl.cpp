@@ -63,35 +63,58 @@ TMouseButton ButtonOf(Qt::MouseButton button) {
   return mbLeft;
 }
 
-// Drag and drop under way (TCustomControl::DragUnderWay): the drag loops running and the
-// drag events being handled; the calls that wait for their end, and whether a call that runs
-// them is posted.
-int DragActivity = 0;
-std::vector<std::function<void()>> CallsAfterDrag;
+// Drag and drop under way (TCustomControl::DragUses): the top-level window that each drag
+// loop running and each drag event being handled uses (the source's of a loop, the
+// target's of an event; one entry each); the calls that wait for the end of the drags of a
+// window, and whether a call that runs them is posted.
+std::vector<QPointer<QWidget>> DragWindows;
+struct TCallAfterDrag {
+  QPointer<QWidget> Window;
+  std::function<void()> Call;
+};
+std::vector<TCallAfterDrag> CallsAfterDrag;
 bool CallsAfterDragPosted = false;
 
-// Runs the calls that wait for the drag's end from the event loop, once the platform's code
-// that handled the drag has returned; a drag begun meanwhile holds them until its own end.
+bool DragUsesWindow(const QWidget* window) {
+  return std::find(DragWindows.begin(), DragWindows.end(), window) != DragWindows.end();
+}
+
+// Runs the calls whose drag has ended from the event loop, once the platform's code that
+// handled the drag has returned; a drag begun meanwhile holds them until its own end.
 void PostCallsAfterDrag() {
   if (CallsAfterDragPosted || CallsAfterDrag.empty()) return;
   CallsAfterDragPosted = true;
   QTimer::singleShot(0, QCoreApplication::instance(), [] {
     CallsAfterDragPosted = false;
-    if (DragActivity > 0) return;
-    const std::vector<std::function<void()>> calls = std::exchange(CallsAfterDrag, {});
+    std::vector<std::function<void()>> calls;
+    for (auto waiting = CallsAfterDrag.begin(); waiting != CallsAfterDrag.end();) {
+      if (waiting->Window && DragUsesWindow(waiting->Window)) {
+        ++waiting;
+        continue;
+      }
+      calls.push_back(std::move(waiting->Call));
+      waiting = CallsAfterDrag.erase(waiting);
+    }
     for (const std::function<void()>& call : calls) Guarded(call);
   });
 }
 
-// A drag loop, or a drag's event being handled, for as long as it lasts.
+// A drag loop, or a drag's event being handled, for as long as it lasts, and the top-level
+// window of widget, which it uses.
 class TDragActivity {
 public:
-  TDragActivity() { ++DragActivity; }
+  explicit TDragActivity(QWidget& widget) : FWindow(widget.window()) { DragWindows.push_back(FWindow); }
   ~TDragActivity() {
-    if (--DragActivity == 0) PostCallsAfterDrag();
+    // The entry of this activity (null by now when its window went).
+    const auto entry = std::find(DragWindows.begin(), DragWindows.end(), FWindow.data());
+    if (entry != DragWindows.end()) DragWindows.erase(entry);
+    PostCallsAfterDrag();
   }
   TDragActivity(const TDragActivity&) = delete;
   TDragActivity& operator=(const TDragActivity&) = delete;
+
+private:
+  const QPointer<QWidget> FWindow;
 };
 
 // The drag events (enter, move, leave) being handled now, inside the platform's handling of
@@ -132,13 +155,57 @@ private:
   bool FWaits = false;
 };
 
+// The user's input that a hold (below) kept, posted again in its order: delivered from the
+// event loop as the user's input still, so that a control whose input waits by then (a drop
+// that the release which followed it made, whose handler runs the event loop) keeps it too.
+// The window system's flag of such input is the platform's to set: the first unit of input
+// that reaches a control while a kept event is delivered is taken as the user's
+// (TakeRedeliveredInput).
+bool RedeliveringHeldInput = false;
+
+bool TakeRedeliveredInput() { return std::exchange(RedeliveringHeldInput, false); }
+
+class THeldInputEvent : public QEvent {
+public:
+  THeldInputEvent(QObject* receiver, std::unique_ptr<QEvent> event)
+      : QEvent(EventType()), Receiver(receiver), Event(std::move(event)) {}
+  static QEvent::Type EventType() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+  }
+  const QPointer<QObject> Receiver;
+  const std::unique_ptr<QEvent> Event;
+};
+
+class THeldInputCourier : public QObject {
+public:
+  using QObject::QObject;
+  // Posts event again to receiver, after the events posted before it.
+  static void Post(QObject* receiver, std::unique_ptr<QEvent> event) {
+    static QPointer<THeldInputCourier> courier;
+    if (!courier) courier = new THeldInputCourier(QCoreApplication::instance());
+    QCoreApplication::postEvent(courier, new THeldInputEvent(receiver, std::move(event)));
+  }
+
+protected:
+  bool event(QEvent* event) override {
+    if (event->type() != THeldInputEvent::EventType()) return QObject::event(event);
+    auto& held = static_cast<THeldInputEvent&>(*event);
+    if (!held.Receiver) return true;
+    RedeliveringHeldInput = true;
+    const TScopeExit delivered([] { RedeliveringHeldInput = false; });
+    QCoreApplication::sendEvent(held.Receiver, held.Event.get());
+    return true;
+  }
+};
+
 // While a drag's enter, move or leave is handled (inside the platform's handling of the
 // drag's move, which goes on with the drag afterwards), the user's keys and mouse that come
 // through a loop of events the handler runs are held, and posted again in their order once
-// it has returned: a release handled meanwhile would end the drag under that move. Input for
-// a modal window that came up meanwhile (a message box) goes through: Esc cancels the drag
-// then (TDragKeeper keeps it meanwhile), Enter answers the box. Only the outermost hold
-// holds.
+// it has returned (THeldInputCourier): a release handled meanwhile would end the drag under
+// that move. Input for a modal window that came up meanwhile (a message box) goes through:
+// Esc cancels the drag then (TDragKeeper keeps it meanwhile), Enter answers the box. Only
+// the outermost hold holds.
 class TDragEventInputHold : public QObject {
 public:
   TDragEventInputHold() : FOutermost(DragEventsHandled++ == 0), FModalBefore(QApplication::activeModalWidget()) {
@@ -149,7 +216,7 @@ public:
     if (!FOutermost) return;
     QCoreApplication::instance()->removeEventFilter(this);
     for (auto& [receiver, event] : FHeld)
-      if (receiver) QCoreApplication::postEvent(receiver, event.release());
+      if (receiver) THeldInputCourier::Post(receiver, std::move(event));
     TDragKeeper::DragEventsDone();
   }
   TDragEventInputHold(const TDragEventInputHold&) = delete;
@@ -436,13 +503,13 @@ protected:
     });
   }
   void dragLeaveEvent(QDragLeaveEvent* event) override {
-    const TDragActivity activity;
+    const TDragActivity activity(*this);
     const TDragEventInputHold hold;
     FControl.RunEvent([&] { FControl.DragLeave(); });
     event->accept();
   }
   void dropEvent(QDropEvent* event) override {
-    const TDragActivity activity;
+    const TDragActivity activity(*this);
     // A drop refused ends the drag over the window.
     if (FControl.RefusesDrags()) {
       FControl.RunEvent([&] { FControl.DragLeave(); });
@@ -529,7 +596,8 @@ private:
         keyboard,
         [state, giveTo = std::move(giveTo)](TCustomControl& control) { return GiveInState(control, state, giveTo); },
         move};
-    if (event.spontaneous() && FControl.InputWaits()) {
+    const bool fromTheUser = TakeRedeliveredInput() || event.spontaneous();
+    if (fromTheUser && FControl.InputWaits()) {
       FControl.HoldInput(std::move(input));
       return true;
     }
@@ -566,7 +634,7 @@ private:
   // (none while the control refuses drags).
   template <typename TCall>
   void HandleDrag(QDropEvent& event, TCall call) {
-    const TDragActivity activity;
+    const TDragActivity activity(*this);
     if (FControl.RefusesDrags()) {
       AnswerDrag(event, DROPEFFECT_NONE);
       return;
@@ -787,14 +855,16 @@ void TCustomControl::PostCall(std::function<void()> call) {
 
 void TCustomControl::RunEvent(const std::function<void()>& handler) { Guarded(handler); }
 
-bool TCustomControl::DragUnderWay() { return DragActivity > 0; }
+bool TCustomControl::DragUses(const TWinControl& control) {
+  return control.Widget() && DragUsesWindow(control.Widget()->window());
+}
 
-void TCustomControl::AfterDrag(std::function<void()> call) {
-  if (DragActivity == 0) {
+void TCustomControl::AfterDragOf(const TWinControl& control, std::function<void()> call) {
+  if (!DragUses(control)) {
     call();
     return;
   }
-  CallsAfterDrag.push_back(std::move(call));
+  CallsAfterDrag.push_back(TCallAfterDrag{control.Widget()->window(), std::move(call)});
 }
 
 void TCustomControl::ShowPopupMenu(const TPoint& point) {
@@ -852,7 +922,7 @@ int32_t TCustomControl::DoDragDrop(const TDataObject& data, int32_t allowedEffec
   if (allowedEffects & DROPEFFECT_COPY) actions |= Qt::CopyAction;
   if (allowedEffects & DROPEFFECT_MOVE) actions |= Qt::MoveAction;
   if (allowedEffects & DROPEFFECT_LINK) actions |= Qt::LinkAction;
-  const TDragActivity activity;
+  const TDragActivity activity(*WidgetOf(*this));
   const TDragKeeper keeper(*drag);
   const bool overrideCursorBefore = QGuiApplication::overrideCursor() != nullptr;
   const Qt::DropAction done = drag->exec(actions, Qt::CopyAction);

@@ -7,6 +7,7 @@
 #include "platform/base/CodePages.h"
 #include "platform/base/TextUtils.h"
 #include "platform/graphics/Bitmap.h"
+#include "richtext/edit/RPCellOfItem.h"
 #include "richtext/edit/RPTInplace.h"
 #include "richtext/edit/RichPaneEdit.h"
 #include "richtext/model/RPClipboardFormats.h"
@@ -84,6 +85,10 @@ struct TCellOnTheWay {
   TRPTableCellData* Cell = nullptr;
   int32_t Row = -1;
   int32_t Col = -1;
+  // The cell's first item (only compared), which finds the cell a merge folded it into,
+  // and the number of that item there (0 while the cell stays itself).
+  const TCustomRPItemInfo* FirstItem = nullptr;
+  int32_t ItemShift = 0;
 };
 
 // The cells that lead from a table lying in data down to cell, outermost first (the last is
@@ -98,6 +103,7 @@ std::vector<TCellOnTheWay> CellsOnTheWay(TRPTableCellData& cell, const TCustomRP
     if (!step.Table) break;
     step.Table->GetCellPosition(at, step.Row, step.Col);
     if (step.Row < 0) break;
+    if (at->GetItemCount() > 0) step.FirstItem = at->GetItem(0);
     way.insert(way.begin(), step);
     TCustomRPFormattedData* holder = step.Table->GetFormattedDocument();
     if (holder == &data) return way;
@@ -108,8 +114,9 @@ std::vector<TCellOnTheWay> CellsOnTheWay(TRPTableCellData& cell, const TCustomRP
 
 // After a program's handler ran: whether each table of way still lies where it lay (the
 // first in data, each next in the cell before it) and still holds its cell, whose row and
-// column are taken anew (a merge or an insertion moves them). The tables and cells are only
-// compared: the handler may have freed them.
+// column are taken anew (a merge or an insertion moves them), or the cell a merge folded
+// it into (its left or upper neighbour), which holds its items after its own. The tables
+// and cells are only compared: the handler may have freed them.
 bool FindTheWayAgain(std::vector<TCellOnTheWay>& way, const TCustomRPFormattedData& data) {
   const TCustomRPFormattedData* holder = &data;
   for (TCellOnTheWay& step : way) {
@@ -117,7 +124,14 @@ bool FindTheWayAgain(std::vector<TCellOnTheWay>& way, const TCustomRPFormattedDa
     for (int32_t i = 0; i < holder->GetItemCount() && !lies; ++i) lies = holder->GetItem(i) == step.Table;
     if (!lies) return false;
     step.Table->GetCellPosition(step.Cell, step.Row, step.Col);
-    if (step.Row < 0) return false;
+    if (step.Row < 0) {
+      const TRPCellOfItem merged = FindCellOfItem(*step.Table, step.FirstItem);
+      if (!merged.Cell) return false;
+      step.Cell = merged.Cell;
+      step.Row = merged.Row;
+      step.Col = merged.Col;
+      step.ItemShift = merged.ItemNo;
+    }
     holder = step.Cell;
   }
   return true;
@@ -560,7 +574,8 @@ int32_t TCustomRichPaneEdit::DropIntoCell(TRPTableCellData& cell, int32_t itemNo
     }
     if (cellEditor) {
       TRPEditRPData& cellData = cellEditor->EditData();
-      if (itemNo >= 0 && itemNo < cellData.GetItemCount()) cellData.MoveCaretTo(itemNo, itemOffs);
+      const int32_t itemNoNow = itemNo + way.back().ItemShift;
+      if (itemNo >= 0 && itemNoNow < cellData.GetItemCount()) cellData.MoveCaretTo(itemNoNow, itemOffs);
       inserted = cellData.CanInsertAt(cellData.GetCaretItemNo(), cellData.GetCaretOffset()) &&
                  cellEditor->InsertDrop(*dropped, preferred, plainBitmap);
     }

@@ -6,6 +6,7 @@
 #include "platform/base/ScopeExit.h"
 #include "platform/base/UserInput.h"
 #include "platform/gui/Controls.h"
+#include "richtext/edit/RPCellOfItem.h"
 #include "richtext/edit/RPTableUndoRecords.h"
 #include "richtext/edit/RPUndo.h"
 #include "richtext/layout/view/RPCallScope.h"
@@ -177,6 +178,12 @@ private:
         if (host->OnRPRightClick) host->OnRPRightClick(host, word, style, x, y);
       });
     };
+    // A copy made in the cell is the host's copy: the program hears of it as of one made there.
+    e.OnCopy = [host](TObject*) {
+      TRPProgramGate::Tell(*host, [host] {
+        if (host->OnCopy) host->OnCopy(host);
+      });
+    };
     e.OnItemHint = [host](TCustomRichPane*, TCustomRPFormattedData& rpData, int32_t itemNo, WideString& hint) {
       if (host->OnItemHint) host->OnItemHint(host, rpData, itemNo, hint);
     };
@@ -225,6 +232,7 @@ private:
     e.OnRPMouseMove = nullptr;
     e.Window().OnClick = nullptr;
     e.OnRPRightClick = nullptr;
+    e.OnCopy = nullptr;
     e.OnItemHint = nullptr;
     e.OnReadHyperlink = nullptr;
     e.OnImportPicture = nullptr;
@@ -397,6 +405,8 @@ void TRPTableInplaceEdit::Retire(TCustomRichPaneEdit& holder) {
   FHolder = &holder;
   FClosedTable = FTable;
   FClosedCell = FCell;
+  // Its items went back to the cell: a merge that folds the cell into a neighbour moves them.
+  FClosedFirstItem = FCell && FCell->GetItemCount() > 0 ? FCell->GetItem(0) : nullptr;
   MarkDestroying();
   ExpireQueuedCalls();
   OnCaretGetOut = nullptr;
@@ -406,11 +416,21 @@ void TRPTableInplaceEdit::Retire(TCustomRichPaneEdit& holder) {
   FHostData = nullptr;
 }
 
-TCustomRichPaneEdit* TRPTableInplaceEdit::EditorOfItsCell(const TEditPlace& place) {
+TCustomRichPaneEdit* TRPTableInplaceEdit::EditorOfItsCell(const TEditPlace& placeInTheCell) {
   TCustomRichPaneEdit* holder = FHolder;
+  // The number of the cell's first item in the content of the cell that holds it now.
+  int32_t itemShift = 0;
   if (!holder || holder->Closed()) return nullptr;
   auto* successor = dynamic_cast<TRPTableInplaceEdit*>(holder->GetInplaceEditor());
-  if (!successor || successor->Table() != FClosedTable || successor->Cell() != FClosedCell) {
+  const bool sameCell = successor && successor->Table() == FClosedTable && successor->Cell() == FClosedCell;
+  // Folded into its left or upper neighbour, whose editor is open (the merge opens it on the
+  // merged cell): the cell's items stand there, after the neighbour's own.
+  const int32_t inSuccessor = successor && !sameCell && successor->Table() == FClosedTable && FClosedFirstItem
+                                  ? successor->EditData().IndexOfItem(FClosedFirstItem)
+                                  : -1;
+  if (inSuccessor >= 0) {
+    itemShift = inSuccessor;
+  } else if (!sameCell) {
     // The table and the cell are only compared: they may be gone.
     TRPEditRPData& data = holder->EditData();
     TRPTableItemInfo* table = nullptr;
@@ -418,10 +438,20 @@ TCustomRichPaneEdit* TRPTableInplaceEdit::EditorOfItsCell(const TEditPlace& plac
       if (data.GetItem(i) == FClosedTable) table = static_cast<TRPTableItemInfo*>(data.GetItem(i));
     int32_t row = -1, col = -1;
     if (table) table->GetCellPosition(FClosedCell, row, col);
+    if (row < 0 && table) {
+      // Folded into its left or upper neighbour, closed: its items stand in that cell now.
+      const TRPCellOfItem merged = FindCellOfItem(*table, FClosedFirstItem);
+      row = merged.Row;
+      col = merged.Col;
+      itemShift = merged.ItemNo;
+    }
     if (row < 0 || !table->CreateInplaceEditor(-1, row, col, true, false, false, true)) return nullptr;
     successor = dynamic_cast<TRPTableInplaceEdit*>(holder->GetInplaceEditor());
     if (!successor) return nullptr;
   }
+  TEditPlace place = placeInTheCell;
+  place.StartNo += itemShift;
+  place.EndNo += itemShift;
   TRPEditRPData& data = successor->EditData();
   const auto fits = [&data](int32_t itemNo, int32_t offset) {
     return itemNo >= 0 && itemNo < data.GetItemCount() && offset >= data.GetItemStartOffset(itemNo) &&
@@ -477,6 +507,11 @@ void TRPTableInplaceEdit::SetParentRPData(TRPEditRPData& hostData) {
   SetStyle(host.Style());
   SetVSmallStep(1);
   SetUndoLimit(hostData.UndoList->Limit != 0 ? -1 : 0);
+}
+
+TPersistent* TRPTableInplaceEdit::GetRTFReadProperties() {
+  if (FHostData) return FHostData->Control().GetRTFReadProperties();
+  return TRichPaneEdit::GetRTFReadProperties();
 }
 
 void TRPTableInplaceEdit::AttachToCell(int32_t row, int32_t col, int32_t padding, TRPTableItemInfo& table) {

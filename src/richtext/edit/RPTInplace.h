@@ -89,6 +89,10 @@ public:
 
   // Takes the host document's options, native-format and RTF options and style sheet.
   void SetParentRPData(TRPEditRPData& hostData);
+  // The host's RTF reading settings (those of the program's editor at the root, which it
+  // may change while the cell is open): RTF pasted or dropped into the cell reads as it
+  // would at the root. A retired editor has its own.
+  TPersistent* GetRTFReadProperties() override;
   // Binds to the cell (row, col) of table: the margins become padding; the undo lists
   // record for the host's root document.
   void AttachToCell(int32_t row, int32_t col, int32_t padding, TRPTableItemInfo& table);
@@ -147,8 +151,9 @@ public:
   bool Retired() const { return FHolder != nullptr; }
   // Retired while a program's handler was asked about an edit of it: the editor of the
   // same cell, open on it now (the holder's, opened by the handler), or opened on it here
-  // when the cell is still in its table and the table in the holder's document; nullptr
-  // when the cell or its table went.
+  // when the cell is still in its table and the table in the holder's document, or on the
+  // cell it was merged into (its left or upper neighbour), place moved past that cell's
+  // own items; nullptr when the cell or its table went.
   TCustomRichPaneEdit* EditorOfItsCell(const TEditPlace& place) override;
 
   // --- The host's state and undo --------------------------------------------------------
@@ -219,11 +224,12 @@ private:
   bool FPressFromHost = false;
   bool FHandingToHost = false;
   bool FFromHost = false;
-  // The editor that keeps this retired one, and the table and cell it edited (only
-  // compared: they may be gone).
+  // The editor that keeps this retired one, and the table and cell it edited and the cell's
+  // first item (only compared: they may be gone).
   TCustomRichPaneEdit* FHolder = nullptr;
   const TRPTableItemInfo* FClosedTable = nullptr;
   const TRPTableCellData* FClosedCell = nullptr;
+  const TCustomRPItemInfo* FClosedFirstItem = nullptr;
   struct TClick {
     std::chrono::steady_clock::time_point At;
     int32_t X, Y;

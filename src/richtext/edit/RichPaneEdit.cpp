@@ -213,10 +213,13 @@ void TCustomRichPaneEdit::DoCaretMove() {
   if (FDestroying) return;
   AttachSmartPopupToCaret();
   TCustomRichPaneEdit& root = RootEditor();
-  if (root.OnCaretMove)
-    TRPProgramGate::Tell(root, [&root] {
-      if (root.OnCaretMove) root.OnCaretMove(&root);
-    });
+  if (!root.OnCaretMove) return;
+  // Told once the step is done, each move sees where the last one put the caret: of the
+  // moves told meanwhile only the last one reaches the program, once a step.
+  const uint64_t told = ++root.FCaretMovesTold;
+  TRPProgramGate::Tell(root, [&root, told] {
+    if (told == root.FCaretMovesTold && root.OnCaretMove) root.OnCaretMove(&root);
+  });
 }
 
 bool TCustomRichPaneEdit::ConvertTextStyle(int32_t styleNo, bool appliedToText, int32_t& newStyleNo, int32_t userData,

@@ -99,6 +99,7 @@ public:
   std::function<void(TCustomRichPaneEdit* sender, TRPGetOutDirection direction)> OnCaretGetOut;
   TNotifyEvent OnChange;
   std::function<void(TCustomRichPaneEdit* sender, bool& canEdit)> OnChanging;
+  // Once a step that moved the caret is done (once however often the step moved it).
   TNotifyEvent OnCaretMove;
   TNotifyEvent OnCurParaStyleChanged;
   TNotifyEvent OnCurTextStyleChanged;
@@ -498,6 +499,8 @@ private:
 
   bool FReadOnly = false;
   bool FDestroying = false;
+  // The root's: the caret's moves told to the program; the last one told runs.
+  uint64_t FCaretMovesTold = 0;
   // Insertion frames open on the editor, and those closed that kept something.
   int32_t FInsertFrames = 0;
   int32_t FInsertionsKept = 0;

@@ -1,6 +1,9 @@
 // The window of a rich view on screen.
 #include "richtext/screen/RPWindow.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/base/ScopeExit.h"
 #include "richtext/layout/view/RPCallScope.h"
 #include "richtext/layout/view/RichPane.h"
@@ -13,6 +16,20 @@ namespace {
 constexpr TRPScrollCode ScrollCodes[] = {rpscLineBack,      rpscLineForward, rpscPageBack, rpscPageForward,
                                          rpscThumbPosition, rpscThumbTrack,  rpscStart,    rpscEnd};
 static_assert(sizeof ScrollCodes / sizeof ScrollCodes[0] == scBottom + 1);
+
+// Every rich view's window that lives: the root windows of one form keep the input that
+// waits in one order, whichever of them it came to.
+std::vector<TRPWindow*>& LiveWindows() {
+  static std::vector<TRPWindow*> windows;
+  return windows;
+}
+
+// The form (or other window without a parent) that a control stands in.
+const TControl& FormOf(const TControl& control) {
+  const TControl* top = &control;
+  while (top->Parent()) top = top->Parent();
+  return *top;
+}
 
 }  // namespace
 
@@ -28,9 +45,11 @@ TRPWindow::TRPWindow(TComponent* owner, TCustomRichPane& pane) : TCustomControl(
   SetBorderSingle(pane.BorderStyle == bsSingle);
   SetBounds(0, 0, pane.Width(), pane.Height());
   FPane.SetHost(this);
+  LiveWindows().push_back(this);
 }
 
 TRPWindow::~TRPWindow() {
+  std::erase(LiveWindows(), this);
   // The widget's last events (the focus leaving) still reach the control.
   DestroyHandle();
   if (FPane.Host() == this) FPane.SetHost(nullptr);
@@ -74,15 +93,23 @@ TRPWindow& TRPWindow::RootWindow() const {
   return root ? *root : const_cast<TRPWindow&>(*this);
 }
 
-bool TRPWindow::InputWaits() const { return !RootWindow().FWaiting.empty() || RootControl().CallsInProgress() > 0; }
+TRPWindow& TRPWindow::QueueHolder() const {
+  TRPWindow& root = RootWindow();
+  if (!root.FWaiting.empty()) return root;
+  const TControl& form = FormOf(*this);
+  for (TRPWindow* window : LiveWindows())
+    if (!window->FWaiting.empty() && &FormOf(*window) == &form) return *window;
+  return root;
+}
+
+bool TRPWindow::InputWaits() const { return !QueueHolder().FWaiting.empty() || RootControl().CallsInProgress() > 0; }
 
 bool TRPWindow::RefusesDrags() const {
-  const TRPWindow& root = RootWindow();
-  return !root.FWaiting.empty() || RootControl().CallsInProgress() > root.FDragLoopCalls;
+  return !QueueHolder().FWaiting.empty() || RootControl().CallsInProgress() > RootWindow().FDragLoopCalls;
 }
 
 void TRPWindow::HoldInput(TInput input) {
-  std::deque<TWaitingInput>& waiting = RootWindow().FWaiting;
+  std::deque<TWaitingInput>& waiting = QueueHolder().FWaiting;
   // A move stands for the move that waits just before it for this window: the moves made
   // while a program's handler waits keep one unit, not one each.
   if (input.Move && !waiting.empty() && waiting.back().Input.Move && waiting.back().Window == this &&
@@ -111,8 +138,9 @@ bool TRPWindow::GiveUnit(TInput& input, bool mayGoAgain) {
     used = TCustomControl::GiveInput(input);
   }
   if (!inHand.Again || !rootAlive.lock() || !inHand.AgainAlive.lock()) return used;
-  root.FWaiting.push_front(TWaitingInput{inHand.AgainAlive, inHand.Again, std::move(input), true});
-  root.CallsEnded();
+  inHand.Again->QueueHolder().FWaiting.push_front(
+      TWaitingInput{inHand.AgainAlive, inHand.Again, std::move(input), true});
+  inHand.Again->CallsEnded();
   return true;
 }
 
@@ -124,23 +152,40 @@ void TRPWindow::GiveInputAgainTo(TRPWindow& window) {
 }
 
 TRPWindow* TRPWindow::WindowWithTheKeys() const {
-  for (TRPScroller* control = &RootControl(); control; control = control->GetInplaceEditor())
-    if (auto* window = dynamic_cast<TRPWindow*>(control->Host()); window && window->Focused()) return window;
+  const TControl& form = FormOf(*this);
+  for (TRPWindow* window : LiveWindows())
+    if (window->Focused() && &FormOf(*window) == &form) return window;
   return nullptr;
 }
 
 void TRPWindow::CallsEnded() {
-  TRPWindow& root = RootWindow();
-  if (root.FWaiting.empty() || root.FGiving || root.FGivingPosted || RootControl().CallsInProgress() > 0) return;
-  root.FGivingPosted = true;
-  root.PostCall([&root, alive = std::weak_ptr<bool>(root.FAlive)] {
-    if (alive.lock()) root.GiveWaitingInput();
+  // The calls of another root of the form may have been what the input kept there waited for.
+  TRPWindow& holder = QueueHolder();
+  if (holder.FWaiting.empty() || holder.FGiving || holder.FGivingPosted || holder.RootControl().CallsInProgress() > 0)
+    return;
+  holder.FGivingPosted = true;
+  holder.PostCall([&holder, alive = std::weak_ptr<bool>(holder.FAlive)] {
+    if (alive.lock()) holder.GiveWaitingInput();
   });
+}
+
+TRPWindow* TRPWindow::WindowOfUnit(const TWaitingInput& waiting) {
+  TRPWindow* window = waiting.WindowAlive.lock() && waiting.Window->Enabled() ? waiting.Window : nullptr;
+  // Keys go where the keys go now: a press given before them may have moved the focus
+  // (into the cell's editor it opened, or back from another editor of the form), as it
+  // would have before they came had it not waited.
+  if (waiting.Input.Keyboard && !waiting.GivenAgain)
+    if (TRPWindow* focused = WindowWithTheKeys()) window = focused;
+  if (!window && waiting.Input.Keyboard) window = this;
+  return window;
 }
 
 void TRPWindow::GiveWaitingInput() {
   FGivingPosted = false;
   if (FWaiting.empty() || RootControl().CallsInProgress() > 0) return;
+  // A unit for another root of the form waits while a call runs there: that root's end of
+  // its calls gives it on (CallsEnded).
+  if (TRPWindow* window = WindowOfUnit(FWaiting.front()); window && window->RootControl().CallsInProgress() > 0) return;
   const std::weak_ptr<bool> alive = FAlive;
   {
     FGiving = true;
@@ -149,13 +194,7 @@ void TRPWindow::GiveWaitingInput() {
     });
     TWaitingInput waiting = std::move(FWaiting.front());
     FWaiting.pop_front();
-    TRPWindow* window = waiting.WindowAlive.lock() && waiting.Window->Enabled() ? waiting.Window : nullptr;
-    // Keys go where the keys go now: a press given before them may have moved the focus
-    // (into the cell's editor it opened), as it would have before they came had it not waited.
-    if (waiting.Input.Keyboard && !waiting.GivenAgain)
-      if (TRPWindow* focused = WindowWithTheKeys()) window = focused;
-    if (!window && waiting.Input.Keyboard) window = this;
-    if (window) window->GiveUnit(waiting.Input, !waiting.GivenAgain);
+    if (TRPWindow* window = WindowOfUnit(waiting)) window->GiveUnit(waiting.Input, !waiting.GivenAgain);
   }
   // The next unit goes after what this one posted (a command that runs once its event is
   // done), as it would have had it come later.

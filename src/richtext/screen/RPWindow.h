@@ -128,6 +128,11 @@ public:
   // wait one after another for one window only the last goes on. Drags over these windows
   // are refused while input waits, except the drag of the control's own drag loop
   // (DoDragDrop), which runs inside the call that started it.
+  // The root windows of one form keep their input in one order: once input waits for one of
+  // them, the input that comes to any other waits behind it too (keys the window system
+  // sends to the editor that had the focus before a click that waits may belong to the
+  // editor that click goes to), and the keys go to whichever window of the form has the keys
+  // when they are given. A unit for a window whose own root runs a call waits for that call.
   bool InputWaits() const override;
   bool RefusesDrags() const override;
   void HoldInput(TInput input) override;
@@ -154,9 +159,12 @@ private:
   // Gives on the unit that has waited longest while no call runs on the root control (the
   // root's window), then posts itself again for the next.
   void GiveWaitingInput();
-  // The window of the root control or of a control that edits in place for it, at any
-  // depth, that has the keys; nullptr when none has.
+  // The rich view's window of this window's form that has the keys (the root control's,
+  // one that edits in place for it at any depth, or another root's); nullptr when none has.
   TRPWindow* WindowWithTheKeys() const;
+  // The root window of this window's form whose input waits (at most one has any: what
+  // comes while one has joins it), or this window's root window when none has.
+  TRPWindow& QueueHolder() const;
   // Gives a unit as an event (GiveInput), one that may go again once (GiveInputAgainTo)
   // or not.
   bool GiveUnit(TInput& input, bool mayGoAgain);
@@ -174,6 +182,9 @@ private:
     TInput Input;
     bool GivenAgain = false;
   };
+  // The window a unit that waited goes to now; nullptr for the mouse's unit of a window
+  // gone or disabled.
+  TRPWindow* WindowOfUnit(const TWaitingInput& waiting);
   // A unit being given: the window it was given to, whether it may go again, and the window
   // it goes again to (none yet).
   struct TUnitInHand {

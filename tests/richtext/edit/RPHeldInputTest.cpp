@@ -48,14 +48,6 @@ public:
     Editor.OnChange = [this](TObject*) { WaitIn(TWaitingHandler::OnChange); };
   }
 
-  // A key as the window system types it into the window (to the control that has the keys).
-  void TypeKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(Form.Widget()->windowHandle(), static_cast<Qt::Key>(key), modifiers);
-    QApplication::processEvents();
-  }
-  void Type(const char* letters) {
-    for (const char* c = letters; *c; ++c) TypeKey(Qt::Key_A + (*c - 'a'));
-  }
   // A point after the text of the closed cell (row, col) of the outer table.
   QPoint AfterTheText(int32_t row, int32_t col) { return InCell(row, col, 60); }
 

@@ -234,6 +234,16 @@ struct TNestedTableScreen : TTableEditorScreen {
     ASSERT_NE(Inner, nullptr);
   }
 
+  // A key as the window system types it into the form (to the control that has the keys),
+  // and lower-case letters one after another.
+  void TypeKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(Form.Widget()->windowHandle(), static_cast<Qt::Key>(key), modifiers);
+    QApplication::processEvents();
+  }
+  void Type(const char* letters) {
+    for (const char* c = letters; *c; ++c) TypeKey(Qt::Key_A + (*c - 'a'));
+  }
+
   // The mouse over the host's window (shown).
   TRoutedMouse& Mouse() {
     if (!FMouse) FMouse = std::make_unique<TRoutedMouse>(Host());

@@ -174,21 +174,21 @@ protected:
     return DocumentTexts(Editor.EditData());
   }
 
-  // Where a drop goes: before "quick", after the text of the cell (0, 0), after the text of
-  // the nested cell (0, 0) (at its right edge, measured while the middle cell's editor is
-  // open, then closed).
-  QPoint DropPoint(TEditDepth depth) {
+  // Where a drop goes: before "quick", after the text of the cell (row, col), after the
+  // text of the nested cell (row, col) (at its right edge, measured while the middle cell's
+  // editor is open, then closed).
+  QPoint DropPoint(TEditDepth depth, int32_t row = 0, int32_t col = 0) {
     switch (depth) {
       case TEditDepth::Root:
         return OnCharacterOf(Editor, 0, 4);
       case TEditDepth::Cell:
-        return InCell(0, 0, 40);
+        return InCell(row, col, 40);
       case TEditDepth::NestedCell:
         break;
     }
     Click(1, 1);
     EXPECT_TRUE(EditsCell(1, 1));
-    const QPoint at = InNested(0, 0, Inner->GetCell(0, 0)->Width - 6);
+    const QPoint at = InNested(row, col, Inner->GetCell(row, col)->Width - 6);
     Editor.EditData().ReleaseSubItems(nullptr);
     QApplication::processEvents();
     return at;
@@ -461,63 +461,137 @@ INSTANTIATE_TEST_SUITE_P(Cases, AProgramsHandlerThatActsWithoutADrag,
 
 // A merge the program makes in its OnPaste or OnOleDrop handler, while it runs the event
 // loop, closes the editor of the cell the paste or the drop goes into: the paste or the drop
-// goes into the merged cell all the same, where the caret stood.
+// goes into the merged cell all the same, where the caret stood, with each neighbour: one
+// that the cell takes in (right, below) and one that takes the cell in (left, above), the
+// cell's text after the neighbour's there. Under X the drop moves a word through the
+// platform's drag loop; offscreen text from elsewhere is dropped.
+enum class TMergedNeighbour { Right, Below, Left, Above };
+
 struct TMergeCase {
   const char* Name;
   TGatedHandler Handler;
   bool Nested;
+  TMergedNeighbour Neighbour;
   // The text of the merged cell.
   const char* Merged;
 };
 
 std::ostream& operator<<(std::ostream& out, const TMergeCase& c) { return out << c.Name; }
 
-class AMergeInAHandler : public TGateScreen, public testing::WithParamInterface<TMergeCase> {};
-
-TEST_P(AMergeInAHandler, LeavesThePasteOrTheDropInTheMergedCellUnderX) {
-  ASSERT_NO_FATAL_FAILURE(ShowTheWindow(true));
-  SetClipboardText(u"+pasted");
-  const TMergeCase& c = GetParam();
-  TRPTableItemInfo& table = c.Nested ? *Inner : *Table;
-  bool merged = false;
-  const auto merge = [&] {
-    if (merged) return;
-    merged = true;
-    table.MergeCells(0, 0, 2, 1, false);
-    Pump();
-  };
-  if (c.Handler == TGatedHandler::OnPaste) {
-    ASSERT_NO_FATAL_FAILURE(OpenCell(c.Nested, 0, 0));
-    TypeKey(Qt::Key_End);
-    Editor.OnPaste = [&](TCustomRichPaneEdit*, bool&) { merge(); };
-    TypeKey(Qt::Key_V, Qt::ControlModifier);
-  } else {
-    const QPoint to = DropPoint(c.Nested ? TEditDepth::NestedCell : TEditDepth::Cell);
-    const QPoint word = OnCharacterOf(Editor, 0, 36);
-    Mouse().DoubleClick(word);
-    Editor.OnOleDrop = [&](TCustomRichPaneEdit*, const IDataObject&, TShiftState, int32_t, int32_t, TRPOleDropEffects,
-                           int32_t&, bool&) { merge(); };
-    ASSERT_TRUE(DragThroughTheLoop(Mouse().Under(word), Mouse().Local(Mouse().Under(word), word), to))
-        << "the platform ran no drag loop";
+class AMergeInAHandler : public TGateScreen, public testing::WithParamInterface<TMergeCase> {
+protected:
+  void PasteOrDropAndMerge(bool underX) {
+    ASSERT_NO_FATAL_FAILURE(ShowTheWindow(underX));
+    if (!underX) {
+      Window->Widget()->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(Window->Widget()));
+    }
+    SetClipboardText(u"+pasted");
+    const TMergeCase& c = GetParam();
+    TRPTableItemInfo& table = c.Nested ? *Inner : *Table;
+    // The cell pasted or dropped into, and the merge of the top-left cell with the one
+    // beside it or below it.
+    const bool across = c.Neighbour == TMergedNeighbour::Right || c.Neighbour == TMergedNeighbour::Left;
+    const int32_t row = c.Neighbour == TMergedNeighbour::Above ? 1 : 0;
+    const int32_t col = c.Neighbour == TMergedNeighbour::Left ? 1 : 0;
+    bool merged = false;
+    const auto merge = [&] {
+      if (merged) return;
+      merged = true;
+      table.MergeCells(0, 0, across ? 2 : 1, across ? 1 : 2, false);
+      Pump();
+    };
+    if (c.Handler == TGatedHandler::OnPaste) {
+      ASSERT_NO_FATAL_FAILURE(OpenCell(c.Nested, row, col));
+      TypeKey(Qt::Key_End);
+      Editor.OnPaste = [&](TCustomRichPaneEdit*, bool&) { merge(); };
+      TypeKey(Qt::Key_V, Qt::ControlModifier);
+    } else {
+      const QPoint to = DropPoint(c.Nested ? TEditDepth::NestedCell : TEditDepth::Cell, row, col);
+      Editor.OnOleDrop = [&](TCustomRichPaneEdit*, const IDataObject&, TShiftState, int32_t, int32_t, TRPOleDropEffects,
+                             int32_t&, bool&) { merge(); };
+      if (underX) {
+        const QPoint word = OnCharacterOf(Editor, 0, 36);
+        Mouse().DoubleClick(word);
+        ASSERT_TRUE(DragThroughTheLoop(Mouse().Under(word), Mouse().Local(Mouse().Under(word), word), to))
+            << "the platform ran no drag loop";
+      } else {
+        QMimeData mime;
+        mime.setText("lazy");
+        EXPECT_EQ(DropOnHost(Host(), to, mime), Qt::CopyAction);
+      }
+    }
+    Settle();
+    ASSERT_TRUE(merged);
+    EXPECT_EQ(c.Nested ? NestedText(0, 0) : CellText(0, 0), c.Merged);
+    const std::string edited = DocumentTexts(Editor.EditData());
+    EXPECT_EQ(StepAll(false), StartTexts);
+    EXPECT_EQ(StepAll(true), edited);
+    EXPECT_EQ(Raised, "");
   }
-  Settle();
-  ASSERT_TRUE(merged);
-  EXPECT_EQ(c.Nested ? NestedText(0, 0) : CellText(0, 0), c.Merged);
-  const std::string edited = DocumentTexts(Editor.EditData());
-  EXPECT_EQ(StepAll(false), StartTexts);
-  EXPECT_EQ(StepAll(true), edited);
-  EXPECT_EQ(Raised, "");
-}
+};
+
+TEST_P(AMergeInAHandler, LeavesThePasteOrTheDropInTheMergedCell) { PasteOrDropAndMerge(false); }
+
+TEST_P(AMergeInAHandler, LeavesThePasteOrTheDropInTheMergedCellUnderX) { PasteOrDropAndMerge(true); }
 
 const TMergeCase MergesInAHandler[] = {
-    {"PasteIntoACell", TGatedHandler::OnPaste, false, "r0c0+pastedr0c1"},
-    {"PasteIntoANestedCell", TGatedHandler::OnPaste, true, "n0m0+pastedn0m1"},
-    {"DropIntoACell", TGatedHandler::OnOleDrop, false, "r0c0lazyr0c1"},
-    {"DropIntoANestedCell", TGatedHandler::OnOleDrop, true, "n0m0lazyn0m1"},
+    {"PasteIntoACellThatTakesItsRight", TGatedHandler::OnPaste, false, TMergedNeighbour::Right, "r0c0+pastedr0c1"},
+    {"PasteIntoACellThatTakesTheOneBelow", TGatedHandler::OnPaste, false, TMergedNeighbour::Below, "r0c0+pastedr1c0"},
+    {"PasteIntoACellTakenByItsLeft", TGatedHandler::OnPaste, false, TMergedNeighbour::Left, "r0c0r0c1+pasted"},
+    {"PasteIntoACellTakenByTheOneAbove", TGatedHandler::OnPaste, false, TMergedNeighbour::Above, "r0c0r1c0+pasted"},
+    {"PasteIntoANestedCellThatTakesItsRight", TGatedHandler::OnPaste, true, TMergedNeighbour::Right, "n0m0+pastedn0m1"},
+    {"PasteIntoANestedCellTakenByItsLeft", TGatedHandler::OnPaste, true, TMergedNeighbour::Left, "n0m0n0m1+pasted"},
+    {"PasteIntoANestedCellTakenByTheOneAbove", TGatedHandler::OnPaste, true, TMergedNeighbour::Above,
+     "n0m0n1m0+pasted"},
+    {"DropIntoACellThatTakesItsRight", TGatedHandler::OnOleDrop, false, TMergedNeighbour::Right, "r0c0lazyr0c1"},
+    {"DropIntoACellThatTakesTheOneBelow", TGatedHandler::OnOleDrop, false, TMergedNeighbour::Below, "r0c0lazyr1c0"},
+    {"DropIntoACellTakenByItsLeft", TGatedHandler::OnOleDrop, false, TMergedNeighbour::Left, "r0c0r0c1lazy"},
+    {"DropIntoACellTakenByTheOneAbove", TGatedHandler::OnOleDrop, false, TMergedNeighbour::Above, "r0c0r1c0lazy"},
+    {"DropIntoANestedCellThatTakesItsRight", TGatedHandler::OnOleDrop, true, TMergedNeighbour::Right, "n0m0lazyn0m1"},
+    {"DropIntoANestedCellTakenByItsLeft", TGatedHandler::OnOleDrop, true, TMergedNeighbour::Left, "n0m0n0m1lazy"},
+    {"DropIntoANestedCellTakenByTheOneAbove", TGatedHandler::OnOleDrop, true, TMergedNeighbour::Above, "n0m0n1m0lazy"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Merges, AMergeInAHandler, testing::ValuesIn(MergesInAHandler),
                          [](const testing::TestParamInfo<TMergeCase>& c) { return c.param.Name; });
+
+// Keys the user types while the program's OnOleDragOver runs wait for the drag's move and
+// are given again once it has returned; when the release that follows ends the drag and the
+// program's OnOleDrop runs the event loop, they wait for the drop as well, and go in as
+// typed once it is done: over the word it moved, which it left selected.
+class KeysTypedDuringADrag : public TGateScreen {};
+
+TEST_F(KeysTypedDuringADrag, WaitForTheDropThatFollowsUnderX) {
+  ASSERT_NO_FATAL_FAILURE(ShowTheWindow(true));
+  const QPoint to = DropPoint(TEditDepth::Root);
+  const QPoint word = OnCharacterOf(Editor, 0, 36);
+  Mouse().DoubleClick(word);
+  bool typed = false;
+  std::string duringTheDrop;
+  Editor.OnOleDragOver = [&](TCustomRichPaneEdit*, TShiftState, int32_t, int32_t, TRPOleDropEffects, int32_t&) {
+    if (typed) return;
+    typed = true;
+    TypeKey(Qt::Key_X);
+    TypeKey(Qt::Key_Y);
+  };
+  Editor.OnOleDrop = [&](TCustomRichPaneEdit*, const IDataObject&, TShiftState, int32_t, int32_t, TRPOleDropEffects,
+                         int32_t&, bool&) {
+    Pump();
+    duringTheDrop = DocumentTexts(Editor.EditData());
+  };
+  ASSERT_TRUE(DragThroughTheLoop(Mouse().Under(word), Mouse().Local(Mouse().Under(word), word), to))
+      << "the platform ran no drag loop";
+  Settle();
+  ASSERT_TRUE(typed);
+  EXPECT_EQ(duringTheDrop, StartTexts) << "no key went in while the drop was asked";
+  const std::string edited = DocumentTexts(Editor.EditData());
+  // As typed once the drop was done: over the word it moved, which it left selected.
+  EXPECT_EQ(edited.find("the xyquick brown fox jumps over the  dog"), 0u) << edited;
+  EXPECT_EQ(StepAll(false), StartTexts);
+  EXPECT_EQ(StepAll(true), edited);
+  EXPECT_EQ(Raised, "");
+}
 
 // Text dragged from another process (its own drag loop, the window system between the two)
 // onto the editor, whose OnOleDrop handler runs the event loop while the user closes the

@@ -68,7 +68,7 @@ void TRPScroller::TellTheProgram() {
     if (FToldAfterCall.empty()) break;
     while (!FToldAfterCall.empty() && !Closed()) {
       const TTold told = std::move(FToldAfterCall.front());
-      FToldAfterCall.erase(FToldAfterCall.begin());
+      FToldAfterCall.pop_front();
       if (told.ControlLives.lock()) TRPProgramGate::RunHandler(*this, told.Handler);
     }
     if (Closed()) FToldAfterCall.clear();

@@ -6,9 +6,11 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/base/Components.h"
@@ -161,6 +163,9 @@ public:
   // How many calls from outside run now on the control or on an editor in place inside
   // it (RPCallScope.h). Whoever owns the control never frees it while this is above 0.
   int32_t CallsInProgress() const { return FCallsInProgress; }
+  // The moves in memory of the program's handlers told to wait for a call (RPProgramGate.h),
+  // by every control since the start: the work of keeping them, counted for the tests.
+  static int64_t ToldHandlerMoves() { return TTold::Moves; }
   // The control this one stands over as its editor in place (the host of a table cell's
   // editor); nullptr for a control that edits in place for none. A call on this control
   // is a call inside that one too.
@@ -234,12 +239,26 @@ private:
   // The root control's: the program's handlers told to wait until the outermost call's
   // work is done, and the first exception a handler raised inside the calls.
   struct TTold {
+    TTold(std::weak_ptr<bool> controlLives, std::function<void()> handler)
+        : ControlLives(std::move(controlLives)), Handler(std::move(handler)) {}
+    TTold(TTold&& other) noexcept : ControlLives(std::move(other.ControlLives)), Handler(std::move(other.Handler)) {
+      ++Moves;
+    }
+    TTold& operator=(TTold&& other) noexcept {
+      ControlLives = std::move(other.ControlLives);
+      Handler = std::move(other.Handler);
+      ++Moves;
+      return *this;
+    }
     // The control whose step told it: a handler that names a control freed since is not
     // run.
     std::weak_ptr<bool> ControlLives;
     std::function<void()> Handler;
+    // Told handlers moved in memory, by every control: the work of keeping them in order.
+    static inline int64_t Moves = 0;
   };
-  std::vector<TTold> FToldAfterCall;
+  // Taken from the front as they run: a queue, so that n tells cost n moves, not n².
+  std::deque<TTold> FToldAfterCall;
   // Expires with the control.
   std::shared_ptr<bool> FLives = std::make_shared<bool>(true);
   std::exception_ptr FRaisedInCall;
