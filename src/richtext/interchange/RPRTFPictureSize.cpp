@@ -60,7 +60,15 @@ TPictureAxis AxisOf(double ownPx, int32_t goalTwips, int32_t scalePercent, int32
   return axis;
 }
 
-double VisiblePx(const TPictureAxis& axis) { return axis.BasePx - axis.CutFirstPx - axis.CutSecondPx; }
+// What the crops leave of the base; none (0) when they take it all. Crops of whole twips
+// that take the axis whole leave a rounding error of the order of 1e-15 pixels, no
+// sliver: the least a base of twips or hundredths of a millimetre and crops of twips
+// leave is 5e-4 pixels.
+double VisiblePx(const TPictureAxis& axis) {
+  constexpr double kRoundingErrorPx = 1e-9;
+  const double visiblePx = axis.BasePx - axis.CutFirstPx - axis.CutSecondPx;
+  return visiblePx > kRoundingErrorPx ? visiblePx : 0;
+}
 
 // The parts of the base a cut takes, in the crop's hundred-thousandths: a side cuts no
 // more than the whole base.
