@@ -236,7 +236,7 @@ void TRPHTMLWriter::SaveSubDocumentBody(TStream&, TCustomRPData& document, uint3
 
 void TRPHTMLWriter::WriteBody(TCustomRPData& data, uint32_t options, TColor backColor, bool selectionOnly) {
   TRPHTMLBodyState state;
-  state.Background = backColor;
+  state.Background = state.BodyBackground = backColor;
   if (!selectionOnly) {
     for (int32_t i = 0; i < data.GetItemCount(); ++i) state.Order.push_back(i);
   } else if (data.UseSelectionOnly(true, state.StartNo, state.StartOffs, state.EndNo, state.EndOffs)) {
@@ -390,7 +390,7 @@ void TRPHTMLWriter::WriteCssBody(TCustomRPData& data, uint32_t options, TRPHTMLB
         const bool followsBlock = state.Open != rphbNone;
         CloseBlock(data, state, true);
         const TParaInfo& para = *FStyle.ParaStyles()[item.ParaNo];
-        state.Background = para.Background.Color != clNone ? para.Background.Color : FParams.Color;
+        state.Background = para.Background.Color != clNone ? para.Background.Color : state.BodyBackground;
         const bool pageBreak = data.GetPageBreakBefore(i);
         const auto* inlineMarker = dynamic_cast<const TRPMarkerItemInfo*>(&item);
         const TRPListLevel* inlineLevel = inlineMarker ? inlineMarker->GetLevelInfo(&FStyle) : nullptr;

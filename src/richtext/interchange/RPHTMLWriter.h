@@ -36,7 +36,10 @@ struct TRPHTMLBodyState {
   int32_t OpenItemNo = -1;  // the item that opened the block (for the paragraph hook)
   AnsiString BlockEnd;      // classic: the closing font tags of style 0 inside the block
   int32_t SpanStyle = -1;   // CSS: the text style of the open span, -1 for none
+  // What the item written stands on: its paragraph's background, else the body's.
   TColor Background = clNone;
+  // What the body stands on: the document's colour, or the colour of the cell it fills.
+  TColor BodyBackground = clNone;
   // The HTML list that is open: its list style (-1: none) and, per open level from the
   // first, whether an item of that level is open (a deeper level's list stands inside it).
   int32_t ListNo = -1;

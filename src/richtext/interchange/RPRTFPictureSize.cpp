@@ -19,6 +19,7 @@ struct TPictureAxis {
   double BasePx = 0;  // the goal, else the picture's own size
   double CutFirstPx = 0, CutSecondPx = 0;
   int32_t ScalePercent = 100;
+  double FramePx = 0;  // the shape's frame the picture fills; 0: none
 };
 
 // The picture's own side in exact pixels: a metafile's from its size in 0.01 mm, a
@@ -51,8 +52,9 @@ double CutPx(int32_t cutTwips, double basePx, double pixelsPerInch) {
 }
 
 TPictureAxis AxisOf(double ownPx, int32_t goalTwips, int32_t scalePercent, int32_t cutFirstTwips,
-                    int32_t cutSecondTwips, double pixelsPerInch) {
+                    int32_t cutSecondTwips, int32_t frameTwips, double pixelsPerInch) {
   TPictureAxis axis;
+  axis.FramePx = frameTwips > 0 ? frameTwips * pixelsPerInch / kTwipsPerInch : 0;
   axis.BasePx = goalTwips > 0 ? goalTwips * pixelsPerInch / kTwipsPerInch : ownPx;
   axis.CutFirstPx = CutPx(cutFirstTwips, axis.BasePx, pixelsPerInch);
   axis.CutSecondPx = CutPx(cutSecondTwips, axis.BasePx, pixelsPerInch);
@@ -60,7 +62,15 @@ TPictureAxis AxisOf(double ownPx, int32_t goalTwips, int32_t scalePercent, int32
   return axis;
 }
 
-double VisiblePx(const TPictureAxis& axis) { return axis.BasePx - axis.CutFirstPx - axis.CutSecondPx; }
+// What the crops leave of the base; none (0) when they take it all. Crops of whole twips
+// that take the axis whole leave a rounding error of the order of 1e-15 pixels, no
+// sliver: the least a base of twips or hundredths of a millimetre and crops of twips
+// leave is 5e-4 pixels.
+double VisiblePx(const TPictureAxis& axis) {
+  constexpr double kRoundingErrorPx = 1e-9;
+  const double visiblePx = axis.BasePx - axis.CutFirstPx - axis.CutSecondPx;
+  return visiblePx > kRoundingErrorPx ? visiblePx : 0;
+}
 
 // The parts of the base a cut takes, in the crop's hundred-thousandths: a side cuts no
 // more than the whole base.
@@ -80,12 +90,13 @@ void AxisCrop(const TPictureAxis& axis, int32_t& first, int32_t& second) {
 }
 
 // The side shown: what the crop leaves of the base (all of it when the crop cuts this
-// axis nowhere), times the scale, rounded once; none when the crops leave nothing, else
-// at least a pixel, at most the cap.
+// axis nowhere), times the scale, or the shape's frame that the picture fills, rounded
+// once; none when the crops leave nothing, else at least a pixel, at most the cap.
 int32_t ShownSidePx(const TPictureAxis& axis, bool cropped) {
   const double visiblePx = cropped ? VisiblePx(axis) : axis.BasePx;
   if (visiblePx <= 0) return 0;
-  const double shownPx = std::min(visiblePx * axis.ScalePercent / 100, double{RPRTFMaxPixels});
+  const double framedPx = axis.FramePx > 0 ? axis.FramePx : visiblePx * axis.ScalePercent / 100;
+  const double shownPx = std::min(framedPx, double{RPRTFMaxPixels});
   return std::max<int32_t>(1, static_cast<int32_t>(Round(shownPx)));
 }
 
@@ -95,10 +106,10 @@ TRPRTFShownPicture RTFShownPicture(const TRPRTFPicture& picture, const TGraphic&
                                    double pixelsPerInch) {
   const double ownWidth = OwnSidePx(picture, graphic, standIn, true, pixelsPerInch);
   const double ownHeight = OwnSidePx(picture, graphic, standIn, false, pixelsPerInch);
-  const TPictureAxis x =
-      AxisOf(ownWidth, picture.PicWGoal, picture.PicScaleX, picture.PicCropL, picture.PicCropR, pixelsPerInch);
-  const TPictureAxis y =
-      AxisOf(ownHeight, picture.PicHGoal, picture.PicScaleY, picture.PicCropT, picture.PicCropB, pixelsPerInch);
+  const TPictureAxis x = AxisOf(ownWidth, picture.PicWGoal, picture.PicScaleX, picture.PicCropL, picture.PicCropR,
+                                picture.FrameWidth, pixelsPerInch);
+  const TPictureAxis y = AxisOf(ownHeight, picture.PicHGoal, picture.PicScaleY, picture.PicCropT, picture.PicCropB,
+                                picture.FrameHeight, pixelsPerInch);
   TRPRTFShownPicture shown;
   AxisCrop(x, shown.Crop.Left, shown.Crop.Right);
   AxisCrop(y, shown.Crop.Top, shown.Crop.Bottom);

@@ -11,6 +11,10 @@
 // as readers do: a goal of no length, a scale of 0 or below (100 % instead). A side cuts
 // at most the whole axis and adds at most TRPPictureCrop::MaxRoomParts of it.
 //
+// A shape's picture property fills the shape's frame (TRPRTFPicture::FrameWidth,
+// FrameHeight): where the shape states one, the frame's size is the shown size, and the
+// crops still say which part of the picture shows in it.
+//
 // A picture whose data gave no graphic stands as a stand-in graphic (the invalid
 // picture) at the size the picture states: its goals, else the size the header of its
 // damaged data states (TRPRTFPicture::DataW, DataH; not that of a raster refused for its

@@ -417,6 +417,10 @@ public:
   // Inside \shppict or a shape's picture property: a picture with an alternative
   // (\nonshppict, \shprslt) that stands for it when it gives nothing.
   bool ShpPict = false;
+  // A shape's picture property shows in the shape's rectangle: its size in twips (0: the
+  // picture is no shape's, or the shape states no rectangle of its own).
+  int32_t FrameWidth = 0;
+  int32_t FrameHeight = 0;
   TMemoryStream Data;
   int32_t SuggestedWidth = 0;  // pixels, from the goal sizes; 0 when not given
   int32_t SuggestedHeight = 0;

@@ -65,6 +65,9 @@ void TRPRTFReader::Reset() {
   if (PixelsPerInch == 0) PixelsPerInch = GetScreenPixelsPerInch();
   FShpPictInserted = false;
   FOwedPicture.reset();
+  FOwedImage = TRPRTFShapeImage();
+  FPictureBehindAlternative.reset();
+  FAlternativeDepth = 0;
   FShapePropName.clear();
   FShapePictures.Clear();
   FObjectInserted = false;

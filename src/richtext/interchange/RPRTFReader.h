@@ -221,6 +221,13 @@ private:
   // An alternative (\nonshppict, \shprslt) starts: read unless the picture before it was
   // inserted.
   Code StartAlternative();
+  // The owed picture waits behind the alternative that starts now (HoldBehindAlternative),
+  // goes when the alternative shows a picture (DropPictureBehindAlternative), and is owed
+  // again when the alternative's group ends without one (EndAlternativeGroups, from
+  // PopState).
+  void HoldBehindAlternative();
+  void DropPictureBehindAlternative();
+  void EndAlternativeGroups();
   // Admits a raster about to be decoded: refused (EInvalidGraphic) when its data cannot
   // fill more than a small part of it or the pixels charged for it do not fit in the
   // budget.
@@ -284,9 +291,15 @@ private:
   // A picture with an alternative that gave nothing; it is reported without a graphic
   // before anything else is, unless its alternative follows first.
   std::unique_ptr<TRPRTFPicture> FOwedPicture;
-  // The key of the owed picture's data as written (TRPRTFShapeImage::DataKey), inside a
-  // shape: a repeat of it in the shape is left out.
-  uint64_t FOwedKey = 0;
+  // The image of the owed picture's data as written, inside a shape: a repeat of it in
+  // the shape is left out, and once the owed picture shows, the shape holds it.
+  TRPRTFShapeImage FOwedImage;
+  // The owed picture while its alternative is read (a group at FAlternativeDepth): a
+  // picture or object the alternative shows stands for it; an alternative that shows
+  // none (empty, a drawing object, words alone) leaves it owed again once it ends.
+  std::unique_ptr<TRPRTFPicture> FPictureBehindAlternative;
+  TRPRTFShapeImage FImageBehindAlternative;
+  int32_t FAlternativeDepth = 0;
   // The name of the shape property being read (\sn).
   AnsiString FShapePropName;
   // The images the open shapes gave, so that a shape gives each once.

@@ -59,6 +59,7 @@ TRPRTFErrorCode TRPRTFReader::PopState() {
   FGroupStateBytes -= FStack.back()->SavedBytes();
   FStack.pop_back();
   --FDepth;
+  EndAlternativeGroups();
   FShapePictures.EndGroupsTo(FDepth);
   return rtf_ec_OK;
 }
@@ -138,9 +139,13 @@ TRPRTFErrorCode TRPRTFReader::ChangeDest(TRPRTFDestination destination) {
       // The result stands for the whole shape: a shape that gave a picture (its own or
       // its text box's) needs none, unless its text box held words that only the result
       // brings. Then it is read whatever the pictures before it answered (the pictures
-      // the shape gave are not given again from it).
+      // the shape gave are not given again from it); a picture the shape owes waits
+      // behind the words, and shows unless the result shows a picture.
       if (FShapePictures.GaveAny() || FShapePictures.HoldsText()) {
-        FOwedPicture.reset();
+        if (FShapePictures.GaveAny())
+          FOwedPicture.reset();
+        else
+          HoldBehindAlternative();
         FShpPictInserted = false;
         dest = FShapePictures.HoldsText() ? rdsNorm : rdsSkip;
         return rtf_ec_OK;

@@ -20,7 +20,8 @@ std::span<const uint8_t> PictureBytes(TRPRTFPicture& picture) {
 
 TRPRTFErrorCode TRPRTFReader::StartPicture() {
   if (FState->Destination == rdsPict || FPicture) return rtf_ec_InvalidPicture;  // \pict inside a picture
-  const bool shape = FState->Destination == rdsShpPict || FState->Destination == rdsShapePropValue;
+  const bool property = FState->Destination == rdsShapePropValue;                // a shape's picture property
+  const bool shape = property || FState->Destination == rdsShpPict;
   FState->Destination = rdsPict;
   FHexHalf = false;
   FPictureHex.clear();
@@ -30,6 +31,11 @@ TRPRTFErrorCode TRPRTFReader::StartPicture() {
   if (OnNewPicture) {
     FPicture = std::make_unique<TRPRTFPicture>();
     FPicture->ShpPict = shape;
+    if (property) {
+      const TSize frame = FShapePictures.FrameTwips();
+      FPicture->FrameWidth = frame.cx;
+      FPicture->FrameHeight = frame.cy;
+    }
   }
   return rtf_ec_OK;
 }
@@ -39,12 +45,13 @@ TRPRTFErrorCode TRPRTFReader::EndPicture() {
   std::unique_ptr<TRPRTFPicture> picture = std::move(FPicture);
   if (code != rtf_ec_OK || !picture) return code;
   // The data of a shape's picture as written, before a loader fills anything in.
-  const uint64_t writtenKey =
-      FShapePictures.InShape() ? RTFShapeImageOf(picture->PicType, PictureBytes(*picture), nullptr).DataKey : 0;
+  const TRPRTFShapeImage written = FShapePictures.InShape()
+                                       ? RTFShapeImageOf(picture->PicType, PictureBytes(*picture), nullptr)
+                                       : TRPRTFShapeImage();
   // A repeat of the picture its shape owes (a picture property that gave nothing, shown
   // again in the shape's text box) adds nothing: the owed picture, or the alternative that
   // comes for it, shows it once.
-  if (FOwedPicture && FShapePictures.InShape() && writtenKey == FOwedKey) return rtf_ec_OK;
+  if (FOwedPicture && FShapePictures.InShape() && written.DataKey == FOwedImage.DataKey) return rtf_ec_OK;
   code = FlushOutput(0);
   if (code != rtf_ec_OK) return code;
   TRPRTFFieldData* field = FState->Field.get();
@@ -105,12 +112,15 @@ TRPRTFErrorCode TRPRTFReader::EndPicture() {
   code = ReportPicture(picture.get(), std::move(graphic), AnsiString(), inserted);
   if (code != rtf_ec_OK) return code;
   if (picture->ShpPict) FShpPictInserted = inserted;
-  if (inserted) FShapePictures.Add(image);
+  if (inserted) {
+    FShapePictures.Add(image);
+    DropPictureBehindAlternative();
+  }
   if (!inserted && field && field->RejectedPicture) return ReportRejectedFieldPicture();
   // A picture with an alternative that gave nothing is owed, should no alternative come.
   if (!inserted && empty && picture->ShpPict) {
     FOwedPicture = std::move(picture);
-    FOwedKey = writtenKey;
+    FOwedImage = written;
   }
   return rtf_ec_OK;
 }
@@ -120,14 +130,36 @@ TRPRTFErrorCode TRPRTFReader::ReportOwedPicture() {
   if (!picture) return rtf_ec_OK;
   picture->ShpPict = false;  // nothing else stands for it now
   bool inserted = false;
-  return ReportPicture(picture.get(), nullptr, AnsiString(), inserted);
+  const Code code = ReportPicture(picture.get(), nullptr, AnsiString(), inserted);
+  // The shape shows it now: a copy of it later in the shape (an object's result in the
+  // text box) adds nothing.
+  if (inserted) FShapePictures.Add(FOwedImage);
+  return code;
 }
 
 TRPRTFErrorCode TRPRTFReader::StartAlternative() {
-  FOwedPicture.reset();
+  HoldBehindAlternative();
   FState->Destination = FShpPictInserted ? rdsSkip : rdsNorm;
   FShpPictInserted = false;
   return rtf_ec_OK;
+}
+
+void TRPRTFReader::HoldBehindAlternative() {
+  std::unique_ptr<TRPRTFPicture> owed = std::move(FOwedPicture);
+  if (!owed || FPictureBehindAlternative) return;  // one waits at a time: an inner one goes
+  FPictureBehindAlternative = std::move(owed);
+  FImageBehindAlternative = FOwedImage;
+  FAlternativeDepth = FDepth;
+}
+
+void TRPRTFReader::DropPictureBehindAlternative() { FPictureBehindAlternative.reset(); }
+
+void TRPRTFReader::EndAlternativeGroups() {
+  if (!FPictureBehindAlternative || FDepth >= FAlternativeDepth) return;
+  std::unique_ptr<TRPRTFPicture> waiting = std::move(FPictureBehindAlternative);
+  if (FOwedPicture) return;
+  FOwedPicture = std::move(waiting);
+  FOwedImage = FImageBehindAlternative;
 }
 
 void TRPRTFReader::AdmitRaster(int64_t declaredPx, int64_t fillablePx, int64_t chargedPx) {
@@ -187,6 +219,7 @@ TRPRTFErrorCode TRPRTFReader::EndObjectData() {
   bool inserted = false;
   code = CallHandler([&] { OnNewObject(this, FObject.get(), FPosition, inserted); });
   FObjectInserted = inserted;
+  if (inserted) DropPictureBehindAlternative();
   if (code == rtf_ec_OK && inserted) FPosition = rtf_ts_ContinuePara;
   return code;
 }

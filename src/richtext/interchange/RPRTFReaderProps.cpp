@@ -86,6 +86,16 @@ TRPRTFErrorCode TRPRTFReader::ApplyProperty(const TRPRTFsymbol& symbol, int32_t 
     case ripAnsiCodePage:
       FCodePage = static_cast<uint32_t>(std::max(value, 0));
       return rtf_ec_OK;
+    // A shape's rectangle counts in its instance only.
+    case ripShapeLeft:
+    case ripShapeTop:
+    case ripShapeRight:
+    case ripShapeBottom:
+      if (dest == rdsShapeInst)
+        FShapePictures.SetFrameEdge(
+            static_cast<TRPRTFShapePictures::TFrameEdge>(TRPRTFShapePictures::FrameLeft + (property - ripShapeLeft)),
+            value);
+      return rtf_ec_OK;
     default:
       break;
   }

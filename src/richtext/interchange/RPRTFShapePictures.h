@@ -21,6 +21,11 @@
 // The text box's words are not read (the shape's result carries them), so each shape also
 // knows whether its text box held any: a shape that gave a picture still needs its result
 // for them.
+//
+// Each shape also keeps the rectangle its instance states (\shpleft, \shptop, \shpright,
+// \shpbottom): the frame its picture property shows in, whatever size the picture's own
+// words state (writers size the frame, not the picture, and LibreOffice writes pictures
+// without goals or at a rounded scale in frames of the exact size).
 #pragma once
 
 #include <cstdint>
@@ -28,6 +33,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/graphics/Geometry.h"
 #include "platform/graphics/Graphic.h"
 #include "richtext/interchange/RPRTFProperties.h"
 
@@ -67,6 +73,13 @@ public:
   }
   // Whether the innermost shape's text box held words.
   bool HoldsText() const { return !FShapes.empty() && FShapes.back().HoldsText; }
+  // An edge of the innermost shape's rectangle, in twips (nothing outside shapes).
+  enum TFrameEdge { FrameLeft, FrameTop, FrameRight, FrameBottom };
+  void SetFrameEdge(TFrameEdge edge, int32_t twips);
+  // The size of the innermost shape's rectangle in twips, the size its picture property
+  // shows at; 0 x 0 where it has none: outside shapes, for a rectangle of no width or
+  // height, and for a shape of a group, whose rectangle counts in the group's own units.
+  TSize FrameTwips() const;
 
 private:
   struct TShape {
@@ -74,6 +87,7 @@ private:
     bool Group = false;
     bool HoldsText = false;
     bool Gave = false;
+    int32_t FrameEdges[4] = {0, 0, 0, 0};  // by TFrameEdge
     // The shape whose images this one shares: itself, or for a shape in a text box the
     // frame the text box belongs to (an index into FShapes, below this one's).
     size_t Images = 0;

@@ -134,6 +134,11 @@ constexpr TRPRTFsymbol StoredSymbols[] = {
     Dest("sn", rdsShapePropName),
     Dest("sv", rdsShapePropValue),
     Dest("shprslt", rdsShapeResult),
+    // A shape's rectangle, in its instance.
+    Prop("shpleft", 0, ripShapeLeft),
+    Prop("shptop", 0, ripShapeTop),
+    Prop("shpright", 0, ripShapeRight),
+    Prop("shpbottom", 0, ripShapeBottom),
     // Character formatting.
     Prop("b", 1, ripBold, C),
     Prop("i", 1, ripItalic, C),
@@ -427,7 +432,7 @@ constexpr TRPRTFsymbol StoredSymbols[] = {
     Prop("richpanecbh", 0, ripCellBestHeightPx),
     Prop("richpanetbw", 0, ripRowBestWidthPx),
 };
-static_assert(std::size(StoredSymbols) == RPRTFSymbolCount, "the reader knows 366 control words");
+static_assert(std::size(StoredSymbols) == RPRTFSymbolCount, "the reader knows 370 control words");
 
 // The working copy, sorted in place once.
 std::array<TRPRTFsymbol, RPRTFSymbolCount> Symbols = std::to_array(StoredSymbols);

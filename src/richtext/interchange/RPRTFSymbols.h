@@ -242,6 +242,10 @@ enum TRPRTFProperty : int32_t {
   ripPicCropTop = 169,
   ripPicCropRight = 170,
   ripPicCropBottom = 171,
+  ripShapeLeft = 172,
+  ripShapeTop = 173,
+  ripShapeRight = 174,
+  ripShapeBottom = 175,
 };
 
 // One row of the table, fields in the order of the stored record.
@@ -254,7 +258,7 @@ struct TRPRTFsymbol {
   TRPRTFPropertyGroup Group;
 };
 
-inline constexpr int32_t RPRTFSymbolCount = 366;
+inline constexpr int32_t RPRTFSymbolCount = 370;
 
 // Sorts the table on the first call of the process (later calls do nothing); safe to
 // call from several threads.

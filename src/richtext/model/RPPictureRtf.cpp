@@ -84,12 +84,19 @@ TRtfGoalSide GoalSide(int64_t shownTwips, int64_t ownTwips, int32_t firstParts, 
     return side;
   }
   // Shown twips are 15 a pixel: at each of these scales they are whole twips unscaled.
-  for (const int32_t scale : {50, 150, 300, 500, 750, 1500}) {
+  // The larger scales keep large crops within what a crop says; the smaller ones give a
+  // picture that is a sliver of the room its crops add a goal of a twip or more (a goal
+  // of none would read as the picture's own size). The first scale that does both is
+  // taken, else the first that gives a goal.
+  TRtfGoalSide firstWithGoal;
+  for (const int32_t scale : {50, 150, 300, 500, 750, 1500, 25, 10, 5, 2, 1}) {
     side = CroppedGoalSide(std::min<int64_t>(shownTwips * 100 / scale, INT32_MAX), shownParts, firstParts, secondParts);
     side.ScalePercent = scale;
-    if (std::max(std::abs(side.First), std::abs(side.Second)) <= kMaxCropTwips) break;
+    if (side.Goal < 1) continue;
+    if (std::max(std::abs(side.First), std::abs(side.Second)) <= kMaxCropTwips) return side;
+    if (firstWithGoal.Goal < 1) firstWithGoal = side;
   }
-  return side;
+  return firstWithGoal.Goal >= 1 ? firstWithGoal : side;
 }
 }  // namespace
 

@@ -122,22 +122,14 @@ TEST(RPCroppedPicture, APageShowsThePartItsCropsLeaveAtItsSizeThroughOurNativeFi
     }
     for (const uint32_t form : {0u, uint32_t{rpfoSaveBinary}}) {
       SCOPED_TRACE(form == 0 ? "native, text" : "native, binary");
-      f.Helper.RichPane().RPFOptions = rpfoSavePicturesBody | form;
-      TMemoryStream native;
-      ASSERT_TRUE(f.Helper.RichPane().SaveRPFToStream(native, rpfsmDocument));
-      native.SetPosition(0);
       TImportFixture g;
-      g.Helper.RichPane().RPFOptions = rpfoSavePicturesBody | form;
-      ASSERT_TRUE(g.Helper.RichPane().LoadRPFFromStream(native));
+      ASSERT_TRUE(f.ReadBackNative(g, form));
       EXPECT_EQ(MaxChannelDifference(PictureOnThePage(g), expected), 0);
     }
     {
       SCOPED_TRACE("RTF");
-      TMemoryStream rtf;
-      ASSERT_TRUE(SaveRTFToStream(f.Helper.RichPane(), rtf, false));
       TImportFixture h;
-      ASSERT_EQ(h.Import(std::string(static_cast<const char*>(rtf.Memory()), static_cast<size_t>(rtf.Size()))),
-                rtf_ec_OK);
+      ASSERT_EQ(f.ReadBackRtf(h), rtf_ec_OK);
       EXPECT_EQ(MaxChannelDifference(PictureOnThePage(h), expected), 0);
     }
   }

@@ -254,7 +254,7 @@ TEST(RPFStyles, ACollectionAfterTheItemsWithoutTheirStylesRefusesTheLoadOrGivesT
     bool Read;
     // What the items read keep: the text and paragraph styles of "red" and of the cell's
     // "cell", and the marker's list.
-    int32_t TextStyle, ParaStyle, ListNo;
+    int32_t TextStyle = 0, ParaStyle = 0, ListNo = 0;
   };
   const TCase cases[] = {
       {"fewer text styles", CollectionRecordOf(few, 1), 0, false},

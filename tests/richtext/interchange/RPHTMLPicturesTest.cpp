@@ -76,7 +76,8 @@ struct TExported {
   int64_t PlayedWork = 0;       // of the metafiles drawn (MetafileWorkOnThisThread)
 };
 
-TExported Export(TExportView& view, TPageKind kind, const std::string& folderName, uint32_t options = 0) {
+TExported Export(TExportView& view, TPageKind kind, const std::string& folderName, uint32_t options = 0,
+                 bool css = false) {
   TExported out;
   const fs::path folder = BesideTestProgram(folderName);
   fs::remove_all(folder);
@@ -98,7 +99,7 @@ TExported Export(TExportView& view, TPageKind kind, const std::string& folderNam
         params.Path = Utf8ToWide((folder / "page.html").string());
         params.ImagesPrefix = u"img";
       }
-      out.Page = view.Html(options, false, params);
+      out.Page = view.Html(options, css, params);
     }
     out.AllocatedBytes = meter.AllocatedBytes();
   }
@@ -835,6 +836,37 @@ TEST(RPHTMLPictures, RoomACropAddsAndACropOfNothingShowTheBackground) {
   EXPECT_EQ(Occurrences(page.Page, "width=0 height=20"), 1) << page.Page;
   EXPECT_EQ(Occurrences(page.Page, "width=30 height=20"), 1) << page.Page;
   EXPECT_EQ(Occurrences(page.Page, "picture 0 "), 1);
+}
+
+// Room a crop adds beside a picture in a coloured cell is the cell's colour, in classic
+// HTML and in HTML and XHTML with CSS alike, in a cell of a table and in a cell of a
+// table in a cell of another colour.
+TEST(RPHTMLPictures, RoomACropAddsInAColouredCellIsTheCellsColour) {
+  const TColor cellColour = static_cast<TColor>(RGB(250, 220, 40));
+  for (const bool nested : {false, true}) {
+    TExportView view;
+    TRPTableItemInfo& table = view.AddTable(1, 1);
+    TRPTableCellData* cell = table.GetCell(0, 0);
+    if (nested) {
+      table.GetCell(0, 0)->SetCellColor(clAqua);
+      cell = TExportView::AddNestedTable(*cell, 1, 1).GetCell(0, 0);
+    }
+    cell->SetCellColor(cellColour);
+    cell->Clear();
+    cell->AddPicture("picture", RampPng(40, 20), -1, rpvaBaseline);
+    static_cast<TRPGraphicItemInfo&>(*cell->GetItem(0)).Crop = {-25'000, 0, 0, 0};
+    for (const auto& [name, css, options] : {std::tuple{"classic", false, 0u}, std::tuple{"CSS", true, 0u},
+                                             std::tuple{"XHTML with CSS", true, uint32_t{rphtmlQuotedAttributes}},
+                                             std::tuple{"inline CSS", true, uint32_t{rphtmlInlineCss}}}) {
+      SCOPED_TRACE(std::string(name) + (nested ? ", nested" : ""));
+      const TExported page = Export(view, TPageKind::Files, "html-cropped-room-cell", options, css);
+      TPNGObject written;
+      LoadTheOneFile(page, ".png", written);
+      ASSERT_EQ(TSize(written.Width(), written.Height()), (TSize{50, 20}));
+      for (int32_t y = 0; y < 20; y += 19)
+        for (int32_t x = 0; x < 10; x += 9) EXPECT_EQ(written.GetPixel(x, y), cellColour) << x << "," << y;
+    }
+  }
 }
 
 // A cropped JPEG goes out as a JPEG of its part at the size the page shows it, twice as

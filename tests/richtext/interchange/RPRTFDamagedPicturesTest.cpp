@@ -74,14 +74,29 @@ std::vector<uint8_t> DamagedEmf() {
 }
 
 // A picture frame (a shape of type 75) 60 x 45 pixels on the page whose picture property
-// holds picture, repeated in its text box as writers do; its result holds result, if any.
-std::string FrameWithTextBox(const std::string& picture, const std::string& result) {
+// holds picture, repeated in its text box as writers do (or the text box holds textBox);
+// its result holds result, if any.
+std::string FrameWithTextBox(const std::string& picture, const std::string& result, std::string textBox = "") {
+  if (textBox.empty()) textBox = picture;
   std::string shape =
       "{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright900\\shpbottom675\\shpfhdr0\\shpbxcolumn\\shpbypara"
       "\\shpwr3\\shpz0\\shplid1025{\\sp{\\sn shapeType}{\\sv 75}}{\\sp{\\sn pib}{\\sv " +
-      picture + "}}{\\shptxt \\pard\\plain " + picture + "\\par}}";
+      picture + "}}{\\shptxt \\pard\\plain " + textBox + "\\par}}";
   if (!result.empty()) shape += "{\\shprslt " + result + "}";
   return shape + "}";
+}
+
+// A drawing object, as Word writes a frame's result for readers of older RTF: nothing
+// that shows here.
+constexpr char kDrawingObject[] =
+    "{\\*\\do\\dobxcolumn\\dobypara\\dodhgt8192\\dprect\\dpx0\\dpy0\\dpxsize900\\dpysize675\\dpfillpat0}";
+
+// An embedded object whose result holds result, as Word writes a picture in a frame's
+// text box.
+std::string ObjectWithResult(const std::string& result) {
+  return "{\\object\\objemb{\\*\\objclass Paint.Picture}\\objw900\\objh675{\\*\\objdata "
+         "01050000020000000e0000005061696e742e506963747572650000000000000000000000000000}{\\result " +
+         result + "}}";
 }
 
 std::vector<TDamageCase> DamageCases(const std::vector<uint8_t>& png, const std::vector<uint8_t>& jpeg,
@@ -148,13 +163,30 @@ std::vector<TDamageCase> DamageCases(const std::vector<uint8_t>& png, const std:
       {"a damaged enhanced metafile without goals", group("\\emfblip", DamagedEmf()), ShowsInvalidPicture, 109, 83, -1,
        -1},
       // A damaged picture frame repeated in its text box shows once, in each place: its
-      // result when it has one (LibreOffice: a frame of the shape's size), else the
-      // invalid picture at the frame picture's goals.
+      // result when that shows a picture (LibreOffice: a frame of the shape's size), else
+      // the invalid picture in the frame's rectangle, as LibreOffice shows it.
       {"half a PNG as a picture frame repeated in its text box",
        FrameWithTextBox(group("\\pngblip" + std::string(kDamagedGoals), half), alternative), ShowsAlternative, 30, 20,
        60, 45},
       {"the same without a result", FrameWithTextBox(group("\\pngblip" + std::string(kDamagedGoals), half), ""),
-       ShowsInvalidPicture, 200, 120, 60, 45},
+       ShowsInvalidPicture, 60, 45, 60, 45},
+      {"the same with an empty result",
+       FrameWithTextBox(group("\\pngblip" + std::string(kDamagedGoals), half), "\\pard"), ShowsInvalidPicture, 60, 45,
+       60, 45},
+      {"the same with a drawing object as its result",
+       FrameWithTextBox(group("\\pngblip" + std::string(kDamagedGoals), half), kDrawingObject), ShowsInvalidPicture, 60,
+       45, 60, 45},
+      // Word's form: the text box shows the picture as an embedded object's result, and
+      // the frame's result is a drawing object.
+      {"the same in an object's result in the text box",
+       FrameWithTextBox(group("\\pngblip" + std::string(kDamagedGoals), half), kDrawingObject,
+                        ObjectWithResult(group("\\pngblip" + std::string(kDamagedGoals), half))),
+       ShowsInvalidPicture, 60, 45, 60, 45},
+      {"the same as a shape picture with an alternative in the object's result",
+       FrameWithTextBox(group("\\pngblip" + std::string(kDamagedGoals), half), kDrawingObject,
+                        ObjectWithResult("{\\*\\shppict" + group("\\pngblip" + std::string(kDamagedGoals), half) +
+                                         "}{\\nonshppict" + alternative + "}")),
+       ShowsAlternative, 30, 20, 60, 45},
   };
 }
 

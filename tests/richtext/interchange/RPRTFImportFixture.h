@@ -15,6 +15,7 @@
 
 #include "platform/base/Streams.h"
 #include "platform/base/Utf8.h"
+#include "richtext/interchange/RPRTFExport.h"
 #include "richtext/interchange/RPRTFProps.h"
 #include "richtext/layout/print/RPReportHelper.h"
 #include "richtext/model/RPBulletItems.h"
@@ -117,6 +118,24 @@ struct TImportFixture {
     const TRPRTFErrorCode code = Props.ReadRTFFromStream(stream, target, at);
     if (position) *position = at;
     return code;
+  }
+
+  // The document saved in a native form (0: text, rpfoSaveBinary) with its pictures and
+  // loaded into back; whether both succeeded.
+  bool ReadBackNative(TImportFixture& back, uint32_t form) {
+    Helper.RichPane().RPFOptions = rpfoSavePicturesBody | form;
+    TMemoryStream native;
+    if (!Helper.RichPane().SaveRPFToStream(native, rpfsmDocument)) return false;
+    native.SetPosition(0);
+    back.Helper.RichPane().RPFOptions = rpfoSavePicturesBody | form;
+    return back.Helper.RichPane().LoadRPFFromStream(native);
+  }
+
+  // The document saved as our RTF and imported into back.
+  TRPRTFErrorCode ReadBackRtf(TImportFixture& back) {
+    TMemoryStream rtf;
+    if (!SaveRTFToStream(Helper.RichPane(), rtf, false)) return rtf_ec_Aborted;
+    return back.Import(std::string(static_cast<const char*>(rtf.Memory()), static_cast<size_t>(rtf.Size())));
   }
 
   static std::string ItemText(const TCustomRPData& data, int32_t i) { return WideToUtf8Text(data.GetItemTextW(i)); }

@@ -304,10 +304,12 @@ TEST(RPRTFPictureIntent, CropsAddRoomLeaveSliversOrNothingOnEachSideScaledOrNotH
       EXPECT_LT(std::abs(sidePx(h, a.ShownHeightParts(), a.Top) - sidePx(h, b.ShownHeightParts(), b.Top)), 0.1);
       EXPECT_LT(std::abs(sidePx(h, a.ShownHeightParts(), a.Bottom) - sidePx(h, b.ShownHeightParts(), b.Bottom)), 0.1);
       // An axis that shows nothing keeps its crop's proportion.
-      if (a.ShownWidthParts() == 0)
+      if (a.ShownWidthParts() == 0) {
         EXPECT_NEAR(a.Left * 1.0 / (a.Left + a.Right), b.Left * 1.0 / (b.Left + b.Right), 1e-3);
-      if (a.ShownHeightParts() == 0)
+      }
+      if (a.ShownHeightParts() == 0) {
         EXPECT_NEAR(a.Top * 1.0 / (a.Top + a.Bottom), b.Top * 1.0 / (b.Top + b.Bottom), 1e-3);
+      }
     }
   }
   {

@@ -11,7 +11,7 @@ namespace {
 
 TEST(RPRTFSymbols, HoldsEveryWordOnceExceptTheDoubledPnuld) {
   const auto rows = RPRTFSymbols();
-  ASSERT_EQ(rows.size(), 366u);
+  ASSERT_EQ(rows.size(), 370u);
   std::multiset<std::string> words;
   for (const auto& row : rows) words.insert(row.Keyword);
   for (const auto& word : words) EXPECT_EQ(words.count(word), word == "pnuld" ? 2u : 1u) << word;
@@ -99,7 +99,7 @@ TEST(RPRTFSymbols, PropertyNumbersWithoutWordsStayUnused) {
     if (row.Action != rtf_kwd_Prop) continue;
     for (int32_t unused : {55, 56, 57, 108, 110, 164}) EXPECT_NE(row.Index, unused) << row.Keyword;
     EXPECT_GE(row.Index, 0);
-    EXPECT_LE(row.Index, 171);
+    EXPECT_LE(row.Index, 175);
   }
 }
 
