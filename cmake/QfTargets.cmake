@@ -20,6 +20,8 @@
 #
 #   qf_add_benchmark(<name> SOURCES <file>... DEPS <target>...)
 
+include(QfPrecompiledHeaders)
+
 # The folders of src/ in the order of building: each is one static library, and tests/
 # mirrors them. A folder joins the build as soon as it has a CMakeLists.txt. Everything
 # up to convert is the conversion and links no Qt; the rich-text interchange formats read
@@ -141,10 +143,10 @@ function(qf_add_test label)
     QF_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
     QF_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}/tests")
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  qf_precompile_test_headers(${target} DEPS ${ARG_DEPS})
   # Test code runs little and compiles much: it builds unoptimised in the debug build, and
-  # eight files share one compilation of the headers they all include (which leaves a
-  # precompiled header little to save, at 85 MB of disk a program). The libraries under
-  # test keep the build type's flags.
+  # eight files share one compilation of the headers they all include besides the
+  # precompiled ones. The libraries under test keep the build type's flags.
   target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O0>)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   # A fixture in a test file's anonymous namespace is private to that file; in a unity
