@@ -21,6 +21,7 @@
 #   qf_add_benchmark(<name> SOURCES <file>... DEPS <target>...)
 
 include(QfPrecompiledHeaders)
+include(QfTestCosts)
 
 # The folders of src/ in the order of building: each is one static library, and tests/
 # mirrors them. A folder joins the build as soon as it has a CMakeLists.txt. Everything
@@ -175,6 +176,7 @@ function(qf_add_screenshot_test label lsan_suppressions)
   set_tests_properties(${name} PROPERTIES
     LABELS ${label}
     ENVIRONMENT "QT_QPA_PLATFORM=xcb;QF_SCREENSHOT_DIR=${CMAKE_CURRENT_BINARY_DIR};LSAN_OPTIONS=suppressions=${lsan_suppressions}")
+  qf_apply_test_cost(${name})
 endfunction()
 
 function(qf_add_benchmark name)
