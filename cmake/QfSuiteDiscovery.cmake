@@ -15,7 +15,11 @@ if(NOT EXISTS "${QF_SUITE_PROGRAM}")
   return()
 endif()
 
-if(NOT EXISTS "${QF_SUITE_TESTS_FILE}" OR "${QF_SUITE_PROGRAM}" IS_NEWER_THAN "${QF_SUITE_TESTS_FILE}")
+# The seconds of the long suites (QfTestCosts.cmake), as their COST.
+include("${CMAKE_CURRENT_LIST_DIR}/QfTestCosts.cmake")
+
+if(NOT EXISTS "${QF_SUITE_TESTS_FILE}" OR "${QF_SUITE_PROGRAM}" IS_NEWER_THAN "${QF_SUITE_TESTS_FILE}"
+   OR "${QF_TEST_COSTS_FILE}" IS_NEWER_THAN "${QF_SUITE_TESTS_FILE}")
   execute_process(
     COMMAND "${QF_SUITE_PROGRAM}" --gtest_list_tests
     WORKING_DIRECTORY "${QF_SUITE_WORKDIR}"
@@ -56,10 +60,11 @@ if(NOT EXISTS "${QF_SUITE_TESTS_FILE}" OR "${QF_SUITE_PROGRAM}" IS_NEWER_THAN "$
 
   set(content "")
   foreach(suite IN LISTS suites)
+    qf_test_cost("${suite}" cost)
     string(APPEND content
       "add_test([==[${suite}]==] [==[${QF_SUITE_PROGRAM}]==] [==[--gtest_filter=${suite}.*-${QF_SUITE_EXCLUDE}]==])\n"
       "set_tests_properties([==[${suite}]==] PROPERTIES LABELS [==[${QF_SUITE_LABEL}]==]"
-      " WORKING_DIRECTORY [==[${QF_SUITE_WORKDIR}]==])\n")
+      " WORKING_DIRECTORY [==[${QF_SUITE_WORKDIR}]==] COST ${cost})\n")
   endforeach()
   file(WRITE "${QF_SUITE_TESTS_FILE}" "${content}")
 endif()

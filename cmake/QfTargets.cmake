@@ -1,9 +1,17 @@
 # Helpers that give every library, test and benchmark the same shape.
 #
-#   qf_add_library(<target> DIRS <dir>... [DEPS <target>...] [PRIVATE_DEPS <target>...] [STRICT])
+#   qf_add_library(<target> DIRS <dir>... [DEPS <target>...] [PRIVATE_DEPS <target>...] [STRICT]
+#                  [APART <file>...])
 #     One static library from the *.cpp files of the listed folders (relative to the
 #     current source folder; not recursive, so a subsystem's subfolders that are
 #     libraries of their own stay apart). STRICT adds -Wconversion for byte formats.
+#     The sources are compiled eight to a unity unit, but those named by APART (relative
+#     to the current source folder) each on its own: a start-up unit, which a program's
+#     link asks for by its symbol and takes alone, and a source that keeps to itself a
+#     name (in an anonymous namespace, or static) that another source of the library
+#     also uses, which would clash with it, or call the other's, in one unit, or a class
+#     with a member of such a type (in a unit, GCC takes the class for a header's and
+#     warns, -Wsubobject-linkage).
 #
 #   qf_add_test(<label> DIRS <dir>... DEPS <target>...)
 #     One GoogleTest executable test_<label> from the listed folders, registered with
@@ -11,6 +19,9 @@
 #     test per GoogleTest suite.
 #
 #   qf_add_benchmark(<name> SOURCES <file>... DEPS <target>...)
+
+include(QfPrecompiledHeaders)
+include(QfTestCosts)
 
 # The folders of src/ in the order of building: each is one static library, and tests/
 # mirrors them. A folder joins the build as soon as it has a CMakeLists.txt. Everything
@@ -71,7 +82,7 @@ function(qf_collect_sources out)
 endfunction()
 
 function(qf_add_library target)
-  cmake_parse_arguments(ARG "STRICT" "" "DIRS;DEPS;PRIVATE_DEPS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "STRICT" "" "DIRS;DEPS;PRIVATE_DEPS;SOURCES;APART" ${ARGN})
   qf_collect_sources(sources ${ARG_DIRS})
   if(NOT sources AND NOT ARG_SOURCES)
     message(STATUS "${target}: no sources yet, not built")
@@ -91,6 +102,17 @@ function(qf_add_library target)
     target_compile_options(${target} PRIVATE -Wconversion -Wsign-conversion)
   endif()
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  # Most of a source's compile time goes to its headers and to the code of the inline
+  # functions and templates it uses, the same for every source of a folder: eight sources
+  # share one compilation of them, which takes about half the time of eight.
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  foreach(file IN LISTS ARG_APART)
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+      message(FATAL_ERROR "${target}: APART names ${file}, which is not in ${CMAKE_CURRENT_SOURCE_DIR}")
+    endif()
+  endforeach()
+  list(TRANSFORM ARG_APART PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+  set_source_files_properties(${ARG_APART} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
 # CTest gets one test per GoogleTest suite of <target>, listed when CTest starts (after the
@@ -122,10 +144,10 @@ function(qf_add_test label)
     QF_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
     QF_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}/tests")
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  qf_precompile_test_headers(${target} DEPS ${ARG_DEPS})
   # Test code runs little and compiles much: it builds unoptimised in the debug build, and
-  # eight files share one compilation of the headers they all include (which leaves a
-  # precompiled header little to save, at 85 MB of disk a program). The libraries under
-  # test keep the build type's flags.
+  # eight files share one compilation of the headers they all include besides the
+  # precompiled ones. The libraries under test keep the build type's flags.
   target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O0>)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   # A fixture in a test file's anonymous namespace is private to that file; in a unity
@@ -154,6 +176,7 @@ function(qf_add_screenshot_test label lsan_suppressions)
   set_tests_properties(${name} PROPERTIES
     LABELS ${label}
     ENVIRONMENT "QT_QPA_PLATFORM=xcb;QF_SCREENSHOT_DIR=${CMAKE_CURRENT_BINARY_DIR};LSAN_OPTIONS=suppressions=${lsan_suppressions}")
+  qf_apply_test_cost(${name})
 endfunction()
 
 function(qf_add_benchmark name)

@@ -40,6 +40,7 @@ TESTS=(
   # test-only peers
   python3-pil python3-fonttools libc-bin
   clang-format  # the format check of the tree (tests/checks/check_format.py: version 14)
+  universal-ctags  # the names each library source keeps to itself (tests/checks/check_unity_names.py)
   pngcheck  # PNG files checked by a second reader
   libhunspell-dev hunspell-en-us hunspell-ru  # live spelling checked by hunspell with real dictionaries
   hunspell-el hunspell-de-de  # more languages for the spelling peers

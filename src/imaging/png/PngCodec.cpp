@@ -30,14 +30,16 @@ void CopySampledPixels(const TChunkIHDR& from, TChunkIHDR& to, std::span<const i
     if (adjacent)
       return std::memcpy(target, source + static_cast<size_t>(columns[0]) * bytes, columns.size() * bytes), void();
     for (int32_t x = 0; x < count; ++x)
-      std::memcpy(target + static_cast<size_t>(x) * bytes, source + static_cast<size_t>(columns[x]) * bytes, bytes);
+      std::memcpy(target + static_cast<size_t>(x) * bytes,
+                  source + static_cast<size_t>(columns[static_cast<size_t>(x)]) * bytes, bytes);
   };
   for (size_t y = 0; y < rows.size(); ++y) {
     const int64_t sy = rows[y], ty = static_cast<int64_t>(y);
     const uint8_t* source = from.Raster.ScanLine(static_cast<int32_t>(sy));
     uint8_t* target = to.Raster.ScanLine(static_cast<int32_t>(ty));
     if (bits < 8) {
-      for (int32_t x = 0; x < count; ++x) SetPixelIndex(target, x, bits, GetPixelIndex(source, columns[x], bits));
+      for (int32_t x = 0; x < count; ++x)
+        SetPixelIndex(target, x, bits, GetPixelIndex(source, columns[static_cast<size_t>(x)], bits));
     } else {
       copyRow(source, target, pixelBytes);
     }
