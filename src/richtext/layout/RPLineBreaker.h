@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -172,10 +173,12 @@ private:
   // width pixels wide, reaching ascent above and descent below the baseline.
   void AddTextDrawItem(int32_t itemNo, int32_t pos, int32_t take, int32_t width, int32_t ascent, int32_t descent,
                        bool joined, bool firstPiece);
-  // The surroundings of the run's characters pos .. pos + count - 1, for measuring them.
+  // The surroundings of the run's characters pos .. pos + count - 1, for measuring them:
+  // the run knows where they end, however many of its items they cover.
   TRPTextSurroundingsScope RunSurroundings(int32_t pos, int32_t count) const {
     const TRPCharPlace at = FText.PlaceOf(pos);
-    return TRPTextSurroundingsScope(FCanvas, FData, at.Item, at.Index, count);
+    const TRPCharPlace last = count > 0 ? FText.PlaceOf(pos + count - 1) : TRPCharPlace{at.Item, at.Index - 1};
+    return TRPTextSurroundingsScope(FCanvas, FData, TRPTextStretch{at.Item, at.Index, last.Item, last.Index + 1});
   }
   // The spaces that the current text item's characters pos .. pos + count - 1 open with.
   int32_t LeadingSpaces(int32_t pos, int32_t count) const;
@@ -424,6 +427,17 @@ private:
     TSize Size{};
   };
   mutable TMeasuredPiece FLastMeasured;
+  // The widths MeasureNextWord measured of the text items after the one it looked ahead
+  // from, item after item (-1: not measured): the word each opens with (its text up to
+  // its first opportunity after its leading spaces) and the spaces that end it. The next
+  // item's look-ahead covers most of them again, so each item of a run of many is
+  // measured once.
+  struct TNextWordWidths {
+    int32_t Item = -1;
+    int32_t Word = -1;
+    int32_t Spaces = -1;
+  };
+  std::deque<TNextWordWidths> FNextWords;
 
   // The bidirectional levels of the paragraph of the last line ordered, read once for
   // all its lines.
