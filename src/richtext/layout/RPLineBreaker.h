@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -343,6 +344,17 @@ private:
   // are displayed in its text style (the canvas keeps the breaker's current style), as
   // part of the stretch it is joined to when one is given.
   int32_t MeasurePiece(int32_t itemNo, int32_t pos, int32_t count, const TRPTextStretch& joined = {});
+  // The left edge of each character of draw item drawNo of the current line, and its
+  // right end (Length + 1 edges, the first 0), where they stand in its text measured
+  // whole as the line measured it: with the stretch it is joined to, before the
+  // justification extra. They rise from 0 and stay within the item's width, so that a
+  // draw item cut at them leaves no part of negative width.
+  std::vector<int32_t> ItemEdges(int32_t drawNo);
+  // Calls measure with the displayed text of characters pos .. pos + count - 1 of text
+  // item itemNo and its options, the item's text style selected on the canvas; the
+  // breaker's current style is selected again after it.
+  void WithPieceText(int32_t itemNo, int32_t pos, int32_t count,
+                     const std::function<void(const AnsiString&, TRPItemOptions)>& measure);
   // Lays the line's draw items out from its first one's Left in the order visual gives
   // (logical indexes from the line's start), each keeping its gap to its predecessor.
   void PlaceInVisualOrder(int32_t lineStart, const std::vector<int32_t>& visual);

@@ -150,4 +150,40 @@ TEST(RPRunsOfOneLookTest, ArabicCutIntoItemsIsDrawnAsOneItem) {
   }
 }
 
+// A paragraph cut into items, laid out at a width.
+struct TCutParagraph {
+  const char* Name;
+  TParagraphLayout Layout;
+  int32_t Width;
+  std::vector<std::u16string> Pieces;
+};
+
+// Lines measured as one text and cut again for their reading order (a letter before a
+// joiner, which joins it in the line; a Devanagari sign after an Arabic letter after
+// characters of no width; isolates): every part keeps the width its characters take in
+// the line, 0 pixels or more, inside the box.
+TEST(RPRunsOfOneLookTest, PartsOfLinesCutForTheirReadingOrderKeepTheirWidthsInsideTheBox) {
+  const TCutParagraph cases[] = {
+      {"characters of no width and a Devanagari sign around an Arabic letter",
+       {"flush left, fit by extents", rpaLeft, rpbdUnspecified, rpdfReportDefaults},
+       38,
+       {u"\u0937", u"\u2068\u00AD\u00AD\u0641\u093F", u"\u05B8"}},
+      {"a Farsi letter before a joiner",
+       {"centred, fit by interpolation", rpaCenter, rpbdUnspecified, rpdfRichPaneDefaults},
+       26,
+       {u"", u"1\u0300", u"\u05E92\u0628\u061F", u"(\u06CC\u200D"}},
+      {"isolates, marks of other scripts and marks of no width",
+       {"centred right to left, fit by extents", rpaCenter, rpbdRightToLeft, rpdfReportDefaults},
+       184,
+       {u"\u00BB\u200F(\u0937\u2069\u0E31", u"\u2060]\u0627\"\u093F\u0E2A1", u"\u200E\u200Ca\u2068\u4E2D",
+        u"\u0937\u00AD\u094Db]", u"\u2066"}},
+  };
+  for (const TCutParagraph& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TRunData data(c.Layout, c.Width, c.Pieces);
+    for (int32_t i = 0; i < data.DrawItems.Count(); ++i) EXPECT_GE(data.DrawItems[i]->Width, 0) << "draw item " << i;
+    ExpectInsideTheBox(data);
+  }
+}
+
 }  // namespace
