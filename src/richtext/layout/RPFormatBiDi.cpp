@@ -366,6 +366,8 @@ void TRPLineBreaker::SplitDrawItem(int32_t drawNo, int32_t at, int32_t headWidth
   auto tail = std::make_unique<TRPDrawLineInfo>(d);
   tail->FromNewLine = 0;
   tail->JustifyExtra = tail->TextShift = 0;
+  // The parts were measured as one text, and are drawn as the parts of it they are.
+  tail->JoinedToPrevious = true;
   tail->Offs = d.Offs + at;
   tail->Length = d.Length - at;
   tail->Width = d.Width - headWidth;

@@ -337,8 +337,8 @@ private:
   bool SplitOffBlanks(int32_t lineStart);
   // Cuts text draw item drawNo of the current line after its first `at` characters, which
   // keep headWidth of its width (the justification extra, which stands before them,
-  // included): the rest becomes the next draw item, right after them; a link's jump area
-  // is repeated for it.
+  // included): the rest becomes the next draw item, right after them and joined to them
+  // (the two are parts of one text measured whole); a link's jump area is repeated for it.
   void SplitDrawItem(int32_t drawNo, int32_t at, int32_t headWidth);
   // The width of the characters pos .. pos + count - 1 (0-based) of a text item as they
   // are displayed in its text style (the canvas keeps the breaker's current style), as
