@@ -175,13 +175,17 @@ void GetItemTextFaceExtent(AnsiStringView text, TCanvas* canvas, TRPItemOptions 
 }
 
 bool RemoveZeroWidthExtents(const WideChar* text, int32_t count, int32_t* extents, int32_t& fit, int32_t maxExtent) {
+  // One pass: each edge moves left by the steps of the zero-width characters up to it.
   bool removed = false;
+  int32_t removedWidth = 0, previous = 0;  // previous: the edge before, as measured
   for (int32_t i = 0; i < count; ++i) {
-    if (!IsZeroWidthChar(text[i])) continue;
-    const int32_t step = i == 0 ? extents[0] : extents[i] - extents[i - 1];
-    if (step == 0) continue;
-    for (int32_t j = i; j < count; ++j) extents[j] -= step;
-    removed = true;
+    const int32_t measured = extents[i];
+    if (IsZeroWidthChar(text[i]) && measured != previous) {
+      removedWidth += measured - previous;
+      removed = true;
+    }
+    previous = measured;
+    extents[i] = measured - removedWidth;
   }
   if (removed)
     while (fit < count && extents[fit] < maxExtent) ++fit;
