@@ -69,6 +69,9 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   # 105329 and 105562); the warnings name no line of ours.
   list(APPEND QF_WARNINGS -Wno-restrict -Wno-maybe-uninitialized)
 endif()
+if(QF_WERROR)
+  list(APPEND QF_WARNINGS -Werror)
+endif()
 
 function(qf_collect_sources out)
   set(files)

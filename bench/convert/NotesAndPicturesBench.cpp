@@ -2,8 +2,10 @@
 // scheme, loaded from memory, built, laid out and saved as a Wolf file in memory (saving
 // paints every page): notes that link notes (a chain of notes with a link of the text to
 // every tenth, each note linking the next twice, each linking the next two) and distinct
-// 32 x 32 pictures that block images enlarge to the page. Ten times the book should take
-// about ten times as long.
+// 32 x 32 pictures that block images enlarge to the page; and one paragraph of words each
+// a link to the section it stands in (items of one look, which lines take as one text),
+// beside the paragraph of those words without links. Ten times the book should take
+// about ten times as long, and the links about what the words take.
 #include <functional>
 #include <span>
 #include <string>
@@ -110,5 +112,26 @@ BENCHMARK(BM_ConvertNotesLinkingTheNextTwo)->Arg(24)->Arg(240)->Unit(benchmark::
 
 void BM_ConvertBlockPictures(benchmark::State& state) { ConvertFromMemory(state, PicturesBenchBook(state.range(0))); }
 BENCHMARK(BM_ConvertBlockPictures)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// One paragraph of count words, each a link to the section (links) or plain text.
+std::string ParagraphOfWordsBook(int64_t count, bool links) {
+  static const char* const Words[] = {"lorem", "ipsum", "dolor", "sit", "amet", "consectetur", "adipiscing", "elit"};
+  std::string text = "<p>";
+  for (int64_t i = 0; i < count; ++i) {
+    const std::string word = Words[i % 8];
+    text += (links ? "<a l:href=\"#s\">" + word + "</a>" : word) + " ";
+  }
+  return BenchFB2("<title><p id=\"s\">Links</p></title>" + text + "</p>", "");
+}
+
+void BM_ConvertParagraphOfLinks(benchmark::State& state) {
+  ConvertFromMemory(state, ParagraphOfWordsBook(state.range(0), true));
+}
+BENCHMARK(BM_ConvertParagraphOfLinks)->Arg(3000)->Arg(30000)->Unit(benchmark::kMillisecond);
+
+void BM_ConvertParagraphOfWords(benchmark::State& state) {
+  ConvertFromMemory(state, ParagraphOfWordsBook(state.range(0), false));
+}
+BENCHMARK(BM_ConvertParagraphOfWords)->Arg(30000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

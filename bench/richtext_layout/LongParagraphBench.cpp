@@ -9,6 +9,11 @@
 // word (plain and bold Arial in turn, each word an item of its own), laid out the same
 // way: ten times the words should take about ten times as long.
 //
+// And one paragraph of 100,000 and 400,000 one-letter items of one look (words of five
+// letters and a space, each letter and each space an item of its own, in one style),
+// beside the same text as one item: lines take items of one look as the one text they
+// make, and should cost about what that text costs.
+//
 // And one paragraph of 30,000 words of CJK marks ("、。、" and a space each) that the
 // selected face lacks, without a letter of any script, left-aligned and justified: each
 // piece of a line, and each word of a justified line, opens with neutrals whose face the
@@ -113,11 +118,31 @@ void LayOutWordStyledParagraph(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.range(0) * state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// count characters of words of five letters and a space: each an item (items) or all one.
+void LayOutOneLetterWords(benchmark::State& state, bool items) {
+  const int64_t count = state.range(0);
+  WideString text;
+  for (int64_t i = 0; i < count; ++i) text += i % 6 == 5 ? u' ' : static_cast<char16_t>(u'a' + i % 26);
+  LayOutPages(state, [&](TCustomRPData& data) {
+    if (!items) {
+      data.AddTextW(text, 0, TRPTag(), 0);
+      return;
+    }
+    for (int64_t i = 0; i < count; ++i)
+      data.AddTextW(WideStringView(text).substr(static_cast<size_t>(i), 1), 0, TRPTag(), i == 0 ? 0 : -1);
+  });
+}
+
+void LayOutOneLetterItemsOfOneLook(benchmark::State& state) { LayOutOneLetterWords(state, true); }
+void LayOutOneLetterWordsAsOneItem(benchmark::State& state) { LayOutOneLetterWords(state, false); }
+
 BENCHMARK(LayOutCjkParagraph)->Unit(benchmark::kMillisecond);
 BENCHMARK(LayOutMixedScriptParagraph)->Unit(benchmark::kMillisecond);
 BENCHMARK(LayOutLatinParagraph)->Unit(benchmark::kMillisecond);
 BENCHMARK(LayOutCjkMarksParagraphFlushLeft)->Unit(benchmark::kMillisecond);
 BENCHMARK(LayOutCjkMarksParagraphJustified)->Unit(benchmark::kMillisecond);
 BENCHMARK(LayOutWordStyledParagraph)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(LayOutOneLetterItemsOfOneLook)->Arg(100000)->Arg(400000)->Unit(benchmark::kMillisecond);
+BENCHMARK(LayOutOneLetterWordsAsOneItem)->Arg(100000)->Arg(400000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

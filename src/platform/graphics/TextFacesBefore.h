@@ -18,8 +18,9 @@
 // was found.
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <map>
+#include <vector>
 
 #include "platform/base/Types.h"
 #include "platform/graphics/DeviceContext.h"
@@ -70,28 +71,44 @@ private:
   WideStringView FText;
 };
 
-// The walks a TKeepWalksBefore keeps: at most Count of them, the least recently used
-// going first.
+// The walks a TKeepWalksBefore keeps: one at each place of a call, in the order of the
+// places, so that a call finds the nearest walk before its place however the calls of a
+// pass go back and forth (line breaking measures what follows a word before it places
+// the word). Walks further behind the latest place of their text than a walk may be
+// carried from are let go.
 struct TKeepWalksBefore::TKept {
-  static constexpr size_t Count = 8;
   // Further than this, working the walk out afresh reads no more than carrying it on.
   static constexpr size_t MostUnitsBetween = 4 * NeighbourReachUnits;
+  // The walks kept at most, over every text, selected face and language: past it those of
+  // the texts other than the one a walk is kept for are let go.
+  static constexpr size_t MostKept = 4 * MostUnitsBetween;
 
-  // The walk before text, with around its surroundings: carried on from the nearest kept
-  // walk of an earlier place of its paragraph (at most MostUnitsBetween units before), or
-  // worked out afresh; kept at its own place.
+  // The walk before text, with around its surroundings: carried on from the walk kept at
+  // the nearest earlier place of its paragraph (at most MostUnitsBetween units before),
+  // or worked out afresh; kept at its own place.
   TWalkBefore WalkBefore(TSizedFont& selected, const char* language, const TTextSurroundings& around,
                          WideStringView text);
+  size_t KeptCount() const noexcept { return FWalks.size(); }
 
 private:
-  struct TWalkAt {
-    TSizedFont* Selected = nullptr;
-    const char* Language = nullptr;
-    TTextPlace Place;
-    TWalkBefore Walk;
-    uint64_t Used = 0;
+  // What a walk is kept for: the selected face, the language (as an index into
+  // FLanguages, so that languages of equal names are one), and the place.
+  // place, in the order of the places of one text (the pointers as numbers, which any
+  // two compare as).
+  struct TKey {
+    uintptr_t Selected;
+    size_t Language;
+    uintptr_t Text;
+    int64_t Item;
+    int64_t Unit;
+    auto operator<=>(const TKey&) const = default;
+    TTextPlace Place() const { return TTextPlace{reinterpret_cast<const void*>(Text), Item, Unit}; }
+    bool SameText(const TKey& other) const {
+      return Selected == other.Selected && Language == other.Language && Text == other.Text;
+    }
   };
-  void Keep(const TWalkAt& walk);
-  std::array<TWalkAt, Count> FWalks;
-  uint64_t FUses = 0;
+  size_t LanguageIndex(const char* language);
+  void Keep(const TKey& key, const TWalkBefore& walk);
+  std::map<TKey, TWalkBefore> FWalks;
+  std::vector<const char*> FLanguages;
 };

@@ -1,5 +1,7 @@
 // Visual order of the draw items of a finished line.
 #include <algorithm>
+#include <functional>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -292,13 +294,16 @@ void TRPLineBreaker::ReorderBiDiLine(int32_t lineStart) {
   for (int32_t j = static_cast<int32_t>(items.size()) - 1; j >= 0; --j) {
     const TLineItem& item = items[static_cast<size_t>(j)];
     const std::vector<size_t> cuts = CutsOf(item, reading);
-    // From the last cut: each time the part before the cut is measured, and what stands
-    // after it keeps the rest of the item's width (a hyphen drawn where the line wraps).
+    if (cuts.empty()) continue;
+    // From the last cut: each time the part before the cut keeps the width its units take
+    // in the item measured whole, and what stands after it the rest of the item's width (a
+    // hyphen drawn where the line wraps). A part measured alone could take more than
+    // that (a letter before a joiner, which joins in the item, stands alone in the part).
+    const std::vector<int32_t> edges = ItemEdges(lineStart + j);
     for (auto at = cuts.rbegin(); at != cuts.rend(); ++at) {
-      const TRPDrawLineInfo& d = *FDrawItems[lineStart + j];
       const auto offset = static_cast<int32_t>(*at - item.Start);
       SplitDrawItem(lineStart + j, offset,
-                    MeasurePiece(d.ItemNo, d.Offs - 1, offset, FData.JoinedStretchOf(lineStart + j)) + d.JustifyExtra);
+                    edges[static_cast<size_t>(offset)] + FDrawItems[lineStart + j]->JustifyExtra);
       cut = true;
     }
   }
@@ -346,11 +351,12 @@ bool TRPLineBreaker::SplitOffBlanks(int32_t lineStart) {
     while (isSpace(coreEnd - 1)) --coreEnd;
     if (coreStart == 0 && coreEnd == d.Length) continue;
     split = true;
-    const TRPTextStretch joined = FData.JoinedStretchOf(j);
-    if (coreEnd < d.Length)
-      SplitDrawItem(j, coreEnd, d.Width - MeasurePiece(d.ItemNo, pos + coreEnd, d.Length - coreEnd, joined));
-    // The leading spaces keep the justification extra, which stands before them.
-    if (coreStart > 0) SplitDrawItem(j, coreStart, MeasurePiece(d.ItemNo, pos, coreStart, joined) + d.JustifyExtra);
+    // Each part keeps the width its units take in the item measured whole; the leading
+    // spaces keep the justification extra, which stands before them.
+    const std::vector<int32_t> edges = ItemEdges(j);
+    const int32_t extra = d.JustifyExtra;
+    if (coreEnd < d.Length) SplitDrawItem(j, coreEnd, edges[static_cast<size_t>(coreEnd)] + extra);
+    if (coreStart > 0) SplitDrawItem(j, coreStart, edges[static_cast<size_t>(coreStart)] + extra);
   }
   return split;
 }
@@ -360,6 +366,8 @@ void TRPLineBreaker::SplitDrawItem(int32_t drawNo, int32_t at, int32_t headWidth
   auto tail = std::make_unique<TRPDrawLineInfo>(d);
   tail->FromNewLine = 0;
   tail->JustifyExtra = tail->TextShift = 0;
+  // The parts were measured as one text, and are drawn as the parts of it they are.
+  tail->JoinedToPrevious = true;
   tail->Offs = d.Offs + at;
   tail->Length = d.Length - at;
   tail->Width = d.Width - headWidth;
@@ -379,7 +387,34 @@ void TRPLineBreaker::SplitDrawItem(int32_t drawNo, int32_t at, int32_t headWidth
   jumps.insert(area.base(), std::move(piece));
 }
 
+std::vector<int32_t> TRPLineBreaker::ItemEdges(int32_t drawNo) {
+  const TRPDrawLineInfo& d = *FDrawItems[drawNo];
+  std::vector<int32_t> edges(static_cast<size_t>(d.Length) + 1, 0);
+  if (d.Length == 0) return edges;
+  WithPieceText(d.ItemNo, d.Offs - 1, d.Length, [&](const AnsiString& shown, TRPItemOptions options) {
+    const TRPTextSurroundingsScope around(FCanvas, FData, d.ItemNo, d.Offs - 1, d.Length,
+                                          FData.JoinedStretchOf(drawNo));
+    TSize size{};
+    int32_t fit = 0;
+    MeasureTextFit(FCanvas, shown, d.Length, size, options, edges.data() + 1, fit, std::numeric_limits<int32_t>::max());
+  });
+  // Within the item's width, rising from edge to edge.
+  const int32_t textWidth = std::max(d.Width - d.JustifyExtra, 0);
+  for (size_t k = 1; k < edges.size(); ++k) edges[k] = std::clamp(edges[k], edges[k - 1], textWidth);
+  return edges;
+}
+
 int32_t TRPLineBreaker::MeasurePiece(int32_t itemNo, int32_t pos, int32_t count, const TRPTextStretch& joined) {
+  int32_t width = 0;
+  WithPieceText(itemNo, pos, count, [&](const AnsiString& shown, TRPItemOptions options) {
+    const TRPTextSurroundingsScope around(FCanvas, FData, itemNo, pos, count, joined);
+    width = GetItemTextWidth(shown, FCanvas, options);
+  });
+  return width;
+}
+
+void TRPLineBreaker::WithPieceText(int32_t itemNo, int32_t pos, int32_t count,
+                                   const std::function<void(const AnsiString&, TRPItemOptions)>& measure) {
   const TRPBiDiMode biDi = FData.GetParaBiDiMode(FData.GetItemPara(itemNo));
   const int32_t styleNo = FData.GetItemStyle(itemNo);
   FCache->Select(styleNo, biDi);
@@ -391,11 +426,6 @@ int32_t TRPLineBreaker::MeasurePiece(int32_t itemNo, int32_t pos, int32_t count,
   const AnsiString shown =
       PrepareDisplayText(raw, item.ItemOptions, FStyle->TextStyles()[styleNo]->StyleEx.Contains(rpfsAllCaps), false,
                          false, special && GetRPVisibleSpecialCharacters().Contains(rpscSoftHyphen));
-  int32_t width = 0;
-  {
-    const TRPTextSurroundingsScope around(FCanvas, FData, itemNo, pos, count, joined);
-    width = GetItemTextWidth(shown, FCanvas, item.IsUnicode() ? rpioUnicode : 0);
-  }
+  measure(shown, item.IsUnicode() ? rpioUnicode : 0);
   if (FStyleNo >= 0) FCache->Select(FStyleNo, biDi);
-  return width;
 }

@@ -1,6 +1,7 @@
 // Line boundaries of the formatting pass: starting and finishing lines, alignment,
 // justification, line spacing, tabs, and the placing of non-text items.
 #include <algorithm>
+#include <vector>
 
 #include "platform/base/Numbers.h"
 #include "richtext/layout/RPLayoutItems.h"
@@ -175,18 +176,27 @@ void TRPLineBreaker::FinishLine(bool paraEnd) {
 
 void TRPLineBreaker::JustifyLine(int32_t lineStart, int32_t free) {
   const int32_t stop = std::max(lineStart, FLastTabOnLine);
-  int32_t gaps = 0;
-  for (int32_t j = FDrawCount - 1; j > stop; --j) {
+  // The gaps: draw items after stop that open a word with the space before it. A draw
+  // item joined to the ones before it is a later part of a word measured as one text,
+  // and a space at its start stands inside that word (before "!" or a closing bracket
+  // that may not open a line), as it does where the word is one item; unless no part
+  // before it shows a character (empty items that open the word).
+  std::vector<int32_t> gaps;
+  bool wordShown = false;  // a part of the word shows a character
+  for (int32_t j = lineStart; j < FDrawCount; ++j) {
     const TRPDrawLineInfo& d = *FDrawItems[j];
-    if (FData.IsTextItem(d.ItemNo) && d.Length > 0 && FData.ItemCharAt(d.ItemNo, d.Offs - 1) == SpaceChar) ++gaps;
+    if (!d.JoinedToPrevious) wordShown = false;
+    if (j > stop && FData.IsTextItem(d.ItemNo) && d.Length > 0 && !wordShown &&
+        FData.ItemCharAt(d.ItemNo, d.Offs - 1) == SpaceChar)
+      gaps.push_back(j);
+    wordShown = wordShown || d.Length > 0;
   }
-  if (gaps > 0 && free > 0) {
+  if (!gaps.empty() && free > 0) {
     // Each gap takes its share of what is left: 10 pixels over 3 gaps are 3, 3, 4.
     int32_t left = free;
-    int32_t count = gaps;
-    for (int32_t j = stop + 1; j < FDrawCount; ++j) {
+    auto count = static_cast<int32_t>(gaps.size());
+    for (const int32_t j : gaps) {
       TRPDrawLineInfo& d = *FDrawItems[j];
-      if (!FData.IsTextItem(d.ItemNo) || d.Length == 0 || FData.ItemCharAt(d.ItemNo, d.Offs - 1) != SpaceChar) continue;
       const int32_t share = left / count;
       d.Width += share;
       d.JustifyExtra = d.TextShift = share;

@@ -223,6 +223,16 @@ int32_t TRPLineBreaker::MeasureNextWord(int32_t itemNo, int32_t limit) {
   // glued (the line breaks after them only where MayBreakBetween allows, which is asked
   // before the item, by the caller before the first), and the spaces it ends with count
   // only where the next item is glued to them.
+  // The widths kept from the look-ahead of an earlier item, when they start right after
+  // this one (the item before it looked ahead over most of these items); else none.
+  while (!FNextWords.empty() && FNextWords.front().Item <= itemNo) FNextWords.pop_front();
+  if (!FNextWords.empty() && FNextWords.front().Item != itemNo + 1) FNextWords.clear();
+  const auto kept = [&](int32_t next) -> TNextWordWidths& {
+    const auto k = static_cast<size_t>(next - itemNo - 1);
+    while (FNextWords.size() <= k)
+      FNextWords.push_back(TNextWordWidths{itemNo + 1 + static_cast<int32_t>(FNextWords.size())});
+    return FNextWords[k];
+  };
   int32_t before = itemNo, beforeIndex = FData.GetItemLength(itemNo) - 1;
   int32_t width = 0, spacesWidth = 0;
   for (int32_t next = itemNo + 1, walked = 1; next < itemCount; ++next, ++walked) {
@@ -247,13 +257,16 @@ int32_t TRPLineBreaker::MeasureNextWord(int32_t itemNo, int32_t limit) {
     }
     int32_t trailing = 0;
     while (end + trailing < length && FData.ItemCharAt(next, end + trailing) == SpaceChar) ++trailing;
-    width += spacesWidth + MeasurePiece(next, 0, end);
+    TNextWordWidths& widths = kept(next);
+    if (widths.Word < 0) widths.Word = MeasurePiece(next, 0, end);
+    width += spacesWidth + widths.Word;
     if (end + trailing < length) {
       if (end > start) width += hyphenAfter(next, end - 1);
       break;
     }
     if (width > limit) break;
-    spacesWidth = trailing > 0 ? MeasurePiece(next, end, trailing) : 0;
+    if (widths.Spaces < 0) widths.Spaces = trailing > 0 ? MeasurePiece(next, end, trailing) : 0;
+    spacesWidth = widths.Spaces;
     before = next;
     beforeIndex = length - 1;
   }

@@ -11,6 +11,8 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -172,10 +174,12 @@ private:
   // width pixels wide, reaching ascent above and descent below the baseline.
   void AddTextDrawItem(int32_t itemNo, int32_t pos, int32_t take, int32_t width, int32_t ascent, int32_t descent,
                        bool joined, bool firstPiece);
-  // The surroundings of the run's characters pos .. pos + count - 1, for measuring them.
+  // The surroundings of the run's characters pos .. pos + count - 1, for measuring them:
+  // the run knows where they end, however many of its items they cover.
   TRPTextSurroundingsScope RunSurroundings(int32_t pos, int32_t count) const {
     const TRPCharPlace at = FText.PlaceOf(pos);
-    return TRPTextSurroundingsScope(FCanvas, FData, at.Item, at.Index, count);
+    const TRPCharPlace last = count > 0 ? FText.PlaceOf(pos + count - 1) : TRPCharPlace{at.Item, at.Index - 1};
+    return TRPTextSurroundingsScope(FCanvas, FData, TRPTextStretch{at.Item, at.Index, last.Item, last.Index + 1});
   }
   // The spaces that the current text item's characters pos .. pos + count - 1 open with.
   int32_t LeadingSpaces(int32_t pos, int32_t count) const;
@@ -333,13 +337,24 @@ private:
   bool SplitOffBlanks(int32_t lineStart);
   // Cuts text draw item drawNo of the current line after its first `at` characters, which
   // keep headWidth of its width (the justification extra, which stands before them,
-  // included): the rest becomes the next draw item, right after them; a link's jump area
-  // is repeated for it.
+  // included): the rest becomes the next draw item, right after them and joined to them
+  // (the two are parts of one text measured whole); a link's jump area is repeated for it.
   void SplitDrawItem(int32_t drawNo, int32_t at, int32_t headWidth);
   // The width of the characters pos .. pos + count - 1 (0-based) of a text item as they
   // are displayed in its text style (the canvas keeps the breaker's current style), as
   // part of the stretch it is joined to when one is given.
   int32_t MeasurePiece(int32_t itemNo, int32_t pos, int32_t count, const TRPTextStretch& joined = {});
+  // The left edge of each character of draw item drawNo of the current line, and its
+  // right end (Length + 1 edges, the first 0), where they stand in its text measured
+  // whole as the line measured it: with the stretch it is joined to, before the
+  // justification extra. They rise from 0 and stay within the item's width, so that a
+  // draw item cut at them leaves no part of negative width.
+  std::vector<int32_t> ItemEdges(int32_t drawNo);
+  // Calls measure with the displayed text of characters pos .. pos + count - 1 of text
+  // item itemNo and its options, the item's text style selected on the canvas; the
+  // breaker's current style is selected again after it.
+  void WithPieceText(int32_t itemNo, int32_t pos, int32_t count,
+                     const std::function<void(const AnsiString&, TRPItemOptions)>& measure);
   // Lays the line's draw items out from its first one's Left in the order visual gives
   // (logical indexes from the line's start), each keeping its gap to its predecessor.
   void PlaceInVisualOrder(int32_t lineStart, const std::vector<int32_t>& visual);
@@ -424,6 +439,17 @@ private:
     TSize Size{};
   };
   mutable TMeasuredPiece FLastMeasured;
+  // The widths MeasureNextWord measured of the text items after the one it looked ahead
+  // from, item after item (-1: not measured): the word each opens with (its text up to
+  // its first opportunity after its leading spaces) and the spaces that end it. The next
+  // item's look-ahead covers most of them again, so each item of a run of many is
+  // measured once.
+  struct TNextWordWidths {
+    int32_t Item = -1;
+    int32_t Word = -1;
+    int32_t Spaces = -1;
+  };
+  std::deque<TNextWordWidths> FNextWords;
 
   // The bidirectional levels of the paragraph of the last line ordered, read once for
   // all its lines.

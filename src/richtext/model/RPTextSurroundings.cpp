@@ -1,6 +1,7 @@
 #include "richtext/model/RPTextSurroundings.h"
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 #include "platform/base/CodePages.h"
@@ -11,6 +12,10 @@ namespace {
 
 // Stands for an item that is not text.
 constexpr WideChar ObjectChar = 0xFFFC;
+
+std::atomic<uint64_t> ItemsStepCount{0};
+
+void CountItemStep() noexcept { ItemsStepCount.fetch_add(1, std::memory_order_relaxed); }
 
 // Characters [from, to) of item itemNo as UTF-16 units.
 WideString ItemUnits(const TCustomRPData& data, int32_t itemNo, int32_t from, int32_t to) {
@@ -33,7 +38,10 @@ int32_t ItemLength(const TCustomRPData& data, int32_t itemNo) {
 // character endIndex of item endItem.
 WideString UnitsBetween(const TCustomRPData& data, int32_t item, int32_t index, int32_t endItem, int32_t endIndex) {
   WideString units;
-  for (; item < endItem; ++item, index = 0) units += ItemUnits(data, item, index, ItemLength(data, item));
+  for (; item < endItem; ++item, index = 0) {
+    CountItemStep();
+    units += ItemUnits(data, item, index, ItemLength(data, item));
+  }
   if (endIndex > index) units += ItemUnits(data, item, index, endIndex);
   return units;
 }
@@ -49,10 +57,24 @@ TRPTextSurroundings::TRPTextSurroundings(const TCustomRPData& data, int32_t item
   for (int32_t length = ItemLength(data, FEndItem); FEnd > length; length = ItemLength(data, FEndItem)) {
     const int32_t next = FEndItem + 1;
     if (next >= data.GetItemCount() || data.StartsParagraph(next) || !data.IsTextItem(next)) break;
+    CountItemStep();
     FEnd -= length;
     FEndItem = next;
   }
 }
+
+TRPTextSurroundings::TRPTextSurroundings(const TCustomRPData& data, const TRPTextStretch& piece,
+                                         const TRPTextStretch& joined)
+    : FData(data),
+      FItemNo(piece.FirstItem),
+      FFirst(piece.FirstIndex),
+      FEndItem(piece.EndItem),
+      FEnd(piece.EndIndex),
+      FJoined(joined) {
+  FJoins = !joined.Empty();
+}
+
+uint64_t TRPTextSurroundings::ItemsStepped() noexcept { return ItemsStepCount.load(std::memory_order_relaxed); }
 
 WideString TRPTextSurroundings::JoinedBefore() const {
   if (FJoined.Empty()) return {};
@@ -75,6 +97,7 @@ WideString TRPTextSurroundings::Before(size_t units) const {
       taken += pieces.back().size();
     }
     if (FData.StartsParagraph(itemNo) || itemNo == 0) break;
+    CountItemStep();
     --itemNo;
     end = ItemLength(FData, itemNo);
   }
@@ -90,27 +113,39 @@ WideString TRPTextSurroundings::After(size_t units) const {
     const auto to = static_cast<int32_t>(std::min<int64_t>(length, from + static_cast<int64_t>(units - after.size())));
     if (to > from) after += ItemUnits(FData, itemNo, from, to);
     if (++itemNo >= FData.GetItemCount() || FData.StartsParagraph(itemNo)) break;
+    CountItemStep();
     from = 0;
   }
   return after.size() > units ? after.substr(0, units) : after;
 }
 
 TTextPlace TRPTextSurroundings::Place() const {
-  if (!FData.IsTextItem(FItemNo) || !FData.GetItem(FItemNo)->IsUnicode()) return {};
+  if (!FData.IsTextItem(FItemNo)) return {};
   return TTextPlace{&FData, FItemNo, FFirst};
 }
 
 size_t TRPTextSurroundings::UnitsSince(const TTextPlace& earlier, size_t most) const {
   const TTextPlace here = Place();
   if (!here.Text || earlier.Text != here.Text || earlier.Item > here.Item) return NoUnits;
-  // Over the items from the earlier place's to this one's, each counted one unit at least
-  // against `most`.
-  int64_t units = here.Unit - earlier.Unit;
+  // The characters from the earlier place to this one, over the items between, each
+  // counted one at least against `most`.
+  int64_t chars = here.Unit - earlier.Unit;
   for (int64_t itemNo = earlier.Item; itemNo < here.Item; ++itemNo) {
+    CountItemStep();
     const auto next = static_cast<int32_t>(itemNo + 1);
-    if (units + (itemNo - earlier.Item) > static_cast<int64_t>(most) || FData.StartsParagraph(next)) return NoUnits;
-    if (FData.IsTextItem(next) && !FData.GetItem(next)->IsUnicode()) return NoUnits;
-    units += ItemLength(FData, static_cast<int32_t>(itemNo));
+    if (chars + (itemNo - earlier.Item) > static_cast<int64_t>(most) || FData.StartsParagraph(next)) return NoUnits;
+    chars += ItemLength(FData, static_cast<int32_t>(itemNo));
   }
-  return units >= 0 && units <= static_cast<int64_t>(most) ? static_cast<size_t>(units) : NoUnits;
+  if (chars < 0 || chars > static_cast<int64_t>(most)) return NoUnits;
+  // They are as many units where the bytes of the 8-bit text among them each make one (in
+  // a single-byte code page).
+  for (int64_t itemNo = earlier.Item; itemNo <= here.Item; ++itemNo) {
+    const auto item = static_cast<int32_t>(itemNo);
+    if (!FData.IsTextItem(item) || FData.GetItem(item)->IsUnicode()) continue;
+    CountItemStep();
+    const auto from = static_cast<int32_t>(itemNo == earlier.Item ? earlier.Unit : 0);
+    const auto to = static_cast<int32_t>(itemNo == here.Item ? here.Unit : ItemLength(FData, item));
+    if (to > from && ItemUnits(FData, item, from, to).size() != static_cast<size_t>(to - from)) return NoUnits;
+  }
+  return static_cast<size_t>(chars);
 }

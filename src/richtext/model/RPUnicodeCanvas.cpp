@@ -8,13 +8,25 @@
 
 #include "platform/graphics/TextDraw.h"
 #include "platform/graphics/TextMetrics.h"
+#include "platform/graphics/TextSurroundings.h"
 #include "richtext/model/RPUnicode.h"
 
 namespace {
 
 bool IsUnicodeText(TRPItemOptions options) { return (options & rpioUnicode) != 0; }
 
-// The canvas's extent of each zero-width character, measured once per call when met.
+// No text around a call's text: it stands alone, at the start of a paragraph.
+class TNoTextAround : public TTextSurroundings {
+public:
+  WideString Before(size_t /*units*/) const override { return {}; }
+  WideString After(size_t /*units*/) const override { return {}; }
+};
+
+// The canvas's extent of each zero-width character, measured once per call when met. A
+// character is measured alone, whatever text the calls on the canvas have around them:
+// were the text around a piece (its joined units above all) taken for the text around
+// the character, a character of no width would be measured as the part of that text it
+// joins, and taken out of the piece's width.
 class TZeroWidthCache {
 public:
   explicit TZeroWidthCache(HDC dc) : FDC(dc) {}
@@ -22,6 +34,8 @@ public:
     for (size_t i = 0; i < std::size(ZeroWidthChars); ++i) {
       if (ZeroWidthChars[i] != ch) continue;
       if (FWidths[i] < 0) {
+        const TNoTextAround alone;
+        const TTextSurroundingsScope scope(FDC, alone);
         TSize size{};
         GetTextExtentPointW(FDC, &ch, 1, &size);
         FWidths[i] = size.cx;
@@ -161,13 +175,17 @@ void GetItemTextFaceExtent(AnsiStringView text, TCanvas* canvas, TRPItemOptions 
 }
 
 bool RemoveZeroWidthExtents(const WideChar* text, int32_t count, int32_t* extents, int32_t& fit, int32_t maxExtent) {
+  // One pass: each edge moves left by the steps of the zero-width characters up to it.
   bool removed = false;
+  int32_t removedWidth = 0, previous = 0;  // previous: the edge before, as measured
   for (int32_t i = 0; i < count; ++i) {
-    if (!IsZeroWidthChar(text[i])) continue;
-    const int32_t step = i == 0 ? extents[0] : extents[i] - extents[i - 1];
-    if (step == 0) continue;
-    for (int32_t j = i; j < count; ++j) extents[j] -= step;
-    removed = true;
+    const int32_t measured = extents[i];
+    if (IsZeroWidthChar(text[i]) && measured != previous) {
+      removedWidth += measured - previous;
+      removed = true;
+    }
+    previous = measured;
+    extents[i] = measured - removedWidth;
   }
   if (removed)
     while (fit < count && extents[fit] < maxExtent) ++fit;

@@ -48,20 +48,29 @@ protected:
   // The face each unit of the paragraph's pieces of pieceUnits units is drawn in, each
   // piece shaped with the rest of the paragraph around it (a shaped cluster's units: its
   // first glyph's face; a unit with no glyph: none).
-  std::vector<TSizedFont*> FacesOfPieces(const std::u16string& paragraph, size_t pieceUnits) {
+  // Before each piece, the `ahead` pieces after it are shaped (as line breaking measures
+  // what follows a word before it places the word).
+  std::vector<TSizedFont*> FacesOfPieces(const std::u16string& paragraph, size_t pieceUnits, size_t ahead = 0) {
     std::vector<TSizedFont*> faces(paragraph.size(), nullptr);
     for (size_t start = 0; start < paragraph.size(); start += pieceUnits) {
-      const size_t end = std::min(paragraph.size(), start + pieceUnits);
-      const TParagraphPiece around(paragraph, start, end);
-      const TTextSurroundingsScope scope(Dc, around);
-      const WideStringView piece = WideStringView(paragraph).substr(start, end - start);
-      const TShapedText shaped = ShapeText(Dc, piece);
+      for (size_t k = 1; k <= ahead; ++k)
+        ShapePiece(paragraph, std::min(paragraph.size(), start + k * pieceUnits), pieceUnits);
+      const TShapedText shaped = ShapePiece(paragraph, start, pieceUnits);
+      const WideStringView piece = WideStringView(paragraph).substr(start, shaped.Advances.size());
       std::vector<int32_t> order(piece.size());
       for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int32_t>(i);
       for (const TPlacedGlyph& g : PlaceGlyphs(shaped, piece, order, {}, shaped.Advances.data()))
         if (!faces[start + g.Unit]) faces[start + g.Unit] = g.Font;
     }
     return faces;
+  }
+  // The piece of up to pieceUnits units at start shaped with the rest of the paragraph
+  // around it.
+  TShapedText ShapePiece(const std::u16string& paragraph, size_t start, size_t pieceUnits) {
+    const size_t end = std::min(paragraph.size(), start + pieceUnits);
+    const TParagraphPiece around(paragraph, start, end);
+    const TTextSurroundingsScope scope(Dc, around);
+    return ShapeText(Dc, WideStringView(paragraph).substr(start, end - start));
   }
   TBitmap Bitmap;
   HDC Dc = nullptr;
@@ -127,6 +136,29 @@ TEST_F(TextWalksBefore, APassOverAParagraphWalksItAboutOnce) {
   const uint64_t atN = unitsFor(500), atTenN = unitsFor(5000);
   EXPECT_LE(atTenN, 14 * atN) << atN << " at n, " << atTenN << " at 10 n";
   EXPECT_LE(atTenN, 8 * 4 * 5000u) << "units measured for 20,000 units in pieces";
+}
+
+// A pass that shapes the pieces after each piece before the piece itself, more of them
+// than a few: each piece still opens in the face a fresh walk gives it, from the walk kept
+// at the nearest place before it, whichever place was shaped last. Ten times the
+// paragraph costs at most twelve times.
+TEST_F(TextWalksBefore, APassThatLooksAheadWalksTheParagraphAboutOnce) {
+  constexpr size_t Ahead = 24;
+  const std::u16string sample = Repeated(150, u"\u3001\u3002\u3001 ");
+  const std::vector<TSizedFont*> fresh = FacesOfPieces(sample, 3);
+  {
+    const TKeepWalksBefore keep(Dc);
+    EXPECT_EQ(FacesOfPieces(sample, 3, Ahead), fresh);
+  }
+  const auto unitsFor = [&](size_t words) {
+    const std::u16string paragraph = Repeated(words, u"\u3001\u3002\u3001 ");
+    const uint64_t before = TextUnitsMeasured();
+    const TKeepWalksBefore keep(Dc);
+    FacesOfPieces(paragraph, 3, Ahead);
+    return TextUnitsMeasured() - before;
+  };
+  const uint64_t atN = unitsFor(300), atTenN = unitsFor(3000);
+  EXPECT_LE(atTenN, 12 * atN) << atN << " at n, " << atTenN << " at 10 n";
 }
 
 // A scope on a context that keeps walks keeps its own while it lives, and gives the

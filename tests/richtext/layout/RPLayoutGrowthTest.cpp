@@ -2,7 +2,8 @@
 // paragraph of n and of 10 n characters (or words), and the text measured for it
 // (counted in UTF-16 units, never timed) may grow at most 14 times; so may the items
 // stepped over to find paragraph starts, with the text measured, and the text whose
-// bidirectional levels are resolved.
+// bidirectional levels are resolved. A paragraph of n and of 10 n items, with the items
+// that the text around its pieces was read from, may grow at most 12 times.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,6 +14,7 @@
 #include "RPScriptParagraphs.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/graphics/TextShaping.h"
+#include "richtext/model/RPTextSurroundings.h"
 
 namespace {
 
@@ -177,6 +179,86 @@ TEST(RPLayoutGrowth, TenTimesTheSoftHyphensOfNoWidthCostAtMostFourteenTimesTheMe
     const uint64_t atTenN = UnitsMeasuredForInvisibleHyphenatedRun(10 * Hyphens, glued);
     ASSERT_GT(atN, 0u);
     EXPECT_LE(atTenN, 14 * atN) << atN << " at n, " << atTenN << " at 10 n";
+  }
+}
+
+// The work of formatting one paragraph of count text items into lines of 400 pixels: the
+// units measured, the items stepped over to paragraph starts and the items the text
+// around the pieces measured was read from. The items are made by add (the item's index;
+// the first one opens the paragraph).
+uint64_t WorkForParagraphOfItems(size_t count, const std::function<void(TTestFormattedData&, size_t)>& add) {
+  TTestFormattedData data;
+  data.Width = data.MaxTextWidth = 400;
+  for (size_t i = 0; i < count; ++i) add(data, i);
+  const uint64_t units = TextUnitsMeasured(), steps = TCustomRPData::ParaStartSteps();
+  const uint64_t read = TRPTextSurroundings::ItemsStepped();
+  data.FormatAll();
+  EXPECT_GT(data.DrawItems.Count(), 1);
+  return TextUnitsMeasured() - units + TCustomRPData::ParaStartSteps() - steps + TRPTextSurroundings::ItemsStepped() -
+         read;
+}
+
+// Text styles in Arial that differ from style 0 in their colour only: style first + k is
+// the k-th of count colours.
+int32_t AddColouredStyles(TTestFormattedData& data, int32_t count) {
+  const int32_t first = data.Style.TextStyles().Count();
+  for (int32_t k = 0; k < count; ++k) {
+    const int32_t style = data.AddTextStyleInFaceOf(0);
+    data.Font(style).Color = static_cast<TColor>(0x010203 * (k + 1));
+  }
+  return first;
+}
+
+// A link style in Arial, blue and underlined; its index (the sheet's last).
+int32_t AddLinkStyle(TTestFormattedData& data) {
+  const int32_t link = data.AddTextStyleInFaceOf(0);
+  data.Font(link).Jump = true;
+  data.Font(link).Color = clBlue;
+  data.Font(link).Style = TFontStyles{fsUnderline};
+  return link;
+}
+
+// A paragraph cut into many items costs what its text costs: every line, measuring or
+// drawing a piece, reads the text around it as far as its words and faces need, never the
+// rest of the paragraph's items. Ten times the items cost at most twelve times the work:
+// one-letter items of one look (words of five letters, and one long word), items each in
+// a colour of its own (Unicode, which lines take as one text, and 8-bit dots, each an item
+// to lines, with no letter before them), and links between plain words.
+TEST(RPLayoutGrowth, TenTimesTheItemsOfAParagraphCostAtMostTwelveTimesTheWork) {
+  constexpr int32_t Colours = 256;
+  const auto letter = [](size_t i) { return std::u16string(1, static_cast<char16_t>(u'a' + i % 26)); };
+  const struct {
+    const char* Name;
+    size_t Count;
+    std::function<void(TTestFormattedData&, size_t)> Add;
+  } cases[] = {
+      {"words of one-letter items of one look", 4000,
+       [&](TTestFormattedData& data, size_t i) { data.AddW(i % 6 == 5 ? u" " : letter(i), 0, i == 0 ? 0 : -1); }},
+      {"a word of one-letter items of one look", 4000,
+       [&](TTestFormattedData& data, size_t i) { data.AddW(letter(i), 0, i == 0 ? 0 : -1); }},
+      {"words of items each in a colour of its own", 4000,
+       [&](TTestFormattedData& data, size_t i) {
+         const int32_t first = i == 0 ? AddColouredStyles(data, Colours) : data.Style.TextStyles().Count() - Colours;
+         data.AddW(i % 6 == 5 ? u" " : letter(i), first + static_cast<int32_t>(i % Colours), i == 0 ? 0 : -1);
+       }},
+      {"8-bit dots each in a colour of its own", 400,
+       [&](TTestFormattedData& data, size_t i) {
+         const int32_t first = i == 0 ? AddColouredStyles(data, Colours) : data.Style.TextStyles().Count() - Colours;
+         data.AddAnsiText(".", first + static_cast<int32_t>(i % Colours), TRPTag(), i == 0 ? 0 : -1);
+       }},
+      {"links between plain words", 2000,
+       [&](TTestFormattedData& data, size_t i) {
+         const int32_t link = i == 0 ? AddLinkStyle(data) : data.Style.TextStyles().Count() - 1;
+         const std::vector<std::u16string>& words = LatinWords();
+         data.AddW(words[i % words.size()] + u" ", i % 2 ? link : 0, i == 0 ? 0 : -1);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const uint64_t atN = WorkForParagraphOfItems(c.Count, c.Add);
+    const uint64_t atTenN = WorkForParagraphOfItems(10 * c.Count, c.Add);
+    ASSERT_GT(atN, 0u);
+    EXPECT_LE(atTenN, 12 * atN) << atN << " at n, " << atTenN << " at 10 n";
   }
 }
 

@@ -150,4 +150,114 @@ TEST(RPRunsOfOneLookTest, ArabicCutIntoItemsIsDrawnAsOneItem) {
   }
 }
 
+// A paragraph cut into items, laid out at a width.
+struct TCutParagraph {
+  const char* Name;
+  TParagraphLayout Layout;
+  int32_t Width;
+  std::vector<std::u16string> Pieces;
+};
+
+// Lines measured as one text and cut again for their reading order (a letter before a
+// joiner, which joins it in the line; a Devanagari sign after an Arabic letter after
+// characters of no width; isolates): every part keeps the width its characters take in
+// the line, 0 pixels or more, inside the box.
+TEST(RPRunsOfOneLookTest, PartsOfLinesCutForTheirReadingOrderKeepTheirWidthsInsideTheBox) {
+  const TCutParagraph cases[] = {
+      {"characters of no width and a Devanagari sign around an Arabic letter",
+       {"flush left, fit by extents", rpaLeft, rpbdUnspecified, rpdfReportDefaults},
+       38,
+       {u"\u0937", u"\u2068\u00AD\u00AD\u0641\u093F", u"\u05B8"}},
+      {"a Farsi letter before a joiner",
+       {"centred, fit by interpolation", rpaCenter, rpbdUnspecified, rpdfRichPaneDefaults},
+       26,
+       {u"", u"1\u0300", u"\u05E92\u0628\u061F", u"(\u06CC\u200D"}},
+      {"isolates, marks of other scripts and marks of no width",
+       {"centred right to left, fit by extents", rpaCenter, rpbdRightToLeft, rpdfReportDefaults},
+       184,
+       {u"\u00BB\u200F(\u0937\u2069\u0E31", u"\u2060]\u0627\"\u093F\u0E2A1", u"\u200E\u200Ca\u2068\u4E2D",
+        u"\u0937\u00AD\u094Db]", u"\u2066"}},
+  };
+  for (const TCutParagraph& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TRunData data(c.Layout, c.Width, c.Pieces);
+    for (int32_t i = 0; i < data.DrawItems.Count(); ++i) EXPECT_GE(data.DrawItems[i]->Width, 0) << "draw item " << i;
+    ExpectInsideTheBox(data);
+  }
+}
+
+// Urdu cut into items of one look, as the converter cuts text at links and note marks,
+// is drawn pixel for pixel as one item: a line's parts in their reading order are drawn
+// as the parts of the line's text they are, and a space that a word's punctuation keeps
+// inside the word takes no room of a justified line's gaps, while one that opens a word
+// after empty items does.
+TEST(RPRunsOfOneLookTest, UrduAndJustifiedWordsCutIntoItemsAreDrawnAsOneItem) {
+  const TCutParagraph cases[] = {
+      {"digits and words of letters that join no letter after them",
+       {"centred, fit by extents", rpaCenter, rpbdUnspecified, rpdfReportDefaults},
+       78,
+       {u"\u06F1\u06F2",
+        u"\u06F3",
+        u" \u0627\u0631",
+        u"\u062F",
+        u"\u0648 ",
+        u"\u060C ",
+        u"\u06AF\u0626\u06CC",
+        u" ",
+        u"\u0644",
+        u"\u06A9",
+        u"\u06BE",
+        u"\u06CC ",
+        u"\u067E",
+        u"\u0627\u06A9",
+        u"\u0633",
+        u"\u062A\u0627",
+        u"\u0646",
+        u" \u06C1",
+        u"\u0650\u0646",
+        u"\u062F",
+        u"\u06CC"}},
+      {"a comma after a space, justified",
+       {"justified, fit by interpolation", rpaJustify, rpbdUnspecified, rpdfRichPaneDefaults},
+       66,
+       {u"\u067E\u0627",
+        u"\u06A9",
+        u"\u0633\u062A\u0627",
+        u"\u0646\u06D4",
+        u" ",
+        u"\u060C",
+        u" ",
+        u"(\u06A9",
+        u"\u062A\u0627\u0628",
+        u") ",
+        u"\u0627",
+        u"\u06CC\u06A9\u06D4",
+        u" ",
+        u"\u06C1\u06D2",
+        u" ",
+        u"\u0688\u0627",
+        u"\u06A9\u0679\u0631",
+        u"\u06D4",
+        u" ",
+        u"\u0622\u0645",
+        u"\u0648\u0632\u0634",
+        u" ",
+        u"\u06AF\u0626\u06CC"}},
+      {"words after empty items, justified",
+       {"justified, fit by extents", rpaJustify, rpbdUnspecified, rpdfReportDefaults},
+       120,
+       {u"lorem ipsum", u"", u" dolor sit", u"", u"", u" amet, consectetur", u"", u" adipiscing elit, sed do"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::u16string text;
+    for (const std::u16string& piece : c.Pieces) text += piece;
+    TRunData whole(c.Layout, c.Width, {text});
+    TRunData cut(c.Layout, c.Width, c.Pieces);
+    ASSERT_EQ(LinesUtf8(LineTexts(cut)), LinesUtf8(LineTexts(whole)));
+    ASSERT_EQ(cut.DocumentHeight, whole.DocumentHeight);
+    EXPECT_TRUE(DrawnRun(cut) == DrawnRun(whole)) << "the pages differ";
+  }
+}
+
 }  // namespace

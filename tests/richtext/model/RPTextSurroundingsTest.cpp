@@ -13,6 +13,13 @@
 
 namespace {
 
+// A tab item continuing the paragraph.
+void AddTabItem(TTestRPData& data) {
+  auto tab = CreateItemByStyleNo(rpkindTab, &data);
+  tab->ParaNo = -1;
+  data.AddItem("", std::move(tab));
+}
+
 class RPTextSurroundingsTest : public ::testing::Test {
 protected:
   TFakeItemClasses Classes;
@@ -28,9 +35,7 @@ protected:
     Data.AddTextW(u"Before.", 1, TRPTag(), 0);
     Data.AddTextW(u"\u4E3A\u6B64 ", 1, TRPTag(), 0);
     Data.AddTextW(u"GSM 850\u3001900", 1, TRPTag(), -1);
-    auto tab = CreateItemByStyleNo(rpkindTab, &Data);
-    tab->ParaNo = -1;
-    Data.AddItem("", std::move(tab));
+    AddTabItem(Data);
     Data.AddTextW(u"\u0434\u0430", 0, TRPTag(), -1);
     Data.AddTextW(u" \u548C 1900", 1, TRPTag(), -1);
     Data.AddTextW(u"After.", 1, TRPTag(), 0);
@@ -72,6 +77,71 @@ TEST_F(RPTextSurroundingsTest, APieceRunsOnOverTheItemsAfterItsOwn) {
   EXPECT_EQ(around.Before(100), u"\u4E3A");
   EXPECT_EQ(around.After(4), u" 850");
   EXPECT_FALSE(around.Joins());
+  // Given by the stretch it covers, as a run of items knows it, it sees the same.
+  const TRPTextSurroundings stretched(Data, TRPTextStretch{1, 1, 2, 3});
+  EXPECT_EQ(stretched.Before(100), around.Before(100));
+  EXPECT_EQ(stretched.After(100), around.After(100));
+  EXPECT_EQ(stretched.Place(), around.Place());
+  const TRPTextStretch joined{1, 0, 2, 7};
+  EXPECT_EQ(TRPTextSurroundings(Data, TRPTextStretch{1, 1, 2, 3}, joined).JoinedAfter(),
+            TRPTextSurroundings(Data, 1, 1, 5, joined).JoinedAfter());
+}
+
+// A piece of any text item tells its place: the document, its item and its first
+// character; and how many units an earlier place of its paragraph stands before it, over
+// UTF-16 items, 8-bit items whose bytes are a unit each (a single-byte code page) and
+// items that are not text: as many as the text before it gives for that count. Not over
+// a multibyte code page's text, a paragraph's start or more units (and items) than asked.
+TEST(RPTextSurroundingsPlacesTest, APieceCountsTheUnitsFromAnEarlierPlace) {
+  TFakeItemClasses classes;
+  TFakeStyleSheet sheet;
+  // Style 0: 8-bit Cyrillic (1251); style 1: Unicode; style 2: 8-bit Japanese (932).
+  sheet.TextStyles = {{false, 204, false}, {true, 204, false}, {false, 128, false}};
+  TTestRPData data;
+  data.Sheet = &sheet;
+  // Paragraph 1: "ab", "да" (8-bit), a tab, "cd", "日" (8-bit, two bytes), "ef".
+  // Paragraph 2: "gh".
+  data.AddTextW(u"ab", 1, TRPTag(), 0);
+  data.AddTextW(u"\u0434\u0430", 0, TRPTag(), -1);
+  AddTabItem(data);
+  data.AddTextW(u"cd", 1, TRPTag(), -1);
+  data.AddTextW(u"\u65E5", 2, TRPTag(), -1);
+  data.AddTextW(u"ef", 1, TRPTag(), -1);
+  data.AddTextW(u"gh", 1, TRPTag(), 0);
+  ASSERT_EQ(data.GetItemTextRaw(4).size(), 2u);
+  // Between: the units from the earlier place to the piece; none where it cannot count them.
+  const struct {
+    const char* Name;
+    int32_t EarlierItem, EarlierUnit, Item, First;
+    size_t Most;
+    bool Counts;
+    std::u16string Between;
+  } cases[] = {
+      {"in one item", 0, 0, 0, 1, 100, true, u"a"},
+      {"over an 8-bit item and a tab", 0, 1, 3, 1, 100, true, u"b\u0434\u0430\uFFFCc"},
+      {"from inside an 8-bit item", 1, 1, 3, 0, 100, true, u"\u0430\uFFFC"},
+      {"to inside an 8-bit item", 0, 0, 1, 1, 100, true, u"ab\u0434"},
+      {"the same place", 3, 1, 3, 1, 100, true, u""},
+      {"after a multibyte code page's text", 5, 0, 5, 1, 100, true, u"e"},
+      {"over a multibyte code page's text", 3, 0, 5, 0, 100, false, u""},
+      {"more units than asked", 0, 0, 3, 1, 5, false, u""},
+      {"over a paragraph's start", 5, 0, 6, 1, 100, false, u""},
+      {"a later place", 3, 1, 0, 0, 100, false, u""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TRPTextSurroundings around(data, c.Item, c.First, 1);
+    EXPECT_EQ(around.Place(), (TTextPlace{&data, c.Item, c.First}));
+    const size_t units = around.UnitsSince(TTextPlace{&data, c.EarlierItem, c.EarlierUnit}, c.Most);
+    if (!c.Counts) {
+      EXPECT_EQ(units, TTextSurroundings::NoUnits);
+      continue;
+    }
+    EXPECT_EQ(units, c.Between.size());
+    EXPECT_EQ(around.Before(units), c.Between);
+  }
+  // An item that is not text has no place.
+  EXPECT_EQ(TRPTextSurroundings(data, 2, 0, 1).Place(), TTextPlace{});
 }
 
 // A piece joined to a stretch of its paragraph gets the stretch's units on either side of

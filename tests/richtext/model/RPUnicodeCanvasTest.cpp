@@ -3,6 +3,7 @@
 // drawing, always against the canvas's own calls on the same text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/TextDraw.h"
 #include "platform/graphics/TextMetrics.h"
+#include "platform/graphics/TextSurroundings.h"
 #include "richtext/model/RPUnicode.h"
 #include "richtext/model/RPUnicodeCanvas.h"
 
@@ -59,6 +61,38 @@ TEST_F(RPUnicodeCanvasTest, ZeroWidthCharactersTakeNoWidth) {
   const WideString text = u"ab\u200Bc\u200B\u200Dd\u2060";
   EXPECT_EQ(MeasureWideText(Canvas, text.data(), static_cast<int32_t>(text.size())).cx, WideWidth(Canvas, u"abcd"));
   EXPECT_EQ(GetItemTextWidth(WideToRawUnicode(text), Canvas, rpioUnicode), WideWidth(Canvas, u"abcd"));
+}
+
+// The units shaped with a piece on either side of it (as a line joins the items of one
+// look it measures as one text).
+class TJoinedUnits : public TTextSurroundings {
+public:
+  TJoinedUnits(WideStringView before, WideStringView after) : FBefore(before), FAfter(after) { FJoins = true; }
+  WideString Before(size_t units) const override {
+    return FBefore.substr(FBefore.size() - std::min(units, FBefore.size()));
+  }
+  WideString After(size_t units) const override { return FAfter.substr(0, units); }
+  WideString JoinedBefore() const override { return FBefore; }
+  WideString JoinedAfter() const override { return FAfter; }
+
+private:
+  WideString FBefore;
+  WideString FAfter;
+};
+
+// A piece joined to the text around it, its zero-width characters among letters of other
+// scripts and a mark that the text after it holds (a Devanagari vowel sign after an Arabic
+// letter): the characters of no width take nothing but their own part of the joined text
+// out of its width, so that the piece is as wide as its letters, never less than nothing.
+TEST_F(RPUnicodeCanvasTest, ZeroWidthCharactersOfAJoinedPieceTakeOutNoWidthOfTheTextAround) {
+  const TJoinedUnits around(u"\u0937", u"\u093F\u05B8");
+  const TTextSurroundingsScope scope(Canvas->Handle(), around);
+  const WideString letter = u"\u0641";
+  const WideString piece = u"\u2068\u200B\u200B\u0641";
+  const int32_t expected = WideWidth(Canvas, letter);
+  EXPECT_GT(expected, 0);
+  EXPECT_EQ(MeasureWideText(Canvas, piece.data(), static_cast<int32_t>(piece.size())).cx, expected);
+  EXPECT_EQ(GetItemTextWidth(WideToRawUnicode(piece), Canvas, rpioUnicode), expected);
 }
 
 TEST_F(RPUnicodeCanvasTest, FitCountsAtTheirExactBoundaries) {

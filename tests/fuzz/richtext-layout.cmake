@@ -1,0 +1,1 @@
+qf_add_fuzz_target(one_look_layout LABEL richtext-layout DEPS qf_richtext_layout)
