@@ -112,7 +112,7 @@ TPngAdmission AdmitPngHeader(std::span<const uint8_t> ihdr, const TPngLimits& li
   return admission;
 }
 
-TPngAdmission AdmitPngFile(std::span<const uint8_t> png, const TPngLimits& limits) {
+std::span<const uint8_t> PngFileHeaderData(std::span<const uint8_t> png, const TPngLimits& limits) {
   if (png.size() < PngSignature.size() || !std::equal(PngSignature.begin(), PngSignature.end(), png.begin()))
     throw EPNGInvalidFileHeader();
   constexpr TChunkType ihdr = ChunkTypeOf("IHDR");
@@ -127,7 +127,11 @@ TPngAdmission AdmitPngFile(std::span<const uint8_t> png, const TPngLimits& limit
     if (length > PngMaxChunkLength || length > png.size() - at - PngChunkFramingBytes) throw EPngUnexpectedEnd();
     const std::span<const uint8_t> data = png.subspan(at + PngChunkLengthBytes + PngChunkTypeBytes, length);
     if (std::equal(ihdr.begin(), ihdr.end(), png.begin() + static_cast<ptrdiff_t>(at + PngChunkLengthBytes)))
-      return AdmitPngHeader(data, limits);
+      return data;
     at += PngChunkFramingBytes + length;
   }
+}
+
+TPngAdmission AdmitPngFile(std::span<const uint8_t> png, const TPngLimits& limits) {
+  return AdmitPngHeader(PngFileHeaderData(png, limits), limits);
 }

@@ -38,12 +38,14 @@ struct TPngAdmission {
 // (the raster beyond MaxImageBytes).
 TPngAdmission AdmitPngHeader(std::span<const uint8_t> ihdr, const TPngLimits& limits);
 
-// The header of a whole file in memory: the first IHDR chunk among the first
+// The data of the header of a whole file in memory: the first IHDR chunk among the first
 // MaxChunkCount chunks, which is the one the decoder reads when it comes first and the one
-// the mend keeps when the chunks before it are dropped; admitted as above. Raises
-// EPNGInvalidFileHeader without the signature, EPngUnexpectedEnd when the file ends
-// before a whole header chunk, EPNGIHDRNotFirst when no header chunk comes at all, and
-// EPNGOutMemory past MaxChunkCount chunks, as the decoder does.
+// the mend keeps when the chunks before it are dropped. Raises EPNGInvalidFileHeader
+// without the signature, EPngUnexpectedEnd when the file ends before a whole header
+// chunk, EPNGIHDRNotFirst when no header chunk comes at all, and EPNGOutMemory past
+// MaxChunkCount chunks, as the decoder does.
+std::span<const uint8_t> PngFileHeaderData(std::span<const uint8_t> png, const TPngLimits& limits);
+// That header admitted (AdmitPngHeader).
 TPngAdmission AdmitPngFile(std::span<const uint8_t> png, const TPngLimits& limits);
 
 // The bytes of the rasters the decoder prepares for a header of these fields (the same

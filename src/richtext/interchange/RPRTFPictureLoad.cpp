@@ -13,6 +13,7 @@
 #include "imaging/png/PngCodec.h"
 #include "imaging/png/PngDefs.h"
 #include "imaging/png/PngSalvage.h"
+#include "platform/base/CheckedMath.h"
 #include "platform/base/LittleEndian.h"
 #include "platform/graphics/DibDecode.h"
 #include "platform/graphics/JpegImage.h"
@@ -129,16 +130,22 @@ std::optional<TPngHeaderFields> PngHeaderFields(std::span<const uint8_t> png) {
   return fields;
 }
 
-// The raster of an admitted PNG header, and the pixels its data could inflate to: its
-// whole file inflated at deflate's largest ratio, against the rows it states.
-void AdmitPngRaster(const TPngAdmission& header, size_t fileBytes, const TRPRTFRasterAdmit& admit) {
-  if (!admit) return;
-  const int64_t declaredPx = header.Pixels();
+// The raster a PNG header declares, and the pixels its data could inflate to: its whole
+// file inflated at deflate's largest ratio, against the rows the header states (none for
+// rows past 64 bits). A header too short to state them is left to the decoder, which
+// refuses it.
+void AdmitPngRaster(std::span<const uint8_t> ihdr, size_t fileBytes, const TRPRTFRasterAdmit& admit) {
+  if (!admit || ihdr.size() < IhdrBytes) return;
+  const int64_t width = LoadBE32(ihdr.data() + IhdrWidth), height = LoadBE32(ihdr.data() + IhdrHeight);
+  const int64_t declaredPx = CheckedMul(width, height).value_or(INT64_MAX);
+  const std::optional<int64_t> rowBytes =
+      PngImageDataBytes(width, height, ihdr[IhdrColorType], ihdr[IhdrBitDepth], ihdr[IhdrInterlace]);
   const double inflatable = static_cast<double>(fileBytes) * kDeflateMaxRatio;
-  const auto rowBytes = static_cast<double>(header.ImageDataBytes);
-  const int64_t fillablePx = rowBytes <= inflatable
-                                 ? declaredPx
-                                 : static_cast<int64_t>(static_cast<double>(declaredPx) * inflatable / rowBytes);
+  const int64_t fillablePx =
+      !rowBytes ? 0
+      : static_cast<double>(*rowBytes) <= inflatable
+          ? declaredPx
+          : static_cast<int64_t>(static_cast<double>(declaredPx) * inflatable / static_cast<double>(*rowBytes));
   Admit(admit, declaredPx, fillablePx);
 }
 
@@ -183,9 +190,10 @@ std::span<const uint8_t> BytesOf(TMemoryStream& stream) {
 }
 
 // The PNG the whole stream holds. Before anything is decoded, the header the decoder
-// (or the mend) will take, wherever it stands among the chunks, is admitted with the
-// decoder's own limits (PngAdmit.h) and its raster through admit; a header refused
-// raises the decoder's error.
+// (or the mend) will take, wherever it stands among the chunks, is charged through admit
+// (which refuses a raster past the budget as one refused for its size) and admitted with
+// the decoder's own limits (PngAdmit.h), a header refused there raising the decoder's
+// error.
 std::unique_ptr<TGraphic> LoadPng(TMemoryStream& stream, const TRPRTFRasterAdmit& admit) {
   TGraphicClass pngClass = FindGraphicClass(TPNGObject::ClassInfo.ClassName);
   if (!pngClass) return nullptr;
@@ -193,7 +201,9 @@ std::unique_ptr<TGraphic> LoadPng(TMemoryStream& stream, const TRPRTFRasterAdmit
   const auto* png = dynamic_cast<const TPNGObject*>(graphic.get());
   const TPngLimits limits = png ? png->Limits : TPngLimits{};
   const std::span<const uint8_t> bytes = BytesOf(stream);
-  AdmitPngRaster(AdmitPngFile(bytes, limits), bytes.size(), admit);
+  const std::span<const uint8_t> header = PngFileHeaderData(bytes, limits);
+  AdmitPngRaster(header, bytes.size(), admit);
+  AdmitPngHeader(header, limits);
   stream.SetPosition(0);
   try {
     graphic->LoadFromStream(stream);

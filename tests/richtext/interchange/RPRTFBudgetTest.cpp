@@ -276,8 +276,8 @@ TEST(RPRTFBudget, APictureOverTheBudgetIsLeftOutAndTheRestStays) {
 // INCLUDEPICTURE field from a file: the header the decoder reads (behind an untrusted
 // chunk the mend drops) is admitted with the decoder's limits and charged to the budget
 // before anything is decoded, so each is left out having inflated and prepared nothing,
-// within 50 MiB: the invalid picture stands for it, at the size its header states where
-// the header comes first (a damaged picture's, held to the largest side a picture has).
+// within 50 MiB: the invalid picture stands for it at its own size, as for a picture
+// refused for its size.
 TEST(RPRTFBudget, PngsAreAdmittedByTheHeaderTheDecoderReadsOnEveryPath) {
   const std::filesystem::path base = BesideTestProgram("budget-field-pictures");
   std::filesystem::create_directories(base);
@@ -285,13 +285,11 @@ TEST(RPRTFBudget, PngsAreAdmittedByTheHeaderTheDecoderReadsOnEveryPath) {
   const struct {
     const char* Name;
     TBytes Png;
-    std::string Shows;
   } cases[] = {
-      {"a header of 2^31 - 1 square behind an untrusted tEXt", OverflowingHeaderPng(0), leftOut},
-      {"the same, interlaced", OverflowingHeaderPng(1), leftOut},
-      {"8000 x 8000 whole behind an untrusted tEXt", LargeImageBehindTextPng(8000), leftOut},
-      {"2^31 - 1 x 1000 over 1 MiB of image data", ZeroFloodBehindWrongHeaderPng(kLargestPngSidePx, 1000),
-       "pict " + std::to_string(RPRTFMaxPixels) + "x1000 p=0 N\n"},
+      {"a header of 2^31 - 1 square behind an untrusted tEXt", OverflowingHeaderPng(0)},
+      {"the same, interlaced", OverflowingHeaderPng(1)},
+      {"8000 x 8000 whole behind an untrusted tEXt", LargeImageBehindTextPng(8000)},
+      {"2^31 - 1 x 1000 over 1 MiB of image data", ZeroFloodBehindWrongHeaderPng(kLargestPngSidePx, 1000)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -313,7 +311,7 @@ TEST(RPRTFBudget, PngsAreAdmittedByTheHeaderTheDecoderReadsOnEveryPath) {
       EXPECT_EQ(after.PreparedBytes, before.PreparedBytes);
       EXPECT_LT(meter.PeakLiveBytes(), 50 * kMiB);
       if (!fromField) {
-        EXPECT_EQ(fixture.Dump(fixture.Data()), c.Shows);
+        EXPECT_EQ(fixture.Dump(fixture.Data()), leftOut);
       }
     }
   }
