@@ -678,6 +678,42 @@ TEST(RPHTMLPictures, ACroppedDrawingGoesOutAsThePartItShows) {
   }
 }
 
+// A drawing cropped past its whole goes out as a picture of pixels does: the background
+// one pixel across the axis the crop leaves nothing of, along the other as the page shows
+// it twice as sharp, a PNG the page stretches over the item's box; no picture of no
+// pixels (once a bitmap file of width 0), and nothing played. The grid shown 80 x 40 with
+// crops of 700 twips left and right (of its 1,200) shows 0 x 40, one of 400 top and bottom
+// (of its 600) 80 x 0.
+TEST(RPHTMLPictures, ADrawingCroppedPastItsWholeGoesOutAsTheBackgroundStrip) {
+  const struct {
+    const char* Name;
+    bool Windows;
+    const char* Crops;
+    TSize Strip;
+    const char* Says;
+  } cases[] = {
+      {"enhanced, nothing of the width", false, "\\piccropl700\\piccropr700", {1, 80}, "width=0 height=40"},
+      {"Windows, nothing of the width", true, "\\piccropl700\\piccropr700", {1, 80}, "width=0 height=40"},
+      {"enhanced, nothing of the height", false, "\\piccropt400\\piccropb400", {160, 1}, "width=80 height=0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TImportedView view("{\\rtf1\\ansi Before " + GridPicture(c.Windows, c.Crops) + " After\\par}");
+    ASSERT_EQ(view.Result, rtf_ec_OK);
+    const TExported page = Export(view, TPageKind::Files, "html-drawing-cropped-away");
+    ASSERT_EQ(page.Files.size(), 1u);
+    EXPECT_EQ(page.Files[0].extension(), ".png");
+    const std::vector<std::unique_ptr<TPNGObject>> pngs = PagePngs(page);
+    ASSERT_EQ(pngs.size(), 1u);
+    ASSERT_EQ(TSize(pngs[0]->Width(), pngs[0]->Height()), c.Strip);
+    for (int32_t y = 0; y < c.Strip.cy; ++y)
+      for (int32_t x = 0; x < c.Strip.cx; ++x) ASSERT_EQ(pngs[0]->GetPixel(x, y), clWhite) << x << "," << y;
+    EXPECT_NE(page.Page.find(c.Says), std::string::npos) << page.Page;
+    EXPECT_EQ(page.PlayedWork, 0);
+    EXPECT_EQ(page.Placeholders, 0);
+  }
+}
+
 // Copies of one drawing cropped each its own way are drawings of their own, each drawn
 // within the export's total of pixels (narrowed here to three pictures of 200 x 200):
 // past it they go out as the placeholder, and all the text stays.
