@@ -144,6 +144,9 @@ private:
   int32_t ComputeInfo(char32_t c);
   TSizedFont* FindFallback(char32_t c, const char* language = nullptr);
   const TGlyphImage& Render(uint64_t key, uint32_t glyph, bool mono, const TAdmission& admit);
+  // Renders a glyph too large to keep into FScratchGlyph, in the room it kept; false when
+  // FT_Render_Glyph must render it instead.
+  bool RenderIntoScratch(FT_GlyphSlot slot);
 
   TFontFace& FFace;
   TResolvedFontFace FResolved;
