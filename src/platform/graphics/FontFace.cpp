@@ -26,6 +26,21 @@ constexpr int32_t MaxCachedGlyphPpem = 256;
 // The em height of a logical font of height 0 (12 points at 96 pixels per inch).
 constexpr int32_t DefaultPpem = 16;
 
+// The image of the last glyph rendered of a size too large to keep, whichever its face and
+// size: one for the thread, so that the room it keeps from glyph to glyph (millions of
+// bytes for a glyph of thousands of pixels) is taken once, not once for every size a
+// document asks for. A caller draws a glyph before it asks for the next.
+TGlyphImage& ScratchGlyph() {
+  thread_local TGlyphImage scratch;
+  return scratch;
+}
+
+// The image of a glyph that is not drawn.
+const TGlyphImage& NoGlyph() {
+  static const TGlyphImage none;
+  return none;
+}
+
 // The pixels a loaded glyph's image will take, a pixel wider on each side than its
 // outline's box rounded out (as the renderer may round it).
 TGlyphImage RenderedBox(FT_GlyphSlot slot) {
@@ -272,7 +287,8 @@ const TGlyphImage& TSizedFont::Glyph(char32_t c, bool mono, const TAdmission& ad
   auto it = FGlyphs.find(key);
   if (it != FGlyphs.end()) return it->second;
   if (IsZeroWidthChar(c)) {
-    TGlyphImage& image = FMetrics.Ppem <= MaxCachedGlyphPpem ? FGlyphs[key] : FScratchGlyph;
+    if (FMetrics.Ppem > MaxCachedGlyphPpem) return NoGlyph();
+    TGlyphImage& image = FGlyphs[key];
     image = TGlyphImage{};
     return image;
   }
@@ -288,7 +304,7 @@ const TGlyphImage& TSizedFont::GlyphById(uint32_t glyph, bool mono, const TAdmis
 
 const TGlyphImage& TSizedFont::Render(uint64_t key, uint32_t glyph, bool mono, const TAdmission& admit) {
   const bool kept = FMetrics.Ppem <= MaxCachedGlyphPpem;
-  TGlyphImage& image = kept ? FGlyphs[key] : FScratchGlyph;
+  TGlyphImage& image = kept ? FGlyphs[key] : ScratchGlyph();
   image.Left = image.Top = image.Width = image.Height = 0;
   image.Coverage.clear();  // the scratch glyph keeps its room for the next one
   FT_Face face = FFace.Face();
@@ -313,9 +329,9 @@ const TGlyphImage& TSizedFont::Render(uint64_t key, uint32_t glyph, bool mono, c
   if (FSyntheticBold) FT_GlyphSlot_Embolden(face->glyph);
   if (admit && !admit(RenderedBox(face->glyph))) {
     if (kept) FGlyphs.erase(key);  // kept only once rendered
-    return FScratchGlyph;          // empty: cleared above, or never rendered into
+    return NoGlyph();
   }
-  if (!kept && !mono && RenderIntoScratch(face->glyph)) return FScratchGlyph;
+  if (!kept && !mono && RenderIntoScratch(face->glyph)) return image;
   if (FT_Render_Glyph(face->glyph, mono ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0) return image;
   const FT_Bitmap& bitmap = face->glyph->bitmap;
   image.Left = face->glyph->bitmap_left;
@@ -354,7 +370,7 @@ bool TSizedFont::RenderIntoScratch(FT_GlyphSlot slot) {
   const FT_Pos top = (box.yMax >> 6) + ((box.yMax & 63) != 0 ? 1 : 0);
   constexpr FT_Pos kMostPx = 0x7FFF;  // the renderer's own bound on a box's sides and place
   if (left < -kMostPx || right > kMostPx || bottom < -kMostPx || top > kMostPx) return false;
-  TGlyphImage& image = FScratchGlyph;
+  TGlyphImage& image = ScratchGlyph();
   image.Left = static_cast<int32_t>(left);
   image.Top = static_cast<int32_t>(top);
   image.Width = static_cast<int32_t>(right - left);
@@ -374,7 +390,8 @@ bool TSizedFont::RenderIntoScratch(FT_GlyphSlot slot) {
   params.source = &outline;
   params.flags = FT_RASTER_FLAG_AA;
   if (FT_Outline_Render(slot->library, &outline, &params) != 0) {
-    image = TGlyphImage{};
+    image.Width = image.Height = 0;
+    image.Coverage.clear();
     return true;  // nothing to show, as a glyph the renderer fails on
   }
   return true;

@@ -1,7 +1,8 @@
-// Glyphs of sizes too large to keep are rendered into room the face keeps from glyph to
-// glyph: each is FreeType's own rendering of the same unhinted outline (FT_Render_Glyph,
-// the peer, on a face of its own), box and coverage alike, however many were rendered
-// before it and whatever their sizes.
+// Glyphs of sizes too large to keep are rendered into room kept from glyph to glyph, one
+// for every size: each is FreeType's own rendering of the same unhinted outline
+// (FT_Render_Glyph, the peer, on a face of its own), box and coverage alike, however many
+// were rendered before it and whatever their faces and sizes; and that room holds no more
+// than the largest glyph, however many sizes were drawn.
 #include "platform/graphics/FontFace.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/graphics/FontResolver.h"
+#include "xml/XmlAllocationMeter.h"
 
 namespace {
 
@@ -69,4 +71,17 @@ TEST(FontFace, GlyphsTooLargeToKeepAreFreeTypesOwnRendering) {
         EXPECT_GT(ours.Width * ours.Height, c.Ppem / 10);
       }
     }
+}
+
+// A hundred sizes of a huge letter, each rendered: the room the glyphs take stays that of
+// one glyph (about 1,500 x 1,500 bytes), where each size once kept its own.
+TEST(FontFace, HugeGlyphsOfManySizesShareOneRoom) {
+  const TResolvedFontFace& resolved = ResolveFontFace(u"Arial", false, false);
+  TSizedFont::Get(resolved, -2000, 0).Glyph(U'W', false);  // the room of the largest
+  const TAllocationMeter meter;
+  for (int32_t ppem = 1000; ppem < 2000; ppem += 10) {
+    const TGlyphImage& image = TSizedFont::Get(resolved, -ppem, 0).Glyph(U'W', false);
+    ASSERT_GT(image.Width, ppem / 2);
+  }
+  EXPECT_LT(meter.PeakLiveBytes(), int64_t{8} << 20);
 }
