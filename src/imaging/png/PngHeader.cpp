@@ -52,6 +52,8 @@ void TChunkIHDR::Assign(const TChunk& source) {
   LowBytePlane = same.LowBytePlane;
 }
 
+uint8_t TChunkIHDR::StoredBitDepth() const { return BitDepth == 2 && !Owner().KeepTwoBitDepth ? uint8_t{4} : BitDepth; }
+
 int32_t TChunkIHDR::RasterBits() const { return PngRasterBits(ColorType, BitDepth); }
 
 void TChunkIHDR::PreparePlanes() {

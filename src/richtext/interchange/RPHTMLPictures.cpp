@@ -73,7 +73,11 @@ std::unique_ptr<TGraphic> PartOf(const TGraphic& picture, const TRPPicturePlacem
                                  TColor background) {
   const TRect box = Rect(0, 0, size.cx, size.cy);
   const auto* png = dynamic_cast<const TPNGObject*>(&picture);
-  if (png && placement.Visible && placement.Dest == box) return png->SampledPart(placement.Source, size);
+  if (png && placement.Visible && placement.Dest == box) {
+    std::unique_ptr<TPNGObject> part = png->SampledPart(placement.Source, size);
+    part->KeepTwoBitDepth = true;  // of the picture's own depth, 2 bits too
+    return part;
+  }
   auto part = std::make_unique<TBitmap>();
   part->SetPixelFormat(pf24bit);
   part->SetSize(size.cx, size.cy);

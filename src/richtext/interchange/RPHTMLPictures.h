@@ -14,7 +14,7 @@
 // A cropped picture of pixels goes out as the part its crop leaves, sampled from its own
 // pixels at the size the page shows the part (times the sharpness where the page says
 // that size), never at more pixels than the part holds: a PNG as a PNG of that part, of
-// its colour type, with its transparency; any other picture drawn on the background (the
+// its colour type and bit depth, with its transparency; any other picture drawn on the background (the
 // saver makes a JPEG of it, as of every such picture). Room a crop adds around the
 // picture is the background (a PNG's drawn over it too, and kept a PNG); a crop that
 // leaves nothing of an axis goes out as the background one pixel across that axis, for the
