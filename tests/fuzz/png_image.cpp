@@ -23,33 +23,33 @@ void Narrow(TPngLimits& limits) {
   limits.MaxTextBytes = 1 << 20;
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+// Loads bytes into image under the narrowed limits; false (the image left empty, as a
+// failed load must leave it) when the decoder refuses them.
+bool LoadNarrowed(TPNGObject& image, const uint8_t* data, size_t size) {
   TMemoryStream input;
   input.WriteBuffer(data, static_cast<int32_t>(size));
   input.SetPosition(0);
-  TPNGObject image;
   Narrow(image.Limits);
   try {
     image.LoadFromStream(input);
+    return true;
   } catch (const Exception&) {
-    if (!image.Empty()) std::abort();  // a failed load leaves the (empty) image as it was
+    if (!image.Empty()) std::abort();
+    return false;
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  TPNGObject image;
+  if (!LoadNarrowed(image, data, size)) {
     const int64_t inflatedBefore = PngWorkOnThisThread().InflatedBytes;
     const std::optional<std::vector<uint8_t>> mended = SalvagedPngBytes({data, size}, image.Limits);
     // The proof inflates at most the rows of a header the limits admit, and one byte more.
     if (PngWorkOnThisThread().InflatedBytes - inflatedBefore > image.Limits.MaxImageBytes * 2 + 1) std::abort();
-    if (!mended) return 0;
-    TMemoryStream mendedInput;
-    mendedInput.WriteBuffer(mended->data(), static_cast<int32_t>(mended->size()));
-    mendedInput.SetPosition(0);
     TPNGObject mendedImage;
-    Narrow(mendedImage.Limits);
-    try {
-      mendedImage.LoadFromStream(mendedInput);
-    } catch (const Exception&) {
-      if (!mendedImage.Empty()) std::abort();
-    }
+    if (mended) LoadNarrowed(mendedImage, mended->data(), mended->size());
     return 0;
   }
   TBitmap drawn;
