@@ -48,10 +48,13 @@ TEST(FontFace, GlyphsTooLargeToKeepAreFreeTypesOwnRendering) {
     int32_t Ppem;
     char32_t Char;
   } cases[] = {
-      {u"Arial", 300, U'g'},       {u"Arial", 1200, U'@'},        {u"Arial", 257, U'O'},
-      {u"Times New Roman", 700, U'\u0416'},  // a Cyrillic letter of many strokes
+      {u"Arial", 300, U'g'},
+      {u"Arial", 1200, U'@'},
+      {u"Arial", 257, U'O'},
+      {u"Times New Roman", 700, U'\u0416'},      // a Cyrillic letter of many strokes
       {u"Droid Sans Fallback", 900, U'\u9F98'},  // an ideograph of many strokes
-      {u"Arial", 2000, U'.'},      {u"Arial", 300, U' '},
+      {u"Arial", 2000, U'.'},
+      {u"Arial", 300, U' '},
   };
   // Twice over, so that every glyph is rendered into the room its forerunners left.
   for (int round = 0; round < 2; ++round)
