@@ -334,8 +334,10 @@ BENCHMARK(BM_HtmlOfUnreadablePictures)->Arg(100000)->Unit(benchmark::kMillisecon
 
 // Twenty PNGs of 4000 x 4000 pixels of 256 colours, one of them transparent, each a
 // pattern of its own, shown at their own size, whole or (cropped 1) with a tenth cut off
-// each side: a cropped one goes out as a PNG of its part at the part's own pixels. Run
-// each case alone to compare their peak memory.
+// each side: a cropped one goes out as a PNG of its part at the part's own pixels; or
+// (cropped 2) with room of a tenth added each side, which is the background: the picture
+// is drawn over it and goes out as an RGB PNG of the whole, three bytes a pixel to encode
+// where the others have one. Run each case alone to compare their peak memory.
 void BM_HtmlOfLargePngs(benchmark::State& state) {
   constexpr int32_t kSidePx = 4000, kPictures = 20;
   TRPStyle style(nullptr);
@@ -356,11 +358,11 @@ void BM_HtmlOfLargePngs(benchmark::State& state) {
     auto png = std::make_unique<TPNGObject>();
     png->BuildFromBitmap(pattern, true, static_cast<TColor>(RGB(0, 255, 0)));
     pane.RPData().AddPicture("picture", std::move(png), i == 0 ? 0 : -1, rpvaBaseline);
-    if (state.range(0) != 0)
-      static_cast<TRPGraphicItemInfo*>(pane.RPData().GetItem(i))->Crop = TRPPictureCrop{10'000, 10'000, 10'000, 10'000};
+    const int32_t side = state.range(0) == 1 ? 10'000 : state.range(0) == 2 ? -10'000 : 0;
+    static_cast<TRPGraphicItemInfo*>(pane.RPData().GetItem(i))->Crop = TRPPictureCrop{side, side, side, side};
   }
   SaveHtml(state, pane.RPData());
 }
-BENCHMARK(BM_HtmlOfLargePngs)->ArgName("cropped")->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_HtmlOfLargePngs)->ArgName("cropped")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

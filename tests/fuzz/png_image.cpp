@@ -1,11 +1,16 @@
 // PNG images reach the program inside books: any bytes must either load or raise an
 // exception, never crash, hang or read outside the input. A loaded image is drawn into a
-// bitmap, and written and read again to the same size (and, without gamma, pixels).
+// bitmap, and written and read again to the same size (and, without gamma, pixels). Bytes
+// the decoder refuses are mended as the RTF import mends them (PngSalvage.h), under the
+// same limits: the mend inflates no more than the decoder would, and its copy loads or
+// is refused as any file is.
 #include <cstdint>
 #include <cstdlib>
 
 #include "FuzzSkipChecksums.h"
 #include "imaging/png/PngCodec.h"
+#include "imaging/png/PngSalvage.h"
+#include "imaging/png/PngWork.h"
 #include "platform/base/Streams.h"
 
 namespace {
@@ -18,18 +23,33 @@ void Narrow(TPngLimits& limits) {
   limits.MaxTextBytes = 1 << 20;
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+// Loads bytes into image under the narrowed limits; false (the image left empty, as a
+// failed load must leave it) when the decoder refuses them.
+bool LoadNarrowed(TPNGObject& image, const uint8_t* data, size_t size) {
   TMemoryStream input;
   input.WriteBuffer(data, static_cast<int32_t>(size));
   input.SetPosition(0);
-  TPNGObject image;
   Narrow(image.Limits);
   try {
     image.LoadFromStream(input);
+    return true;
   } catch (const Exception&) {
-    if (!image.Empty()) std::abort();  // a failed load leaves the (empty) image as it was
+    if (!image.Empty()) std::abort();
+    return false;
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  TPNGObject image;
+  if (!LoadNarrowed(image, data, size)) {
+    const int64_t inflatedBefore = PngWorkOnThisThread().InflatedBytes;
+    const std::optional<std::vector<uint8_t>> mended = SalvagedPngBytes({data, size}, image.Limits);
+    // The proof inflates at most the rows of a header the limits admit, and one byte more.
+    if (PngWorkOnThisThread().InflatedBytes - inflatedBefore > image.Limits.MaxImageBytes * 2 + 1) std::abort();
+    TPNGObject mendedImage;
+    if (mended) LoadNarrowed(mendedImage, mended->data(), mended->size());
     return 0;
   }
   TBitmap drawn;

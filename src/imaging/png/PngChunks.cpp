@@ -303,8 +303,9 @@ void TChunktRNS::SetTransparentColour(TColor colour) {
 bool TChunktRNS::WriteChunk(TStream& stream) {
   if (Data.size() <= MaxTransparencyBytes) std::copy_n(TransparencyTable.begin(), Data.size(), Data.begin());
   const TChunkIHDR& header = GetHeader();
-  if (header.ColorType != PngColorGray || header.BitDepth != 2 || Data.size() < 2) return TChunk::WriteChunk(stream);
-  // 2-bit gray images are written at 4 bits: the key follows its samples (v becomes v × 5).
+  if (header.ColorType != PngColorGray || header.StoredBitDepth() == header.BitDepth || Data.size() < 2)
+    return TChunk::WriteChunk(stream);
+  // 2-bit gray images written at 4 bits: the key follows its samples (v becomes v × 5).
   std::vector<uint8_t> written = Data;
   StoreBE16(written.data(), static_cast<uint16_t>(KeySample(0) * 5));
   WriteFraming(stream, written);

@@ -134,8 +134,9 @@ public:
   int32_t RasterBits() const;
   // The raster's pixel format for them.
   TPixelFormat RasterFormat() const;
-  // The bit depth of the rows written (2-bit images are written at 4 bits).
-  uint8_t StoredBitDepth() const { return BitDepth == 2 ? uint8_t{4} : BitDepth; }
+  // The bit depth of the rows written: 2-bit images are written at 4 bits, unless the
+  // owner keeps their depth (TPNGObject::KeepTwoBitDepth).
+  uint8_t StoredBitDepth() const;
   // Replaces the colour table with 2^RasterBits grays through the owner's gamma curve.
   void SetGrayPalette();
 

@@ -123,6 +123,7 @@ void TPNGObject::CopySettings(const TPNGObject& other) noexcept {
   DeflateLevel = other.DeflateLevel;
   FIdatLimit = other.FIdatLimit;
   Limits = other.Limits;
+  KeepTwoBitDepth = other.KeepTwoBitDepth;
 }
 
 void TPNGObject::TakeOver(TPNGObject& other) noexcept {

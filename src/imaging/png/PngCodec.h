@@ -121,6 +121,10 @@ public:
   // Values below 65535 store 65535.
   void SetIdatLimit(uint32_t value) noexcept { FIdatLimit = value < 65535 ? 65535 : value; }
   TPngLimits Limits;
+  // A 2-bit image is written at 4 bits a sample, its raster's (the same pixels in a file
+  // of another depth), unless this is set: then at its own 2 bits, for a writer that must
+  // give back the depth it was given (a part of a picture exported as that picture).
+  bool KeepTwoBitDepth = false;
 
   // Either side below 1 raises EPNGInvalidNewSize; keeps the common top-left pixels.
   void Resize(int32_t width, int32_t height);

@@ -9,6 +9,7 @@
 #include "imaging/png/PngCodec.h"
 #include "imaging/png/PngPixelRows.h"
 #include "imaging/png/PngRowFilters.h"
+#include "imaging/png/PngWork.h"
 #include "platform/base/FuzzChecksums.h"
 
 namespace {
@@ -55,7 +56,9 @@ public:
       else if (result < 0 || result == Z_NEED_DICT)
         throw EPNGZLIBError(FZ.msg ? FZ.msg : zError(result));
     }
-    return count - FZ.avail_out;
+    const size_t filled = count - FZ.avail_out;
+    ThisThreadPngWork().InflatedBytes += static_cast<int64_t>(filled);
+    return filled;
   }
 
   // After the last row: the rest of the current chunk joins its CRC, which is checked.

@@ -2,26 +2,23 @@
 #include <cassert>
 #include <cstring>
 
+#include "imaging/png/PngAdmit.h"
 #include "imaging/png/PngCodec.h"
-#include "platform/base/CheckedMath.h"
+#include "imaging/png/PngWork.h"
 #include "platform/base/Numbers.h"
 
 bool TChunkIHDR::ReadChunk(TStream& stream, const TChunkType& type, uint32_t length) {
   TChunk::ReadChunk(stream, type, length);
-  if (Data.size() < IhdrBytes) throw EPngInvalidIHDR();
-  Width = LoadBE32(Data.data() + IhdrWidth);
-  Height = LoadBE32(Data.data() + IhdrHeight);
-  BitDepth = Data[IhdrBitDepth];
-  ColorType = Data[IhdrColorType];
+  // The one admission every reader of a PNG goes through: nothing is prepared for a
+  // header it refuses.
+  const TPngAdmission admitted = AdmitPngHeader(Data, Owner().Limits);
+  Width = admitted.WidthPx;
+  Height = admitted.HeightPx;
+  BitDepth = admitted.BitDepth;
+  ColorType = admitted.ColorType;
   CompressionMethod = Data[IhdrCompression];
   FilterMethod = Data[IhdrFilter];  // kept, not checked: 0 is the only method there is
-  InterlaceMethod = Data[IhdrInterlace];
-  if (Width == 0 || Height == 0) throw EPngInvalidIHDR();
-  const TPngLimits& limits = Owner().Limits;
-  if (Width > limits.MaxWidthPx || Height > limits.MaxHeightPx) throw EPNGSizeExceeds();
-  if (CompressionMethod != 0) throw EPNGUnknownCompression();
-  if (InterlaceMethod > 1) throw EPNGUnknownInterlace();
-  if (!IsValidColorAndDepth(ColorType, BitDepth)) throw EPngInvalidIHDR();
+  InterlaceMethod = admitted.Interlace;
   Owner().InterlaceMode = InterlaceMethod;
   PrepareImageData();
   return true;
@@ -55,34 +52,18 @@ void TChunkIHDR::Assign(const TChunk& source) {
   LowBytePlane = same.LowBytePlane;
 }
 
-int32_t TChunkIHDR::RasterBits() const {
-  if (ColorType == PngColorRGB || ColorType == PngColorRGBAlpha) return 24;
-  switch (BitDepth) {
-    case 1:
-      return 1;
-    case 2:
-    case 4:
-      return 4;
-    default:
-      return 8;
-  }
-}
+uint8_t TChunkIHDR::StoredBitDepth() const { return BitDepth == 2 && !Owner().KeepTwoBitDepth ? uint8_t{4} : BitDepth; }
+
+int32_t TChunkIHDR::RasterBits() const { return PngRasterBits(ColorType, BitDepth); }
 
 void TChunkIHDR::PreparePlanes() {
-  const int32_t bits = RasterBits();
-  const bool alpha = ColorType == PngColorGrayAlpha || ColorType == PngColorRGBAlpha;
-  const bool lowBytes = BitDepth == 16;
-  const int64_t stride = BytesPerScanLineOf(Width, bits);
-  const auto rasterBytes = CheckedMul(stride, Height);
-  const auto pixels = CheckedMul(Width, Height);
-  const auto total =
-      rasterBytes && pixels ? CheckedAdd(*rasterBytes * (lowBytes ? 2 : 1), alpha ? *pixels : 0) : std::nullopt;
-  if (!total || *total > Owner().Limits.MaxImageBytes) throw EPNGSizeExceeds();
-
-  RowStride = static_cast<int32_t>(stride);
-  UsesPalette = bits <= 8;
-  AlphaPlane.assign(alpha ? static_cast<size_t>(*pixels) : 0, 0);
-  LowBytePlane.assign(lowBytes ? static_cast<size_t>(*rasterBytes) : 0, 0);
+  const std::optional<TPngRasterSize> size = PngRasterSize(Width, Height, ColorType, BitDepth);
+  if (!size || size->TotalBytes > Owner().Limits.MaxImageBytes) throw EPNGSizeExceeds();
+  ThisThreadPngWork().PreparedBytes += size->TotalBytes;
+  RowStride = static_cast<int32_t>(size->StrideBytes);
+  UsesPalette = RasterBits() <= 8;
+  AlphaPlane.assign(static_cast<size_t>(size->AlphaBytes), 0);
+  LowBytePlane.assign(static_cast<size_t>(size->LowByteBytes), 0);
 }
 
 TPixelFormat TChunkIHDR::RasterFormat() const {

@@ -98,6 +98,12 @@ void LoadPngRow(const TChunkIHDR& header, const TGammaTable& inv, uint8_t* row, 
           row[2 * k] = raster[x];
           row[2 * k + 1] = low[x];
         }
+      } else if (depth == 2) {
+        // The raster holds 2-bit samples at 4 bits, gray ones spread over its 16 levels.
+        const uint32_t scale = header.ColorType == PngColorGray ? 5 : 1;
+        std::memset(row, 0, static_cast<size_t>((int64_t{count} * depth + 7) / 8));
+        for (int32_t k = 0, x = x0; k < count; ++k, x += dx)
+          PutPackedSample(row, k, depth, GetPixelIndex(raster, x, 4) / scale);
       } else if (dx == 1) {
         std::memcpy(row, raster, static_cast<size_t>((int64_t{count} * depth + 7) / 8));
       } else {

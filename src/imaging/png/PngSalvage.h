@@ -13,7 +13,12 @@
 // - the header (IHDR) and image data chunks whose CRC is wrong are kept with their CRC
 //   made right when their data prove whole together: the image data inflate to the end
 //   of their zlib stream, whose own checksum (Adler-32) is right, and to exactly the bytes
-//   the header's rows take (all seven passes of an interlaced image).
+//   the header's rows take (all seven passes of an interlaced image). The header must be
+//   one the decoder admits under the same limits (PngAdmit.h), checked before anything is
+//   inflated, and a header whose CRC is wrong must not be one changed from another that
+//   the same data would prove (its stored CRC names that other header): the rows of
+//   16-bit gray take the bytes of 8-bit gray with alpha, and the data cannot tell them
+//   apart.
 // Any other critical chunk (PLTE above all) with a wrong CRC has nothing that proves its
 // data, and the file is not mended.
 #pragma once
@@ -23,9 +28,13 @@
 #include <span>
 #include <vector>
 
+#include "imaging/png/PngLimits.h"
+
 // The mended copy of png; nothing when it cannot be mended as above (no signature, no
 // image data, the file cut inside a chunk before the image data end, a critical chunk with
-// a wrong CRC whose data are not proved whole) or when the copy would be png itself.
-// Reads borrowed bytes; the proof inflates the image data once into a fixed scratch
-// buffer, so it costs a decode's time and no memory in proportion to the image.
-std::optional<std::vector<uint8_t>> SalvagedPngBytes(std::span<const uint8_t> png);
+// a wrong CRC whose data are not proved whole, more chunks or a larger one than limits
+// let the decoder read) or when the copy would be png itself. Reads borrowed bytes; the
+// proof inflates the image data once into a fixed scratch buffer, no more of it than the
+// decoder would under limits (counted in PngWorkOnThisThread), so it costs at most a
+// decode's time and no memory in proportion to the image.
+std::optional<std::vector<uint8_t>> SalvagedPngBytes(std::span<const uint8_t> png, const TPngLimits& limits);

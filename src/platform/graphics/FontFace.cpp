@@ -26,6 +26,21 @@ constexpr int32_t MaxCachedGlyphPpem = 256;
 // The em height of a logical font of height 0 (12 points at 96 pixels per inch).
 constexpr int32_t DefaultPpem = 16;
 
+// The image of the last glyph rendered of a size too large to keep, whichever its face and
+// size: one for the thread, so that the room it keeps from glyph to glyph (millions of
+// bytes for a glyph of thousands of pixels) is taken once, not once for every size a
+// document asks for. A caller draws a glyph before it asks for the next.
+TGlyphImage& ScratchGlyph() {
+  thread_local TGlyphImage scratch;
+  return scratch;
+}
+
+// The image of a glyph that is not drawn.
+const TGlyphImage& NoGlyph() {
+  static const TGlyphImage none;
+  return none;
+}
+
 // The pixels a loaded glyph's image will take, a pixel wider on each side than its
 // outline's box rounded out (as the renderer may round it).
 TGlyphImage RenderedBox(FT_GlyphSlot slot) {
@@ -272,7 +287,8 @@ const TGlyphImage& TSizedFont::Glyph(char32_t c, bool mono, const TAdmission& ad
   auto it = FGlyphs.find(key);
   if (it != FGlyphs.end()) return it->second;
   if (IsZeroWidthChar(c)) {
-    TGlyphImage& image = FMetrics.Ppem <= MaxCachedGlyphPpem ? FGlyphs[key] : FScratchGlyph;
+    if (FMetrics.Ppem > MaxCachedGlyphPpem) return NoGlyph();
+    TGlyphImage& image = FGlyphs[key];
     image = TGlyphImage{};
     return image;
   }
@@ -287,8 +303,10 @@ const TGlyphImage& TSizedFont::GlyphById(uint32_t glyph, bool mono, const TAdmis
 }
 
 const TGlyphImage& TSizedFont::Render(uint64_t key, uint32_t glyph, bool mono, const TAdmission& admit) {
-  TGlyphImage& image = FMetrics.Ppem <= MaxCachedGlyphPpem ? FGlyphs[key] : FScratchGlyph;
-  image = TGlyphImage{};
+  const bool kept = FMetrics.Ppem <= MaxCachedGlyphPpem;
+  TGlyphImage& image = kept ? FGlyphs[key] : ScratchGlyph();
+  image.Left = image.Top = image.Width = image.Height = 0;
+  image.Coverage.clear();  // the scratch glyph keeps its room for the next one
   FT_Face face = FFace.Face();
   FT_Activate_Size(FSize);
   // Monochrome glyphs are hinted by the auto-hinter, not by the font's own instructions:
@@ -296,18 +314,24 @@ const TGlyphImage& TSizedFont::Render(uint64_t key, uint32_t glyph, bool mono, c
   // Latin ones at text sizes, while the auto-hinter fits stems alike in every script. Its
   // normal mode keeps serifs and letter gaps better than its mono mode; smart dropout
   // control keeps the thin serifs and diagonals that it thins below a pixel. Advances
-  // never come from the hinted outline, so measuring is unchanged.
-  const FT_Int32 flags =
-      FT_LOAD_NO_BITMAP | (mono ? FT_LOAD_FORCE_AUTOHINT | FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_LIGHT);
+  // never come from the hinted outline, so measuring is unchanged. Past the sizes whose
+  // glyphs are kept no glyph is hinted: hinting moves a glyph's edges by less than a pixel,
+  // nothing at hundreds of pixels a letter, while the auto-hinter's work on a letter of
+  // many strokes (an ideograph: a hundred microseconds) would be done again for every
+  // character drawn, since such glyphs are not kept, and would outweigh the drawing.
+  const FT_Int32 hinting = FMetrics.Ppem > MaxCachedGlyphPpem ? FT_LOAD_NO_HINTING
+                           : mono                             ? FT_LOAD_FORCE_AUTOHINT | FT_LOAD_TARGET_NORMAL
+                                                              : FT_LOAD_TARGET_LIGHT;
+  const FT_Int32 flags = FT_LOAD_NO_BITMAP | hinting;
   if (FT_Load_Glyph(face, glyph, flags) != 0) return image;
   if (mono) face->glyph->outline.flags |= FT_OUTLINE_SMART_DROPOUTS | FT_OUTLINE_INCLUDE_STUBS;
   if (FSyntheticItalic) FT_GlyphSlot_Oblique(face->glyph);
   if (FSyntheticBold) FT_GlyphSlot_Embolden(face->glyph);
   if (admit && !admit(RenderedBox(face->glyph))) {
-    FGlyphs.erase(key);  // kept only once rendered
-    FScratchGlyph = TGlyphImage{};
-    return FScratchGlyph;
+    if (kept) FGlyphs.erase(key);  // kept only once rendered
+    return NoGlyph();
   }
+  if (!kept && !mono && RenderIntoScratch(face->glyph)) return image;
   if (FT_Render_Glyph(face->glyph, mono ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0) return image;
   const FT_Bitmap& bitmap = face->glyph->bitmap;
   image.Left = face->glyph->bitmap_left;
@@ -326,4 +350,49 @@ const TGlyphImage& TSizedFont::Render(uint64_t key, uint32_t glyph, bool mono, c
     }
   }
   return image;
+}
+
+// The anti-aliased image of the outline in slot, rendered as FT_Render_Glyph renders it
+// (the same box, the same rasterizer, the same coverage) but straight into the scratch
+// glyph's coverage, whose room stays from glyph to glyph: a glyph of hundreds of pixels a
+// side is millions of bytes, which the renderer's own bitmap would take anew from the
+// system for every character, and which would then be copied once more. False (nothing
+// rendered) for outlines the renderer treats otherwise (overlapping contours, which it
+// renders oversampled) and for boxes it would refuse.
+bool TSizedFont::RenderIntoScratch(FT_GlyphSlot slot) {
+  if (slot->format != FT_GLYPH_FORMAT_OUTLINE || (slot->outline.flags & FT_OUTLINE_OVERLAP)) return false;
+  FT_Outline& outline = slot->outline;
+  // The renderer's box: the outline's control box in whole pixels, rounded out.
+  FT_BBox box;
+  FT_Outline_Get_CBox(&outline, &box);
+  const FT_Pos left = box.xMin >> 6, bottom = box.yMin >> 6;
+  const FT_Pos right = (box.xMax >> 6) + ((box.xMax & 63) != 0 ? 1 : 0);
+  const FT_Pos top = (box.yMax >> 6) + ((box.yMax & 63) != 0 ? 1 : 0);
+  constexpr FT_Pos kMostPx = 0x7FFF;  // the renderer's own bound on a box's sides and place
+  if (left < -kMostPx || right > kMostPx || bottom < -kMostPx || top > kMostPx) return false;
+  TGlyphImage& image = ScratchGlyph();
+  image.Left = static_cast<int32_t>(left);
+  image.Top = static_cast<int32_t>(top);
+  image.Width = static_cast<int32_t>(right - left);
+  image.Height = static_cast<int32_t>(top - bottom);
+  image.Coverage.assign(static_cast<size_t>(image.Width) * static_cast<size_t>(image.Height), 0);
+  if (image.Coverage.empty()) return true;
+  FT_Bitmap target{};
+  target.rows = static_cast<unsigned int>(image.Height);
+  target.width = static_cast<unsigned int>(image.Width);
+  target.pitch = image.Width;  // rows from the top, as the coverage holds them
+  target.buffer = image.Coverage.data();
+  target.num_grays = 256;
+  target.pixel_mode = FT_PIXEL_MODE_GRAY;
+  FT_Outline_Translate(&outline, -left * 64, -bottom * 64);
+  FT_Raster_Params params{};
+  params.target = &target;
+  params.source = &outline;
+  params.flags = FT_RASTER_FLAG_AA;
+  if (FT_Outline_Render(slot->library, &outline, &params) != 0) {
+    image.Width = image.Height = 0;
+    image.Coverage.clear();
+    return true;  // nothing to show, as a glyph the renderer fails on
+  }
+  return true;
 }

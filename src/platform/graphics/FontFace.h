@@ -144,6 +144,10 @@ private:
   int32_t ComputeInfo(char32_t c);
   TSizedFont* FindFallback(char32_t c, const char* language = nullptr);
   const TGlyphImage& Render(uint64_t key, uint32_t glyph, bool mono, const TAdmission& admit);
+  // Renders a glyph too large to keep into the thread's scratch glyph, in the room it
+  // kept; false when
+  // FT_Render_Glyph must render it instead.
+  bool RenderIntoScratch(FT_GlyphSlot slot);
 
   TFontFace& FFace;
   TResolvedFontFace FResolved;
@@ -159,5 +163,4 @@ private:
   std::unordered_map<char32_t, TSizedFont*> FCharFallbacks;    // characters the script's face lacks
   std::map<std::pair<std::string, char32_t>, TSizedFont*> FLanguageFallbacks;
   std::unordered_map<uint64_t, TGlyphImage> FGlyphs;
-  TGlyphImage FScratchGlyph;  // the last glyph of a size too large to keep
 };

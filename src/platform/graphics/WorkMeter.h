@@ -109,9 +109,10 @@ inline constexpr int64_t TextCall = 800;
 // whose glyphs are not kept, loaded), beside the pixels of its glyph.
 inline constexpr int64_t PlacedGlyph = 6000;
 // A pixel of a glyph's box rendered from its outline (paid before it is rendered: the
-// renderer fills the whole box, however little of it is drawn). Boxes of millions of
-// pixels, new memory each, have cost from 2 to 20 nanoseconds a pixel: the price is
-// near the dearest.
+// renderer fills the whole box, however little of it is drawn). Rendered into room kept
+// from glyph to glyph, unhinted (FontFace.cpp), a box of millions of pixels costs about a
+// nanosecond a pixel; taken anew from the system for each glyph and auto-hinted, it cost
+// from 2 to 20, which this price was set for: it stays on the dear side.
 inline constexpr int64_t RenderedGlyphPixel = 24;
 // A pixel of a glyph's row blended over the destination with its coverage.
 inline constexpr int64_t BlendedPixel = 4;

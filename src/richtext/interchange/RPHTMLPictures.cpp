@@ -30,25 +30,26 @@ std::string DrawingKey(const TMetafile& metafile, TSize size, TColor background,
   return key;
 }
 
-// The part crop leaves of the metafile drawn at size over background, straight into a
-// PNG picture's pixels (the whole metafile played stretched around it, what falls beyond
-// the picture left out), its play inside work (what a caller has left for plays); a
-// bitmap of no pixels when a side is 0 (a PNG holds at least one).
-std::unique_ptr<TGraphic> DrawnPicture(const TMetafile& metafile, TSize size, TColor background,
-                                       const TRPPictureCrop& crop, TWorkMeter& work) {
-  if (size.cx <= 0 || size.cy <= 0) {
-    auto empty = std::make_unique<TBitmap>();
-    empty->SetPixelFormat(pf24bit);
-    empty->SetSize(size.cx, size.cy);
-    return empty;
-  }
+// A PNG picture of size (each side at least 1) filled with background (white for none).
+std::unique_ptr<TPNGObject> BackgroundPng(TSize size, TColor background) {
   auto png = std::make_unique<TPNGObject>();
   png->BuildWhiteImage(size.cx, size.cy);
-  TCanvas& canvas = *png->Canvas();
   if (background != clNone && background != clWhite) {  // the image starts white
+    TCanvas& canvas = *png->Canvas();
     canvas.Brush().SetColor(background);
     canvas.FillRect(Rect(0, 0, size.cx, size.cy));
   }
+  return png;
+}
+
+// The part crop leaves of the metafile drawn at size (each side at least 1) over
+// background, straight into a PNG picture's pixels (the whole metafile played stretched
+// around it, what falls beyond the picture left out), its play inside work (what a caller
+// has left for plays).
+std::unique_ptr<TGraphic> DrawnPicture(const TMetafile& metafile, TSize size, TColor background,
+                                       const TRPPictureCrop& crop, TWorkMeter& work) {
+  std::unique_ptr<TPNGObject> png = BackgroundPng(size, background);
+  TCanvas& canvas = *png->Canvas();
   TDeviceContext& context = *canvas.Handle();
   context.Meter = &work;
   const TScopeExit unmetered([&context] { context.Meter = nullptr; });
@@ -72,7 +73,11 @@ std::unique_ptr<TGraphic> PartOf(const TGraphic& picture, const TRPPicturePlacem
                                  TColor background) {
   const TRect box = Rect(0, 0, size.cx, size.cy);
   const auto* png = dynamic_cast<const TPNGObject*>(&picture);
-  if (png && placement.Visible && placement.Dest == box) return png->SampledPart(placement.Source, size);
+  if (png && placement.Visible && placement.Dest == box) {
+    std::unique_ptr<TPNGObject> part = png->SampledPart(placement.Source, size);
+    part->KeepTwoBitDepth = true;  // of the picture's own depth, 2 bits too
+    return part;
+  }
   auto part = std::make_unique<TBitmap>();
   part->SetPixelFormat(pf24bit);
   part->SetSize(size.cx, size.cy);
@@ -145,8 +150,13 @@ AnsiString TRPHTMLPictures::Save(const TGraphic& graphic, TColor background, TSi
 
 AnsiString TRPHTMLPictures::SaveDrawing(const TMetafile& metafile, TColor background, TSize wantedPx,
                                         const TPageSaving& saving, const TRPPictureCrop& shown) {
+  if (shown.ShownWidthParts() == 0 || shown.ShownHeightParts() == 0)
+    return SaveNothingShown(background, wantedPx, saving, shown);
   const auto metafileBytes = static_cast<int64_t>(metafile.Records().size());
-  const TSize size = metafile.RasterSizeAt(SizeWithinPixels(SizeWithinSide(wantedPx, FLongestSidePx), FPicturePixels));
+  // At least a pixel each way: a drawing shown in a box of no width still has its height.
+  const TSize bounded =
+      metafile.RasterSizeAt(SizeWithinPixels(SizeWithinSide(wantedPx, FLongestSidePx), FPicturePixels));
+  const TSize size{std::max(bounded.cx, 1), std::max(bounded.cy, 1)};
   std::string key = DrawingKey(metafile, size, background, shown);
   auto saved = FSaved.find(key);
   if (saved == FSaved.end()) {
@@ -181,6 +191,20 @@ AnsiString TRPHTMLPictures::SaveCroppedPart(const TGraphic& graphic, TColor back
   FDrawnPixels += pixels;
   const TRPPicturePlacement placement = RPPicturePlacement(Rect(0, 0, size.cx, size.cy), shown, ownPx);
   return SaveOnce(*PartOf(graphic, placement, size, background), background, saving);
+}
+
+AnsiString TRPHTMLPictures::SaveNothingShown(TColor background, TSize wantedPx, const TPageSaving& saving,
+                                             const TRPPictureCrop& shown) {
+  // Nothing of the picture is drawn: the background one pixel across each axis the crop
+  // leaves nothing of, and along the other as the page shows it, within a picture's bound.
+  const auto side = [this](bool nothing, int32_t wanted) {
+    return nothing ? 1 : static_cast<int32_t>(std::clamp<int64_t>(wanted, 1, FLongestSidePx));
+  };
+  const TSize size{side(shown.ShownWidthParts() == 0, wantedPx.cx), side(shown.ShownHeightParts() == 0, wantedPx.cy)};
+  const int64_t pixels = int64_t{size.cx} * size.cy;
+  if (!FPixelsLeft.Take(pixels)) return PlaceholderLocation(background, saving);
+  FDrawnPixels += pixels;
+  return SaveOnce(*BackgroundPng(size, background), background, saving);
 }
 
 AnsiString TRPHTMLPictures::SaveOnce(const TGraphic& picture, TColor background, const TPageSaving& saving) {

@@ -14,14 +14,13 @@
 // A cropped picture of pixels goes out as the part its crop leaves, sampled from its own
 // pixels at the size the page shows the part (times the sharpness where the page says
 // that size), never at more pixels than the part holds: a PNG as a PNG of that part, of
-// its colour type, with its transparency; any other picture drawn on the background (the
+// its colour type and bit depth, with its transparency; any other picture drawn on the background (the
 // saver makes a JPEG of it, as of every such picture). Room a crop adds around the
 // picture is the background (a PNG's drawn over it too, and kept a PNG); a crop that
 // leaves nothing of an axis goes out as the background one pixel across that axis, for the
-// page to stretch over the item's box. Every other picture is the document's own pixels or
-// bytes and goes to the saver as it is.
-// Whatever the saver gets is saved once for its content and background (a digest of the
-// bytes it would be saved as, or of a PNG's pixels, chunks and settings): copies of one
+// page to stretch over the item's box, a drawing's as a PNG of that strip too. Every other picture is the document's
+// own pixels or bytes and goes to the saver as it is. Whatever the saver gets is saved once for its content and
+// background (a digest of the bytes it would be saved as, or of a PNG's pixels, chunks and settings): copies of one
 // picture, and pictures that could not be read (each the style sheet's invalid picture),
 // share one file.
 // All within one total for the export (TRPSaveLimits): the pixels it draws and samples,
@@ -86,6 +85,10 @@ private:
                          const TRPPictureCrop& shown);
   AnsiString SaveCroppedPart(const TGraphic& graphic, TColor background, TSize wantedPx, const TPageSaving& saving,
                              const TRPPictureCrop& shown);
+  // The background strip a crop that leaves nothing of an axis shows (a picture of pixels
+  // gets it from SaveCroppedPart).
+  AnsiString SaveNothingShown(TColor background, TSize wantedPx, const TPageSaving& saving,
+                              const TRPPictureCrop& shown);
   // The location of picture over background: the saver's for the first picture of its
   // content, and that for every later one.
   AnsiString SaveOnce(const TGraphic& picture, TColor background, const TPageSaving& saving);

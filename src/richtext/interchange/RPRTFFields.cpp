@@ -125,7 +125,7 @@ TRPRTFErrorCode TRPRTFReader::ProcessFieldPicture(const AnsiString& instruction,
 }
 
 // Only a regular file whose real path lies inside the real base folder is read.
-std::unique_ptr<TGraphic> TRPRTFReader::LoadFieldPictureFile(const AnsiString& location) const {
+std::unique_ptr<TGraphic> TRPRTFReader::LoadFieldPictureFile(const AnsiString& location) {
   if (!AllowFieldPictureFiles || BasePath.empty()) return nullptr;
   try {
     auto toPath = [this](const AnsiString& name) {
@@ -145,9 +145,17 @@ std::unique_ptr<TGraphic> TRPRTFReader::LoadFieldPictureFile(const AnsiString& l
     if (!file.string().starts_with(baseText)) return nullptr;
     std::string bytes;
     if (!ReadRegularFile(file.string(), bytes, Limits.MaxPictureBytes)) return nullptr;
-    return LoadPictureFileGraphic({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
+    // Admitted as an embedded picture is: its raster against the budget before it is decoded.
+    return LoadPictureFileGraphic({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()},
+                                  [this](int64_t declaredPx, int64_t fillablePx, int64_t chargedPx) {
+                                    AdmitRaster(declaredPx, fillablePx, chargedPx);
+                                  });
   } catch (...) {
-    return nullptr;  // a file that does not load leaves the field without its picture
+    // A file that does not load leaves the field without its picture, and what its
+    // raster took of the budget comes back.
+    std::unique_ptr<TGraphic> none;
+    DropPictureGraphic(none);
+    return nullptr;
   }
 }
 

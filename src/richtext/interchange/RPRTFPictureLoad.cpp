@@ -4,14 +4,16 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <vector>
 
+#include "imaging/png/PngAdmit.h"
 #include "imaging/png/PngCodec.h"
 #include "imaging/png/PngDefs.h"
 #include "imaging/png/PngSalvage.h"
+#include "platform/base/CheckedMath.h"
 #include "platform/base/LittleEndian.h"
 #include "platform/graphics/DibDecode.h"
 #include "platform/graphics/JpegImage.h"
@@ -113,12 +115,10 @@ namespace {
 // to more than 1032 times its size.
 constexpr int64_t kDeflateMaxRatio = 1032;
 
-// What a PNG's header chunk states: its sides (each held at 2^31 - 1, past which no PNG's
-// side goes), its bit depth and its colour type; nothing for data too short to hold it.
+// The sides a PNG's first chunk states as a header (each held at 2^31 - 1, past which no
+// PNG's side goes); nothing for data too short to hold them.
 struct TPngHeaderFields {
   int64_t Width = 0, Height = 0;
-  int64_t Depth = 0;
-  uint8_t ColorType = 0;
 };
 std::optional<TPngHeaderFields> PngHeaderFields(std::span<const uint8_t> png) {
   constexpr size_t kIhdrAt = PngSignature.size() + PngChunkLengthBytes + PngChunkTypeBytes;
@@ -127,26 +127,25 @@ std::optional<TPngHeaderFields> PngHeaderFields(std::span<const uint8_t> png) {
   TPngHeaderFields fields;
   fields.Width = std::min<int64_t>(LoadBE32(png.data() + kIhdrAt + IhdrWidth), kMaxSidePx);
   fields.Height = std::min<int64_t>(LoadBE32(png.data() + kIhdrAt + IhdrHeight), kMaxSidePx);
-  fields.Depth = png[kIhdrAt + IhdrBitDepth];
-  fields.ColorType = png[kIhdrAt + IhdrColorType];
   return fields;
 }
 
-// The raster a PNG header declares, and the pixels its data could inflate to.
-void AdmitPng(std::span<const uint8_t> png, const TRPRTFRasterAdmit& admit) {
-  const std::optional<TPngHeaderFields> header = PngHeaderFields(png);
-  if (!admit || !header) return;  // the decoder refuses it
-  const int64_t width = header->Width, height = header->Height;
-  const uint8_t colorType = header->ColorType;
-  const int64_t channels = colorType == 2 ? 3 : colorType == 4 ? 2 : colorType == 6 ? 4 : 1;
-  // Each row: a filter byte and its pixels.
-  const double rawBytes =
-      static_cast<double>(height) * (1.0 + std::ceil(static_cast<double>(width) * header->Depth * channels / 8));
-  const double inflatable = static_cast<double>(png.size()) * kDeflateMaxRatio;
-  const int64_t declaredPx = width * height;
-  const int64_t fillablePx = rawBytes <= inflatable
-                                 ? declaredPx
-                                 : static_cast<int64_t>(static_cast<double>(declaredPx) * inflatable / rawBytes);
+// The raster a PNG header declares, and the pixels its data could inflate to: its whole
+// file inflated at deflate's largest ratio, against the rows the header states (none for
+// rows past 64 bits). A header too short to state them is left to the decoder, which
+// refuses it.
+void AdmitPngRaster(std::span<const uint8_t> ihdr, size_t fileBytes, const TRPRTFRasterAdmit& admit) {
+  if (!admit || ihdr.size() < IhdrBytes) return;
+  const int64_t width = LoadBE32(ihdr.data() + IhdrWidth), height = LoadBE32(ihdr.data() + IhdrHeight);
+  const int64_t declaredPx = CheckedMul(width, height).value_or(INT64_MAX);
+  const std::optional<int64_t> rowBytes =
+      PngImageDataBytes(width, height, ihdr[IhdrColorType], ihdr[IhdrBitDepth], ihdr[IhdrInterlace]);
+  const double inflatable = static_cast<double>(fileBytes) * kDeflateMaxRatio;
+  const int64_t fillablePx =
+      !rowBytes ? 0
+      : static_cast<double>(*rowBytes) <= inflatable
+          ? declaredPx
+          : static_cast<int64_t>(static_cast<double>(declaredPx) * inflatable / static_cast<double>(*rowBytes));
   Admit(admit, declaredPx, fillablePx);
 }
 
@@ -190,11 +189,21 @@ std::span<const uint8_t> BytesOf(TMemoryStream& stream) {
   return {static_cast<const uint8_t*>(stream.Memory()), static_cast<size_t>(stream.Size())};
 }
 
-// The PNG the whole stream holds.
-std::unique_ptr<TGraphic> LoadPng(TMemoryStream& stream) {
+// The PNG the whole stream holds. Before anything is decoded, the header the decoder
+// (or the mend) will take, wherever it stands among the chunks, is charged through admit
+// (which refuses a raster past the budget as one refused for its size) and admitted with
+// the decoder's own limits (PngAdmit.h), a header refused there raising the decoder's
+// error.
+std::unique_ptr<TGraphic> LoadPng(TMemoryStream& stream, const TRPRTFRasterAdmit& admit) {
   TGraphicClass pngClass = FindGraphicClass(TPNGObject::ClassInfo.ClassName);
   if (!pngClass) return nullptr;
   std::unique_ptr<TGraphic> graphic = pngClass->Create();
+  const auto* png = dynamic_cast<const TPNGObject*>(graphic.get());
+  const TPngLimits limits = png ? png->Limits : TPngLimits{};
+  const std::span<const uint8_t> bytes = BytesOf(stream);
+  const std::span<const uint8_t> header = PngFileHeaderData(bytes, limits);
+  AdmitPngRaster(header, bytes.size(), admit);
+  AdmitPngHeader(header, limits);
   stream.SetPosition(0);
   try {
     graphic->LoadFromStream(stream);
@@ -202,9 +211,9 @@ std::unique_ptr<TGraphic> LoadPng(TMemoryStream& stream) {
     // A picture whose image is whole shows it though the file is damaged around it (a
     // wrong CRC of a chunk whose data are sound, as some writers leave them, or the file
     // cut off after the image data): the decoder, which takes no fault anywhere, is given
-    // the file mended (PngSalvage.h). A fault that leaves the image in doubt still
-    // refuses the picture.
-    const std::optional<std::vector<uint8_t>> mended = SalvagedPngBytes(BytesOf(stream));
+    // the file mended (PngSalvage.h) under the same limits. A fault that leaves the image
+    // in doubt still refuses the picture.
+    const std::optional<std::vector<uint8_t>> mended = SalvagedPngBytes(bytes, limits);
     if (!mended) throw;
     TMemoryStream mendedStream;
     mendedStream.WriteBuffer(mended->data(), static_cast<int32_t>(mended->size()));
@@ -254,8 +263,7 @@ std::unique_ptr<TGraphic> LoadRTFPictureGraphic(TRPRTFPicture& picture, int64_t 
   data.SetPosition(0);
   switch (picture.PicType) {
     case rtf_pict_PNG:
-      AdmitPng(BytesOf(data), admit);
-      return LoadPng(data);
+      return LoadPng(data, admit);
     case rtf_pict_JPEG:
       AdmitJpeg(BytesOf(data), admit);
       return LoadJpeg(data);
@@ -328,8 +336,7 @@ std::unique_ptr<TGraphic> LoadPictureFileGraphic(std::span<const uint8_t> bytes,
   stream.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
   stream.SetPosition(0);
   if (bytes.size() >= PngSignature.size() && std::equal(PngSignature.begin(), PngSignature.end(), bytes.begin())) {
-    AdmitPng(bytes, admit);
-    return LoadPng(stream);
+    return LoadPng(stream, admit);
   }
   if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) {
     AdmitJpeg(bytes, admit);

@@ -239,7 +239,7 @@ private:
   Code ProcessFieldInstruction();
   Code ProcessFieldPicture(const AnsiString& instruction, size_t keywordChars);
   Code ProcessSymbolField(const AnsiString& instruction);
-  std::unique_ptr<TGraphic> LoadFieldPictureFile(const AnsiString& location) const;
+  std::unique_ptr<TGraphic> LoadFieldPictureFile(const AnsiString& location);
 
   // Event calls that turn a handler's exception into rtf_ec_Aborted.
   template <class F>

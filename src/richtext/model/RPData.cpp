@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "imaging/png/PngCodec.h"
 #include "platform/base/CodePages.h"
 #include "platform/base/FileSystem.h"
 #include "platform/base/ScopeExit.h"
@@ -1151,6 +1152,18 @@ WideString TCustomRPData::MakePictureFileName(const WideString& path, const Wide
 
 namespace {
 
+// A picture of a class kept for HTML, saved as it is: a PNG of 2 bits a sample at that
+// depth too, which the codec would otherwise write at the 4 bits its raster holds them in.
+void SaveKeptPicture(const TGraphic& graphic, TStream& stream) {
+  const auto* png = dynamic_cast<const TPNGObject*>(&graphic);
+  if (!png || png->Empty() || png->KeepTwoBitDepth || png->HeaderChunk().BitDepth != 2)
+    return graphic.SaveToStream(stream);
+  TPNGObject sameDepth;
+  sameDepth.Assign(*png);
+  sameDepth.KeepTwoBitDepth = true;
+  sameDepth.SaveToStream(stream);
+}
+
 // The file a picture of an HTML export becomes: a JPEG image, or a picture of a class
 // kept for HTML, as it is; any other picture drawn on the background and made JPEG (a
 // bitmap when it has no pixels, which JPEG cannot hold). Answers the file's extension.
@@ -1158,7 +1171,7 @@ AnsiString EncodeHtmlPicture(const TGraphic& graphic, TColor backColor, TMemoryS
   const bool asItIs = IsSavedAsItIsForHTML(graphic);
   const bool asJpeg = !asItIs && graphic.Width() > 0 && graphic.Height() > 0;
   if (asItIs) {
-    graphic.SaveToStream(stream);
+    SaveKeptPicture(graphic, stream);
   } else {
     // At the size its data admits (a metafile's stated size may be more than that).
     TBitmap bitmap;

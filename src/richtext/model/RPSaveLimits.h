@@ -47,6 +47,10 @@ struct TRPSaveLimits {
   // that fill their picture with hatches and XOR-ed figures (tens of millions of units
   // each at the bound of a picture's pixels), and about thirty whose plays end at their
   // own budgets. A drawing whose play this total cuts short goes out as the placeholder.
+  // The PNGs the plays draw into are encoded beside it, within the total of pixels above:
+  // of a megabyte of RTF holding drawings that XOR the whole picture a hundred times over,
+  // the plays up to this total take 40% of the instructions and encoding the 31 pictures
+  // they drew 59% (callgrind, bench_richtext_interchange BM_HtmlOfDifferentBlitDrawings).
   int64_t MaxHtmlPlayWork = int64_t{1} << 33;
   // The bytes of the pictures' locations in the page (a data: URI holds its picture,
   // which the page cannot name twice):

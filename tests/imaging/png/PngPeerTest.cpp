@@ -65,20 +65,28 @@ void ExpectSamePixels(const TPNGObject& image, const TPeerRgba& peer) {
 
 // What the codec writes is read by libpng as the same image; lossless layouts give the
 // same samples, 2-bit images (written at 4 bits) and 16-bit alpha (kept at 8 bits) the
-// same pixels.
+// same pixels; 2-bit images whose depth is kept (KeepTwoBitDepth) the same samples.
 void ExpectRoundTrip(const TPNGObject& image, const TBytes& original, const TPeerImageShape& shape) {
   const TBytes written = SavePng(image);
   const TPeerRgba before = LibpngReadRgba(original), after = LibpngReadRgba(written);
   ASSERT_EQ(after.Error, "");
   EXPECT_EQ(after.Pixels, before.Pixels);
-  const bool lossless =
-      shape.BitDepth != 2 && !(shape.BitDepth == 16 && (shape.ColorType == 4 || shape.ColorType == 6));
-  if (lossless) {
-    const TPeerRaw raw = LibpngReadRaw(written), source = LibpngReadRaw(original);
+  const auto expectSameSamples = [&](const TBytes& file) {
+    const TPeerRaw raw = LibpngReadRaw(file), source = LibpngReadRaw(original);
     ASSERT_EQ(raw.Error, "");
     EXPECT_EQ(raw.Rows, source.Rows);
     EXPECT_EQ(raw.BitDepth, shape.BitDepth);
     EXPECT_EQ(raw.ColorType, shape.ColorType);
+  };
+  const bool lossless =
+      shape.BitDepth != 2 && !(shape.BitDepth == 16 && (shape.ColorType == 4 || shape.ColorType == 6));
+  if (lossless) expectSameSamples(written);
+  if (shape.BitDepth == 2) {
+    EXPECT_EQ(LibpngReadRaw(written).BitDepth, 4);
+    TPNGObject sameDepth;
+    sameDepth.Assign(image);
+    sameDepth.KeepTwoBitDepth = true;
+    expectSameSamples(SavePng(sameDepth));
   }
 }
 
@@ -265,6 +273,13 @@ TEST(PngPeer, ASampledPartIsAnImageOfItsKindWithTheSourcePixelsItShows) {
             ADD_FAILURE() << "pixel " << x << "," << y << " is not source pixel " << sx << "," << sy;
         }
       EXPECT_EQ(mismatches, 0);
+      if (k.BitDepth == 2) {
+        // Kept at its depth, with its colour key: the same pixels, at 2 bits.
+        part->KeepTwoBitDepth = true;
+        const TBytes sameDepth = SavePng(*part);
+        EXPECT_EQ(LibpngReadRaw(sameDepth).BitDepth, 2);
+        EXPECT_EQ(LibpngReadRgba(sameDepth).Pixels, sampled.Pixels);
+      }
     }
   }
 }

@@ -7,10 +7,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "LibpngPeer.h"
-#include "PngTestFiles.h"
+#include "PngHostileFiles.h"
+#include "imaging/png/PngAdmit.h"
+#include "imaging/png/PngWork.h"
+#include "platform/base/BesideTestProgram.h"
+#include "platform/graphics/PilPeer.h"
 
 namespace {
 
@@ -70,6 +77,19 @@ std::vector<TColor> SalvagePixels(TPNGObject& image) {
   return pixels;
 }
 
+// Whether pngcheck and PIL (python3-pil) both refuse the file.
+bool SalvagePeersRefuse(const TBytes& file, const std::string& name) {
+  const std::string path = (BesideTestProgram("png-salvage") / name).string();
+  std::filesystem::create_directories(BesideTestProgram("png-salvage"));
+  WriteFileBytes(path, file);
+  const bool pngcheckRefuses = std::system(("pngcheck -q '" + path + "' >/dev/null 2>&1").c_str()) != 0;
+  const bool pilRefuses =
+      std::system((std::string(kPeerPython) +
+                   " -c 'import sys; from PIL import Image; Image.open(sys.argv[1]).load()' '" + path + "' 2>/dev/null")
+                      .c_str()) != 0;
+  return pngcheckRefuses && pilRefuses;
+}
+
 }  // namespace
 
 TEST(PngSalvage, AWrongCrcIsMendedWhereTheDataProveWholeAndTheDecoderStaysStrict) {
@@ -101,7 +121,7 @@ TEST(PngSalvage, AWrongCrcIsMendedWhereTheDataProveWholeAndTheDecoderStaysStrict
       TPNGObject strict;
       EXPECT_THROW(LoadPng(strict, damaged), EPngError) << "the decoder takes no fault";
     }
-    const std::optional<std::vector<uint8_t>> mended = SalvagedPngBytes(damaged);
+    const std::optional<std::vector<uint8_t>> mended = SalvagedPngBytes(damaged, {});
     ASSERT_EQ(mended.has_value(), c.Mended);
     if (!mended) {
       EXPECT_NE(LibpngReadRgba(damaged).Error, "") << "libpng refuses the same file";
@@ -120,9 +140,9 @@ TEST(PngSalvage, APaletteWithAWrongCrcIsNotMended) {
   file.Ihdr = IhdrData(4, 2, 8, 3);
   file.Idat = Deflated({0, 0, 1, 2, 3, 0, 3, 2, 1, 0});
   file.Before = {ChunkBytes("PLTE", {255, 0, 0, 0, 255, 0, 0, 0, 255, 9, 9, 9})};
-  EXPECT_NE(SalvagedPngBytes(DamagedSalvageFile(file, -1, FileCutAfterImageData)), std::nullopt);
-  EXPECT_EQ(SalvagedPngBytes(DamagedSalvageFile(file, 1, CrcOnly)), std::nullopt);
-  EXPECT_NE(SalvagedPngBytes(DamagedSalvageFile(file, 2, CrcOnly)), std::nullopt);
+  EXPECT_NE(SalvagedPngBytes(DamagedSalvageFile(file, -1, FileCutAfterImageData), {}), std::nullopt);
+  EXPECT_EQ(SalvagedPngBytes(DamagedSalvageFile(file, 1, CrcOnly), {}), std::nullopt);
+  EXPECT_NE(SalvagedPngBytes(DamagedSalvageFile(file, 2, CrcOnly), {}), std::nullopt);
 }
 
 // The rows of an interlaced image are counted pass by pass: libpng's image with the CRC
@@ -139,7 +159,7 @@ TEST(PngSalvage, AnInterlacedImageIsProvedPassByPass) {
   ASSERT_EQ(want.Error, "");
   // The last 4 bytes before IEND (12 bytes) are the CRC of the last IDAT.
   png[png.size() - 12 - 1] ^= 1;
-  const std::optional<std::vector<uint8_t>> mended = SalvagedPngBytes(png);
+  const std::optional<std::vector<uint8_t>> mended = SalvagedPngBytes(png, {});
   ASSERT_TRUE(mended.has_value());
   EXPECT_EQ(LibpngReadRgba(*mended).Pixels, want.Pixels);
   TPNGObject image;
@@ -152,10 +172,90 @@ TEST(PngSalvage, FilesThatNeedNoMendingOrHoldNoImageGiveNoCopy) {
   const TBytes sound = DamagedSalvageFile(file, -1, CrcOnly);
   // A sound file with nothing after its image data but IEND is its own copy.
   TBytes plain = PngFile({ChunkBytes("IHDR", file.Ihdr), ChunkBytes("IDAT", file.Idat), ChunkBytes("IEND", {})});
-  EXPECT_EQ(SalvagedPngBytes(plain), std::nullopt);
-  EXPECT_EQ(SalvagedPngBytes(PngFile({ChunkBytes("IHDR", file.Ihdr), ChunkBytes("IEND", {})})), std::nullopt);
-  EXPECT_EQ(SalvagedPngBytes(TBytes(sound.begin() + 1, sound.end())), std::nullopt) << "no signature";
+  EXPECT_EQ(SalvagedPngBytes(plain, {}), std::nullopt);
+  EXPECT_EQ(SalvagedPngBytes(PngFile({ChunkBytes("IHDR", file.Ihdr), ChunkBytes("IEND", {})}), {}), std::nullopt);
+  EXPECT_EQ(SalvagedPngBytes(TBytes(sound.begin() + 1, sound.end()), {}), std::nullopt) << "no signature";
   TBytes cutInsideTheImageData = sound;
   cutInsideTheImageData.resize(8 + 25 + 15 + 10);  // inside the first IDAT
-  EXPECT_EQ(SalvagedPngBytes(cutInsideTheImageData), std::nullopt);
+  EXPECT_EQ(SalvagedPngBytes(cutInsideTheImageData, {}), std::nullopt);
+}
+
+// The files that once cost the mend an overflow or gigabytes of inflating: a header of
+// 2^31 - 1 square (behind an untrusted tEXt, plain and interlaced), one of 2^31 - 1 x
+// 1000 over 4 MiB of image data that inflate to 4 GiB, each with a wrong CRC, are refused
+// before a byte is inflated; a header the decoder admits over the same flood is inflated
+// no further than the decoder inflates for it. The decoder refuses each file, and so do
+// libpng (and pngcheck and PIL, for the small ones).
+TEST(PngSalvage, HostileFilesAreRefusedWithinTheDecodersBounds) {
+  if (std::system("command -v pngcheck >/dev/null") != 0)
+    GTEST_FAIL() << "pngcheck is not installed: scripts/setup.sh installs it";
+  QF_REQUIRE_PIL();
+  const TPngAdmission admittedFlood = AdmitPngHeader(IhdrData(1000, 1000, 8, 0), TPngLimits{});
+  const struct {
+    const char* Name;
+    TBytes File;
+    int64_t MostInflated;
+    bool Small;
+  } cases[] = {
+      {"2^31 - 1 square", OverflowingHeaderPng(0), 0, true},
+      {"2^31 - 1 square, interlaced", OverflowingHeaderPng(1), 0, true},
+      {"2^31 - 1 x 1000 over 4 GiB of zeros", ZeroFloodBehindWrongHeaderPng(kLargestPngSidePx, 4000), 0, false},
+      {"1000 x 1000 over 64 MiB of zeros", ZeroFloodBehindWrongHeaderPng(1000, 64), admittedFlood.ImageDataBytes + 1,
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TPNGObject strict;
+    EXPECT_THROW(LoadPng(strict, c.File), EPngError);
+    const TPngWorkTally before = PngWorkOnThisThread();
+    EXPECT_EQ(SalvagedPngBytes(c.File, TPngLimits{}), std::nullopt);
+    const TPngWorkTally after = PngWorkOnThisThread();
+    EXPECT_LE(after.InflatedBytes - before.InflatedBytes, c.MostInflated);
+    EXPECT_EQ(after.PreparedBytes, before.PreparedBytes);
+    EXPECT_NE(LibpngReadRgba(c.File).Error, "");
+    if (c.Small) {
+      EXPECT_TRUE(SalvagePeersRefuse(c.File, "hostile.png"));
+    }
+  }
+}
+
+// A header changed after its CRC was made to one whose rows take the same bytes cannot
+// be proved by the image data: its stored CRC names the header it was. Only a CRC that
+// names no such header (the CRC itself damaged) is mended. PIL and pngcheck refuse the
+// changed files.
+TEST(PngSalvage, AHeaderChangedToOneOfTheSameBytesIsNotProved) {
+  QF_REQUIRE_PIL();
+  // A header whose data are changed and whose CRC is that of the header it was.
+  const auto changedHeader = [](const TBytes& was, const TBytes& now) {
+    TBytes chunk = ChunkBytes("IHDR", was);
+    std::copy(now.begin(), now.end(), chunk.begin() + 8);
+    return chunk;
+  };
+  // 4 x 2 pixels of 16-bit gray, and 8 x 2 of 1-bit gray: rows of 8 and of 1 byte.
+  const TBytes gray16Rows = {0, 1, 2, 3, 4, 5, 6, 7, 8, 0, 9, 10, 11, 12, 13, 14, 15, 16};
+  const TBytes gray1Rows = {0, 0xA5, 0, 0x5A};
+  const struct {
+    const char* Name;
+    TBytes Header;
+    TBytes Rows;
+    bool Mended;
+  } cases[] = {
+      {"16-bit gray said to be 8-bit gray with alpha", changedHeader(IhdrData(4, 2, 16, 0), IhdrData(4, 2, 8, 4)),
+       gray16Rows, false},
+      {"16-bit gray said to be 8-bit gray of twice the width",
+       changedHeader(IhdrData(4, 2, 16, 0), IhdrData(8, 2, 8, 0)), gray16Rows, false},
+      {"8 pixels of 1 bit said to be 5", changedHeader(IhdrData(8, 2, 1, 0), IhdrData(5, 2, 1, 0)), gray1Rows, false},
+      {"16-bit gray with its CRC damaged", ChunkWithWrongCrc("IHDR", IhdrData(4, 2, 16, 0)), gray16Rows, true},
+      {"1-bit gray with its CRC damaged", ChunkWithWrongCrc("IHDR", IhdrData(8, 2, 1, 0)), gray1Rows, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TBytes file = PngFile({c.Header, ChunkBytes("IDAT", Deflated(c.Rows)), ChunkBytes("IEND", {})});
+    const std::optional<std::vector<uint8_t>> mended = SalvagedPngBytes(file, TPngLimits{});
+    EXPECT_EQ(mended.has_value(), c.Mended);
+    if (!c.Mended) {
+      EXPECT_TRUE(SalvagePeersRefuse(file, "changed-header.png"));
+    }
+    EXPECT_NE(LibpngReadRgba(file).Error, "");
+  }
 }

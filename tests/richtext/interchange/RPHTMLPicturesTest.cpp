@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -678,6 +680,42 @@ TEST(RPHTMLPictures, ACroppedDrawingGoesOutAsThePartItShows) {
   }
 }
 
+// A drawing cropped past its whole goes out as a picture of pixels does: the background
+// one pixel across the axis the crop leaves nothing of, along the other as the page shows
+// it twice as sharp, a PNG the page stretches over the item's box; no picture of no
+// pixels (once a bitmap file of width 0), and nothing played. The grid shown 80 x 40 with
+// crops of 700 twips left and right (of its 1,200) shows 0 x 40, one of 400 top and bottom
+// (of its 600) 80 x 0.
+TEST(RPHTMLPictures, ADrawingCroppedPastItsWholeGoesOutAsTheBackgroundStrip) {
+  const struct {
+    const char* Name;
+    bool Windows;
+    const char* Crops;
+    TSize Strip;
+    const char* Says;
+  } cases[] = {
+      {"enhanced, nothing of the width", false, "\\piccropl700\\piccropr700", {1, 80}, "width=0 height=40"},
+      {"Windows, nothing of the width", true, "\\piccropl700\\piccropr700", {1, 80}, "width=0 height=40"},
+      {"enhanced, nothing of the height", false, "\\piccropt400\\piccropb400", {160, 1}, "width=80 height=0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TImportedView view("{\\rtf1\\ansi Before " + GridPicture(c.Windows, c.Crops) + " After\\par}");
+    ASSERT_EQ(view.Result, rtf_ec_OK);
+    const TExported page = Export(view, TPageKind::Files, "html-drawing-cropped-away");
+    ASSERT_EQ(page.Files.size(), 1u);
+    EXPECT_EQ(page.Files[0].extension(), ".png");
+    const std::vector<std::unique_ptr<TPNGObject>> pngs = PagePngs(page);
+    ASSERT_EQ(pngs.size(), 1u);
+    ASSERT_EQ(TSize(pngs[0]->Width(), pngs[0]->Height()), c.Strip);
+    for (int32_t y = 0; y < c.Strip.cy; ++y)
+      for (int32_t x = 0; x < c.Strip.cx; ++x) ASSERT_EQ(pngs[0]->GetPixel(x, y), clWhite) << x << "," << y;
+    EXPECT_NE(page.Page.find(c.Says), std::string::npos) << page.Page;
+    EXPECT_EQ(page.PlayedWork, 0);
+    EXPECT_EQ(page.Placeholders, 0);
+  }
+}
+
 // Copies of one drawing cropped each its own way are drawings of their own, each drawn
 // within the export's total of pixels (narrowed here to three pictures of 200 x 200):
 // past it they go out as the placeholder, and all the text stays.
@@ -798,6 +836,54 @@ TEST(RPHTMLPictures, ACroppedPngGoesOutAsAPngOfThePartItShowsWithItsTransparency
       EXPECT_NE(page.Page.find("width=" + std::to_string(c.SaysPx.cx) + " height=" + std::to_string(c.SaysPx.cy)),
                 std::string::npos)
           << page.Page;
+    }
+  }
+}
+
+// A PNG of 2 bits a sample leaves the page at 2 bits, cropped or whole (the codec writes
+// its raster's 4 bits otherwise): a palette image, and a gray one with a colour key, of 8
+// x 4 pixels whose samples count up 0, 1, 2, 3 along a row; cropped of its left half, the
+// part's pixels are the right half's.
+TEST(RPHTMLPictures, APngOfTwoBitsLeavesAtTwoBitsCroppedOrWhole) {
+  // Rows of 2 bytes (8 samples of 2 bits), each after its filter byte None.
+  const TBytes rows = {0, 0x1B, 0x1B, 0, 0x1B, 0x1B, 0, 0x1B, 0x1B, 0, 0x1B, 0x1B};
+  const TBytes palette = {255, 0, 0, 0, 255, 0, 0, 0, 255, 40, 40, 40};  // red, green, blue, dark gray
+  const TBytes grayKey = {0, 2};                                         // the gray sample 2 transparent
+  const struct {
+    const char* Name;
+    TBytes File;
+  } kinds[] = {
+      {"palette", PngFile({ChunkBytes("IHDR", IhdrData(8, 4, 2, 3)), ChunkBytes("PLTE", palette),
+                           ChunkBytes("IDAT", Deflated(rows)), ChunkBytes("IEND", {})})},
+      {"gray with a key", PngFile({ChunkBytes("IHDR", IhdrData(8, 4, 2, 0)), ChunkBytes("tRNS", grayKey),
+                                   ChunkBytes("IDAT", Deflated(rows)), ChunkBytes("IEND", {})})},
+  };
+  for (const auto& kind : kinds) {
+    for (const bool cropped : {false, true}) {
+      SCOPED_TRACE(std::string(kind.Name) + (cropped ? ", cropped" : ", whole"));
+      auto source = std::make_unique<TPNGObject>();
+      LoadPng(*source, kind.File);
+      TPNGObject original;
+      original.Assign(*source);
+      TExportView view;
+      AddShownPicture(view, std::move(source), cropped ? TRPPictureCrop{50'000, 0, 0, 0} : TRPPictureCrop{});
+      const TExported page = Export(view, TPageKind::Files, "html-two-bit-png");
+      ASSERT_EQ(page.Files.size(), 1u);
+      std::ifstream file(page.Files[0], std::ios::binary);
+      const std::vector<uint8_t> written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+      // The signature (8 bytes), IHDR's length and type (8), its width and height (8):
+      // then the bit depth.
+      ASSERT_GT(written.size(), 24u);
+      EXPECT_EQ(written[24], 2);
+      TPNGObject part;
+      LoadTheOneFile(page, ".png", part);
+      const int32_t from = cropped ? 4 : 0;
+      ASSERT_EQ(TSize(part.Width(), part.Height()), (TSize{8 - from, 4}));
+      for (int32_t y = 0; y < 4; ++y)
+        for (int32_t x = 0; x < part.Width(); ++x) {
+          EXPECT_EQ(part.GetPixel(x, y), original.GetPixel(from + x, y)) << x << "," << y;
+          EXPECT_EQ(part.PixelAlpha(x, y), original.PixelAlpha(from + x, y)) << x << "," << y;
+        }
     }
   }
 }

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "imaging/png/PngTestFiles.h"
+#include "imaging/png/PngHostileFiles.h"
+#include "imaging/png/PngWork.h"
+#include "platform/base/BesideTestProgram.h"
 #include "platform/base/LittleEndian.h"
 #include "platform/graphics/Metafile.h"
 #include "richtext/interchange/RPOfficePictures.h"
@@ -266,6 +269,53 @@ TEST(RPRTFBudget, APictureOverTheBudgetIsLeftOutAndTheRestStays) {
                 LeftOutPicture(true) +
                 "text s=0 p=0 N 'third'\n"
                 "pict 2x3 p=0 N\n");
+}
+
+// PNGs whose header the import once read in the wrong place, or whose mend once
+// overflowed or inflated gigabytes, embedded in a picture and read through an
+// INCLUDEPICTURE field from a file: the header the decoder reads (behind an untrusted
+// chunk the mend drops) is admitted with the decoder's limits and charged to the budget
+// before anything is decoded, so each is left out having inflated and prepared nothing,
+// within 50 MiB: the invalid picture stands for it at its own size, as for a picture
+// refused for its size.
+TEST(RPRTFBudget, PngsAreAdmittedByTheHeaderTheDecoderReadsOnEveryPath) {
+  const std::filesystem::path base = BesideTestProgram("budget-field-pictures");
+  std::filesystem::create_directories(base);
+  const std::string leftOut = LeftOutPicture(true);
+  const struct {
+    const char* Name;
+    TBytes Png;
+  } cases[] = {
+      {"a header of 2^31 - 1 square behind an untrusted tEXt", OverflowingHeaderPng(0)},
+      {"the same, interlaced", OverflowingHeaderPng(1)},
+      {"8000 x 8000 whole behind an untrusted tEXt", LargeImageBehindTextPng(8000)},
+      {"2^31 - 1 x 1000 over 1 MiB of image data", ZeroFloodBehindWrongHeaderPng(kLargestPngSidePx, 1000)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::ofstream((base / "picture.png").string(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(c.Png.data()), static_cast<std::streamsize>(c.Png.size()));
+    const std::string embedded =
+        "{\\rtf1{\\pict\\pngblip " + PictureHexDigits(std::string(c.Png.begin(), c.Png.end())) + "}\\par}";
+    const std::string field = "{\\rtf1{\\field{\\*\\fldinst INCLUDEPICTURE \"picture.png\"}{\\fldrslt}}\\par}";
+    for (const bool fromField : {false, true}) {
+      SCOPED_TRACE(fromField ? "from a field's file" : "embedded");
+      TImportFixture fixture;
+      fixture.Props.BasePath = base.string() + "/";
+      fixture.Props.AllowFieldPictureFiles = true;
+      const TPngWorkTally before = PngWorkOnThisThread();
+      TAllocationMeter meter;
+      ASSERT_EQ(fixture.Import(fromField ? field : embedded), rtf_ec_OK);
+      const TPngWorkTally after = PngWorkOnThisThread();
+      EXPECT_EQ(after.InflatedBytes, before.InflatedBytes);
+      EXPECT_EQ(after.PreparedBytes, before.PreparedBytes);
+      EXPECT_LT(meter.PeakLiveBytes(), 50 * kMiB);
+      if (!fromField) {
+        EXPECT_EQ(fixture.Dump(fixture.Data()), leftOut);
+      }
+    }
+  }
+  std::filesystem::remove_all(base);
 }
 
 // The metafiles among data's pictures, and the pictures that are no metafile.
