@@ -80,23 +80,68 @@ inline double OfficeLengthPx(const std::string& length) {
 struct TOfficeFrame {
   double WidthPx = 0, HeightPx = 0;
 };
-inline std::vector<TOfficeFrame> OfficeFramesOf(const std::string& fodt) {
-  std::vector<TOfficeFrame> frames;
-  const auto attribute = [](const std::string& tag, const std::string& name) {
-    const size_t at = tag.find(" " + name + "=\"");
-    if (at == std::string::npos) return std::string();
-    const size_t from = at + name.size() + 3;
+
+// The size of the drawing element whose start tag begins at `at`.
+inline TOfficeFrame OfficeDrawingSizeAt(const std::string& fodt, size_t at) {
+  const std::string tag = fodt.substr(at, fodt.find('>', at) - at);
+  const auto attribute = [&tag](const std::string& name) {
+    const size_t found = tag.find(" " + name + "=\"");
+    if (found == std::string::npos) return std::string();
+    const size_t from = found + name.size() + 3;
     return tag.substr(from, tag.find('"', from) - from);
   };
+  return {OfficeLengthPx(attribute("svg:width")), OfficeLengthPx(attribute("svg:height"))};
+}
+
+// The frames holding a picture that start in [from, to) of a flat ODT document.
+inline std::vector<TOfficeFrame> OfficeFramesIn(const std::string& fodt, size_t from, size_t to) {
+  std::vector<TOfficeFrame> frames;
   static const std::string frame = "<draw:frame ", frameEnd = "</draw:frame>";
-  for (size_t at = fodt.find(frame, fodt.find("<office:body")); at != std::string::npos;
-       at = fodt.find(frame, at + 1)) {
-    const std::string tag = fodt.substr(at, fodt.find('>', at) - at);
+  for (size_t at = fodt.find(frame, from); at < to && at != std::string::npos; at = fodt.find(frame, at + 1)) {
     const size_t end = fodt.find(frameEnd, at);
     if (end == std::string::npos || NextOfficeImage(fodt.substr(at, end - at), 0) == std::string::npos) continue;
-    frames.push_back({OfficeLengthPx(attribute(tag, "svg:width")), OfficeLengthPx(attribute(tag, "svg:height"))});
+    frames.push_back(OfficeDrawingSizeAt(fodt, at));
   }
   return frames;
+}
+
+inline std::vector<TOfficeFrame> OfficeFramesOf(const std::string& fodt) {
+  const size_t body = fodt.find("<office:body");
+  return body == std::string::npos ? std::vector<TOfficeFrame>() : OfficeFramesIn(fodt, body, std::string::npos);
+}
+
+// The frames holding a picture inside the body's drawing groups (draw:g, groups in them
+// included), in document order.
+inline std::vector<TOfficeFrame> OfficeGroupFramesOf(const std::string& fodt) {
+  std::vector<TOfficeFrame> frames;
+  static const std::string group = "<draw:g ", groupEnd = "</draw:g>";
+  const size_t body = fodt.find("<office:body");
+  for (size_t at = body == std::string::npos ? body : fodt.find(group, body); at != std::string::npos;) {
+    // The end of this group, past the groups it holds.
+    size_t end = at + group.size();
+    for (int depth = 1; depth > 0 && end != std::string::npos;) {
+      const size_t inner = fodt.find(group, end), close = fodt.find(groupEnd, end);
+      if (close == std::string::npos) return frames;
+      depth += inner < close ? 1 : -1;
+      end = (inner < close ? inner + group.size() : close + groupEnd.size());
+    }
+    const std::vector<TOfficeFrame> held = OfficeFramesIn(fodt, at, end);
+    frames.insert(frames.end(), held.begin(), held.end());
+    at = fodt.find(group, end);
+  }
+  return frames;
+}
+
+// The sizes of the body's custom shapes (LibreOffice reads a rectangle shape as one), in
+// document order.
+inline std::vector<TOfficeFrame> OfficeCustomShapesOf(const std::string& fodt) {
+  std::vector<TOfficeFrame> shapes;
+  static const std::string shape = "<draw:custom-shape ";
+  const size_t body = fodt.find("<office:body");
+  for (size_t at = body == std::string::npos ? body : fodt.find(shape, body); at != std::string::npos;
+       at = fodt.find(shape, at + 1))
+    shapes.push_back(OfficeDrawingSizeAt(fodt, at));
+  return shapes;
 }
 
 // The picture files LibreOffice writes beside the HTML page it makes of an RTF file: how
