@@ -131,6 +131,13 @@ TRPRTFErrorCode TRPRTFReader::StartHeaderFooter(TRPRTFHeaderFooterType kind) {
 TRPRTFErrorCode TRPRTFReader::ChangeDest(TRPRTFDestination destination) {
   TRPRTFDestination& dest = FState->Destination;
   if (dest == rdsSkip) return rtf_ec_OK;
+  // A shape property's value is a number or one picture, never text of the document: any
+  // other destination inside it is skipped whole.
+  if ((dest == rdsShapePropNumber || dest == rdsShapePropValue) &&
+      !(dest == rdsShapePropValue && destination == rdsPict)) {
+    dest = rdsSkip;
+    return rtf_ec_OK;
+  }
   switch (destination) {
     case rdsShpPict:
       dest = rdsShpPict;

@@ -177,4 +177,34 @@ TEST(RPRTFShapeWords, TheReaderTakesANumberPropertysTextAsValWouldAndNoOther) {
   }
 }
 
+// A shape property's value is no text: a destination inside a number's value or a picture
+// property's (a picture, a field, a shape, a picture without its group) adds nothing to
+// the document, and a picture property holds no picture but its own.
+TEST(RPRTFShapeWords, WhatAPropertysValueHoldsBesidesItsNumberOrPictureIsNotShown) {
+  const std::string picture = DibPicture(4, 3);
+  const std::string field = "{\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt words}}";
+  const std::string shape = "{\\shp{\\*\\shpinst{\\sp{\\sn pib}{\\sv " + picture + "}}}{\\shprslt words}}";
+  const std::string bare = "\\pict\\dibitmap0 " + DibHex(4, 3);
+  const struct {
+    const char* Property;
+    std::string Value;
+  } cases[] = {
+      {"shapeType", picture}, {"shapeType", field},        {"relLeft", shape},
+      {"fillType", bare},     {"groupTop", "3" + picture}, {"pib", field},
+      {"pib", shape},         {"fillBlip", field},         {"fillBlip", shape},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Property) + ": " + c.Value.substr(0, 40));
+    TImportFixture f;
+    // A rectangle filled with a stretched picture, so that its fill picture is read.
+    ASSERT_EQ(f.Import("{\\rtf1\\ansi before {\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright900\\shpbottom600"
+                       "{\\sp{\\sn shapeType}{\\sv 1}}{\\sp{\\sn fillType}{\\sv 3}}{\\sp{\\sn " +
+                       std::string(c.Property) + "}{\\sv " + c.Value + "}}}} after\\par}"),
+              rtf_ec_OK);
+    const std::string dump = TImportFixture::Dump(f.Data());
+    EXPECT_EQ(OccurrencesOf(dump, "pict "), 0) << dump;
+    EXPECT_EQ(TImportFixture::PlainText(f.Data()).find("words"), std::string::npos);
+  }
+}
+
 }  // namespace
