@@ -4,7 +4,10 @@
 // frame LibreOffice reads back from the same file (one headless run for the suite, cached):
 // a picture-frame shape's rectangle, whatever whole percent its picture property is scaled
 // to; a picture in the line at its goals and scale; a shape's fill picture in the shape's
-// rectangle; a shape of a group at the size the group's coordinates give it.
+// rectangle; a shape of a group at the size the group's coordinates give it. Where
+// LibreOffice's frame holds a picture, ours is that picture. LibreOffice shows the frame
+// of a shape whose picture is its fill empty, and a rectangle filled with a picture
+// unfilled; ours shows the picture its writer put there, in the same frame.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -200,6 +203,29 @@ TOfficeFrame ShownSizeOf(const std::string& picture) {
   return {std::stod(picture), std::stod(picture.substr(picture.find('x') + 1))};
 }
 
+// What LibreOffice may show otherwise than we do in a frame: nothing (its frames of a
+// shape's fill picture are empty), the size (of a group in a group), or the picture (a
+// picture frame's own picture stated after its fill).
+enum TOfficeFrameCheck : uint8_t {
+  OfficeSizeAndPicture = 0,
+  OfficeNotSized = 1,
+  OfficeOtherPicture = 2,
+};
+
+// Our picture ("SHOWN of OWN") shows at the size of LibreOffice's frame, and is the
+// picture LibreOffice shows in it where its frame holds one.
+void ExpectAsOfficeFrame(const TOfficeFrame& office, const std::string& picture, uint8_t unchecked = 0) {
+  if (!(unchecked & OfficeNotSized)) {
+    const TOfficeFrame shown = ShownSizeOf(picture);
+    EXPECT_LT(std::abs(office.WidthPx - shown.WidthPx), 0.5) << office.WidthPx << " for " << picture;
+    EXPECT_LT(std::abs(office.HeightPx - shown.HeightPx), 0.5) << office.HeightPx << " for " << picture;
+  }
+  if (office.ImageWidth > 0 && !(unchecked & OfficeOtherPicture)) {
+    EXPECT_EQ(picture.substr(picture.find(" of ") + 4),
+              std::to_string(office.ImageWidth) + "x" + std::to_string(office.ImageHeight));
+  }
+}
+
 TEST(RPRTFOfficeFrames, APictureShowsOnceAtTheSizeOfTheFrameLibreOfficeWroteItIn) {
   const struct {
     const char* File;
@@ -225,9 +251,7 @@ TEST(RPRTFOfficeFrames, APictureShowsOnceAtTheSizeOfTheFrameLibreOfficeWroteItIn
     EXPECT_EQ(pictures[0].substr(0, pictures[0].find(' ')), c.Size);
     const std::vector<TOfficeFrame> frames = OfficeFramesOf(files.Office.Text.at(c.File));
     ASSERT_EQ(frames.size(), 1u) << "as LibreOffice reads it";
-    const TOfficeFrame shown = ShownSizeOf(pictures[0]);
-    EXPECT_LT(std::abs(frames[0].WidthPx - shown.WidthPx), 0.5) << frames[0].WidthPx;
-    EXPECT_LT(std::abs(frames[0].HeightPx - shown.HeightPx), 0.5) << frames[0].HeightPx;
+    ExpectAsOfficeFrame(frames[0], pictures[0]);
   }
 }
 
@@ -242,9 +266,12 @@ TEST(RPRTFOfficeFrames, AShapeShowsItsPictureOrFillOnceAtTheSizeLibreOfficeGives
     const char* File;
     const char* Pictures;  // worked out by hand
     TOfficeShapeReading Office;
-    // LibreOffice sizes the shapes of a group in a group as if the inner group filled the
-    // outer one; ours maps them through both groups.
-    bool SizedAsLibreOffice = true;
+    // What is not compared (TOfficeFrameCheck): LibreOffice sizes the shapes of a group in
+    // a group as if the inner group filled the outer one, where ours maps them through
+    // both groups; and it shows a picture frame's own picture stated after the frame's
+    // fill picture, where ours shows the first of them that shows (writers state the own
+    // picture first).
+    uint8_t Unchecked = OfficeSizeAndPicture;
   } cases[] = {
       // LibreOffice wrote these: two shapes of a drawing group with their pictures as fills;
       // a rectangle of 720 x 540 twips filled with a picture stretched over it and tiled
@@ -254,7 +281,7 @@ TEST(RPRTFOfficeFrames, AShapeShowsItsPictureOrFillOnceAtTheSizeLibreOfficeGives
       {"office-rect-tile.rtf", "48x36 of 24x24", OfficeUnfilledShapes},
       // Built here: shapes of 900 x 600 twips.
       {"built-frame-own-over-fill.rtf", "60x40 of 10x8", OfficeFrames},
-      {"built-frame-fill-before-own.rtf", "60x40 of 24x24", OfficeFrames},
+      {"built-frame-fill-before-own.rtf", "60x40 of 24x24", OfficeFrames, OfficeOtherPicture},
       {"built-frame-cut-short-over-fill.rtf", "60x40 of 24x24", OfficeFrames},
       {"built-frame-cut-short-fill.rtf", "60x40 of invalid", OfficeFrames},
       {"built-frame-fill-and-result.rtf", "60x40 of 24x24", OfficeFrames},
@@ -269,7 +296,7 @@ TEST(RPRTFOfficeFrames, AShapeShowsItsPictureOrFillOnceAtTheSizeLibreOfficeGives
       {"built-group-own-rectangles.rtf", "33x33 of 24x24, 33x20 of 10x8", OfficeGroupFrames},
       {"built-group-shape-without-place.rtf", "133x67 of 24x24", OfficeGroupFrames},
       {"built-group-without-coordinates.rtf", "133x67 of 10x8", OfficeGroupFrames},
-      {"built-group-in-group.rtf", "67x67 of 24x24, 67x33 of 10x8", OfficeGroupFrames, false},
+      {"built-group-in-group.rtf", "67x67 of 24x24, 67x33 of 10x8", OfficeGroupFrames, OfficeNotSized},
   };
   const TOfficeShapeFiles files = OfficeShapeFiles();
   ASSERT_EQ(files.Office.Error, "");
@@ -287,11 +314,7 @@ TEST(RPRTFOfficeFrames, AShapeShowsItsPictureOrFillOnceAtTheSizeLibreOfficeGives
       office = OfficeCustomShapesOf(fodt);
     }
     ASSERT_EQ(office.size(), pictures.size()) << "as LibreOffice reads it";
-    for (size_t i = 0; i < office.size() && c.SizedAsLibreOffice; ++i) {
-      const TOfficeFrame shown = ShownSizeOf(pictures[i]);
-      EXPECT_LT(std::abs(office[i].WidthPx - shown.WidthPx), 0.5) << i << ": " << office[i].WidthPx;
-      EXPECT_LT(std::abs(office[i].HeightPx - shown.HeightPx), 0.5) << i << ": " << office[i].HeightPx;
-    }
+    for (size_t i = 0; i < office.size(); ++i) ExpectAsOfficeFrame(office[i], pictures[i], c.Unchecked);
   }
 }
 
