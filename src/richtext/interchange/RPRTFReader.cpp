@@ -66,9 +66,12 @@ void TRPRTFReader::Reset() {
   FShpPictInserted = false;
   FOwedPicture.reset();
   FOwedImage = TRPRTFShapeImage();
+  FOwedShapeDepth = -1;
+  FPictureOfProperty = false;
   FPictureBehindAlternative.reset();
   FAlternativeDepth = 0;
   FShapePropName.clear();
+  FShapePropValue.clear();
   FShapePictures.Clear();
   FObjectInserted = false;
   FHexHalf = false;

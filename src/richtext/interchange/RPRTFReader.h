@@ -194,6 +194,9 @@ private:
   Code ApplyNormalProperty(TRPRTFProperty property, int32_t value, bool inText);
   Code ApplyTableProperty(TRPRTFProperty property, int32_t value);
   Code ApplyPictureProperty(TRPRTFProperty property, int32_t value);
+  // The shape number whose value ends (rdsShapePropNumber) goes to the innermost shape;
+  // a value that is no 32-bit number changes nothing.
+  void ApplyShapeNumber();
   void ApplyMarkerProperty(TRPRTFMarkerProperties& marker, TRPRTFProperty property, int32_t value);
   void ApplyListLevelProperty(TRPRTFProperty property, int32_t value);
   void ApplyStyleSheetProperty(TRPRTFProperty property, int32_t value);
@@ -214,6 +217,9 @@ private:
   // Pictures, objects, fields (RPRTFReaderPictures.cpp, RPRTFReaderFields.cpp).
   Code StartPicture();
   Code EndPicture();
+  // The picture read ends: reported, or left out as a repeat, or owed; property: it is a
+  // shape's picture property.
+  Code ShowPicture(bool property);
   Code ReportPicture(TRPRTFPicture* picture, std::unique_ptr<TGraphic> graphic, const AnsiString& fileName,
                      bool& inserted);
   Code ReportRejectedFieldPicture();
@@ -294,14 +300,22 @@ private:
   // The image of the owed picture's data as written, inside a shape: a repeat of it in
   // the shape is left out, and once the owed picture shows, the shape holds it.
   TRPRTFShapeImage FOwedImage;
+  // The group depth of the shape whose picture property the owed picture is
+  // (TRPRTFShapePictures::InnermostDepth), -1 for another picture.
+  int32_t FOwedShapeDepth = -1;
+  // The picture being read is a shape's picture property.
+  bool FPictureOfProperty = false;
   // The owed picture while its alternative is read (a group at FAlternativeDepth): a
   // picture or object the alternative shows stands for it; an alternative that shows
   // none (empty, a drawing object, words alone) leaves it owed again once it ends.
   std::unique_ptr<TRPRTFPicture> FPictureBehindAlternative;
   TRPRTFShapeImage FImageBehindAlternative;
   int32_t FAlternativeDepth = 0;
-  // The name of the shape property being read (\sn).
+  // The name of the shape property being read (\sn), and the text of its value when that
+  // is a number read (TRPRTFShapeWords::Reads) of at most kShapeNumberChars characters.
   AnsiString FShapePropName;
+  AnsiString FShapePropValue;
+  static constexpr size_t kShapeNumberChars = 16;  // a 32-bit value, its sign and blanks
   // The images the open shapes gave, so that a shape gives each once.
   TRPRTFShapePictures FShapePictures;
   bool FObjectInserted = false;

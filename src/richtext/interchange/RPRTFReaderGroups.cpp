@@ -89,6 +89,9 @@ TRPRTFErrorCode TRPRTFReader::EndGroupAction(TRPRTFDestination leaving) {
       return ReportRejectedFieldPicture();
     case rdsFldInst:
       return ProcessFieldInstruction();
+    case rdsShapePropNumber:
+      ApplyShapeNumber();
+      return rtf_ec_OK;
     case rdsLevelText:
     case rdsLevelNumbers:
       if (TRPRTFListLevel97* level = CurrentListLevel()) {
@@ -128,6 +131,13 @@ TRPRTFErrorCode TRPRTFReader::StartHeaderFooter(TRPRTFHeaderFooterType kind) {
 TRPRTFErrorCode TRPRTFReader::ChangeDest(TRPRTFDestination destination) {
   TRPRTFDestination& dest = FState->Destination;
   if (dest == rdsSkip) return rtf_ec_OK;
+  // A shape property's value is a number or one picture, never text of the document: any
+  // other destination inside it is skipped whole.
+  if ((dest == rdsShapePropNumber || dest == rdsShapePropValue) &&
+      !(dest == rdsShapePropValue && destination == rdsPict)) {
+    dest = rdsSkip;
+    return rtf_ec_OK;
+  }
   switch (destination) {
     case rdsShpPict:
       dest = rdsShpPict;
@@ -172,8 +182,21 @@ TRPRTFErrorCode TRPRTFReader::ChangeDest(TRPRTFDestination destination) {
       dest = dest == rdsShapeProp ? rdsShapePropName : rdsSkip;
       return rtf_ec_OK;
     case rdsShapePropValue:
-      // Only the picture property (pib) is read; a shape's other values are no text.
-      dest = dest == rdsShapeProp && FShapePropName == "pib" ? rdsShapePropValue : rdsSkip;
+      // A shape's values are no text. Its picture properties are read while the shape shows
+      // none of them (the first that shows is its picture), the fill picture only when the
+      // fill is a picture and the shape shows no other; and the numbers that say where and
+      // how they show.
+      if (dest != rdsShapeProp)
+        dest = rdsSkip;
+      else if (FShapePropName == "pib")
+        dest = FShapePictures.GaveProperty() ? rdsSkip : rdsShapePropValue;
+      else if (FShapePropName == "fillBlip")
+        dest = FShapePictures.WantsFillPicture() ? rdsShapePropValue : rdsSkip;
+      else if (TRPRTFShapeWords::Reads(FShapePropName))
+        dest = rdsShapePropNumber;
+      else
+        dest = rdsSkip;
+      FShapePropValue.clear();
       return rtf_ec_OK;
     case rdsPict:
       return StartPicture();

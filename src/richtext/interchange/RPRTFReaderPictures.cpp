@@ -22,7 +22,13 @@ TRPRTFErrorCode TRPRTFReader::StartPicture() {
   if (FState->Destination == rdsPict || FPicture) return rtf_ec_InvalidPicture;  // \pict inside a picture
   const bool property = FState->Destination == rdsShapePropValue;                // a shape's picture property
   const bool shape = property || FState->Destination == rdsShpPict;
+  // A shape shows one picture of its own: a second picture in a property's value adds none.
+  if (property && FShapePictures.GaveProperty()) {
+    FState->Destination = rdsSkip;
+    return rtf_ec_OK;
+  }
   FState->Destination = rdsPict;
+  FPictureOfProperty = property;
   FHexHalf = false;
   FPictureHex.clear();
   FDibHeaderOffset = -1;
@@ -41,6 +47,23 @@ TRPRTFErrorCode TRPRTFReader::StartPicture() {
 }
 
 TRPRTFErrorCode TRPRTFReader::EndPicture() {
+  const bool property = std::exchange(FPictureOfProperty, false);
+  // A shape shows one picture of its own, the first of its picture properties that shows:
+  // one that gave nothing (LibreOffice writes an empty pib before the fill picture) waits
+  // while the next is read, goes once that one shows, and is owed again when it does not.
+  if (!property || !FOwedPicture || FOwedShapeDepth != FShapePictures.InnermostDepth()) return ShowPicture(property);
+  std::unique_ptr<TRPRTFPicture> earlier = std::move(FOwedPicture);
+  const TRPRTFShapeImage earlierImage = FOwedImage;
+  const Code code = ShowPicture(property);
+  if (!FShapePictures.GaveProperty()) {
+    FOwedPicture = std::move(earlier);
+    FOwedImage = earlierImage;
+    FOwedShapeDepth = FShapePictures.InnermostDepth();
+  }
+  return code;
+}
+
+TRPRTFErrorCode TRPRTFReader::ShowPicture(bool property) {
   Code code = FlushPictureHex();
   std::unique_ptr<TRPRTFPicture> picture = std::move(FPicture);
   if (code != rtf_ec_OK || !picture) return code;
@@ -91,6 +114,7 @@ TRPRTFErrorCode TRPRTFReader::EndPicture() {
     image = RTFShapeImageOf(picture->PicType, PictureBytes(*picture), drawn);
     if (FShapePictures.Holds(image)) {
       FShapePictures.Add(image);
+      if (property) FShapePictures.NoteProperty();
       if (picture->ShpPict) FShpPictInserted = true;
       DropPictureGraphic(graphic);
       return rtf_ec_OK;
@@ -114,6 +138,7 @@ TRPRTFErrorCode TRPRTFReader::EndPicture() {
   if (picture->ShpPict) FShpPictInserted = inserted;
   if (inserted) {
     FShapePictures.Add(image);
+    if (property) FShapePictures.NoteProperty();
     DropPictureBehindAlternative();
   }
   if (!inserted && field && field->RejectedPicture) return ReportRejectedFieldPicture();
@@ -121,6 +146,7 @@ TRPRTFErrorCode TRPRTFReader::EndPicture() {
   if (!inserted && empty && picture->ShpPict) {
     FOwedPicture = std::move(picture);
     FOwedImage = written;
+    FOwedShapeDepth = property ? FShapePictures.InnermostDepth() : -1;
   }
   return rtf_ec_OK;
 }
@@ -160,6 +186,7 @@ void TRPRTFReader::EndAlternativeGroups() {
   if (FOwedPicture) return;
   FOwedPicture = std::move(waiting);
   FOwedImage = FImageBehindAlternative;
+  FOwedShapeDepth = -1;  // the shape's properties are behind it
 }
 
 void TRPRTFReader::AdmitRaster(int64_t declaredPx, int64_t fillablePx, int64_t chargedPx) {

@@ -71,6 +71,16 @@ int32_t TRPRTFReader::ResolveDefFontIndex() {
   return index;
 }
 
+void TRPRTFReader::ApplyShapeNumber() {
+  TRPRTFShapeWords* words = FShapePictures.InnermostWords();
+  AnsiStringView text = FShapePropValue;
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  if (!words || text.empty() || FShapePropValue.size() > kShapeNumberChars) return;
+  int32_t errorPos = 0;
+  const int32_t value = Val(text, errorPos);
+  if (errorPos == 0) words->SetNumber(FShapePropName, value);
+}
+
 TRPRTFErrorCode TRPRTFReader::ApplyProperty(const TRPRTFsymbol& symbol, int32_t value) {
   const auto property = static_cast<TRPRTFProperty>(symbol.Index);
   TRPRTFReaderState& state = *FState;
@@ -91,10 +101,8 @@ TRPRTFErrorCode TRPRTFReader::ApplyProperty(const TRPRTFsymbol& symbol, int32_t 
     case ripShapeTop:
     case ripShapeRight:
     case ripShapeBottom:
-      if (dest == rdsShapeInst)
-        FShapePictures.SetFrameEdge(
-            static_cast<TRPRTFShapePictures::TFrameEdge>(TRPRTFShapePictures::FrameLeft + (property - ripShapeLeft)),
-            value);
+      if (TRPRTFShapeWords* words = FShapePictures.InnermostWords(); words && dest == rdsShapeInst)
+        words->SetRectEdge(static_cast<TRPRTFShapeWords::TEdge>(property - ripShapeLeft), value);
       return rtf_ec_OK;
     default:
       break;

@@ -85,6 +85,10 @@ TRPRTFErrorCode TRPRTFReader::ParseChar(uint8_t ch) {
     case rdsShapePropName:
       if (FShapePropName.size() < kShapePropNameBytes) FShapePropName.push_back(c);
       break;
+    case rdsShapePropNumber:
+      // One character past the longest number, so that a longer text is known as none.
+      if (FShapePropValue.size() <= kShapeNumberChars) FShapePropValue.push_back(c);
+      break;
     case rdsShapeInst:
       // The text box's words, read from the shape's result.
       if (ch > ' ') FShapePictures.NoteText();

@@ -1,7 +1,5 @@
 #include "richtext/interchange/RPRTFShapePictures.h"
 
-#include <cstdint>
-
 #include "platform/base/Exception.h"
 #include "platform/base/LittleEndian.h"
 #include "platform/graphics/Bitmap.h"
@@ -75,6 +73,7 @@ void TRPRTFShapePictures::StartShape(int32_t depth, bool group) {
   shape.Group = group;
   const bool inTextBox = !FShapes.empty() && !FShapes.back().Group;
   shape.Images = inTextBox ? FShapes.back().Images : FShapes.size();
+  if (!FShapes.empty() && FShapes.back().Group) shape.Words.EnterGroup(FShapes.back().Words);
   FShapes.push_back(std::move(shape));
 }
 
@@ -98,17 +97,4 @@ void TRPRTFShapePictures::Add(const TRPRTFShapeImage& image) {
   TShape& shape = FShapes[FShapes.back().Images];
   shape.DataKeys.insert(image.DataKey);
   if (image.HasPixels) shape.PixelKeys.insert(image.PixelKey);
-}
-
-void TRPRTFShapePictures::SetFrameEdge(TFrameEdge edge, int32_t twips) {
-  if (!FShapes.empty()) FShapes.back().FrameEdges[edge] = twips;
-}
-
-TSize TRPRTFShapePictures::FrameTwips() const {
-  if (FShapes.empty() || (FShapes.size() >= 2 && FShapes[FShapes.size() - 2].Group)) return {0, 0};
-  const int32_t* edges = FShapes.back().FrameEdges;
-  const int64_t width = int64_t{edges[FrameRight]} - edges[FrameLeft];
-  const int64_t height = int64_t{edges[FrameBottom]} - edges[FrameTop];
-  if (width <= 0 || height <= 0 || width > INT32_MAX || height > INT32_MAX) return {0, 0};
-  return {static_cast<int32_t>(width), static_cast<int32_t>(height)};
 }

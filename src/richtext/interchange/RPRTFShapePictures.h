@@ -22,10 +22,12 @@
 // knows whether its text box held any: a shape that gave a picture still needs its result
 // for them.
 //
-// Each shape also keeps the rectangle its instance states (\shpleft, \shptop, \shpright,
-// \shpbottom): the frame its picture property shows in, whatever size the picture's own
-// words state (writers size the frame, not the picture, and LibreOffice writes pictures
-// without goals or at a rounded scale in frames of the exact size).
+// Each shape also keeps what its instance states of its place and fill (RPRTFShapeWords.h):
+// its picture properties (pib, and the fill picture fillBlip of a shape filled with one)
+// show in its frame, whatever size the picture's own words state (writers size the frame,
+// not the picture, and LibreOffice writes pictures without goals or at a rounded scale in
+// frames of the exact size); and whether one of them showed already, for a shape shows
+// one picture of its own.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +38,7 @@
 #include "platform/graphics/Geometry.h"
 #include "platform/graphics/Graphic.h"
 #include "richtext/interchange/RPRTFProperties.h"
+#include "richtext/interchange/RPRTFShapeWords.h"
 
 // What tells one image from another: a hash of the kind, size and bytes of the data, and
 // one of the size and pixels of the graphic drawn (none for a picture that gave none).
@@ -73,13 +76,24 @@ public:
   }
   // Whether the innermost shape's text box held words.
   bool HoldsText() const { return !FShapes.empty() && FShapes.back().HoldsText; }
-  // An edge of the innermost shape's rectangle, in twips (nothing outside shapes).
-  enum TFrameEdge { FrameLeft, FrameTop, FrameRight, FrameBottom };
-  void SetFrameEdge(TFrameEdge edge, int32_t twips);
-  // The size of the innermost shape's rectangle in twips, the size its picture property
-  // shows at; 0 x 0 where it has none: outside shapes, for a rectangle of no width or
-  // height, and for a shape of a group, whose rectangle counts in the group's own units.
-  TSize FrameTwips() const;
+  // What the innermost shape states (nullptr outside shapes).
+  TRPRTFShapeWords* InnermostWords() { return FShapes.empty() ? nullptr : &FShapes.back().Words; }
+  // The group depth the innermost shape started at (-1 outside shapes).
+  int32_t InnermostDepth() const { return FShapes.empty() ? -1 : FShapes.back().Depth; }
+  // The size of the innermost shape's frame in twips, the size its picture properties show
+  // at (TRPRTFShapeWords::FrameTwips); 0 x 0 outside shapes.
+  TSize FrameTwips() const { return FShapes.empty() ? TSize{0, 0} : FShapes.back().Words.FrameTwips(); }
+  // Whether the innermost shape's fill picture is to be read: its fill is a picture and
+  // the shape shows none yet.
+  bool WantsFillPicture() const {
+    return !FShapes.empty() && FShapes.back().Words.FillShowsPicture() && !FShapes.back().Gave;
+  }
+  // Whether one of the innermost shape's picture properties showed; NoteProperty says one
+  // did.
+  bool GaveProperty() const { return !FShapes.empty() && FShapes.back().GaveProperty; }
+  void NoteProperty() {
+    if (!FShapes.empty()) FShapes.back().GaveProperty = true;
+  }
 
 private:
   struct TShape {
@@ -87,7 +101,8 @@ private:
     bool Group = false;
     bool HoldsText = false;
     bool Gave = false;
-    int32_t FrameEdges[4] = {0, 0, 0, 0};  // by TFrameEdge
+    bool GaveProperty = false;
+    TRPRTFShapeWords Words;
     // The shape whose images this one shares: itself, or for a shape in a text box the
     // frame the text box belongs to (an index into FShapes, below this one's).
     size_t Images = 0;

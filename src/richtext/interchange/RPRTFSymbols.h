@@ -24,7 +24,8 @@ enum TRPRTFAction : uint8_t {
 enum TRPRTFPropertyGroup : int32_t { rtf_grp_Other = 0, rtf_grp_Char = 1, rtf_grp_Para = 2 };
 
 // Destination numbers. Normal text is 0; 4 collects nothing; 8 to 10 (style sheet
-// entries) and 20 (section numbering) are reached through properties, not words.
+// entries) and 20 (section numbering) are reached through properties, 40 (a shape's
+// number) through a property's name, not words.
 enum TRPRTFDestination : int32_t {
   rdsNorm = 0,
   rdsShpPict = 1,
@@ -60,8 +61,9 @@ enum TRPRTFDestination : int32_t {
   rdsObjData = 31,
   rdsObjResult = 32,
   // Shapes: the shape group, its instructions, one property, the property's name and
-  // the picture property's value, the result a reader shows without the shape, and a
-  // group shape (its instructions hold its shapes).
+  // the value of a picture property (pib, fillBlip), the result a reader shows without the
+  // shape, a group shape (its instructions hold its shapes), and the value of a number
+  // property that says where or how the shape's picture shows.
   rdsShape = 33,
   rdsShapeInst = 34,
   rdsShapeProp = 35,
@@ -69,6 +71,7 @@ enum TRPRTFDestination : int32_t {
   rdsShapePropValue = 37,
   rdsShapeResult = 38,
   rdsShapeGroup = 39,
+  rdsShapePropNumber = 40,
 };
 
 enum TRPRTFSpecial : int32_t { ripfBin = 0, ripfHex = 1, ripfSkipDest = 2 };

@@ -3,11 +3,13 @@
 // made of one. A missing LibreOffice is an error that the test reports.
 #pragma once
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -79,24 +81,110 @@ inline double OfficeLengthPx(const std::string& length) {
 // table cells too): their sizes in pixels at 96 per inch.
 struct TOfficeFrame {
   double WidthPx = 0, HeightPx = 0;
+  // The pixels of the picture the frame holds, when LibreOffice wrote it as a PNG; 0 x 0
+  // for a frame it shows empty (an image element without data) or holding another kind.
+  int32_t ImageWidth = 0, ImageHeight = 0;
 };
-inline std::vector<TOfficeFrame> OfficeFramesOf(const std::string& fodt) {
-  std::vector<TOfficeFrame> frames;
-  const auto attribute = [](const std::string& tag, const std::string& name) {
-    const size_t at = tag.find(" " + name + "=\"");
-    if (at == std::string::npos) return std::string();
-    const size_t from = at + name.size() + 3;
+
+// The sides a PNG's header states, from the first 24 bytes of its base64 text (the
+// signature, the IHDR chunk's length and type, then width and height, big-endian); 0 x 0
+// for text that does not start so.
+inline TOfficeFrame OfficePngSidesOf(const std::string& base64, size_t at) {
+  static const std::string digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::vector<uint8_t> bytes;
+  uint32_t bits = 0;
+  int held = 0;
+  for (; at < base64.size() && bytes.size() < 24; ++at) {
+    if (std::isspace(static_cast<unsigned char>(base64[at]))) continue;
+    const size_t digit = digits.find(base64[at]);
+    if (digit == std::string::npos) break;
+    bits = (bits << 6) | static_cast<uint32_t>(digit);
+    held += 6;
+    if (held >= 8) {
+      held -= 8;
+      bytes.push_back(static_cast<uint8_t>(bits >> held));
+    }
+  }
+  static const uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+  if (bytes.size() < 24 || !std::equal(std::begin(signature), std::end(signature), bytes.begin())) return {};
+  const auto side = [&bytes](size_t from) {
+    return static_cast<int32_t>(uint32_t{bytes[from]} << 24 | uint32_t{bytes[from + 1]} << 16 |
+                                uint32_t{bytes[from + 2]} << 8 | bytes[from + 3]);
+  };
+  TOfficeFrame sides;
+  sides.ImageWidth = side(16);
+  sides.ImageHeight = side(20);
+  return sides;
+}
+
+// The size of the drawing element whose start tag begins at `at`.
+inline TOfficeFrame OfficeDrawingSizeAt(const std::string& fodt, size_t at) {
+  const std::string tag = fodt.substr(at, fodt.find('>', at) - at);
+  const auto attribute = [&tag](const std::string& name) {
+    const size_t found = tag.find(" " + name + "=\"");
+    if (found == std::string::npos) return std::string();
+    const size_t from = found + name.size() + 3;
     return tag.substr(from, tag.find('"', from) - from);
   };
+  return {OfficeLengthPx(attribute("svg:width")), OfficeLengthPx(attribute("svg:height"))};
+}
+
+// The frames holding a picture that start in [from, to) of a flat ODT document.
+inline std::vector<TOfficeFrame> OfficeFramesIn(const std::string& fodt, size_t from, size_t to) {
+  std::vector<TOfficeFrame> frames;
   static const std::string frame = "<draw:frame ", frameEnd = "</draw:frame>";
-  for (size_t at = fodt.find(frame, fodt.find("<office:body")); at != std::string::npos;
-       at = fodt.find(frame, at + 1)) {
-    const std::string tag = fodt.substr(at, fodt.find('>', at) - at);
+  for (size_t at = fodt.find(frame, from); at < to && at != std::string::npos; at = fodt.find(frame, at + 1)) {
     const size_t end = fodt.find(frameEnd, at);
     if (end == std::string::npos || NextOfficeImage(fodt.substr(at, end - at), 0) == std::string::npos) continue;
-    frames.push_back({OfficeLengthPx(attribute(tag, "svg:width")), OfficeLengthPx(attribute(tag, "svg:height"))});
+    TOfficeFrame found = OfficeDrawingSizeAt(fodt, at);
+    static const std::string data = "<office:binary-data>";
+    if (const size_t bytes = fodt.find(data, at); bytes < end) {
+      const TOfficeFrame image = OfficePngSidesOf(fodt, bytes + data.size());
+      found.ImageWidth = image.ImageWidth;
+      found.ImageHeight = image.ImageHeight;
+    }
+    frames.push_back(found);
   }
   return frames;
+}
+
+inline std::vector<TOfficeFrame> OfficeFramesOf(const std::string& fodt) {
+  const size_t body = fodt.find("<office:body");
+  return body == std::string::npos ? std::vector<TOfficeFrame>() : OfficeFramesIn(fodt, body, std::string::npos);
+}
+
+// The frames holding a picture inside the body's drawing groups (draw:g, groups in them
+// included), in document order.
+inline std::vector<TOfficeFrame> OfficeGroupFramesOf(const std::string& fodt) {
+  std::vector<TOfficeFrame> frames;
+  static const std::string group = "<draw:g ", groupEnd = "</draw:g>";
+  const size_t body = fodt.find("<office:body");
+  for (size_t at = body == std::string::npos ? body : fodt.find(group, body); at != std::string::npos;) {
+    // The end of this group, past the groups it holds.
+    size_t end = at + group.size();
+    for (int depth = 1; depth > 0 && end != std::string::npos;) {
+      const size_t inner = fodt.find(group, end), close = fodt.find(groupEnd, end);
+      if (close == std::string::npos) return frames;
+      depth += inner < close ? 1 : -1;
+      end = (inner < close ? inner + group.size() : close + groupEnd.size());
+    }
+    const std::vector<TOfficeFrame> held = OfficeFramesIn(fodt, at, end);
+    frames.insert(frames.end(), held.begin(), held.end());
+    at = fodt.find(group, end);
+  }
+  return frames;
+}
+
+// The sizes of the body's custom shapes (LibreOffice reads a rectangle shape as one), in
+// document order.
+inline std::vector<TOfficeFrame> OfficeCustomShapesOf(const std::string& fodt) {
+  std::vector<TOfficeFrame> shapes;
+  static const std::string shape = "<draw:custom-shape ";
+  const size_t body = fodt.find("<office:body");
+  for (size_t at = body == std::string::npos ? body : fodt.find(shape, body); at != std::string::npos;
+       at = fodt.find(shape, at + 1))
+    shapes.push_back(OfficeDrawingSizeAt(fodt, at));
+  return shapes;
 }
 
 // The picture files LibreOffice writes beside the HTML page it makes of an RTF file: how

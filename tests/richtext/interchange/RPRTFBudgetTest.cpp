@@ -210,6 +210,17 @@ TEST(RPRTFBudget, BlowUpsFromSmallInputsAreRefusedWithinTheBudget) {
   std::string pngs = "{\\rtf1";
   for (int i = 0; i < 4; ++i) pngs += "{\\pict\\pngblip " + PictureHexDigits(HugePngWithLittleData()) + "}";
   pngs += "}";
+  // The same as rectangles' fill pictures, which are admitted alike; and as ellipses' fill
+  // pictures, which show no fill picture and are not read.
+  const auto filledShapes = [](const char* shapeType) {
+    std::string rtf = "{\\rtf1";
+    for (int i = 0; i < 4; ++i)
+      rtf += "{\\shp{\\*\\shpinst{\\sp{\\sn shapeType}{\\sv " + std::string(shapeType) +
+             "}}{\\sp{\\sn fillType}{\\sv 3}}{\\sp{\\sn fillBlip}{\\sv {\\pict\\pngblip " +
+             PictureHexDigits(HugePngWithLittleData()) + "}}}}}";
+    return rtf + "}";
+  };
+  const std::string filledRectangles = filledShapes("1"), filledEllipses = filledShapes("3");
   const std::string rle = "{\\rtf1{\\pict\\dibitmap0 " + PictureHexDigits(HugeRle8Dib()) + "}}";
   // A metafile kept as a metafile: a bitmap record of the run-length bitmap.
   const std::string metafileRle = "{\\rtf1{\\pict\\emfblip " + PictureHexDigits(EnhancedMetafile(2540, true)) + "}}";
@@ -233,6 +244,9 @@ TEST(RPRTFBudget, BlowUpsFromSmallInputsAreRefusedWithinTheBudget) {
       {"same rows", sameRows, rtf_ec_OK, "", 0, 1},
       {"shifted rows", shiftedRows, rtf_ec_OK, "", shiftedCells, 1},
       {"PNGs", pngs, rtf_ec_OK, leftOut + leftOutAfter + leftOutAfter + leftOutAfter, 0, 0},
+      {"PNGs filling rectangles", filledRectangles, rtf_ec_OK, leftOut + leftOutAfter + leftOutAfter + leftOutAfter, 0,
+       0},
+      {"PNGs filling ellipses", filledEllipses, rtf_ec_OK, "", 0, 0},
       {"RLE", rle, rtf_ec_OK, leftOut, 0, 0},
       {"RLE in a metafile", metafileRle, rtf_ec_OK, leftOut, 0, 0},
   };

@@ -3,15 +3,18 @@
 // stands for them all, is read only when none of them gave one.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "richtext/interchange/RPRTFImportFixture.h"
 
 namespace {
 
-// A picture frame whose picture property holds picture (none: no property).
-std::string Frame(const std::string& picture) {
-  return "{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright900\\shpbottom675{\\sp{\\sn shapeType}{\\sv 75}}" +
+// A picture frame whose picture property holds picture (none: no property), in a rectangle
+// of its own of width x height twips (the group states no coordinates to map it by).
+std::string Frame(const std::string& picture, int32_t width = 900, int32_t height = 675) {
+  return "{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright" + std::to_string(width) + "\\shpbottom" +
+         std::to_string(height) + "{\\sp{\\sn shapeType}{\\sv 75}}" +
          (picture.empty() ? "" : "{\\sp{\\sn pib}{\\sv " + picture + "}}") + "}}";
 }
 
@@ -21,17 +24,20 @@ std::string Group(const std::string& shapes, const std::string& result) {
 }
 
 TEST(RPRTFShapeGroups, EachFrameOfAGroupGivesItsPicture) {
+  // Each frame shows its picture at its rectangle: red in 900 x 675 twips (60 x 45 pixels),
+  // blue in 450 x 300 (30 x 20).
   const std::string red = DibPicture(4, 3), blue = DibPicture(5, 2), fallback = DibPicture(9, 9);
+  const std::string redFrame = Frame(red), blueFrame = Frame(blue, 450, 300);
   const struct {
     const char* Name;
     std::string Shapes;
     // The pictures of the document, by their sizes.
     std::string Pictures;
   } cases[] = {
-      {"two frames and a result", Group(Frame(red) + Frame(blue), fallback), "4x3 5x2"},
-      {"two frames without a result", Group(Frame(red) + Frame(blue), ""), "4x3 5x2"},
-      {"the same picture in two frames", Group(Frame(red) + Frame(red), fallback), "4x3 4x3"},
-      {"a group in a group", Group(Frame(red) + Group(Frame(blue), fallback), fallback), "4x3 5x2"},
+      {"two frames and a result", Group(redFrame + blueFrame, fallback), "60x45 30x20"},
+      {"two frames without a result", Group(redFrame + blueFrame, ""), "60x45 30x20"},
+      {"the same picture in two frames", Group(redFrame + Frame(red, 450, 300), fallback), "60x45 30x20"},
+      {"a group in a group", Group(redFrame + Group(blueFrame, fallback), fallback), "60x45 30x20"},
       {"frames without pictures", Group(Frame("") + Frame(""), fallback), "9x9"},
   };
   for (const auto& c : cases) {
