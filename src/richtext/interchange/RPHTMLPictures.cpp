@@ -131,6 +131,7 @@ std::string ContentDigest(const TGraphic& picture) {
 TRPHTMLPictures::TRPHTMLPictures(const TRPSaveLimits& limits)
     : FLongestSidePx(limits.HtmlDrawnLongestSidePx),
       FPicturePixels(limits.MaxHtmlDrawnPicturePixels),
+      FCroppedShareTimes(limits.MaxHtmlCroppedShareTimesPicturePixels),
       FPixelsLeft(limits.HtmlDrawnPixelAllowance, limits.HtmlDrawnPixelsPerMetafileByte, limits.MaxHtmlDrawnPixels),
       FPlayWork(limits.MaxHtmlPlayWork),
       FLocationBytesLeft(limits.HtmlPictureLocationAllowance, limits.HtmlPictureLocationBytesPerMetafileByte,
@@ -184,9 +185,11 @@ AnsiString TRPHTMLPictures::SaveCroppedPart(const TGraphic& graphic, TColor back
   // as what it shows, its other side still taking its room in the line).
   const TSize size = PartSize(wantedPx, shownPx);
   const int64_t pixels = int64_t{size.cx} * size.cy;
-  // The total grows by the pixels the picture holds; what the room a crop adds around
-  // them takes comes out of the export's allowance.
-  FPixelsLeft.MeetShare(int64_t{ownPx.cx} * ownPx.cy);
+  // The total grows by the pixels the shown part holds, room and all, which the part
+  // written never passes; room past a few times the picture comes out of the allowance.
+  const int64_t ownPixels = int64_t{ownPx.cx} * ownPx.cy, times = std::max<int64_t>(FCroppedShareTimes, 0);
+  const int64_t mostShare = times > 0 && ownPixels > INT64_MAX / times ? INT64_MAX : ownPixels * times;
+  FPixelsLeft.MeetShare(std::min(int64_t{shownPx.cx} * shownPx.cy, mostShare));
   if (!FPixelsLeft.Take(pixels)) return PlaceholderLocation(background, saving);
   FDrawnPixels += pixels;
   const TRPPicturePlacement placement = RPPicturePlacement(Rect(0, 0, size.cx, size.cy), shown, ownPx);

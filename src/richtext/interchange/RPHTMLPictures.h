@@ -26,7 +26,8 @@
 // share one file.
 // All within one total for the export (TRPSaveLimits): the pixels it draws and samples,
 // an allowance and a share for every byte of every metafile it draws and for every pixel
-// of every picture it crops; the work of playing the metafiles into them, each play within
+// of the shown part of every picture it crops (room counted, up to four times the
+// picture's own pixels); the work of playing the metafiles into them, each play within
 // its own budget and all of them within a ceiling; the bytes of the locations it puts into
 // the page, an allowance and a share for every byte of every metafile it puts there,
 // copies too; each never above its ceiling, however many pictures the document holds. A
@@ -98,6 +99,7 @@ private:
 
   int64_t FLongestSidePx;
   int64_t FPicturePixels;
+  int64_t FCroppedShareTimes;
   TRPExportTotal FPixelsLeft;
   TWorkMeter FPlayWork;  // of the plays into the pictures drawn, each inside it
   TRPExportTotal FLocationBytesLeft;

@@ -1089,6 +1089,23 @@ TEST(RPHTMLPictures, CroppedPicturesKeepToTheExportsTotalOfPixels) {
   }
 }
 
+// Room a crop adds counts in the share a cropped picture brings to the total, up to four
+// times the pixels it holds: with no allowance beyond the shares, three pictures of 40 x
+// 20 with room of a tenth of a side on every side (parts of 48 x 24) all go out, and one
+// with room of its whole side on every side (120 x 60, more than four times its pixels)
+// as the placeholder.
+TEST(RPHTMLPictures, RoomACropAddsCountsInThePicturesShareOfTheTotal) {
+  TRPSaveLimits limits;
+  limits.HtmlDrawnPixelAllowance = 0;
+  const TRPSaveLimitsOverride narrowed(limits);
+  TExportView view;
+  for (int i = 0; i < 3; ++i) AddShownPicture(view, RampPng(40, 20), {-10'000, -10'000, -10'000, -10'000});
+  AddShownPicture(view, RampPng(40, 20), {-100'000, -100'000, -100'000, -100'000});
+  const TExported page = Export(view, TPageKind::Files, "html-room-share");
+  EXPECT_EQ(page.DrawnPixels, 3 * 48 * 24);
+  EXPECT_EQ(page.Placeholders, 1);
+}
+
 // Pictures of one content are saved once, as files or as data: URIs, whatever item holds
 // them: 1,000 pictures that no reader takes (each the style sheet's invalid picture), three
 // copies of one PNG and two of a JPEG are three files, and a PNG of the same pixels with a
