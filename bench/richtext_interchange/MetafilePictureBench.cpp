@@ -336,8 +336,9 @@ BENCHMARK(BM_HtmlOfUnreadablePictures)->Arg(100000)->Unit(benchmark::kMillisecon
 // pattern of its own, shown at their own size, whole or (cropped 1) with a tenth cut off
 // each side: a cropped one goes out as a PNG of its part at the part's own pixels; or
 // (cropped 2) with room of a tenth added each side, which is the background: the picture
-// is drawn over it and goes out as an RGB PNG of the whole, three bytes a pixel to encode
-// where the others have one. Run each case alone to compare their peak memory.
+// is drawn over it into a palette PNG of the whole (the clear colour's entry shows the
+// background), one byte a pixel as the others, 1.44 times their pixels. Run each case
+// alone to compare their peak memory.
 void BM_HtmlOfLargePngs(benchmark::State& state) {
   constexpr int32_t kSidePx = 4000, kPictures = 20;
   TRPStyle style(nullptr);

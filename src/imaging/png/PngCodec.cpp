@@ -7,6 +7,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "imaging/png/PngSampling.h"
 #include "platform/graphics/PixelAccess.h"
 #include "unicode/UniSystem.h"
 
@@ -266,16 +267,8 @@ std::unique_ptr<TPNGObject> TPNGObject::SampledPart(const TRect& source, TSize s
   const TChunkIHDR& header = HeaderChunk();
   auto part = std::make_unique<TPNGObject>();
   part->CopySettings(*this);  // before the header: a gray palette goes through the gamma curve
-  // The source pixel of each column and row, as DrawPart picks it, within the image.
-  const auto nearest = [](int32_t from, int32_t length, int32_t count, uint32_t imageLength) {
-    std::vector<int32_t> at(static_cast<size_t>(count));
-    for (int32_t i = 0; i < count; ++i)
-      at[static_cast<size_t>(i)] =
-          static_cast<int32_t>(std::clamp<int64_t>(from + int64_t{i} * length / count, 0, int64_t{imageLength} - 1));
-    return at;
-  };
-  const std::vector<int32_t> columns = nearest(source.Left, source.Width(), size.cx, header.Width);
-  const std::vector<int32_t> rows = nearest(source.Top, source.Height(), size.cy, header.Height);
+  const std::vector<int32_t> columns = NearestSourcePixels(source.Left, source.Width(), size.cx, header.Width);
+  const std::vector<int32_t> rows = NearestSourcePixels(source.Top, source.Height(), size.cy, header.Height);
   for (const auto& chunk : FChunkList) {
     if (chunk.get() == &header) {
       auto& sampled = static_cast<TChunkIHDR&>(part->AddChunk(header.NewLike(*part)));

@@ -135,6 +135,17 @@ public:
   // time, resolution and what its samples mean). Either side of size below 1, or an image
   // without a header, raises as Resize does.
   std::unique_ptr<TPNGObject> SampledPart(const TRect& source, TSize size) const;
+  // A new image of size, every pixel background (a colour, never clNone) but those of
+  // dest, which show the part source of this image sampled into dest and blended over the
+  // background, pixel for pixel as DrawPart draws it onto a canvas of that colour; it has
+  // no transparency, no gamma and the default settings. An image of palette or gray
+  // samples of up to 8 bits without alpha stays a palette image, each entry the colour it
+  // shows, when one shows the background or an entry is free for it (at 4 or 8 bits where
+  // 1 or 4 are full); any other is 8-bit RGB, an opaque one's pixels copied unblended.
+  // dest lies within size and source within the image. Either side of size below 1, or
+  // an image without a header, raises as Resize does.
+  std::unique_ptr<TPNGObject> PartOverBackground(const TRect& source, const TRect& dest, TSize size,
+                                                 TColor background) const;
   // Resets the gamma tables and drops every chunk.
   void ClearChunks();
   // Replaces the image with the bitmap: palette formats (below 16 bits) as a palette

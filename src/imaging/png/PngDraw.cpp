@@ -1,6 +1,7 @@
 // Transparency, pixels, drawing onto a canvas and assigning to a bitmap.
 #include <algorithm>
 
+#include "imaging/png/PngAlpha.h"
 #include "imaging/png/PngCodec.h"
 #include "platform/base/Format.h"
 #include "platform/graphics/DeviceContext.h"
@@ -9,45 +10,6 @@
 namespace {
 
 TColor ColourOf(TRgb c) { return static_cast<TColor>(RGB(c.R, c.G, c.B)); }
-
-// Whether the pixel holds the 16-bit key of a gray or RGB image: whole samples are
-// compared, the low-byte plane included for 16-bit images.
-bool MatchesKey(const TPNGObject& image, const TChunkIHDR& header, const TChunktRNS& key, int32_t x, int32_t y) {
-  const uint8_t* raster = header.Raster.ScanLine(y);
-  const uint8_t* low = image.LowByteRow(y);
-  if (header.ColorType == PngColorGray) {
-    const uint32_t sample = key.KeySample(0);
-    switch (header.BitDepth) {
-      case 16:
-        return raster[x] == (sample >> 8) && low[x] == (sample & 0xFF);
-      case 2:
-        return GetPixelIndex(raster, x, 4) == sample * 5;
-      default:
-        return GetPixelIndex(raster, x, header.RasterBits()) == sample;
-    }
-  }
-  const auto& gamma = image.GammaCurve;
-  for (int i = 0; i < 3; ++i) {
-    const uint32_t sample = key.KeySample(i);
-    const int32_t at = x * 3 + (2 - i);  // the raster holds blue, green, red
-    if (header.BitDepth == 16) {
-      if (raster[at] != gamma[sample >> 8] || low[at] != gamma[sample & 0xFF]) return false;
-    } else if (sample > 255 || raster[at] != gamma[sample]) {
-      return false;
-    }
-  }
-  return true;
-}
-
-// The opacity of a pixel from the alpha plane, the palette's table or the key.
-uint8_t AlphaAt(const TPNGObject& image, const TChunkIHDR& header, const TChunktRNS* key, int32_t x, int32_t y) {
-  if (!header.AlphaPlane.empty()) return header.AlphaPlane[static_cast<size_t>(int64_t{y} * header.Width + x)];
-  if (key == nullptr) return 255;
-  // Palette images: the table entry of the pixel's own index, never a colour match.
-  if (header.ColorType == PngColorPalette)
-    return key->TransparencyTable[GetPixelIndex(header.Raster.ScanLine(y), x, header.RasterBits())];
-  return key->SingleColour && MatchesKey(image, header, *key, x, y) ? 0 : 255;
-}
 
 }  // namespace
 
@@ -69,7 +31,7 @@ TColor TPNGObject::TransparentKey() const {
 }
 
 uint8_t TPNGObject::PixelAlpha(int32_t x, int32_t y) const {
-  return AlphaAt(*this, HeaderChunk(), ItemFromClass<TChunktRNS>(), x, y);
+  return PngPixelAlpha(*this, HeaderChunk(), ItemFromClass<TChunktRNS>(), x, y);
 }
 
 TColor TPNGObject::GetPixel(int32_t x, int32_t y) const {
@@ -133,7 +95,7 @@ void TPNGObject::DrawPart(TCanvas& canvas, const TRect& rect, const TRect& sourc
     for (int32_t tx = 0; tx < shownWidth; ++tx) {
       const auto sx = source.Left + static_cast<int32_t>(int64_t{x0 + tx} * source.Width() / width);
       if (sx < 0 || sx >= imageWidth) continue;
-      const uint32_t a = AlphaAt(*this, header, key, sx, sy);
+      const uint32_t a = PngPixelAlpha(*this, header, key, sx, sy);
       if (a == 0) continue;
       const TRgb s = ReadPixelRgb(pixels, sx, bits, colors);
       const TRgb d = ReadPixelRgb(target, tx, 24, {});

@@ -66,14 +66,17 @@ TSize PartSize(TSize wantedPx, TSize shownPx) {
 }
 
 // The shown part of a picture of pixels drawn at size, as a page places it (placement,
-// in a box of size): a PNG whose part fills it sampled into a PNG of its own kind; any
-// other picture, and one whose crop adds room (nothing is drawn there), drawn over the
-// background (white for none), a PNG then kept a PNG.
+// in a box of size): a PNG whose part fills it sampled into a PNG of its own kind, one
+// whose crop adds room (nothing is drawn there) drawn over the background into a PNG
+// (a palette one kept so where it can be); any other picture drawn over the background.
+// The background is white for none.
 std::unique_ptr<TGraphic> PartOf(const TGraphic& picture, const TRPPicturePlacement& placement, TSize size,
                                  TColor background) {
   const TRect box = Rect(0, 0, size.cx, size.cy);
-  const auto* png = dynamic_cast<const TPNGObject*>(&picture);
-  if (png && placement.Visible && placement.Dest == box) {
+  const TColor room = background == clNone ? clWhite : background;
+  if (const auto* png = dynamic_cast<const TPNGObject*>(&picture)) {
+    if (!placement.Visible) return png->PartOverBackground({}, {}, size, room);
+    if (!(placement.Dest == box)) return png->PartOverBackground(placement.Source, placement.Dest, size, room);
     std::unique_ptr<TPNGObject> part = png->SampledPart(placement.Source, size);
     part->KeepTwoBitDepth = true;  // of the picture's own depth, 2 bits too
     return part;
@@ -82,13 +85,10 @@ std::unique_ptr<TGraphic> PartOf(const TGraphic& picture, const TRPPicturePlacem
   part->SetPixelFormat(pf24bit);
   part->SetSize(size.cx, size.cy);
   TCanvas& canvas = *part->Canvas();
-  canvas.Brush().SetColor(background == clNone ? clWhite : background);
+  canvas.Brush().SetColor(room);
   canvas.FillRect(box);
   if (placement.Visible) canvas.StretchDrawPart(placement.Dest, &picture, placement.Source);
-  if (!png) return part;
-  auto drawn = std::make_unique<TPNGObject>();
-  drawn->Assign(*part);
-  return drawn;
+  return part;
 }
 
 // What tells the content of a picture from every other: its class, then what it would be
@@ -131,6 +131,7 @@ std::string ContentDigest(const TGraphic& picture) {
 TRPHTMLPictures::TRPHTMLPictures(const TRPSaveLimits& limits)
     : FLongestSidePx(limits.HtmlDrawnLongestSidePx),
       FPicturePixels(limits.MaxHtmlDrawnPicturePixels),
+      FCroppedShareTimes(limits.MaxHtmlCroppedShareTimesPicturePixels),
       FPixelsLeft(limits.HtmlDrawnPixelAllowance, limits.HtmlDrawnPixelsPerMetafileByte, limits.MaxHtmlDrawnPixels),
       FPlayWork(limits.MaxHtmlPlayWork),
       FLocationBytesLeft(limits.HtmlPictureLocationAllowance, limits.HtmlPictureLocationBytesPerMetafileByte,
@@ -184,9 +185,11 @@ AnsiString TRPHTMLPictures::SaveCroppedPart(const TGraphic& graphic, TColor back
   // as what it shows, its other side still taking its room in the line).
   const TSize size = PartSize(wantedPx, shownPx);
   const int64_t pixels = int64_t{size.cx} * size.cy;
-  // The total grows by the pixels the picture holds; what the room a crop adds around
-  // them takes comes out of the export's allowance.
-  FPixelsLeft.MeetShare(int64_t{ownPx.cx} * ownPx.cy);
+  // The total grows by the pixels the shown part holds, room and all, which the part
+  // written never passes; room past a few times the picture comes out of the allowance.
+  const int64_t ownPixels = int64_t{ownPx.cx} * ownPx.cy, times = std::max<int64_t>(FCroppedShareTimes, 0);
+  const int64_t mostShare = times > 0 && ownPixels > INT64_MAX / times ? INT64_MAX : ownPixels * times;
+  FPixelsLeft.MeetShare(std::min(int64_t{shownPx.cx} * shownPx.cy, mostShare));
   if (!FPixelsLeft.Take(pixels)) return PlaceholderLocation(background, saving);
   FDrawnPixels += pixels;
   const TRPPicturePlacement placement = RPPicturePlacement(Rect(0, 0, size.cx, size.cy), shown, ownPx);

@@ -16,7 +16,8 @@
 // that size), never at more pixels than the part holds: a PNG as a PNG of that part, of
 // its colour type and bit depth, with its transparency; any other picture drawn on the background (the
 // saver makes a JPEG of it, as of every such picture). Room a crop adds around the
-// picture is the background (a PNG's drawn over it too, and kept a PNG); a crop that
+// picture is the background, a PNG drawn over it into a PNG (one of a palette where the
+// picture's samples are one or grays and the background finds an entry, else RGB); a crop that
 // leaves nothing of an axis goes out as the background one pixel across that axis, for the
 // page to stretch over the item's box, a drawing's as a PNG of that strip too. Every other picture is the document's
 // own pixels or bytes and goes to the saver as it is. Whatever the saver gets is saved once for its content and
@@ -25,7 +26,8 @@
 // share one file.
 // All within one total for the export (TRPSaveLimits): the pixels it draws and samples,
 // an allowance and a share for every byte of every metafile it draws and for every pixel
-// of every picture it crops; the work of playing the metafiles into them, each play within
+// of the shown part of every picture it crops (room counted, up to four times the
+// picture's own pixels); the work of playing the metafiles into them, each play within
 // its own budget and all of them within a ceiling; the bytes of the locations it puts into
 // the page, an allowance and a share for every byte of every metafile it puts there,
 // copies too; each never above its ceiling, however many pictures the document holds. A
@@ -97,6 +99,7 @@ private:
 
   int64_t FLongestSidePx;
   int64_t FPicturePixels;
+  int64_t FCroppedShareTimes;
   TRPExportTotal FPixelsLeft;
   TWorkMeter FPlayWork;  // of the plays into the pictures drawn, each inside it
   TRPExportTotal FLocationBytesLeft;

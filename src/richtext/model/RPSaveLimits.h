@@ -33,9 +33,13 @@ struct TRPSaveLimits {
   // - for the whole export four A4 pages at 180 pixels per inch,
   int64_t HtmlDrawnPixelAllowance = int64_t{16} << 20;
   // - and for every byte of each metafile a square of 181 x 181 pixels, so that a drawing
-  //   of a hundred bytes shown a page wide is drawn twice as sharp (and for each cropped
-  //   picture of pixels the pixels it holds, which its part never passes),
+  //   of a hundred bytes shown a page wide is drawn twice as sharp,
   int64_t HtmlDrawnPixelsPerMetafileByte = 32768;
+  // - and for each cropped picture of pixels the pixels its shown part holds at the
+  //   picture's own size, room a negative crop adds counted, which the part written never
+  //   passes: at most 4 times the pixels the picture holds (room of half its side on every
+  //   side), so that room a few bytes of crop add beyond that comes out of the allowance,
+  int64_t MaxHtmlCroppedShareTimesPicturePixels = 4;
   // - never more than 200 drawings shown a page wide twice as sharp (2.5 Mpx each), 209
   //   at the bound of a picture's pixels, however many a document holds: 5 to 10 s of
   //   CPU, what LibreOffice takes for its HTML export of a hundred drawings.

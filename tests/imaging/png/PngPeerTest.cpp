@@ -283,3 +283,140 @@ TEST(PngPeer, ASampledPartIsAnImageOfItsKindWithTheSourcePixelsItShows) {
     }
   }
 }
+
+namespace {
+
+// What drawing source's part onto a canvas of background at dest shows (the image's
+// own drawing, as pages draw pictures), as RGBA rows with every alpha 255.
+std::vector<uint8_t> DrawnOverCanvas(const TPNGObject& image, const TRect& source, const TRect& dest, TSize size,
+                                     TColor background) {
+  TBitmap canvas;
+  canvas.SetPixelFormat(pf24bit);
+  canvas.SetSize(size.cx, size.cy);
+  canvas.Canvas()->Brush().SetColor(background);
+  canvas.Canvas()->FillRect(Rect(0, 0, size.cx, size.cy));
+  if (!IsRectEmpty(dest)) canvas.Canvas()->StretchDrawPart(dest, &image, source);
+  std::vector<uint8_t> rgba;
+  for (int32_t y = 0; y < size.cy; ++y)
+    for (int32_t x = 0; x < size.cx; ++x) {
+      const auto c = static_cast<COLORREF>(canvas.PixelColor(x, y));
+      rgba.insert(rgba.end(), {GetRValue(c), GetGValue(c), GetBValue(c), 255});
+    }
+  return rgba;
+}
+
+}  // namespace
+
+// A part drawn over room (a page's background around a picture) is, as libpng reads it,
+// pixel for pixel what drawing the part onto a canvas of that colour shows; a palette or
+// gray image of up to 8 bits stays a palette image where an entry shows the background
+// (a clear one, the key, a gray of its colour) or one is free for it (a short table; a
+// full one of 1 or 4 bits widened, three entries written at 2 bits), and every other
+// image is RGB. Parts at their own size, stretched, shrunk, with room on every side or
+// on none, and a part that shows nothing of the picture.
+TEST(PngPeer, APartOverRoomIsWhatDrawingItOverTheBackgroundShows) {
+  const TColor white = clWhite, straw = static_cast<TColor>(RGB(250, 220, 40));
+  struct TRoomKind {
+    const char* Name;
+    int ColorType, BitDepth;
+    int PaletteEntries;  // 0: a full ramp
+    int PixelValues;     // of a short table: pixels hold values below it
+    std::vector<uint8_t> PaletteAlpha;
+    bool Keyed;
+    int PaletteDepthOverWhite, PaletteDepthOverStraw;  // 0: RGB
+  };
+  const TRoomKind kinds[] = {
+      {"palette 8, a clear entry and a half one", 3, 8, 0, 0, {0, 128}, false, 8, 8},
+      {"palette 8, opaque and full", 3, 8, 0, 0, {}, false, 0, 0},
+      {"palette 8 of 40 entries", 3, 8, 40, 40, {}, false, 8, 8},
+      // Pixels past the table read black: the room takes the value after the highest.
+      {"palette 8 of 40 entries, pixels past them", 3, 8, 40, 60, {}, false, 8, 8},
+      {"palette 4, opaque and full", 3, 4, 0, 0, {}, false, 8, 8},
+      {"palette 2, a clear entry", 3, 2, 0, 0, {0}, false, 2, 2},
+      {"palette 1, opaque and full", 3, 1, 0, 0, {}, false, 2, 2},
+      {"gray 8 with a key", 0, 8, 0, 0, {}, true, 8, 8},
+      {"gray 8", 0, 8, 0, 0, {}, false, 8, 0},
+      {"gray 2 with a key", 0, 2, 0, 0, {}, true, 4, 4},
+      {"gray 1", 0, 1, 0, 0, {}, false, 1, 2},
+      {"gray 16", 0, 16, 0, 0, {}, false, 8, 0},
+      {"gray 16 with a key", 0, 16, 0, 0, {}, true, 0, 0},
+      {"RGB 8", 2, 8, 0, 0, {}, false, 0, 0},
+      {"RGB 16 with a key", 2, 16, 0, 0, {}, true, 0, 0},
+      {"gray and alpha 8", 4, 8, 0, 0, {}, false, 0, 0},
+      {"RGBA 8", 6, 8, 0, 0, {}, false, 0, 0},
+  };
+  struct TRoomPart {
+    const char* Name;
+    TRect Source, Dest;
+    TSize Size;
+  };
+  const TRoomPart parts[] = {
+      {"at its own size, room on every side", {0, 0, 19, 11}, {3, 2, 22, 13}, {25, 16}},
+      {"cropped, room on the left", {4, 1, 19, 9}, {5, 0, 20, 8}, {20, 8}},
+      {"stretched", {2, 3, 9, 8}, {1, 1, 22, 14}, {24, 15}},
+      {"shrunk", {0, 0, 19, 11}, {2, 1, 9, 5}, {10, 7}},
+      {"nothing of the picture", {}, {}, {6, 3}},
+  };
+  uint32_t seed = 4100;
+  for (const TRoomKind& k : kinds) {
+    TPeerImageShape shape = ShapeOf({k.ColorType, k.BitDepth, 19, 11, false, 0}, seed++);
+    if (k.PaletteEntries > 0) {
+      shape.Palette.resize(static_cast<size_t>(k.PaletteEntries));
+      for (uint8_t& b : shape.Rows) b = static_cast<uint8_t>(b % k.PaletteEntries);
+    }
+    shape.PaletteAlpha = k.PaletteAlpha;
+    if (k.Keyed)
+      shape.Key = k.BitDepth == 16 ? std::array<uint16_t, 3>{0x1234, 0x5678, 0x9ABC} : std::array<uint16_t, 3>{1, 1, 1};
+    const TBytes file = LibpngWrite(shape);
+    TPNGObject image;
+    LoadPng(image, file);
+    // Values past the table, which no writer writes, put into the raster: every seventh pixel.
+    for (int32_t y = 0; y < image.Height() && k.PixelValues > k.PaletteEntries; ++y)
+      for (int32_t x = (7 - y % 7) % 7; x < image.Width(); x += 7)
+        image.RowPointer(y)[x] = static_cast<uint8_t>(k.PaletteEntries + (x + y) % (k.PixelValues - k.PaletteEntries));
+    if (k.Keyed && k.BitDepth == 16) {
+      // The first pixel of every row holds the key: gray 0x1234, or red 0x1234, green
+      // 0x5678 and blue 0x9ABC, whose high bytes the raster holds (colours as blue, green,
+      // red through the gamma curve) and low bytes the low-byte plane.
+      const auto& g = image.GammaCurve;
+      for (int32_t y = 0; y < image.Height(); ++y) {
+        uint8_t* high = image.RowPointer(y);
+        uint8_t* low = image.LowByteRow(y);
+        if (k.ColorType == 0) {
+          high[0] = 0x12;
+          low[0] = 0x34;
+          continue;
+        }
+        const uint8_t bgr[2][3] = {{g[0x9A], g[0x56], g[0x12]}, {g[0xBC], g[0x78], g[0x34]}};
+        std::copy_n(bgr[0], 3, high);
+        std::copy_n(bgr[1], 3, low);
+      }
+      ASSERT_EQ(image.PixelAlpha(0, 3), 0);
+    }
+    for (const TColor background : {white, straw})
+      for (const TRoomPart& p : parts) {
+        SCOPED_TRACE(std::string(k.Name) + ", " + p.Name + (background == white ? ", over white" : ", over straw"));
+        const std::unique_ptr<TPNGObject> part = image.PartOverBackground(p.Source, p.Dest, p.Size, background);
+        const TBytes written = SavePng(*part);
+        const TPeerRaw raw = LibpngReadRaw(written);
+        ASSERT_EQ(raw.Error, "");
+        const int paletteDepth = background == white ? k.PaletteDepthOverWhite : k.PaletteDepthOverStraw;
+        if (!IsRectEmpty(p.Dest)) {
+          EXPECT_EQ(raw.ColorType, paletteDepth > 0 ? 3 : 2);
+          EXPECT_EQ(raw.BitDepth, paletteDepth > 0 ? paletteDepth : 8);
+        }
+        const TPeerRgba read = LibpngReadRgba(written);
+        ASSERT_EQ(read.Error, "");
+        ASSERT_EQ(TSize(static_cast<int32_t>(read.Width), static_cast<int32_t>(read.Height)), p.Size);
+        const std::vector<uint8_t> drawn = DrawnOverCanvas(image, p.Source, p.Dest, p.Size, background);
+        int mismatches = 0;
+        for (size_t i = 0; i < drawn.size(); i += 4)
+          if (!std::equal(drawn.begin() + static_cast<ptrdiff_t>(i), drawn.begin() + static_cast<ptrdiff_t>(i + 4),
+                          read.Pixels.begin() + static_cast<ptrdiff_t>(i)) &&
+              ++mismatches <= 3)
+            ADD_FAILURE() << "pixel " << (i / 4) % static_cast<size_t>(p.Size.cx) << ","
+                          << (i / 4) / static_cast<size_t>(p.Size.cx) << " differs from the drawing";
+        EXPECT_EQ(mismatches, 0);
+      }
+  }
+}

@@ -79,7 +79,7 @@ struct TExported {
 };
 
 TExported Export(TExportView& view, TPageKind kind, const std::string& folderName, uint32_t options = 0,
-                 bool css = false) {
+                 bool css = false, TColor pageColour = clNone) {
   TExported out;
   const fs::path folder = BesideTestProgram(folderName);
   fs::remove_all(folder);
@@ -97,6 +97,7 @@ TExported Export(TExportView& view, TPageKind kind, const std::string& folderNam
     } else {
       TRPHTMLExportParams params;
       params.Pictures = &pictures;
+      params.Color = pageColour;
       if (kind == TPageKind::Files) {
         params.Path = Utf8ToWide((folder / "page.html").string());
         params.ImagesPrefix = u"img";
@@ -924,6 +925,88 @@ TEST(RPHTMLPictures, RoomACropAddsAndACropOfNothingShowTheBackground) {
   EXPECT_EQ(Occurrences(page.Page, "picture 0 "), 1);
 }
 
+namespace {
+
+// A 40 x 20 picture of 8-bit samples: a palette of 256 colours (the bitmap's), one of
+// them clear, or 256 grays; each pixel's value (x × 3 + y × 7) mod 256.
+std::unique_ptr<TPNGObject> PixelValuesPng(bool palette) {
+  if (!palette) {
+    TBytes rows;
+    for (uint32_t y = 0; y < 20; ++y) {
+      rows.push_back(0);  // filter None
+      for (uint32_t x = 0; x < 40; ++x) rows.push_back(uint8_t(x * 3 + y * 7));
+    }
+    auto gray = std::make_unique<TPNGObject>();
+    LoadPng(*gray, PngFile({ChunkBytes("IHDR", IhdrData(40, 20, 8, 0)), ChunkBytes("IDAT", Deflated(rows)),
+                            ChunkBytes("IEND", {})}));
+    return gray;
+  }
+  std::vector<TPaletteEntry> colors(256);
+  for (int32_t c = 0; c < 256; ++c)
+    colors[static_cast<size_t>(c)] = TPaletteEntry{uint8_t(c), uint8_t(255 - c), uint8_t(c * 7), 0};
+  TBitmap pattern;
+  pattern.SetPixelFormat(pf8bit);
+  pattern.SetColorTable(colors);
+  pattern.SetSize(40, 20);
+  for (int32_t y = 0; y < 20; ++y)
+    for (int32_t x = 0; x < 40; ++x) pattern.ScanLine(y)[x] = static_cast<uint8_t>(x * 3 + y * 7);
+  auto png = std::make_unique<TPNGObject>();
+  png->BuildFromBitmap(pattern, true, static_cast<TColor>(RGB(10, 245, 70)));  // entry 10
+  return png;
+}
+
+}  // namespace
+
+// Room a negative crop adds around a PNG of a palette, or of grays over a gray, keeps it a
+// palette image of one byte a pixel (the background an entry of it: the clear colour's,
+// the gray's), and any other an RGB one, both the pixels drawing it over the background
+// shows: a quarter of the width added left of 40 x 20 pixels, over white and over straw.
+TEST(RPHTMLPictures, RoomAroundAPaletteOrGrayPngKeepsItAPaletteImageOfThePixelsItShows) {
+  const TColor straw = static_cast<TColor>(RGB(250, 220, 40));
+  const struct {
+    const char* Name;
+    std::function<std::unique_ptr<TPNGObject>()> Make;
+    TColor Background;
+    uint8_t ColorType;  // of the PNG written
+  } cases[] = {
+      {"palette with a clear colour, over white", [] { return PixelValuesPng(true); }, clNone, PngColorPalette},
+      {"palette with a clear colour, over straw", [] { return PixelValuesPng(true); }, straw, PngColorPalette},
+      {"grays over white", [] { return PixelValuesPng(false); }, clNone, PngColorPalette},
+      {"grays over straw", [] { return PixelValuesPng(false); }, straw, PngColorRGB},
+      {"colours with alpha, over straw", [] { return RampPng(40, 20); }, straw, PngColorRGB},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::unique_ptr<TPNGObject> source = c.Make();
+    TExportView view;
+    AddShownPicture(view, c.Make(), {-25'000, 0, 0, 0});
+    const TExported page = Export(view, TPageKind::Files, "html-room-palette", 0, false, c.Background);
+    TPNGObject written;
+    LoadTheOneFile(page, ".png", written);
+    ASSERT_EQ(TSize(written.Width(), written.Height()), (TSize{50, 20}));
+    EXPECT_EQ(written.HeaderChunk().ColorType, c.ColorType);
+    EXPECT_EQ(written.TransparencyKind(), ptmNone);
+    const auto background = static_cast<COLORREF>(c.Background == clNone ? clWhite : c.Background);
+    int mismatches = 0;
+    for (int32_t y = 0; y < 20; ++y)
+      for (int32_t x = 0; x < 50; ++x) {
+        // The picture's pixel blended over the background: (S × A + D × (255 − A) + 255) >> 8.
+        COLORREF want = background;
+        if (x >= 10) {
+          const auto s = static_cast<COLORREF>(source->GetPixel(x - 10, y));
+          const uint32_t a = source->PixelAlpha(x - 10, y);
+          const auto mix = [a](uint32_t sc, uint32_t dc) { return (sc * a + dc * (255 - a) + 255) >> 8; };
+          if (a > 0)
+            want = RGB(mix(GetRValue(s), GetRValue(background)), mix(GetGValue(s), GetGValue(background)),
+                       mix(GetBValue(s), GetBValue(background)));
+        }
+        if (static_cast<COLORREF>(written.GetPixel(x, y)) != want && ++mismatches <= 3)
+          ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << written.GetPixel(x, y) << ", not " << want;
+      }
+    EXPECT_EQ(mismatches, 0);
+  }
+}
+
 // Room a crop adds beside a picture in a coloured cell is the cell's colour, in classic
 // HTML and in HTML and XHTML with CSS alike, in a cell of a table and in a cell of a
 // table in a cell of another colour.
@@ -1004,6 +1087,23 @@ TEST(RPHTMLPictures, CroppedPicturesKeepToTheExportsTotalOfPixels) {
     EXPECT_EQ(page.Placeholders, narrow ? 2 : 0);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(Occurrences(page.Page, "picture " + std::to_string(2 * i) + " "), 1) << i;
   }
+}
+
+// Room a crop adds counts in the share a cropped picture brings to the total, up to four
+// times the pixels it holds: with no allowance beyond the shares, three pictures of 40 x
+// 20 with room of a tenth of a side on every side (parts of 48 x 24) all go out, and one
+// with room of its whole side on every side (120 x 60, more than four times its pixels)
+// as the placeholder.
+TEST(RPHTMLPictures, RoomACropAddsCountsInThePicturesShareOfTheTotal) {
+  TRPSaveLimits limits;
+  limits.HtmlDrawnPixelAllowance = 0;
+  const TRPSaveLimitsOverride narrowed(limits);
+  TExportView view;
+  for (int i = 0; i < 3; ++i) AddShownPicture(view, RampPng(40, 20), {-10'000, -10'000, -10'000, -10'000});
+  AddShownPicture(view, RampPng(40, 20), {-100'000, -100'000, -100'000, -100'000});
+  const TExported page = Export(view, TPageKind::Files, "html-room-share");
+  EXPECT_EQ(page.DrawnPixels, 3 * 48 * 24);
+  EXPECT_EQ(page.Placeholders, 1);
 }
 
 // Pictures of one content are saved once, as files or as data: URIs, whatever item holds
