@@ -76,16 +76,16 @@ bool WideReplacesFile(const WideString& target, const WideString& other, TLinkWr
   return DiskName(target, targetName) && DiskName(other, otherName) && ReplacesFile(targetName, otherName, links);
 }
 
-std::optional<TFileNode> WideFileNodeOf(const WideString& fileName, TLinkWrite links) {
+std::optional<uint64_t> WideReplacedFileBytes(const WideString& fileName, TLinkWrite links) {
   std::string name;
   if (!DiskName(fileName, name)) return std::nullopt;
-  return FileNodeOf(name, links);
+  return ReplacedFileBytes(name, links);
 }
 
-std::optional<TFileEntry> WideFileEntryOf(const WideString& fileName, TLinkWrite links) {
+std::optional<TFileContent> WideFileContentOf(const WideString& fileName) {
   std::string name;
   if (!DiskName(fileName, name)) return std::nullopt;
-  return FileEntryOf(name, links);
+  return FileContentOf(name);
 }
 
 AnsiString WideLoadFileBytes(const WideString& fileName) {

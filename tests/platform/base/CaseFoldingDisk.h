@@ -3,8 +3,10 @@
 // and mounted through FUSE (fusefat, which takes ASCII names only), or one formatted by
 // mkfs.exfat and mounted through FUSE (exfat-fuse, on a loop device, which folds every
 // letter its upper-case table knows). Both give each spelling of a name a node number of
-// its own. Mounting takes root, /dev/fuse and for exFAT a loop device, as the suite has
-// in CI; a disk that cannot be had says why in Error(), and the calling test fails with it.
+// its own. fusefat makes no name beyond ASCII, but finds and lists one the image holds:
+// folders so named are made on the image by mtools before it is mounted. Mounting takes
+// root, /dev/fuse and for exFAT a loop device, as the suite has in CI; a disk that cannot
+// be had says why in Error(), and the calling test fails with it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -26,14 +28,17 @@ inline const char* FormatName(TCaseFoldingFormat format) {
 
 class TCaseFoldingDisk {
 public:
-  explicit TCaseFoldingDisk(TCaseFoldingFormat format = TCaseFoldingFormat::FatThroughFuse)
+  // `folders`: made in the root folder before anything else, names of any letters.
+  explicit TCaseFoldingDisk(TCaseFoldingFormat format = TCaseFoldingFormat::FatThroughFuse,
+                            const std::vector<std::string>& folders = {})
       : FImage(FScratch / "card.img"), FMount(FScratch / "card") {
     std::filesystem::create_directory(FMount);
     const bool fat = format == TCaseFoldingFormat::FatThroughFuse;
-    const std::vector<std::pair<const char*, const char*>> tools =
+    std::vector<std::pair<const char*, const char*>> tools =
         fat ? std::vector{std::pair{"/usr/sbin/mkfs.vfat", "dosfstools"}, std::pair{"/usr/bin/fusefat", "fusefat"}}
             : std::vector{std::pair{"/usr/sbin/mkfs.exfat", "exfatprogs"},
                           std::pair{"/usr/sbin/mount.exfat-fuse", "exfat-fuse"}};
+    if (fat && !folders.empty()) tools.emplace_back("/usr/bin/mmd", "mtools");
     for (const auto& [tool, package] : tools)
       if (!std::filesystem::exists(tool))
         FError += std::string(tool) + " is missing: install the Debian package " + package + " (scripts/setup.sh). ";
@@ -43,6 +48,14 @@ public:
       FError = make + " could not make a disk image";
       return;
     }
+    // mtools, in a UTF-8 locale, takes names as UTF-8 and writes them as the image's long names (UTF-16).
+    for (const std::string& folder : fat ? folders : std::vector<std::string>{})
+      if (std::system(
+              ("LC_ALL=C.UTF-8 MTOOLS_SKIP_CHECK=1 /usr/bin/mmd -i '" + FImage + "' '::" + folder + "'").c_str()) !=
+          0) {
+        FError = "mmd could not make the folder " + folder + " on a FAT image";
+        return;
+      }
     // The loop device that mount sets up for exfat-fuse goes with the unmount.
     const std::string mount = fat ? "/usr/bin/fusefat -o rw+ '" + FImage + "' '" + FMount + "'"
                                   : "mount -o loop -t exfat-fuse '" + FImage + "' '" + FMount + "'";
@@ -56,6 +69,8 @@ public:
       return;
     }
     FMounted = true;
+    if (!fat)
+      for (const std::string& folder : folders) std::filesystem::create_directory(FMount + "/" + folder);
   }
   TCaseFoldingDisk(const TCaseFoldingDisk&) = delete;
   TCaseFoldingDisk& operator=(const TCaseFoldingDisk&) = delete;

@@ -12,11 +12,13 @@
 
 class TRoadsToOneFolder {
 public:
-  explicit TRoadsToOneFolder(const std::string& root) : FRoads(root), FExFat(TCaseFoldingFormat::ExFatThroughFuse) {
+  explicit TRoadsToOneFolder(const std::string& root)
+      : FRoads(root),
+        FFat(TCaseFoldingFormat::FatThroughFuse, {"dir", "µBooks", "ẞdir"}),
+        FExFat(TCaseFoldingFormat::ExFatThroughFuse, {"dir", "µBooks", "ẞdir", "ſx", "ıy", "plain"}) {
     if (!Error().empty()) return;
     for (const char* folder : {"x/deep", "d1", "other"}) std::filesystem::create_directories(root + "/" + folder);
     std::filesystem::create_directory_symlink("x/deep", root + "/link");
-    for (const TCaseFoldingDisk* card : {&FFat, &FExFat}) std::filesystem::create_directory(*card / "dir");
   }
 
   // Empty once the folder is bound and both cards are mounted.
