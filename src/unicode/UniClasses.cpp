@@ -67,6 +67,15 @@ TUniFileReplaceStream::TUniFileReplaceStream(const WideString& fileName, TLinkWr
   RaiseFileError<EWideFCreateError>(SFCreateErrorExRes, fileName);
 }
 
+void TUniFileReplaceStream::WriteWith(const std::function<void(TStream&)>& write) {
+  try {
+    write(*this);
+  } catch (const EWriteError&) {
+    // The failed write set the last error.
+    RaiseFileError<EWideFCreateError>(SFCreateErrorExRes, FFileName);
+  }
+}
+
 void TUniFileReplaceStream::Commit() {
   if (!TFileReplaceStream::Commit()) RaiseFileError<EWideFCreateError>(SFCreateErrorExRes, FFileName);
 }
@@ -98,12 +107,7 @@ AnsiString WideLoadFileBytes(const WideString& fileName) {
 
 void WideSaveFileReplacing(const WideString& fileName, const std::function<void(TStream&)>& write) {
   TUniFileReplaceStream stream(fileName, TLinkWrite::ThroughLink);
-  try {
-    write(stream);
-  } catch (const EWriteError&) {
-    // The failed write (a full disk, the file-size limit) set the last error.
-    RaiseFileError<EWideFCreateError>(SFCreateErrorExRes, fileName);
-  }
+  stream.WriteWith(write);
   stream.Commit();
 }
 

@@ -40,6 +40,10 @@ public:
 class TUniFileReplaceStream : public TFileReplaceStream {
 public:
   TUniFileReplaceStream(const WideString& fileName, TLinkWrite links);
+  // Runs `write` on the stream; a write that fails in it (a full disk, the file-size
+  // limit) raises EWideFCreateError naming the file with the system's reason, where the
+  // stream alone says "Stream write error".
+  void WriteWith(const std::function<void(TStream&)>& write);
   void Commit();
 
 private:
