@@ -6,12 +6,16 @@
 
 #include <QTimer>
 #include <functional>
+#include <memory>
 #include <utility>
 
 #include "AppTestFiles.h"
 #include "app/AppResStrings.h"
+#include "app/fMain.h"
+#include "app/uFB2WolBookConvertor.h"
 #include "app/uGlobals.h"
 #include "app/uLanguages.h"
+#include "app/uMainDialogs.h"
 #include "l10n/Localizer.h"
 #include "platform/gui/Consts.h"
 #include "unicode/UniSystem.h"
@@ -218,3 +222,32 @@ TEST_F(Languages, ExecuteHandsBackTheChosenLangIdOnlyOnOk) {
 }
 
 }  // namespace
+
+// Language files of the languages read right to left beyond Hebrew and Arabic, Persian
+// (LANGID 1065) and Urdu (1056): the dialog names them, and chosen there, each lays the
+// main window and its log from the right.
+TEST_F(Languages, PersianAndUrduAreNamedAndLayTheLogFromTheRight) {
+  const WideString start = u"\u0634\u0631\u0648\u0639";
+  WriteBytes(Folder / "QuirefoldB_fa.lng", Utf16LEWithBom(u"LANGID=1065\r\n[$Constants]\r\nSBtnStart=" + start));
+  WriteBytes(Folder / "QuirefoldB_ur.lng", Utf16LEWithBom(u"LANGID=1056\r\n[$Constants]\r\nSBtnStart=" + start));
+  EXPECT_EQ(RegisterLanguageFiles(), 4);
+  TfrmMain w(nullptr, std::make_unique<TFB2WolBookConvertor>(), std::make_unique<TSystemDialogs>());
+  w.Show();
+  TfrmSelectLanguage dialog(nullptr);
+  for (const auto& [langID, name] :
+       {std::pair<uint16_t, const char16_t*>{1065, u"Persian (Iran)"},
+        std::pair<uint16_t, const char16_t*>{1056, u"Urdu (Islamic Republic of Pakistan)"}}) {
+    SCOPED_TRACE(langID);
+    const int32_t index = LangManager().IndexOfLanguageID(langID);
+    ASSERT_GE(index, 1);
+    EXPECT_EQ(dialog.cmbLanguage->Items()->GetString(index), name);
+    Pick(dialog, langID);
+    ASSERT_TRUE(ChooseLanguage(dialog));
+    EXPECT_EQ(w.btnStartStop->Caption(), start);
+    EXPECT_EQ(w.lbxLog->BiDiMode(), bdRightToLeft);
+    EXPECT_TRUE(w.lbxLog->Widget()->isRightToLeft());
+  }
+  Pick(dialog, 1033);
+  ASSERT_TRUE(ChooseLanguage(dialog));
+  EXPECT_FALSE(w.lbxLog->Widget()->isRightToLeft());
+}

@@ -25,9 +25,15 @@ public:
   QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return FList.LineSize(); }
 
 protected:
+  // A line is read in the direction of its own first strong letter (Qt's rule, which passes
+  // over isolated names), so that a left-to-right sentence in a right-to-left list ends
+  // with its "." at its right; every line starts at the side the list is laid out from.
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
     QStyledItemDelegate::initStyleOption(option, index);
     if (!FListBox.HighlightSelection()) option->state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    option->direction = option->text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    option->displayAlignment = (FList.isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute |
+                               (option->displayAlignment & Qt::AlignVertical_Mask);
   }
 
 private:
