@@ -13,15 +13,12 @@ WideString ShownBook(const TBookSource& book) {
 
 std::optional<size_t> TWrittenWolfFiles::Find(const WideString& wolFile) const {
   const std::optional<uint64_t> bytes = WideReplacedFileBytes(wolFile, TLinkWrite::ReplaceLink);
-  if (!bytes) return std::nullopt;
-  const auto [first, last] = FBySize.equal_range(*bytes);
-  if (first == last) return std::nullopt;
+  if (!bytes || !FSizes.contains(*bytes)) return std::nullopt;
   const std::optional<TFileContent> content = WideFileContentOf(wolFile);
   if (!content) return std::nullopt;
-  std::optional<size_t> found;
-  for (auto record = first; record != last; ++record)
-    if (FRecords[record->second].Wolf == *content && (!found || record->second > *found)) found = record->second;
-  return found;
+  const auto found = FByDigest.find(content->Digest);
+  if (found == FByDigest.end() || FRecords[found->second].Wolf != *content) return std::nullopt;
+  return found->second;
 }
 
 bool TWrittenWolfFiles::SameBook(const TWritten& written, const TBookSource& book) const {
@@ -50,11 +47,13 @@ bool TWrittenWolfFiles::HoldsBook(const WideString& wolFile, const TBookSource& 
 void TWrittenWolfFiles::Add(const WideString& wolFile, const TBookSource& book) {
   const std::optional<TFileContent> wolf = WideFileContentOf(wolFile);
   if (!wolf) return;
-  FBySize.emplace(wolf->Bytes, FRecords.size());
+  FSizes.insert(wolf->Bytes);
+  FByDigest[wolf->Digest] = FRecords.size();
   FRecords.push_back({book, WideFileContentOf(book.File), *wolf});
 }
 
 void TWrittenWolfFiles::Clear() {
   FRecords.clear();
-  FBySize.clear();
+  FSizes.clear();
+  FByDigest.clear();
 }

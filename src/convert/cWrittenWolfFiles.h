@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/base/FileDigests.h"
@@ -68,7 +69,10 @@ private:
   bool SameBook(const TWritten& written, const TBookSource& book) const;
 
   std::vector<TWritten> FRecords;
-  // Each record by its Wolf file's size: a name whose file has the size of none is told
-  // apart by one look-up, without a byte read.
-  std::unordered_multimap<uint64_t, size_t> FBySize;
+  // The sizes of the files written: a name whose file has the size of none is told apart
+  // by one look-up, without a byte read.
+  std::unordered_set<uint64_t> FSizes;
+  // The last record of each content (its digest), found by one look-up however many
+  // files of one size a batch wrote.
+  std::unordered_map<std::string, size_t> FByDigest;
 };
