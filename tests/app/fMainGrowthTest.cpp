@@ -106,15 +106,15 @@ TEST_F(MainWindowGrowth, TheListsWorkGrowsWithTheirLinesUnderX) {
       {"logging a batch of books", 200,
        [this](int32_t books) {
          // Each book fails after its stages: its start, "Loading...", "Converting..." and
-         // the failure make four lines.
+         // the failure make four lines; the count of the batch one more.
          TfrmMain& w = Create();
          Convertor->FailingName = u"book";
          AddByClick(ManyBooks(books));
          const TListWorkMeter meter(ListOf(*w.lbxLog));
          ClickOn(*w.btnStartStop);
          QApplication::processEvents();
-         EXPECT_EQ(w.lbxLog->ItemCount(), 4 * books);
-         EXPECT_EQ(w.lbxLog->ItemIndex(), 4 * books - 1);
+         EXPECT_EQ(w.lbxLog->ItemCount(), 4 * books + 1);
+         EXPECT_EQ(w.lbxLog->ItemIndex(), 4 * books);
          return MeasuredBy(meter);
        }},
       {"breaking a batch with books left", 500,
@@ -130,7 +130,7 @@ TEST_F(MainWindowGrowth, TheListsWorkGrowsWithTheirLinesUnderX) {
          QApplication::processEvents();
          EXPECT_FALSE(w.Converting());
          EXPECT_TRUE(w.btnStartStop->Enabled());
-         EXPECT_EQ(w.LogLines().back(), (TLine{u"Conversion stopped.", lkSuccess}));
+         EXPECT_EQ(w.LogLines().at(w.LogLines().size() - 2), (TLine{u"Conversion stopped.", lkSuccess}));
          EXPECT_EQ(w.lbxLog->ItemIndex(), w.lbxLog->ItemCount() - 1);
          return MeasuredBy(meter);
        }},

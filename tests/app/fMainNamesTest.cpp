@@ -127,7 +127,9 @@ TEST_F(MainWindowNames, EveryNameShowsWholeInItsLineUnderX) {
     AddByClick(books);
     EXPECT_GT(ExpectWholeLines(*w.lbxFiles), plainFiles);
     ClickOn(*w.btnStartStop);
-    ASSERT_EQ(w.LogLines().back(), (TLine{Ends(BookNamed(Plain)), lkSuccess}));
+    // (The plain name, listed already, is listed once: the last book is the list's last.)
+    ASSERT_EQ(w.LogLines().at(w.LogLines().size() - 2),
+              (TLine{Ends(w.lbxFiles->Item(w.lbxFiles->ItemCount() - 1).Text), lkSuccess}));
     EXPECT_GT(ExpectWholeLines(*w.lbxLog), plainLog);
 
     // The tallest line goes first: the lines left keep what they need, down to the plain
