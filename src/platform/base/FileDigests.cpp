@@ -19,13 +19,13 @@ std::optional<TFileContent> FileContentOf(const std::string& fileSystemName) {
   if (fstat(file, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
   TBlake2b digest;
   TFileContent content;
-  std::array<uint8_t, 64 * 1024> piece;
+  std::array<uint8_t, 64 * 1024> chunk;
   for (;;) {
-    const ssize_t got = read(file, piece.data(), piece.size());
+    const ssize_t got = read(file, chunk.data(), chunk.size());
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return std::nullopt;
     if (got == 0) break;
-    digest.Update(piece.data(), static_cast<size_t>(got));
+    digest.Update(chunk.data(), static_cast<size_t>(got));
     content.Bytes += static_cast<uint64_t>(got);
   }
   content.Digest = digest.Final();

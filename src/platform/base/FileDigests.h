@@ -16,7 +16,7 @@ struct TFileContent {
   bool operator==(const TFileContent&) const = default;
 };
 
-// The content of the regular file the name reaches, links followed: read whole, a piece at
+// The content of the regular file the name reaches, links followed: read whole, a block at
 // a time (any size is taken, none is held in memory). Nothing when the name reaches no
 // regular file, or it cannot be read to its end.
 std::optional<TFileContent> FileContentOf(const std::string& fileSystemName);

@@ -26,7 +26,7 @@ std::string ContentHex(const std::string& bytes) {
 }  // namespace
 
 // The digests are hashlib.blake2b(bytes, digest_size=32) of the same bytes: "abc", and
-// 200,000 bytes (i mod 251), which are read in several pieces.
+// 200,000 bytes (i mod 251), which are read in several reads.
 TEST(FileDigests, AFileIsItsSizeAndTheDigestOfItsBytes) {
   TempFolder folder;
   std::string long200k;
