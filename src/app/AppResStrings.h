@@ -6,8 +6,9 @@
 
 #include "platform/base/ResString.h"
 
-inline constexpr TResStringRec SBtnStart{"SBtnStart", "Start"};
-inline constexpr TResStringRec SBtnBreak{"SBtnBreak", "Break"};
+// "&" marks the button's Alt key.
+inline constexpr TResStringRec SBtnStart{"SBtnStart", "&Start"};
+inline constexpr TResStringRec SBtnBreak{"SBtnBreak", "&Break"};
 inline constexpr TResStringRec SLblDestinationDir{"SLblDestinationDir", "Destination directory"};
 inline constexpr TResStringRec SMsgOverrideAsk{"SMsgOverrideAsk", "Wol file \"%s\" already exists. Override?"};
 inline constexpr TResStringRec SMsgWolfExists{"SMsgWolfExists", "Wol file \"%s\" already exists. Skipped."};

@@ -160,24 +160,29 @@ void TfrmMain::CreateComponents() {
     control->SetParent(parent);
     if (text) control->SetCaption(text);
   };
-  place(gbxFiles, "gbxFiles", this, u" FictionBook2 files to convert ");
+  place(gbxFiles, "gbxFiles", this, u" FictionBook2 &files to convert ");
   place(lbxFiles, "lbxFiles", gbxFiles);
   place(btnAddFiles, "btnAddFiles", gbxFiles);
   place(btnRemoveFiles, "btnRemoveFiles", gbxFiles);
   place(btnLanguage, "btnLanguage", gbxFiles);
   place(gbxDestination, "gbxDestination", this, u" Save WOL files to ");
-  place(rdoUseSourceDir, "rdoUseSourceDir", gbxDestination, u"Source directory");
-  place(rdoUseSpecialDir, "rdoUseSpecialDir", gbxDestination, u"This directory:");
+  place(rdoUseSourceDir, "rdoUseSourceDir", gbxDestination, u"Source &directory");
+  place(rdoUseSpecialDir, "rdoUseSpecialDir", gbxDestination, u"&This directory:");
   place(edtDestinationDir, "edtDestinationDir", gbxDestination);
   place(btnBrowseDestDir, "btnBrowseDestDir", gbxDestination);
   place(gbxSettings, "gbxSettings", this, u" Conversion settings ");
-  place(lblSchemeName, "lblSchemeName", gbxSettings, u"Scheme name:");
+  place(lblSchemeName, "lblSchemeName", gbxSettings, u"S&cheme name:");
   place(cmbScheme, "cmbScheme", gbxSettings);
-  place(UniLabel1, "UniLabel1", gbxSettings, u"Override existing files:");
+  place(UniLabel1, "UniLabel1", gbxSettings, u"&Override existing files:");
   place(cmbOverrideMode, "cmbOverrideMode", gbxSettings);
   place(btnStartStop, "btnStartStop", this);
-  place(lblLog, "lblLog", this, u"Log");
+  place(lblLog, "lblLog", this, u"Lo&g");
   place(lbxLog, "lbxLog", this);
+  // Each caption's "&" letter is its Alt key: a button is clicked, a choice checked, and a
+  // label or a frame gives the focus to its control.
+  lblSchemeName->SetFocusControl(cmbScheme);
+  UniLabel1->SetFocusControl(cmbOverrideMode);
+  lblLog->SetFocusControl(lbxLog);
 
   lbxFiles->SetMultiSelect(true);
   // Each line holds a book's name as given and shows it as the log does: a name's controls
@@ -215,11 +220,11 @@ void TfrmMain::CreateActions() {
     void (TfrmMain::*Execute)();
   };
   const TActionDef defs[] = {
-      {actAddFiles, "actAddFiles", u"Add File(s)", btnAddFiles, &TfrmMain::actAddFilesExecute},
-      {actRemoveFile, "actRemoveFile", u"Remove", btnRemoveFiles, &TfrmMain::actRemoveFileExecute},
+      {actAddFiles, "actAddFiles", u"&Add File(s)", btnAddFiles, &TfrmMain::actAddFilesExecute},
+      {actRemoveFile, "actRemoveFile", u"&Remove", btnRemoveFiles, &TfrmMain::actRemoveFileExecute},
       {actConvert, "actConvert", u"Convert", btnStartStop, &TfrmMain::actConvertExecute},
-      {actLanguage, "actLanguage", u"Language", btnLanguage, &TfrmMain::actLanguageExecute},
-      {actBrowseDestDir, "actBrowseDestDir", u"Browse", btnBrowseDestDir, &TfrmMain::actBrowseDestDirExecute},
+      {actLanguage, "actLanguage", u"&Language", btnLanguage, &TfrmMain::actLanguageExecute},
+      {actBrowseDestDir, "actBrowseDestDir", u"Bro&wse", btnBrowseDestDir, &TfrmMain::actBrowseDestDirExecute},
   };
   for (const TActionDef& def : defs) {
     def.Action->SetName(def.Name);

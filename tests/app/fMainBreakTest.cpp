@@ -183,7 +183,7 @@ TEST_F(MainWindowBreak, BreakDuringASaveLeavesFilesAsTheLogSaysUnderX) {
     BreakAt(Book("b"), u"Save WOL...", report);
     TfrmMain& w = Convert(omOverride);
     EXPECT_EQ(ExpectFilesAsLogged(w), (std::vector<TLine>{{Ends("a"), lkSuccess}, UserBreak("b"), stopped}));
-    EXPECT_EQ(w.btnStartStop->Caption(), u"Start");
+    EXPECT_EQ(w.btnStartStop->Caption(), u"&Start");
     EXPECT_TRUE(w.btnStartStop->Enabled());
   }
   WriteOlderFiles();
@@ -222,7 +222,7 @@ TEST_F(MainWindowBreak, ADoubleClickOnStartConvertsTheBatchUnderX) {
   EXPECT_EQ(ExpectFilesAsLogged(w),
             (std::vector<TLine>{{Ends("a"), lkSuccess}, {Ends("b"), lkSuccess}, {Ends("c"), lkSuccess}}));
   EXPECT_EQ(batches, 1);
-  EXPECT_EQ(w.btnStartStop->Caption(), u"Start");
+  EXPECT_EQ(w.btnStartStop->Caption(), u"&Start");
   EXPECT_TRUE(w.btnStartStop->Enabled());
 }
 
@@ -279,7 +279,7 @@ TEST_F(MainWindowBreak, CancelInTheOverrideQuestionStopsTheBatchUnderX) {
       if (std::string(name) >= c.Asked) {
         EXPECT_EQ(ReadBytes(Wol(name)), "older wol") << name;
       }
-    EXPECT_EQ(w.btnStartStop->Caption(), u"Start");
+    EXPECT_EQ(w.btnStartStop->Caption(), u"&Start");
     EXPECT_TRUE(w.btnStartStop->Enabled());
   }
 }

@@ -52,7 +52,7 @@ TEST_F(MainWindow, AFirstRunShowsTheDefaults) {
   EXPECT_EQ(w.cmbScheme->Item(0).Text, u"(unnamed)");
   EXPECT_TRUE(Convertor->Schemes.empty());
   EXPECT_EQ(w.cmbOverrideMode->ItemIndex(), 0);
-  EXPECT_EQ(w.btnStartStop->Caption(), u"Start");
+  EXPECT_EQ(w.btnStartStop->Caption(), u"&Start");
   // Books come as FB2 files and in zip archives of either name.
   EXPECT_EQ(w.OpenDlg->Filter(), u"FictionBook Files (*.fb2;*.fbz;*.zip)|*.fb2;*.fbz;*.zip");
   Application->UpdateActions();
@@ -108,7 +108,7 @@ TEST_F(MainWindow, ABatchConvertsEveryBookWithAColouredLog) {
         << i;
   EXPECT_EQ(w.lbxLog->ItemIndex(), static_cast<int32_t>(expected.size()) - 1);
   EXPECT_FALSE(w.Converting());
-  EXPECT_EQ(w.btnStartStop->Caption(), u"Start");
+  EXPECT_EQ(w.btnStartStop->Caption(), u"&Start");
   EXPECT_TRUE(w.btnAddFiles->Enabled());
 }
 
@@ -170,7 +170,7 @@ TEST_F(MainWindow, BreakEndsTheRestOfTheBatch) {
   Convertor->OnReport = [&](int32_t report) {
     if (report != 2) return;
     EXPECT_TRUE(w.Converting());
-    EXPECT_EQ(w.btnStartStop->Caption(), u"Break");
+    EXPECT_EQ(w.btnStartStop->Caption(), u"&Break");
     EXPECT_FALSE(w.lbxFiles->Enabled());
     EXPECT_FALSE(w.btnAddFiles->Enabled());
     EXPECT_TRUE(w.btnLanguage->Enabled());
@@ -187,7 +187,7 @@ TEST_F(MainWindow, BreakEndsTheRestOfTheBatch) {
   EXPECT_EQ(ReadBytes(Wol("b")), "old wol of b.zip");
   EXPECT_TRUE(Dialogs->Questions.empty());
   EXPECT_TRUE(w.btnStartStop->Enabled());
-  EXPECT_EQ(w.btnStartStop->Caption(), u"Start");
+  EXPECT_EQ(w.btnStartStop->Caption(), u"&Start");
 
   // The next batch runs to its end, and asks about the existing ".wol".
   Convertor->OnReport = nullptr;
@@ -247,7 +247,7 @@ TEST_F(MainWindow, TheOverrideQuestionKeepsOrReplacesAsAnswered) {
     for (const TLine& line : w.LogLines())
       if (line.Kind != lkInfo) ends.push_back(line);
     EXPECT_EQ(ends, c.Ends);
-    EXPECT_EQ(w.btnStartStop->Caption(), u"Start");
+    EXPECT_EQ(w.btnStartStop->Caption(), u"&Start");
     EXPECT_TRUE(w.btnStartStop->Enabled());
     // The next batch asks again.
     Dialogs->Questions.clear();
@@ -723,7 +723,7 @@ TEST_F(MainWindow, TranslatedCaptionsFitTheirControls) {
   TfrmMain& w = Create();
   ASSERT_EQ(LangManager().GetLanguageID(), RussianLangID);
   EXPECT_EQ(w.btnAddFiles->Caption(),
-            u"\u0414\u043e\u0431\u0430\u0432\u0438\u0442\u044c \u0444\u0430\u0439\u043b(\u044b)");
+            u"&\u0414\u043e\u0431\u0430\u0432\u0438\u0442\u044c \u0444\u0430\u0439\u043b(\u044b)");
   EXPECT_GT(w.btnAddFiles->Width(), 85);
   EXPECT_GT(w.UniLabel1->Width(), 136);
   ExpectControlsFit(w);
@@ -734,7 +734,7 @@ TEST_F(MainWindow, TranslatedCaptionsFitTheirControls) {
   ExpectControlsFit(w);
 
   SwitchLanguage(TLanguageManager::DefaultLangID);
-  EXPECT_EQ(w.btnAddFiles->Caption(), u"Add File(s)");
+  EXPECT_EQ(w.btnAddFiles->Caption(), u"&Add File(s)");
   EXPECT_EQ(w.Constraints().MinWidth, 350);
   ExpectControlsFit(w);
 }
@@ -796,7 +796,7 @@ TEST_F(MainWindow, ABrokenLanguageFileNeverStopsTheProgram) {
   SaveSettings();
   TfrmMain& next = Create();
   EXPECT_TRUE(next.Visible());
-  EXPECT_EQ(next.gbxFiles->Caption(), u" FictionBook2 files to convert ");
+  EXPECT_EQ(next.gbxFiles->Caption(), u" FictionBook2 &files to convert ");
   EXPECT_EQ(next.LogLines(), std::vector<TLine>{failed});
   EXPECT_EQ(Settings.LanguageId, 1049);  // kept until the user chooses again
 }

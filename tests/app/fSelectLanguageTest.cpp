@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QTimer>
+#include <QWidget>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -132,7 +133,7 @@ TEST_F(Languages, AStoredLanguageWithoutAFileShowsTheBuiltInOneAndIsKept) {
     Settings.LanguageId = stored;
     RegisterLanguageFiles();
     EXPECT_EQ(LangManager().GetLanguageID(), TLanguageManager::DefaultLangID);
-    EXPECT_EQ(Text(SBtnStart), u"Start");
+    EXPECT_EQ(Text(SBtnStart), u"&Start");
     EXPECT_EQ(Settings.LanguageId, stored);
   }
 }
@@ -151,7 +152,7 @@ TEST_F(Languages, ChoosingALanguageTranslatesOpenWindowsAndMessagesAndTheDefault
   EXPECT_EQ(dialog.lblLanguage->Caption(), u"\u042f\u0437\u044b\u043a:");
   EXPECT_EQ(dialog.btnCancel->Caption(), u"\u041e\u0442\u043c\u0435\u043d\u0430");
   EXPECT_EQ(Text(SBtnStart), u"\u0421\u0442\u0430\u0440\u0442");
-  EXPECT_EQ(Text(SBtnBreak), u"Break");  // not in the file
+  EXPECT_EQ(Text(SBtnBreak), u"&Break");  // not in the file
   // The list keeps the system's names.
   EXPECT_EQ(dialog.cmbLanguage->Items()->GetString(0), u"English (United States)");
 
@@ -171,7 +172,7 @@ TEST_F(Languages, ChoosingALanguageTranslatesOpenWindowsAndMessagesAndTheDefault
   EXPECT_EQ(changes, 3);
   EXPECT_EQ(dialog.Caption(), u"Select Language");
   EXPECT_EQ(dialog.lblLanguage->Caption(), u"Language:");
-  EXPECT_EQ(Text(SBtnStart), u"Start");
+  EXPECT_EQ(Text(SBtnStart), u"&Start");
 }
 
 TEST_F(Languages, TheDialogPreselectsTheStoredLanguageAndCancelChangesNothing) {
