@@ -67,16 +67,17 @@ WideString Wide(const std::string& path) { return FileSystemNameToWide(path); }
 // a folder below it, the folder renamed during the batch, or the folder spelt in another
 // case on a FAT or an exFAT card (which ignore case by tables of their own, and number each
 // spelling apart), also with letters such a card folds as it alone knows (µ, ẞ, ſ, ı) in the
-// folder's or the book's name, or the folder renamed to such a name; it is refused naming
+// folder's or the book's name, or the folder renamed to such a name (a FAT card taken out
+// for it, as fusefat renames to no name beyond ASCII); it is refused naming
 // both, and the first ".wol" stays byte for byte. Where the names are two files (a hard
 // link made to the first ".wol", names in NFC and in NFD), each book gets a file of its own.
 TEST(MainWindowWolfRoads, BooksReachingOneWolfFileNeverReplaceEachOther) {
   Settings = TSettings{};
   TProgramFolder folder;
   const std::string root = folder.Path();
-  const TRoadsToOneFolder ground(root);
+  TRoadsToOneFolder ground(root);
   ASSERT_EQ(ground.Error(), "");
-  const TCaseFoldingDisk& fat = ground.Fat();
+  TCaseFoldingDisk& fat = ground.Fat();
   const TCaseFoldingDisk& exfat = ground.ExFat();
   const std::string real = folder / "real";
   struct TCase {
@@ -101,6 +102,13 @@ TEST(MainWindowWolfRoads, BooksReachingOneWolfFileNeverReplaceEachOther) {
        fat / "µBOOKS/m.zip", nullptr, true},
       {"a folder of ẞ spelt in another case on a FAT card", fat / "ẞdir/s.fb2", fat / "ẞdir/s.zip", fat / "ẞDIR/s.zip",
        nullptr, true},
+      {"a folder of ſ spelt in another case on a FAT card", fat / "ſBooks/f.fb2", fat / "ſBooks/f.zip",
+       fat / "ſBOOKS/f.zip", nullptr, true},
+      {"a folder of ı spelt in another case on a FAT card", fat / "ıBooks/i.fb2", fat / "ıBooks/i.zip",
+       fat / "ıBOOKS/i.zip", nullptr, true},
+      {"a folder renamed to a name of µ, ẞ, ſ and ı on a FAT card taken out during the batch", fat / "plain/moved.fb2",
+       fat / "plain/moved.zip", fat / "µẞſıPlain/moved.zip",
+       [&] { EXPECT_EQ(fat.RenameWhileOut("plain", "µẞſıPlain"), ""); }, true},
       {"a folder of µ spelt in another case on an exFAT card", exfat / "µBooks/m.fb2", exfat / "µBooks/m.zip",
        exfat / "µbooks/m.zip", nullptr, true},
       {"a folder of ẞ spelt in another case on an exFAT card", exfat / "ẞdir/s.fb2", exfat / "ẞdir/s.zip",

@@ -395,7 +395,8 @@ TEST(FB2WolConvertorZip, EntriesWhoseNamesComeOutAsOneNeverReplaceEachOther) {
 // books, or, on a FAT or an exFAT card (which ignore case by tables of their own, and number
 // each spelling apart), an entry whose name differs in case or the folder spelled in
 // another case, also with letters such a card folds as it alone knows (µ, ẞ, ſ, ı), or the
-// folder renamed to such a name. What the card holds, not the spelling, says the two are
+// folder renamed to such a name (a FAT card is taken out for it, as fusefat renames to no
+// name beyond ASCII). What the card holds, not the spelling, says the two are
 // one file: the second book is refused, naming
 // both, before anything is written, and the first book's file stays whole. The first book
 // converted again, by its own road or by the other, replaces its own file. Where the two
@@ -403,9 +404,9 @@ TEST(FB2WolConvertorZip, EntriesWhoseNamesComeOutAsOneNeverReplaceEachOther) {
 // the second book gets a file of its own and the first keeps its own.
 TEST(FB2WolConvertorZip, BooksReachingOneWolfFileByAnyRoadNeverReplaceEachOther) {
   TSchemeTestFolder root;
-  const TRoadsToOneFolder ground(root.Path());
+  TRoadsToOneFolder ground(root.Path());
   ASSERT_EQ(ground.Error(), "");
-  const TCaseFoldingDisk& fat = ground.Fat();
+  TCaseFoldingDisk& fat = ground.Fat();
   const TCaseFoldingDisk& exfat = ground.ExFat();
   const std::string real = root / "real";
   const std::string nfc = "\xC3\xA9.fb2", nfd = "e\xCC\x81.fb2";
@@ -438,6 +439,13 @@ TEST(FB2WolConvertorZip, BooksReachingOneWolfFileByAnyRoadNeverReplaceEachOther)
        fat / "µBOOKS"},
       {"a folder of ẞ spelt in another case on a FAT card", fat / "ẞdir", fat / "ẞDIR", "x.fb2", "x.fb2", nullptr,
        fat / "ẞDIR"},
+      {"a folder of ſ spelt in another case on a FAT card", fat / "ſBooks", fat / "ſBOOKS", "x.fb2", "x.fb2", nullptr,
+       fat / "ſBOOKS"},
+      {"a folder of ı spelt in another case on a FAT card", fat / "ıBooks", fat / "ıBOOKS", "x.fb2", "x.fb2", nullptr,
+       fat / "ıBOOKS"},
+      {"a folder renamed to a name of µ, ẞ, ſ and ı on a FAT card taken out between the books", fat / "plain",
+       fat / "µẞſıPlain", "renamed.fb2", "renamed.fb2",
+       [&] { EXPECT_EQ(fat.RenameWhileOut("plain", "µẞſıPlain"), ""); }, fat / "µẞſıPlain"},
       {"a folder of µ spelt in another case on an exFAT card", exfat / "µBooks", exfat / "µbooks", "x.fb2", "x.fb2",
        nullptr, exfat / "µbooks"},
       {"a folder of ẞ spelt in another case on an exFAT card", exfat / "ẞdir", exfat / "ẞDIR", "x.fb2", "x.fb2",

@@ -31,7 +31,7 @@ public:
   // `folders`: made in the root folder before anything else, names of any letters.
   explicit TCaseFoldingDisk(TCaseFoldingFormat format = TCaseFoldingFormat::FatThroughFuse,
                             const std::vector<std::string>& folders = {})
-      : FImage(FScratch / "card.img"), FMount(FScratch / "card") {
+      : FFormat(format), FImage(FScratch / "card.img"), FMount(FScratch / "card") {
     std::filesystem::create_directory(FMount);
     const bool fat = format == TCaseFoldingFormat::FatThroughFuse;
     std::vector<std::pair<const char*, const char*>> tools =
@@ -56,19 +56,7 @@ public:
         FError = "mmd could not make the folder " + folder + " on a FAT image";
         return;
       }
-    // The loop device that mount sets up for exfat-fuse goes with the unmount.
-    const std::string mount = fat ? "/usr/bin/fusefat -o rw+ '" + FImage + "' '" + FMount + "'"
-                                  : "mount -o loop -t exfat-fuse '" + FImage + "' '" + FMount + "'";
-    struct statfs disk {};
-    constexpr long FuseMagic = 0x65735546;
-    if (std::system((mount + " >/dev/null 2>&1").c_str()) != 0 || statfs(FMount.c_str(), &disk) != 0 ||
-        disk.f_type != FuseMagic) {
-      FError = std::string(fat ? "fusefat could not mount a FAT image (it needs root and /dev/fuse)"
-                               : "exfat-fuse could not mount an exFAT image (it needs root, /dev/fuse and a loop "
-                                 "device)");
-      return;
-    }
-    FMounted = true;
+    if (!Mount()) return;
     if (!fat)
       for (const std::string& folder : folders) std::filesystem::create_directory(FMount + "/" + folder);
   }
@@ -79,6 +67,20 @@ public:
       ADD_FAILURE() << "the disk image stays mounted at " << FMount;
   }
 
+  // A FAT card taken out, a folder of its root renamed on another machine (by mtools, on
+  // the image: fusefat renames to no name beyond ASCII) and the card put back at the same
+  // place. Empty on success, else what failed.
+  std::string RenameWhileOut(const std::string& from, const std::string& to) {
+    if (FFormat != TCaseFoldingFormat::FatThroughFuse) return "only a FAT card is renamed on its image";
+    if (std::system(("umount '" + FMount + "'").c_str()) != 0) return "the card could not be unmounted";
+    FMounted = false;
+    if (std::system(
+            ("LC_ALL=C.UTF-8 MTOOLS_SKIP_CHECK=1 /usr/bin/mren -i '" + FImage + "' '::" + from + "' '::" + to + "'")
+                .c_str()) != 0)
+      return "mren could not rename " + from + " to " + to + " on a FAT image";
+    return Mount() ? "" : FError;
+  }
+
   // Empty once the disk is mounted.
   const std::string& Error() const { return FError; }
   // The disk's root folder, and a path on the disk.
@@ -86,6 +88,26 @@ public:
   std::string operator/(const std::string& name) const { return FMount + "/" + name; }
 
 private:
+  // Mounts the image at FMount; false with FError set when it cannot.
+  bool Mount() {
+    const bool fat = FFormat == TCaseFoldingFormat::FatThroughFuse;
+    // The loop device that mount sets up for exfat-fuse goes with the unmount.
+    const std::string mount = fat ? "/usr/bin/fusefat -o rw+ '" + FImage + "' '" + FMount + "'"
+                                  : "mount -o loop -t exfat-fuse '" + FImage + "' '" + FMount + "'";
+    struct statfs disk {};
+    constexpr long FuseMagic = 0x65735546;
+    if (std::system((mount + " >/dev/null 2>&1").c_str()) != 0 || statfs(FMount.c_str(), &disk) != 0 ||
+        disk.f_type != FuseMagic) {
+      FError = std::string(fat ? "fusefat could not mount a FAT image (it needs root and /dev/fuse)"
+                               : "exfat-fuse could not mount an exFAT image (it needs root, /dev/fuse and a loop "
+                                 "device)");
+      return false;
+    }
+    FMounted = true;
+    return true;
+  }
+
+  TCaseFoldingFormat FFormat;
   TempFolder FScratch;
   std::string FImage;
   std::string FMount;
