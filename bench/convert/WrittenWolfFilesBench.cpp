@@ -2,12 +2,27 @@
 // through fusefat (root and /dev/fuse, as the tests have them), a folder of 250, 500 and
 // 5,000 books whose Wolf files this batch wrote. Each book's look-up is what the converter
 // and the window ask before a book's Wolf file is written: whether the name holds a file
-// another book of the batch wrote. "new" looks up the name of a Wolf file not yet there
-// (the usual case: a book converted for the first time), "written" the name of one the
-// batch wrote (a book listed again: the file is read back to tell). Items are books: the
-// time per item is the cost a book, which does not grow with the folder where no part of
-// the look-up lists it.
+// another book of the batch wrote. "New" looks up the name of a Wolf file not yet there
+// (the usual case: a book converted for the first time), "Written" the name of one the
+// batch wrote (a book listed again: the file is read back to tell). Items are books.
+//
+// What a book costs the program is counted as well as timed: its calls that look a name up
+// (stat, lstat, open, opendir) and the folder entries it reads, per book, which stay the
+// same at every size where no part of the look-up lists the folder or walks the batch's
+// records; and its own CPU time: "user us/book" is the time it spends in its own code and
+// its libraries', apart from the kernel's time in the calls it makes (the CPU column holds
+// both; fusefat runs in a process of its own).
+// fusefat itself searches the folder's entries one by one at every name it is asked for,
+// so the wall time of any look-up grows with the folder: "BareStat" is that baseline, one
+// lstat of each book's name through the same mount, and a look-up's time divided by it at
+// each size is the program's cost a book in bare look-ups.
+//
+// The card's files are copied into the FAT image with mtools before it is mounted (making
+// thousands of files through fusefat takes minutes), and recorded as written from the
+// copies made for it, which hold the same bytes.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -20,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "CountedFileCalls.h"
 #include "convert/cWrittenWolfFiles.h"
 #include "platform/base/FileSystemNames.h"
 
@@ -34,22 +50,24 @@ public:
     if (!mkdtemp(scratch)) return;
     FScratch = scratch;
     FMount = FScratch + "/card";
-    std::filesystem::create_directory(FMount);
+    std::filesystem::create_directories(FMount);
+    const std::string staged = FScratch + "/books";
+    std::filesystem::create_directories(staged);
+    for (int i = 0; i < books; ++i) {
+      const std::string copy = staged + "/" + Name(i) + ".wol";
+      std::ofstream(copy, std::ios::binary) << "the Wolf file of book " << i;
+      FWritten.Add(FileSystemNameToWide(copy), {Book(i, false) + u".fb2", u""});
+    }
     const std::string image = FScratch + "/card.img";
     struct statfs disk {};
     constexpr long FuseMagic = 0x65735546;
     if (std::system(("truncate -s 96M '" + image + "' && /usr/sbin/mkfs.vfat '" + image + "' >/dev/null && " +
+                     "MTOOLS_SKIP_CHECK=1 mcopy -s -i '" + image + "' '" + staged + "' ::/ && " +
                      "/usr/bin/fusefat -o rw+ '" + image + "' '" + FMount + "' >/dev/null 2>&1")
                         .c_str()) != 0 ||
         statfs(FMount.c_str(), &disk) != 0 || disk.f_type != FuseMagic)
       return;
     FMounted = true;
-    std::filesystem::create_directory(FMount + "/books");
-    for (int i = 0; i < books; ++i) {
-      const std::string name = FMount + "/books/" + Name(i);
-      std::ofstream(name + ".wol", std::ios::binary) << "the Wolf file of book " << i;
-      FWritten.Add(FileSystemNameToWide(name + ".wol"), {FileSystemNameToWide(name + ".fb2"), u""});
-    }
   }
   TBenchCard(const TBenchCard&) = delete;
   TBenchCard& operator=(const TBenchCard&) = delete;
@@ -60,10 +78,9 @@ public:
   }
 
   bool Mounted() const { return FMounted; }
-  // The book's name in the folder, without an extension; "new" books have names of their own.
-  WideString Book(int i, bool fresh) const {
-    return FileSystemNameToWide(FMount + "/books/" + (fresh ? "new" : "") + Name(i));
-  }
+  // The book's name on the card, without an extension; "new" books have names of their own.
+  std::string BookOnDisk(int i, bool fresh) const { return FMount + "/books/" + (fresh ? "new" : "") + Name(i); }
+  WideString Book(int i, bool fresh) const { return FileSystemNameToWide(BookOnDisk(i, fresh)); }
   const TWrittenWolfFiles& Written() const { return FWritten; }
 
 private:
@@ -83,26 +100,68 @@ TBenchCard& CardOf(int books) {
   return *card;
 }
 
-void LookUpEveryBook(benchmark::State& state, bool fresh) {
+// The CPU time this process has spent in user space so far, in microseconds.
+int64_t UserMicroseconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<int64_t>(usage.ru_utime.tv_sec) * 1000000 + usage.ru_utime.tv_usec;
+}
+
+// Whose look-up of every book's Wolf file name is measured: the program's, or one bare
+// lstat of the name.
+enum class TLookUp { Program, BareStat };
+
+void LookUpEveryBook(benchmark::State& state, bool fresh, TLookUp lookUp) {
   const int books = static_cast<int>(state.range(0));
   const TBenchCard& card = CardOf(books);
   if (!card.Mounted()) {
-    state.SkipWithError("fusefat could not mount a FAT image: it needs root, /dev/fuse, dosfstools and fusefat");
+    state.SkipWithError(
+        "fusefat could not mount a FAT image: it needs root, /dev/fuse, dosfstools, mtools and fusefat");
     return;
   }
+  std::vector<WideString> names;
+  std::vector<std::string> systemNames;
+  for (int i = 0; i < books; ++i) {
+    names.push_back(card.Book(i, fresh));
+    systemNames.push_back(card.BookOnDisk(i, fresh) + ".wol");
+  }
+  const TCountedFileCalls calls;
+  const int64_t userBefore = UserMicroseconds();
   for (auto _ : state) {
     for (int i = 0; i < books; ++i) {
-      const WideString book = card.Book(i, fresh);
-      benchmark::DoNotOptimize(card.Written().OtherBookIn(book + u".wol", {book + u".zip", u"x.fb2"}));
+      const size_t book = static_cast<size_t>(i);
+      if (lookUp == TLookUp::BareStat) {
+        struct stat info {};
+        benchmark::DoNotOptimize(lstat(systemNames[book].c_str(), &info));
+        continue;
+      }
+      benchmark::DoNotOptimize(card.Written().OtherBookIn(names[book] + u".wol", {names[book] + u".zip", u"x.fb2"}));
     }
   }
+  const int64_t userSpent = UserMicroseconds() - userBefore;
   state.SetItemsProcessed(state.iterations() * books);
+  const auto perBook = [&](int64_t count) {
+    return benchmark::Counter(static_cast<double>(count) / books, benchmark::Counter::kAvgIterations);
+  };
+  const TFileCallCounts& counts = calls.Counts();
+  state.counters["lookups/book"] = perBook(counts.NameLookups());
+  state.counters["listings/book"] = perBook(counts.FolderListings);
+  state.counters["entries/book"] = perBook(counts.FolderEntriesRead);
+  state.counters["user us/book"] = perBook(userSpent);
 }
 
-void BM_WolfLookupNewOnFatCard(benchmark::State& state) { LookUpEveryBook(state, true); }
-void BM_WolfLookupWrittenOnFatCard(benchmark::State& state) { LookUpEveryBook(state, false); }
+void BM_WolfLookupNewOnFatCard(benchmark::State& state) { LookUpEveryBook(state, true, TLookUp::Program); }
+void BM_BareStatNewOnFatCard(benchmark::State& state) { LookUpEveryBook(state, true, TLookUp::BareStat); }
+void BM_WolfLookupWrittenOnFatCard(benchmark::State& state) { LookUpEveryBook(state, false, TLookUp::Program); }
+void BM_BareStatWrittenOnFatCard(benchmark::State& state) { LookUpEveryBook(state, false, TLookUp::BareStat); }
 
 }  // namespace
 
-BENCHMARK(BM_WolfLookupNewOnFatCard)->Arg(250)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WolfLookupWrittenOnFatCard)->Arg(250)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+// Each look-up beside its baseline, at every size, in one run.
+void AtEveryFolderSize(benchmark::internal::Benchmark* run) {
+  run->Arg(250)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+}
+BENCHMARK(BM_WolfLookupNewOnFatCard)->Apply(AtEveryFolderSize);
+BENCHMARK(BM_BareStatNewOnFatCard)->Apply(AtEveryFolderSize);
+BENCHMARK(BM_WolfLookupWrittenOnFatCard)->Apply(AtEveryFolderSize);
+BENCHMARK(BM_BareStatWrittenOnFatCard)->Apply(AtEveryFolderSize);
