@@ -9,9 +9,9 @@
 // What a book costs the program is counted as well as timed: its calls that look a name up
 // (stat, lstat, open, opendir) and the folder entries it reads, per book, which stay the
 // same at every size where no part of the look-up lists the folder or walks the batch's
-// records; and its own CPU time: "user us/book" is the time it spends in its own code and
-// its libraries', apart from the kernel's time in the calls it makes (the CPU column holds
-// both; fusefat runs in a process of its own).
+// records; and its own CPU time, the CPU column: its code's and the kernel's for its calls,
+// while fusefat's work is in a process of its own. (The system's split of that time into
+// user and kernel time is sampled at the clock's ticks, too coarse for a look-up.)
 // fusefat itself searches the folder's entries one by one at every name it is asked for,
 // so the wall time of any look-up grows with the folder: "BareStat" is that baseline, one
 // lstat of each book's name through the same mount, and a look-up's time divided by it at
@@ -21,7 +21,6 @@
 // thousands of files through fusefat takes minutes), and recorded as written from the
 // copies made for it, which hold the same bytes.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -100,13 +99,6 @@ TBenchCard& CardOf(int books) {
   return *card;
 }
 
-// The CPU time this process has spent in user space so far, in microseconds.
-int64_t UserMicroseconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<int64_t>(usage.ru_utime.tv_sec) * 1000000 + usage.ru_utime.tv_usec;
-}
-
 // Whose look-up of every book's Wolf file name is measured: the program's, or one bare
 // lstat of the name.
 enum class TLookUp { Program, BareStat };
@@ -126,7 +118,6 @@ void LookUpEveryBook(benchmark::State& state, bool fresh, TLookUp lookUp) {
     systemNames.push_back(card.BookOnDisk(i, fresh) + ".wol");
   }
   const TCountedFileCalls calls;
-  const int64_t userBefore = UserMicroseconds();
   for (auto _ : state) {
     for (int i = 0; i < books; ++i) {
       const size_t book = static_cast<size_t>(i);
@@ -138,7 +129,6 @@ void LookUpEveryBook(benchmark::State& state, bool fresh, TLookUp lookUp) {
       benchmark::DoNotOptimize(card.Written().OtherBookIn(names[book] + u".wol", {names[book] + u".zip", u"x.fb2"}));
     }
   }
-  const int64_t userSpent = UserMicroseconds() - userBefore;
   state.SetItemsProcessed(state.iterations() * books);
   const auto perBook = [&](int64_t count) {
     return benchmark::Counter(static_cast<double>(count) / books, benchmark::Counter::kAvgIterations);
@@ -147,7 +137,6 @@ void LookUpEveryBook(benchmark::State& state, bool fresh, TLookUp lookUp) {
   state.counters["lookups/book"] = perBook(counts.NameLookups());
   state.counters["listings/book"] = perBook(counts.FolderListings);
   state.counters["entries/book"] = perBook(counts.FolderEntriesRead);
-  state.counters["user us/book"] = perBook(userSpent);
 }
 
 void BM_WolfLookupNewOnFatCard(benchmark::State& state) { LookUpEveryBook(state, true, TLookUp::Program); }
