@@ -19,7 +19,10 @@
 //
 // The card's files are copied into the FAT image with mtools before it is mounted (making
 // thousands of files through fusefat takes minutes), and recorded as written from the
-// copies made for it, which hold the same bytes.
+// copies made for it, which hold the same bytes. The kernel keeps no name or attribute of
+// the card (timeouts of 0), so that every look-up reaches fusefat, as a batch's first look-up
+// of a name does, and a baseline run after a look-up of the same names is not served from
+// what that look-up left.
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -62,7 +65,8 @@ public:
     constexpr long FuseMagic = 0x65735546;
     if (std::system(("truncate -s 96M '" + image + "' && /usr/sbin/mkfs.vfat '" + image + "' >/dev/null && " +
                      "MTOOLS_SKIP_CHECK=1 mcopy -s -i '" + image + "' '" + staged + "' ::/ && " +
-                     "/usr/bin/fusefat -o rw+ '" + image + "' '" + FMount + "' >/dev/null 2>&1")
+                     "/usr/bin/fusefat -o rw+,entry_timeout=0,attr_timeout=0,negative_timeout=0 '" + image + "' '" +
+                     FMount + "' >/dev/null 2>&1")
                         .c_str()) != 0 ||
         statfs(FMount.c_str(), &disk) != 0 || disk.f_type != FuseMagic)
       return;
