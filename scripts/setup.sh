@@ -54,6 +54,7 @@ TESTS=(
   # card (this kernel may lack vfat and exfat; exfat-fuse reads its image through a loop
   # device)
   mkfs.vfat:dosfstools fusefat mkfs.exfat:exfatprogs mount.exfat-fuse:exfat-fuse
+  mmd:mtools  # folders of letters beyond ASCII made on a FAT image, which fusefat only reads
   gcab cabextract  # cabinets made, listed and tested by their own tools
   # RTF written by real programs for the RTF reader's tests (the smallest LibreOffice that
   # converts Writer documents headless), and a second reader of the same files

@@ -6,17 +6,19 @@
 
 #include "platform/base/ResString.h"
 
-inline constexpr TResStringRec SBtnStart{"SBtnStart", "Start"};
-inline constexpr TResStringRec SBtnBreak{"SBtnBreak", "Break"};
+// "&" marks the button's Alt key.
+inline constexpr TResStringRec SBtnStart{"SBtnStart", "&Start"};
+inline constexpr TResStringRec SBtnBreak{"SBtnBreak", "&Break"};
 inline constexpr TResStringRec SLblDestinationDir{"SLblDestinationDir", "Destination directory"};
-inline constexpr TResStringRec SMsgOverrideAsk{"SMsgOverrideAsk", "Wol file \"%s\" already exist. Override?"};
-inline constexpr TResStringRec SMsgWolfExists{"SMsgWolfExists", "Wol file \"%s\" already exist. Skipped."};
+inline constexpr TResStringRec SMsgOverrideAsk{"SMsgOverrideAsk", "Wol file \"%s\" already exists. Override?"};
+inline constexpr TResStringRec SMsgWolfExists{"SMsgWolfExists", "Wol file \"%s\" already exists. Skipped."};
 inline constexpr TResStringRec SMsgBegConvert{"SMsgBegConvert", "Start converting \"%s\"..."};
 inline constexpr TResStringRec SMsgEndConvert{"SMsgEndConvert", "File \"%s\" converted."};
 inline constexpr TResStringRec SMsgStopConvert{"SMsgStopConvert", "Conversion stopped."};
 inline constexpr TResStringRec SMsgConfirmRemove{"SMsgConfirmRemove", "Remove selected %d files from list?"};
+// The folder of "This directory:" that is not there, in full.
 inline constexpr TResStringRec SMsgConfirmCreateDir{"SMsgConfirmCreateDir",
-                                                    "Destination directory doesn't exists.\r\nCreate?"};
+                                                    "Destination directory \"%s\" doesn't exist.\r\nCreate?"};
 
 // A book that failed for a reason that names no file of its own (an archive that cannot
 // be opened: "File not found"), with the book's name and that reason.
@@ -36,8 +38,28 @@ inline constexpr TResStringRec SMsgWolfIsBook{"SMsgWolfIsBook", "Wol file \"%s\"
 inline constexpr TResStringRec SMsgWolfOfOtherBook{
     "SMsgWolfOfOtherBook", "Wol file \"%s\" holds \"%s\", converted in this batch. \"%s\" skipped."};
 
-inline constexpr std::array<PResStringRec, 16> AppResStrings{
-    &SBtnStart,          &SBtnBreak,          &SLblDestinationDir, &SMsgOverrideAsk,    &SMsgWolfExists,
-    &SMsgBegConvert,     &SMsgEndConvert,     &SMsgStopConvert,    &SMsgConfirmRemove,  &SMsgConfirmCreateDir,
-    &SMsgFileFailed,     &SMsgDirNotWritable, &SMsgSaveToDir,      &SMsgLanguageFailed, &SMsgWolfIsBook,
-    &SMsgWolfOfOtherBook};
+// A book listed again whose ".wol" this batch wrote for it: by the book, which is not
+// converted again.
+inline constexpr TResStringRec SMsgConvertedAlready{"SMsgConvertedAlready",
+                                                    "File \"%s\" was converted in this batch already. Skipped."};
+// The batch's end: how many of its books were converted and how many were not.
+inline constexpr TResStringRec SMsgBatchCount{"SMsgBatchCount", "Books converted: %d, not converted: %d."};
+
+inline constexpr std::array<PResStringRec, 18> AppResStrings{&SBtnStart,
+                                                             &SBtnBreak,
+                                                             &SLblDestinationDir,
+                                                             &SMsgOverrideAsk,
+                                                             &SMsgWolfExists,
+                                                             &SMsgBegConvert,
+                                                             &SMsgEndConvert,
+                                                             &SMsgStopConvert,
+                                                             &SMsgConfirmRemove,
+                                                             &SMsgConfirmCreateDir,
+                                                             &SMsgFileFailed,
+                                                             &SMsgDirNotWritable,
+                                                             &SMsgSaveToDir,
+                                                             &SMsgLanguageFailed,
+                                                             &SMsgWolfIsBook,
+                                                             &SMsgWolfOfOtherBook,
+                                                             &SMsgConvertedAlready,
+                                                             &SMsgBatchCount};

@@ -1,10 +1,12 @@
 #include "app/fMain.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <initializer_list>
 #include <iterator>
 #include <string>
 #include <tuple>
+#include <unordered_set>
 #include <utility>
 
 #include "app/AppResStrings.h"
@@ -143,6 +145,14 @@ void TfrmMain::CreateComponents() {
   SetConstraints({SmallestWidth, SmallestHeight});
   OnResize = [this](TObject*) { FormResize(); };
   OnCloseQuery = [this](TObject*, bool& canClose) { FormCloseQuery(canClose); };
+  // Delete in the list of books removes the selected ones, as Remove does.
+  SetKeyPreview(true);
+  OnKeyDown = [this](TObject*, uint16_t& key, TShiftState shift) {
+    if (key != VK_DELETE || shift != TShiftState{} || !lbxFiles->Focused()) return;
+    actRemoveFile->Update();
+    if (actRemoveFile->Enabled()) actRemoveFile->Execute();
+    key = 0;
+  };
 
   // Names the control, puts it on its parent and gives it its designed text, if any.
   const auto place = [](TControl* control, const char* name, TWinControl* parent, const char16_t* text = nullptr) {
@@ -150,24 +160,29 @@ void TfrmMain::CreateComponents() {
     control->SetParent(parent);
     if (text) control->SetCaption(text);
   };
-  place(gbxFiles, "gbxFiles", this, u" FictionBook2 files to convert ");
+  place(gbxFiles, "gbxFiles", this, u" FictionBook2 &files to convert ");
   place(lbxFiles, "lbxFiles", gbxFiles);
   place(btnAddFiles, "btnAddFiles", gbxFiles);
   place(btnRemoveFiles, "btnRemoveFiles", gbxFiles);
   place(btnLanguage, "btnLanguage", gbxFiles);
   place(gbxDestination, "gbxDestination", this, u" Save WOL files to ");
-  place(rdoUseSourceDir, "rdoUseSourceDir", gbxDestination, u"Source directory");
-  place(rdoUseSpecialDir, "rdoUseSpecialDir", gbxDestination, u"This directory:");
+  place(rdoUseSourceDir, "rdoUseSourceDir", gbxDestination, u"Source &directory");
+  place(rdoUseSpecialDir, "rdoUseSpecialDir", gbxDestination, u"&This directory:");
   place(edtDestinationDir, "edtDestinationDir", gbxDestination);
   place(btnBrowseDestDir, "btnBrowseDestDir", gbxDestination);
   place(gbxSettings, "gbxSettings", this, u" Conversion settings ");
-  place(lblSchemeName, "lblSchemeName", gbxSettings, u"Scheme name:");
+  place(lblSchemeName, "lblSchemeName", gbxSettings, u"S&cheme name:");
   place(cmbScheme, "cmbScheme", gbxSettings);
-  place(UniLabel1, "UniLabel1", gbxSettings, u"Override existing files:");
+  place(UniLabel1, "UniLabel1", gbxSettings, u"&Override existing files:");
   place(cmbOverrideMode, "cmbOverrideMode", gbxSettings);
   place(btnStartStop, "btnStartStop", this);
-  place(lblLog, "lblLog", this, u"Log");
+  place(lblLog, "lblLog", this, u"Lo&g");
   place(lbxLog, "lbxLog", this);
+  // Each caption's "&" letter is its Alt key: a button is clicked, a choice checked, and a
+  // label or a frame gives the focus to its control.
+  lblSchemeName->SetFocusControl(cmbScheme);
+  UniLabel1->SetFocusControl(cmbOverrideMode);
+  lblLog->SetFocusControl(lbxLog);
 
   lbxFiles->SetMultiSelect(true);
   // Each line holds a book's name as given and shows it as the log does: a name's controls
@@ -205,11 +220,11 @@ void TfrmMain::CreateActions() {
     void (TfrmMain::*Execute)();
   };
   const TActionDef defs[] = {
-      {actAddFiles, "actAddFiles", u"Add File(s)", btnAddFiles, &TfrmMain::actAddFilesExecute},
-      {actRemoveFile, "actRemoveFile", u"Remove", btnRemoveFiles, &TfrmMain::actRemoveFileExecute},
+      {actAddFiles, "actAddFiles", u"&Add File(s)", btnAddFiles, &TfrmMain::actAddFilesExecute},
+      {actRemoveFile, "actRemoveFile", u"&Remove", btnRemoveFiles, &TfrmMain::actRemoveFileExecute},
       {actConvert, "actConvert", u"Convert", btnStartStop, &TfrmMain::actConvertExecute},
-      {actLanguage, "actLanguage", u"Language", btnLanguage, &TfrmMain::actLanguageExecute},
-      {actBrowseDestDir, "actBrowseDestDir", u"Browse", btnBrowseDestDir, &TfrmMain::actBrowseDestDirExecute},
+      {actLanguage, "actLanguage", u"&Language", btnLanguage, &TfrmMain::actLanguageExecute},
+      {actBrowseDestDir, "actBrowseDestDir", u"Bro&wse", btnBrowseDestDir, &TfrmMain::actBrowseDestDirExecute},
   };
   for (const TActionDef& def : defs) {
     def.Action->SetName(def.Name);
@@ -377,8 +392,8 @@ std::vector<TfrmMain::TLogLine> TfrmMain::LogLines() const {
 }
 
 WideString TfrmMain::GetOutputFileName(const WideString& source) const {
-  const WideString folder = rdoUseSourceDir->Checked() ? WideExtractFilePath(source)
-                                                       : WideIncludeTrailingBackslash(edtDestinationDir->Text());
+  const WideString folder =
+      rdoUseSourceDir->Checked() ? WideExtractFilePath(source) : WideIncludeTrailingBackslash(DestinationDir());
   return folder + WolfNameOfBook(WideExtractFileName(source), LongestNameBytesIn(folder));
 }
 
@@ -439,7 +454,11 @@ void TfrmMain::actAddFilesExecute() {
   std::vector<WideString> files;
   if (!FDialogs->OpenFiles(*OpenDlg, files) || files.empty()) return;
   Settings.LastSourceDir = WideExcludeTrailingBackslash(WideExtractFilePath(files.front()));
-  for (const WideString& file : files) lbxFiles->Items()->Add(file);
+  // A book is listed once: one added again (by the same name) is the line it has.
+  std::unordered_set<WideString> listed;
+  for (int32_t i = 0; i < lbxFiles->ItemCount(); ++i) listed.insert(lbxFiles->Item(i).Text);
+  for (const WideString& file : files)
+    if (listed.insert(file).second) lbxFiles->Items()->Add(file);
 }
 
 void TfrmMain::actRemoveFileExecute() {
@@ -505,28 +524,47 @@ void TfrmMain::RunBatch() {
   // Break ends the batch at the book it stopped: the books after it are neither opened,
   // asked about nor logged one by one, and one line says the batch stopped, also when the
   // book stopped was the last.
+  int32_t converted = 0, failed = 0;
   for (int32_t i = 0; i < lbxFiles->ItemCount() && !FBreakRequested; ++i) {
     const WideString source = lbxFiles->Item(i).Text;
+    const WideString shown = ShownName(source);
     try {
-      AddLog(WideFormat(Res(&SMsgBegConvert), {ShownName(source)}), lkInfo);
-      ConvertFile(source);
-      AddLog(WideFormat(Res(&SMsgEndConvert), {ShownName(source)}), lkSuccess);
+      AddLog(WideFormat(Res(&SMsgBegConvert), {shown}), lkInfo);
+      const bool again = ConvertFile(source);
+      AddLog(WideFormat(Res(again ? &SMsgConvertedAlready : &SMsgEndConvert), {shown}), lkSuccess);
+      ++converted;
     } catch (const WideException& e) {
-      AddLog(e.WideMessage(), lkError);
+      // Each red line names its book: a message that names it, or the ".wol" named after
+      // it, stands as it is; another ("User break!", a damaged book) is said of the book.
+      const WideString message = e.WideMessage();
+      const bool named = message.find(shown) != WideString::npos ||
+                         message.find(ShownName(GetOutputFileName(source))) != WideString::npos;
+      AddLog(named ? message : WideFormat(Res(&SMsgFileFailed), {shown, message}), lkError);
+      ++failed;
     } catch (const std::exception& e) {
       // Not a message meant for the user (an archive that cannot be opened says "File not
       // found"): it is said of this book, which fails alone.
-      AddLog(WideFormat(Res(&SMsgFileFailed), {ShownName(source), WideExceptionMessage(e)}), lkError);
+      AddLog(WideFormat(Res(&SMsgFileFailed), {shown, WideExceptionMessage(e)}), lkError);
+      ++failed;
     }
   }
   if (FBreakRequested) AddLog(Res(&SMsgStopConvert), lkSuccess);
+  AddLog(WideFormat(Res(&SMsgBatchCount), {converted, failed}), lkInfo);
+}
+
+WideString TfrmMain::DestinationDir() const {
+  // "~" is the user's home folder, as a shell takes it: "~/wol-out" makes no folder "~".
+  WideString dir = edtDestinationDir->Text();
+  const char* home = std::getenv("HOME");
+  if (home && *home && (dir == u"~" || dir.starts_with(u"~/"))) dir = FileSystemNameToWide(home) + dir.substr(1);
+  return WideExcludeTrailingBackslash(dir);
 }
 
 bool TfrmMain::PrepareDestination() {
-  const WideString dir = WideExcludeTrailingBackslash(edtDestinationDir->Text());
+  const WideString dir = DestinationDir();
   if (!WideDirectoryExists(dir)) {
-    if (FDialogs->MessageDlg(Res(&SMsgConfirmCreateDir), mtConfirmation, MsgDlgButton(mbOK) | MsgDlgButton(mbCancel)) !=
-        mrOk) {
+    if (FDialogs->MessageDlg(WideFormat(Res(&SMsgConfirmCreateDir), {ShownName(WideExpandFileName(dir))}),
+                             mtConfirmation, MsgDlgButton(mbOK) | MsgDlgButton(mbCancel)) != mrOk) {
       AddLog(Res(&SMsgStopConvert), lkSuccess);
       return false;
     }
@@ -548,11 +586,14 @@ bool TfrmMain::RefuseDestination(const WideString& dir, const WideString& reason
   return false;
 }
 
-void TfrmMain::ConvertFile(const WideString& source) {
+bool TfrmMain::ConvertFile(const WideString& source) {
   FLastMessage.clear();
   FLastPercent = 0;
   FShownPercent = -1;
   const WideString out = GetOutputFileName(source);
+  // The same book listed again (by another road to its file) has the ".wol" this batch
+  // wrote for it: nothing to convert, and nothing to ask about.
+  if (FBatchWolfFiles.HoldsBook(out, {source, {}})) return true;
   // A book named ".wol" converted into its own folder would be replaced by its Wolf file
   // (also as "B.wol" on a disk that takes it for "B.WOL"): refused before any question,
   // so that no answer can lose it.
@@ -582,6 +623,7 @@ void TfrmMain::ConvertFile(const WideString& source) {
   FConvertor->SaveWolf(out);
   FBatchWolfFiles.Add(out, {source, {}});
   if (!FLastMessage.empty()) EndStage();
+  return false;
 }
 
 void TfrmMain::EndStage() {

@@ -144,7 +144,11 @@ private:
   bool PrepareDestination();
   // Logs a folder that takes no files with the system's reason; always false.
   bool RefuseDestination(const WideString& dir, const WideString& reason);
-  void ConvertFile(const WideString& source);
+  // Converts the book to its ".wol"; true when this batch wrote that ".wol" for the same
+  // book already, which is then not converted again.
+  bool ConvertFile(const WideString& source);
+  // The folder of "This directory:", "~" taken for the home folder.
+  WideString DestinationDir() const;
   // The stage whose line the log shows last has ended: its line shows 100 %.
   void EndStage();
   // Whether an existing output is converted over; raises for a skipped one, and for a

@@ -132,7 +132,8 @@ void TFB2WolConvertor::SaveWolf(const WideString& fileName) {
   // uncommitted (a break, an error), it removes its temporary file. The name is the
   // book's: a link standing there gives way, and the file it points to stays as it was.
   TUniFileReplaceStream stream(name, TLinkWrite::ReplaceLink);
-  WriteWolf(stream);
+  // A full disk is named with the file and the system's reason.
+  stream.WriteWith([this](TStream& wolf) { WriteWolf(wolf); });
   // The last report comes before the file takes the name: a break answered there still
   // leaves the older file as it was, and a committed file is a book written whole, which
   // no later answer can call stopped.

@@ -1,27 +1,30 @@
 // The Wolf files written so far, each with the book it holds: a book whose Wolf file comes
 // out as another book's (two archive entries whose names differ only in what a name on
 // disk does not keep, two books of one name converted into one folder, two folders that are
-// one through a link or a bind mount, or that a disk ignoring case takes for one) is told
-// apart from the same book converted again, so that it never replaces the other book
-// without a word.
+// one through a link or a bind mount, a folder renamed during the batch, or two spellings
+// that a disk ignoring case takes for one) is told apart from the same book converted
+// again, so that it never replaces the other book without a word.
 //
-// A file written is known by what the file system says it is, never by the name it had:
-// by its node (device, node and birth time, FileEntries.h), so that it is found where it
-// went when it or a folder above it was renamed; and by its entry, its folder's node and
-// its name there as the folder lists it, so that a file someone put in its place is still
-// taken for it. Every name is spelled as the disk holds it before it is looked up: "./",
-// "//" and "../" in a name, a folder reached through a symbolic link or a bind mount, and
-// "DIR/B.WOL" for "dir/b.wol" on a disk that ignores case (a reader's FAT card, also
-// where the disk numbers each spelling apart) all find the file that was written.
+// A file written is known by what the disk holds, never by a name or a node number: by
+// its size and a digest of its bytes, read back once it was written (FileDigests.h). So
+// any road and spelling that leads to it finds it, on any disk, whatever table of case
+// folding the disk keeps and whatever node numbers its driver gives each spelling (FAT
+// and exFAT through FUSE): a name is looked up by what it holds, and only a file of the
+// size of a file written is read to tell. A file someone wrote over since is another file,
+// and a file that other entries hold too (a hard link made to it) is not lost by writing
+// over one of its names. A book is known so too: the same entry (as the archive spells
+// it) of a file of the same content is the same book, wherever that file went since.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
-#include "platform/base/FileEntries.h"
+#include "platform/base/FileDigests.h"
 #include "platform/base/Types.h"
 
 // Where a book was read from.
@@ -40,54 +43,36 @@ WideString ShownBook(const TBookSource& book);
 
 class TWrittenWolfFiles {
 public:
-  // The book last recorded for the file that `wolFile` names, while a file is there;
-  // nullptr otherwise. Any spelling of the name that reaches the entry written finds it
-  // (a folder through a link, a bind mount, "DIR/B.WOL" for "dir/b.wol" on a disk that
-  // ignores case), and so does a name that the file written took since (it, or a folder
-  // above it, renamed) while it is that file's only entry. A file written over by someone
-  // else since it was recorded (a new file now under the name) is still taken for it.
-  // Another hard link to the file is another entry.
+  // The book last recorded for a file of what the file `wolFile` names holds, when writing
+  // over that name would take the file away (it is the only entry of a regular file, not a
+  // link: FileEntries.h); nullptr otherwise.
   const TBookSource* BookIn(const WideString& wolFile) const;
-  // BookIn, when it is another book than `book`; nullptr otherwise. The same book is the
-  // same entry (as the archive spells it) of the file that the record's book was read
-  // from, however the names spell it and wherever that file went since (its node, taken
-  // when the book was recorded; the names' text when either file is gone).
+  // BookIn, when it is another book than `book`; nullptr otherwise.
   const TBookSource* OtherBookIn(const WideString& wolFile, const TBookSource& book) const;
-  // The file `wolFile` names (it is there) now holds `book`, in place of what it was
-  // recorded with.
+  // Whether BookIn is `book` itself: this batch wrote that file for this book.
+  bool HoldsBook(const WideString& wolFile, const TBookSource& book) const;
+  // The file `wolFile` names (it is there, just written) holds `book`: its content is read
+  // back and recorded with the content of the book's file.
   void Add(const WideString& wolFile, const TBookSource& book);
   void Clear();
 
 private:
   struct TWritten {
     TBookSource Book;
-    // The node of the book's file when it was recorded.
-    std::optional<TFileNode> BookFile;
-    // The file last written for the book.
-    TFileNode File;
+    // What the book's file held when it was recorded.
+    std::optional<TFileContent> BookFile;
+    // What the Wolf file written for the book holds.
+    TFileContent Wolf;
   };
-  // An entry: its folder's node and its name as the folder lists it.
-  struct TPlace {
-    TFileNode Folder;
-    std::string Name;
-    bool operator==(const TPlace&) const = default;
-  };
-  struct TNodeHash {
-    size_t operator()(const TFileNode& node) const;
-  };
-  struct TPlaceHash {
-    size_t operator()(const TPlace& place) const;
-  };
-  // The record of the file in `entry`: the record of the entry itself, or the record whose
-  // file the entry holds as that file's only entry. None when no record reaches it.
-  std::optional<size_t> Find(const TFileEntry& entry) const;
-  // The record of the file that `wolFile` names; none when nothing is there.
+  // The record of the file `wolFile` names; none when nothing of a file written is there.
   std::optional<size_t> Find(const WideString& wolFile) const;
+  bool SameBook(const TWritten& written, const TBookSource& book) const;
 
   std::vector<TWritten> FRecords;
-  // Each record by the node of the file last written (a node whose record has a newer file
-  // since finds nothing), and by every entry it was written under: a record is found by
-  // one look-up, however many books a batch holds.
-  std::unordered_map<TFileNode, size_t, TNodeHash> FByNode;
-  std::unordered_map<TPlace, size_t, TPlaceHash> FByPlace;
+  // The sizes of the files written: a name whose file has the size of none is told apart
+  // by one look-up, without a byte read.
+  std::unordered_set<uint64_t> FSizes;
+  // The last record of each content (its digest), found by one look-up however many
+  // files of one size a batch wrote.
+  std::unordered_map<std::string, size_t> FByDigest;
 };

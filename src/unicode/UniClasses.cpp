@@ -67,6 +67,15 @@ TUniFileReplaceStream::TUniFileReplaceStream(const WideString& fileName, TLinkWr
   RaiseFileError<EWideFCreateError>(SFCreateErrorExRes, fileName);
 }
 
+void TUniFileReplaceStream::WriteWith(const std::function<void(TStream&)>& write) {
+  try {
+    write(*this);
+  } catch (const EWriteError&) {
+    // The failed write set the last error.
+    RaiseFileError<EWideFCreateError>(SFCreateErrorExRes, FFileName);
+  }
+}
+
 void TUniFileReplaceStream::Commit() {
   if (!TFileReplaceStream::Commit()) RaiseFileError<EWideFCreateError>(SFCreateErrorExRes, FFileName);
 }
@@ -76,16 +85,16 @@ bool WideReplacesFile(const WideString& target, const WideString& other, TLinkWr
   return DiskName(target, targetName) && DiskName(other, otherName) && ReplacesFile(targetName, otherName, links);
 }
 
-std::optional<TFileNode> WideFileNodeOf(const WideString& fileName, TLinkWrite links) {
+std::optional<uint64_t> WideReplacedFileBytes(const WideString& fileName, TLinkWrite links) {
   std::string name;
   if (!DiskName(fileName, name)) return std::nullopt;
-  return FileNodeOf(name, links);
+  return ReplacedFileBytes(name, links);
 }
 
-std::optional<TFileEntry> WideFileEntryOf(const WideString& fileName, TLinkWrite links) {
+std::optional<TFileContent> WideFileContentOf(const WideString& fileName) {
   std::string name;
   if (!DiskName(fileName, name)) return std::nullopt;
-  return FileEntryOf(name, links);
+  return FileContentOf(name);
 }
 
 AnsiString WideLoadFileBytes(const WideString& fileName) {
@@ -98,12 +107,7 @@ AnsiString WideLoadFileBytes(const WideString& fileName) {
 
 void WideSaveFileReplacing(const WideString& fileName, const std::function<void(TStream&)>& write) {
   TUniFileReplaceStream stream(fileName, TLinkWrite::ThroughLink);
-  try {
-    write(stream);
-  } catch (const EWriteError&) {
-    // The failed write (a full disk, the file-size limit) set the last error.
-    RaiseFileError<EWideFCreateError>(SFCreateErrorExRes, fileName);
-  }
+  stream.WriteWith(write);
   stream.Commit();
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+#include "platform/base/FileDigests.h"
 #include "platform/base/FileReplace.h"
 #include "platform/base/Module.h"
 #include "platform/base/Resources.h"
@@ -39,6 +40,10 @@ public:
 class TUniFileReplaceStream : public TFileReplaceStream {
 public:
   TUniFileReplaceStream(const WideString& fileName, TLinkWrite links);
+  // Runs `write` on the stream; a write that fails in it (a full disk, the file-size
+  // limit) raises EWideFCreateError naming the file with the system's reason, where the
+  // stream alone says "Stream write error".
+  void WriteWith(const std::function<void(TStream&)>& write);
   void Commit();
 
 private:
@@ -49,13 +54,13 @@ private:
 // names, or the link that names it (ReplacesFile): false when either name reaches no file.
 bool WideReplacesFile(const WideString& target, const WideString& other, TLinkWrite links);
 
-// The node of the file that the name reaches with `links` (FileNodeOf); nothing when it
-// reaches none, or is a name no file can have.
-std::optional<TFileNode> WideFileNodeOf(const WideString& fileName, TLinkWrite links);
+// The size of the file a TUniFileReplaceStream on the name with `links` would take away
+// (ReplacedFileBytes); nothing when it would take none, or the name is one no file can have.
+std::optional<uint64_t> WideReplacedFileBytes(const WideString& fileName, TLinkWrite links);
 
-// The entry that the name reaches with `links` (FileEntryOf); nothing when it reaches none,
-// or is a name no file can have.
-std::optional<TFileEntry> WideFileEntryOf(const WideString& fileName, TLinkWrite links);
+// What the regular file the name reaches holds (FileContentOf); nothing when it reaches
+// none, cannot be read, or is a name no file can have.
+std::optional<TFileContent> WideFileContentOf(const WideString& fileName);
 
 // The whole of the named regular file (FileContents.h says what is refused, and why).
 // Raises EWideFOpenError "Cannot open file "%s". %s" with the full path and the cause;

@@ -45,36 +45,37 @@ WideString FromUtf16LEWithBom(const std::string& bytes) {
 }
 
 std::string RussianMainWindowFile(const TLanguageController& controller) {
-  // By the English text as the language source lists it (escaped).
+  // By the English text as the language source lists it (escaped); each with its Alt key
+  // ("&" before a letter of its own).
   const std::map<WideString, WideString> texts{
-      {u" FictionBook2 files to convert ",
-       u" \u041a\u043d\u0438\u0433\u0438 FictionBook2 \u0434\u043b\u044f "
+      {u" FictionBook2 &files to convert ",
+       u" &\u041a\u043d\u0438\u0433\u0438 FictionBook2 \u0434\u043b\u044f "
        u"\u043f\u0440\u0435\u043e\u0431\u0440\u0430\u0437\u043e\u0432\u0430\u043d\u0438\u044f "},
       {u" Save WOL files to ",
        u" \u041a\u0443\u0434\u0430 \u0441\u043e\u0445\u0440\u0430\u043d\u044f\u0442\u044c "
        u"\u0444\u0430\u0439\u043b\u044b WOL "},
-      {u"Source directory",
-       u"\u0412 \u043f\u0430\u043f\u043a\u0443 \u0438\u0441\u0445\u043e\u0434\u043d\u043e\u0433\u043e "
+      {u"Source &directory",
+       u"\u0412 \u043f\u0430\u043f\u043a\u0443 &\u0438\u0441\u0445\u043e\u0434\u043d\u043e\u0433\u043e "
        u"\u0444\u0430\u0439\u043b\u0430"},
-      {u"This directory:", u"\u0412 \u044d\u0442\u0443 \u043f\u0430\u043f\u043a\u0443:"},
+      {u"&This directory:", u"&\u0412 \u044d\u0442\u0443 \u043f\u0430\u043f\u043a\u0443:"},
       {u" Conversion settings ",
        u" \u041f\u0430\u0440\u0430\u043c\u0435\u0442\u0440\u044b "
        u"\u043f\u0440\u0435\u043e\u0431\u0440\u0430\u0437\u043e\u0432\u0430\u043d\u0438\u044f "},
-      {u"Scheme name:",
-       u"\u0421\u0445\u0435\u043c\u0430 \u043e\u0444\u043e\u0440\u043c\u043b\u0435\u043d\u0438\u044f:"},
-      {u"Override existing files:",
+      {u"S&cheme name:",
+       u"&\u0421\u0445\u0435\u043c\u0430 \u043e\u0444\u043e\u0440\u043c\u043b\u0435\u043d\u0438\u044f:"},
+      {u"&Override existing files:",
        u"\u041f\u0435\u0440\u0435\u0437\u0430\u043f\u0438\u0441\u044c "
        u"\u0441\u0443\u0449\u0435\u0441\u0442\u0432\u0443\u044e\u0449\u0438\u0445 "
-       u"\u0444\u0430\u0439\u043b\u043e\u0432:"},
+       u"&\u0444\u0430\u0439\u043b\u043e\u0432:"},
       {u"Ask\\nOverride\\nDon't convert\\n",
        u"\u0421\u043f\u0440\u0430\u0448\u0438\u0432\u0430\u0442\u044c\\n\u041f\u0435\u0440\u0435\u0437\u0430\u043f"
        u"\u0438\u0441\u044b\u0432\u0430\u0442\u044c\\n\u041d\u0435 "
        u"\u043f\u0440\u0435\u043e\u0431\u0440\u0430\u0437\u043e\u0432\u044b\u0432\u0430\u0442\u044c\\n"},
-      {u"Log", u"\u0416\u0443\u0440\u043d\u0430\u043b"},
-      {u"Add File(s)", u"\u0414\u043e\u0431\u0430\u0432\u0438\u0442\u044c \u0444\u0430\u0439\u043b(\u044b)"},
-      {u"Remove", u"\u0423\u0434\u0430\u043b\u0438\u0442\u044c \u0438\u0437 \u0441\u043f\u0438\u0441\u043a\u0430"},
-      {u"Language", u"\u042f\u0437\u044b\u043a \u0438\u043d\u0442\u0435\u0440\u0444\u0435\u0439\u0441\u0430"},
-      {u"Browse", u"\u041e\u0431\u0437\u043e\u0440 \u043f\u0430\u043f\u043e\u043a..."},
+      {u"Lo&g", u"&\u0416\u0443\u0440\u043d\u0430\u043b"},
+      {u"&Add File(s)", u"&\u0414\u043e\u0431\u0430\u0432\u0438\u0442\u044c \u0444\u0430\u0439\u043b(\u044b)"},
+      {u"&Remove", u"&\u0423\u0434\u0430\u043b\u0438\u0442\u044c \u0438\u0437 \u0441\u043f\u0438\u0441\u043a\u0430"},
+      {u"&Language", u"&\u042f\u0437\u044b\u043a \u0438\u043d\u0442\u0435\u0440\u0444\u0435\u0439\u0441\u0430"},
+      {u"Bro&wse", u"\u041e&\u0431\u0437\u043e\u0440 \u043f\u0430\u043f\u043e\u043a..."},
       // A translation made before ".fbz" was offered.
       {u"FictionBook Files (*.fb2;*.fbz;*.zip)|*.fb2;*.fbz;*.zip",
        u"\u041a\u043d\u0438\u0433\u0438 FictionBook (*.fb2;*.zip)|*.fb2;*.zip"},
@@ -92,8 +93,8 @@ std::string RussianMainWindowFile(const TLanguageController& controller) {
       {u"&Help", u"&\u0421\u043f\u0440\u0430\u0432\u043a\u0430"},
   };
   const std::pair<const char16_t*, const char16_t*> constants[] = {
-      {u"SBtnStart", u"\u041f\u0440\u0435\u043e\u0431\u0440\u0430\u0437\u043e\u0432\u0430\u0442\u044c"},
-      {u"SBtnBreak", u"\u041f\u0440\u0435\u0440\u0432\u0430\u0442\u044c"},
+      {u"SBtnStart", u"&\u041f\u0440\u0435\u043e\u0431\u0440\u0430\u0437\u043e\u0432\u0430\u0442\u044c"},
+      {u"SBtnBreak", u"\u041f&\u0440\u0435\u0440\u0432\u0430\u0442\u044c"},
       {u"SMsgBegConvert",
        u"\u041d\u0430\u0447\u0430\u0442\u043e "
        u"\u043f\u0440\u0435\u043e\u0431\u0440\u0430\u0437\u043e\u0432\u0430\u043d\u0438\u0435 \"%s\"..."},

@@ -40,6 +40,12 @@ TListWorkMeter::TListWorkMeter(TListBoxWidget& list)
   for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
     QObject::connect(list.model(), signal, FStyle.get(), [this] { ++FLineChanges; });
   QObject::connect(list.model(), &QAbstractItemModel::modelReset, FStyle.get(), [this] { ++FLineChanges; });
+  QObject::connect(list.model(), &QAbstractItemModel::rowsInserted, FStyle.get(),
+                   [this](const QModelIndex&, int first, int last) { FLinesAdded += last - first + 1; });
+  QObject::connect(list.model(), &QAbstractItemModel::dataChanged, FStyle.get(),
+                   [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+                     FLinesRewritten += bottomRight.row() - topLeft.row() + 1;
+                   });
   FSelection = counting;
   FSelection->Calls = 0;
   FStyle->Measured = 0;
@@ -66,5 +72,6 @@ std::string TListWorkMeter::Counts() const {
   const TListWork view = ViewWork();
   return "measured " + std::to_string(LinesMeasured()) + ", selections " + std::to_string(SelectionCalls()) +
          ", line changes " + std::to_string(LineChanges()) + ", layout passes " + std::to_string(view.LayoutPasses) +
-         ", data reads " + std::to_string(view.DataReads) + ", lines moved " + std::to_string(view.LinesMoved);
+         ", data reads " + std::to_string(view.DataReads) + ", lines moved " + std::to_string(view.LinesMoved) +
+         "; lines added " + std::to_string(FLinesAdded) + ", rewritten " + std::to_string(FLinesRewritten);
 }

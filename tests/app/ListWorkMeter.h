@@ -5,6 +5,8 @@
 //   - selection calls: each selection made on its lines (a list that selects all its lines
 //     again at each change shows here),
 //   - line changes: each insertion or removal of a run of lines, and each reset,
+//   - lines rewritten: each line whose text or colour changed in place (counted apart, as
+//     what a log's line costs is told per line added or rewritten),
 //   - layout passes: each time the view lays its lines out,
 //   - data reads: each time Qt asks a line's data (to measure, draw or search it; a view
 //     that walks every line at each change shows here),
@@ -35,6 +37,8 @@ public:
   int64_t LinesMeasured() const;
   int64_t SelectionCalls() const;
   int64_t LineChanges() const { return FLineChanges; }
+  int64_t LinesAdded() const { return FLinesAdded; }
+  int64_t LinesRewritten() const { return FLinesRewritten; }
   // The view's own counts since the meter began.
   TListWork ViewWork() const;
   int64_t Work() const;
@@ -47,4 +51,6 @@ private:
   std::unique_ptr<TMeasureCountingStyle> FStyle;
   TCountingSelectionModel* FSelection;  // owned by the list
   int64_t FLineChanges = 0;
+  int64_t FLinesAdded = 0;
+  int64_t FLinesRewritten = 0;
 };

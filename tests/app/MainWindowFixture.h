@@ -169,6 +169,16 @@ protected:
   static WideString Text(const TResStringRec& record) { return LoadWideResString(&record); }
   static WideString Begins(const WideString& book) { return u"Start converting \"" + Isolated(book) + u"\"..."; }
   static WideString Ends(const WideString& book) { return u"File \"" + Isolated(book) + u"\" converted."; }
+  // The red line of a book that failed with a message that does not name it.
+  static TLine Failed(const WideString& book, const WideString& message) {
+    return {u"File \"" + Isolated(book) + u"\" not converted: " + message, lkError};
+  }
+  // The batch's last line: how many books were converted and how many were not.
+  static TLine Counted(int converted, int failed) {
+    return {u"Books converted: " + Utf8ToWide(std::to_string(converted)) + u", not converted: " +
+                Utf8ToWide(std::to_string(failed)) + u".",
+            lkInfo};
+  }
   // The lines of one book converted without a question: each stage that ended shows
   // 100 %, whatever it reported last.
   static std::vector<TLine> Converted(const WideString& book) {

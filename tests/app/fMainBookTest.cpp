@@ -104,7 +104,7 @@ protected:
     const TfrmMain::TLogLine refused{
         u"File \"" + Isolated(BooksDir() + u"crowded.zip") + u"\" not converted: " + refusal, lkError};
     EXPECT_NE(std::find(lines.begin(), lines.end(), refused), lines.end());
-    EXPECT_EQ(lines.back(),
+    EXPECT_EQ(lines.at(lines.size() - 2),
               (TfrmMain::TLogLine{u"File \"" + Isolated(BooksDir() + u"story.fb2") + u"\" converted.", lkSuccess}));
   }
   WideString BooksDir() const { return AnsiToWideWithCodePage(Books.Path(), CP_UTF8) + u"/"; }
@@ -129,13 +129,14 @@ TEST_F(MainWindowBooks, BooksBecomeWolfFilesTheReaderAccepts) {
   for (const TfrmMain::TLogLine& line : w.LogLines()) {
     EXPECT_NE(line.Kind, lkError) << WideToUtf8(line.Text);
     if (line.Kind == lkSuccess) ++converted;
-    if (line.Kind != lkInfo || line.Text.starts_with(u"Start converting")) continue;
+    if (line.Kind != lkInfo || line.Text.starts_with(u"Start converting") || line.Text.starts_with(u"Books converted"))
+      continue;
     ++stages;
     EXPECT_TRUE(line.Text.ends_with(u"... 100%")) << WideToUtf8(line.Text);
   }
   EXPECT_EQ(converted, 2);
   EXPECT_EQ(stages, 8);
-  EXPECT_EQ(w.LogLines().back(),
+  EXPECT_EQ(w.LogLines().at(w.LogLines().size() - 2),
             (TfrmMain::TLogLine{u"File \"" + Isolated(BooksDir() + u"packed.zip") + u"\" converted.", lkSuccess}));
   for (const char* name : {"story.wol", "packed.wol"}) {
     SCOPED_TRACE(name);
@@ -158,12 +159,17 @@ TEST_F(MainWindowBooks, DamagedArchivesAreNamedAsDamaged) {
   WriteBytes(Books / "notzip.zip", "This is a letter, not an archive.");
   WriteBytes(Books / "empty.zip", "");
   WriteBytes(Books / "gone.zip", "");
+  // Each red line names its book.
+  const auto failed = [this](const char16_t* name, const WideString& message) {
+    return u"File \"" + Isolated(BooksDir() + name) + u"\" not converted: " + message;
+  };
   const std::pair<const char*, WideString> cases[] = {
-      {"cut.zip", u"The ZIP archive is damaged: it is cut short."},
-      {"crc.zip", u"The ZIP archive is damaged: \"\u2068inside.fb2\u2069\" fails its checksum (CRC)."},
-      {"notzip.zip", u"This file is not a ZIP archive."},
-      {"empty.zip", u"The ZIP file is empty."},
-      {"gone.zip", u"File \"" + Isolated(BooksDir() + u"gone.zip") + u"\" not converted: File not found"},
+      {"cut.zip", failed(u"cut.zip", u"The ZIP archive is damaged: it is cut short.")},
+      {"crc.zip",
+       failed(u"crc.zip", u"The ZIP archive is damaged: \"\u2068inside.fb2\u2069\" fails its checksum (CRC).")},
+      {"notzip.zip", failed(u"notzip.zip", u"This file is not a ZIP archive.")},
+      {"empty.zip", failed(u"empty.zip", u"The ZIP file is empty.")},
+      {"gone.zip", failed(u"gone.zip", u"File not found")},
   };
   std::vector<const char*> names{"story.fb2"};
   for (const auto& [name, message] : cases) names.push_back(name);
@@ -180,7 +186,7 @@ TEST_F(MainWindowBooks, DamagedArchivesAreNamedAsDamaged) {
     EXPECT_EQ(std::vector(at + 1, at + 3),
               (std::vector<TfrmMain::TLogLine>{{u"Loading...", lkInfo}, {message, lkError}}));
   }
-  EXPECT_EQ(lines.back(),
+  EXPECT_EQ(lines.at(lines.size() - 2),
             (TfrmMain::TLogLine{u"File \"" + Isolated(BooksDir() + u"packed.zip") + u"\" converted.", lkSuccess}));
   EXPECT_FALSE(Read("story.wol").Images.empty());
   EXPECT_FALSE(Read("packed.wol").Images.empty());
@@ -276,7 +282,7 @@ TEST_F(MainWindowBooks, AFolderWhereAWolfFileGoesIsNamedAsTheCause) {
                                            u"\". An operation is not supported on a directory.",
                                        lkError};
       EXPECT_NE(std::find(lines.begin(), lines.end(), refused), lines.end());
-      EXPECT_EQ(lines.back(),
+      EXPECT_EQ(lines.at(lines.size() - 2),
                 (TfrmMain::TLogLine{u"File \"" + Isolated(BooksDir() + u"a.fb2") + u"\" converted.", lkSuccess}));
       EXPECT_EQ(Asked, 0);
       EXPECT_EQ(std::filesystem::is_symlink(Books / "b.wol"), link);
@@ -303,7 +309,8 @@ TEST_F(MainWindowBooks, ADamagedEntryIsNamedWithEveryCharacterInItsPlace) {
       {"Hebrew and an override", "\u05E1\u05E4\u05E8\u202E.fb2", u"\u2068\u05E1\u05E4\u05E8<U+202E>.fb2\u2069",
        u"\u05E1\u05E4\u05E8"},
   };
-  const WideString before = u"The ZIP archive is damaged: \"";
+  const WideString before =
+      u"File \"" + Isolated(BooksDir() + u"damaged.zip") + u"\" not converted: The ZIP archive is damaged: \"";
   const WideString after = u"\" fails its checksum (CRC).";
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -312,7 +319,7 @@ TEST_F(MainWindowBooks, ADamagedEntryIsNamedWithEveryCharacterInItsPlace) {
     DamageFirstEntryChecksum(Books / "damaged.zip");
     TfrmMain& w = Convert({"damaged.zip"});
     const std::vector<TfrmMain::TLogLine> lines = w.LogLines();
-    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[2], (TfrmMain::TLogLine{before + c.Shown + after, lkError}));
 
     // The line as the list holds and draws it.
@@ -461,7 +468,9 @@ TEST_F(MainWindowBooks, MessagesAndLooks) {
   };
   const TLook looks[] = {
       {"read error", [&] { return LogFrom(Convert({"unreadable.fb2"}), 1); },
-       u"Loading... [info]\nCan't read FB2 file! Make sure that file is correct. [error]"},
+       u"Loading... [info]\nFile \"" + Isolated(BooksDir() + u"unreadable.fb2") +
+           u"\" not converted: Can't read FB2 file! Make sure that file is correct. [error]\n"
+           u"Books converted: 0, not converted: 1. [info]"},
       {"refused destination",
        [&] {
          return LogFrom(Convert({"story.fb2"},
@@ -536,7 +545,7 @@ TEST_F(MainWindowBooks, ScreenshotInRussian) {
   SaveSettings();
   TfrmMain& w = Convert({"story.fb2"});
   ASSERT_EQ(LangManager().GetLanguageID(), RussianLangID);
-  EXPECT_EQ(w.LogLines().back().Kind, lkSuccess);
+  EXPECT_EQ(w.LogLines().at(w.LogLines().size() - 2).Kind, lkSuccess);
   const QImage image = GrabScreenshot(*w.Widget(), "main-window-ru");
   ASSERT_FALSE(image.isNull());
   EXPECT_EQ(image.width(), w.Width());

@@ -143,6 +143,10 @@ protected:
     return ends;
   }
   WideString Ends(const char* name) const { return u"File \"" + Isolated(Book(name)) + u"\" converted."; }
+  // The red line of a book the user stopped.
+  TLine UserBreak(const char* name) const {
+    return {u"File \"" + Isolated(Book(name)) + u"\" not converted: User break!", lkError};
+  }
   void WriteOlderFiles() const {
     for (const char* name : {"a", "b", "c"}) WriteBytes(Wol(name), "older wol");
   }
@@ -162,7 +166,6 @@ protected:
 TEST_F(MainWindowBreak, BreakDuringASaveLeavesFilesAsTheLogSaysUnderX) {
   if (QGuiApplication::platformName() != "xcb")
     GTEST_FAIL() << "the window is clicked on an X display: run the Screenshots test entry, which starts one";
-  const TLine userBreak{u"User break!", lkError};
   const TLine stopped{u"Conversion stopped.", lkSuccess};
   // The reports of the second book's saving stage, counted in a batch that runs through.
   int32_t saveReports = 0;
@@ -179,14 +182,14 @@ TEST_F(MainWindowBreak, BreakDuringASaveLeavesFilesAsTheLogSaysUnderX) {
     WriteOlderFiles();
     BreakAt(Book("b"), u"Save WOL...", report);
     TfrmMain& w = Convert(omOverride);
-    EXPECT_EQ(ExpectFilesAsLogged(w), (std::vector<TLine>{{Ends("a"), lkSuccess}, userBreak, stopped}));
-    EXPECT_EQ(w.btnStartStop->Caption(), u"Start");
+    EXPECT_EQ(ExpectFilesAsLogged(w), (std::vector<TLine>{{Ends("a"), lkSuccess}, UserBreak("b"), stopped}));
+    EXPECT_EQ(w.btnStartStop->Caption(), u"&Start");
     EXPECT_TRUE(w.btnStartStop->Enabled());
   }
   WriteOlderFiles();
   BreakAt(Book("c"), u"Loading...", 1);
   EXPECT_EQ(ExpectFilesAsLogged(Convert(omOverride)),
-            (std::vector<TLine>{{Ends("a"), lkSuccess}, {Ends("b"), lkSuccess}, userBreak, stopped}));
+            (std::vector<TLine>{{Ends("a"), lkSuccess}, {Ends("b"), lkSuccess}, UserBreak("c"), stopped}));
 }
 
 // A double click on Start as a user gives it, through the X display (xdotool: both clicks
@@ -219,7 +222,7 @@ TEST_F(MainWindowBreak, ADoubleClickOnStartConvertsTheBatchUnderX) {
   EXPECT_EQ(ExpectFilesAsLogged(w),
             (std::vector<TLine>{{Ends("a"), lkSuccess}, {Ends("b"), lkSuccess}, {Ends("c"), lkSuccess}}));
   EXPECT_EQ(batches, 1);
-  EXPECT_EQ(w.btnStartStop->Caption(), u"Start");
+  EXPECT_EQ(w.btnStartStop->Caption(), u"&Start");
   EXPECT_TRUE(w.btnStartStop->Enabled());
 }
 
@@ -243,18 +246,15 @@ TEST_F(MainWindowBreak, CancelInTheOverrideQuestionStopsTheBatchUnderX) {
       {"Cancel clicked for the second book",
        clickCancel,
        "b",
-       {{Ends("a"), lkSuccess}, {u"User break!", lkError}, {u"Conversion stopped.", lkSuccess}}},
+       {{Ends("a"), lkSuccess}, UserBreak("b"), {u"Conversion stopped.", lkSuccess}}},
       {"Esc for the second book",
        pressEsc,
        "b",
-       {{Ends("a"), lkSuccess}, {u"User break!", lkError}, {u"Conversion stopped.", lkSuccess}}},
+       {{Ends("a"), lkSuccess}, UserBreak("b"), {u"Conversion stopped.", lkSuccess}}},
       {"Cancel clicked for the last book",
        clickCancel,
        "c",
-       {{Ends("a"), lkSuccess},
-        {Ends("b"), lkSuccess},
-        {u"User break!", lkError},
-        {u"Conversion stopped.", lkSuccess}}},
+       {{Ends("a"), lkSuccess}, {Ends("b"), lkSuccess}, UserBreak("c"), {u"Conversion stopped.", lkSuccess}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -265,7 +265,7 @@ TEST_F(MainWindowBreak, CancelInTheOverrideQuestionStopsTheBatchUnderX) {
     MessageDialogShowHook = [&](TUniMessageForm& form) {
       ++questions;
       EXPECT_NE(form.GetFormText().find(u"Wol file \"" + Isolated(FileSystemNameToWide(Wol(c.Asked))) +
-                                        u"\" already exist. Override?"),
+                                        u"\" already exists. Override?"),
                 WideString::npos);
       QTimer::singleShot(0, [&form, &c] { c.Answer(form); });
     };
@@ -279,7 +279,7 @@ TEST_F(MainWindowBreak, CancelInTheOverrideQuestionStopsTheBatchUnderX) {
       if (std::string(name) >= c.Asked) {
         EXPECT_EQ(ReadBytes(Wol(name)), "older wol") << name;
       }
-    EXPECT_EQ(w.btnStartStop->Caption(), u"Start");
+    EXPECT_EQ(w.btnStartStop->Caption(), u"&Start");
     EXPECT_TRUE(w.btnStartStop->Enabled());
   }
 }

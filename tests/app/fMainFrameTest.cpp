@@ -4,41 +4,18 @@
 // from the window with xprop, as any other client would see it.
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <QApplication>
 #include <QWidget>
 #include <chrono>
-#include <csignal>
 #include <string>
 #include <thread>
 
 #include "MainWindowFixture.h"
+#include "RunningWindowManager.h"
 #include "app/fSelectLanguage.h"
 #include "unicode/Peers.h"
 
-extern char** environ;
-
 namespace {
-
-// IceWM on the test's display for the life of the object.
-class TRunningWindowManager {
-public:
-  TRunningWindowManager() {
-    char name[] = "icewm";
-    char* argv[] = {name, nullptr};
-    if (posix_spawnp(&FPid, name, nullptr, nullptr, argv, environ) != 0) FPid = 0;
-  }
-  ~TRunningWindowManager() {
-    if (FPid == 0) return;
-    kill(FPid, SIGTERM);
-    waitpid(FPid, nullptr, 0);
-  }
-  bool Started() const { return FPid != 0; }
-
-private:
-  pid_t FPid = 0;
-};
 
 // An X property of a window (or of the root window for 0), as xprop prints it.
 std::string FrameProperty(WId window, const char* property) {

@@ -1,6 +1,7 @@
 // A batch of thousands stays quick in the main window: adding books to the list, removing
 // the selected ones, logging a batch and breaking it cost work in proportion to the lines
-// concerned. The work is counted on the list widgets (lines measured, selections made,
+// concerned; a line the log adds or rewrites with its percent costs the same at its
+// 8,000th line as at its 800th. The work is counted on the list widgets (lines measured, selections made,
 // runs of lines added or removed, layout passes, reads of the lines' data, lines moved),
 // never timed, while the window is driven on a virtual X display with the keys and clicks
 // of its user.
@@ -53,13 +54,15 @@ void SelectLines(TUniListBox& list, TSelection selection) {
   for (int32_t i = 0; i < list.ItemCount(); i += 2) list.SetSelected(i, true);
 }
 
-// The work an action took, and each of its counts.
+// The work an action took, each of its counts, and the units it is told per: the books or
+// lines the action was asked for, or the lines it added or rewrote.
 struct TMeasuredWork {
   int64_t Work;
   std::string Counts;
+  int64_t Units;
 };
 
-TMeasuredWork MeasuredBy(const TListWorkMeter& meter) { return {meter.Work(), meter.Counts()}; }
+TMeasuredWork MeasuredBy(const TListWorkMeter& meter, int64_t units) { return {meter.Work(), meter.Counts(), units}; }
 
 TEST_F(MainWindowGrowth, TheListsWorkGrowsWithTheirLinesUnderX) {
   if (QGuiApplication::platformName() != "xcb")
@@ -70,6 +73,8 @@ TEST_F(MainWindowGrowth, TheListsWorkGrowsWithTheirLinesUnderX) {
     int32_t Few;
     // The work of the action at that many, checked to have done what it should.
     std::function<TMeasuredWork(int32_t count)> Work;
+    // How much more a unit may cost at ten times as many.
+    double GrowthPerUnit;
   };
   const auto removing = [this](TSelection selection) {
     return [this, selection](int32_t lines) {
@@ -88,7 +93,7 @@ TEST_F(MainWindowGrowth, TheListsWorkGrowsWithTheirLinesUnderX) {
         EXPECT_EQ(w.lbxFiles->Item(lines / 2 - 1).Text, Book(BookName(lines - 1).c_str()));
       }
       EXPECT_FALSE(ListOf(*w.lbxFiles).selectionModel()->hasSelection());
-      return MeasuredBy(meter);
+      return MeasuredBy(meter, lines);
     };
   };
   const TRow rows[] = {
@@ -99,24 +104,30 @@ TEST_F(MainWindowGrowth, TheListsWorkGrowsWithTheirLinesUnderX) {
          AddByClick(ManyBooks(lines));
          QApplication::processEvents();
          EXPECT_EQ(w.lbxFiles->ItemCount(), lines);
-         return MeasuredBy(meter);
-       }},
-      {"removing every selected file", 200, removing(TSelection::All)},
-      {"removing every other file", 2000, removing(TSelection::EveryOther)},
+         return MeasuredBy(meter, lines);
+       },
+       1.4},
+      {"removing every selected file", 200, removing(TSelection::All), 1.4},
+      {"removing every other file", 2000, removing(TSelection::EveryOther), 1.4},
       {"logging a batch of books", 200,
        [this](int32_t books) {
          // Each book fails after its stages: its start, "Loading...", "Converting..." and
-         // the failure make four lines.
+         // the failure make four lines; the count of the batch one more.
          TfrmMain& w = Create();
          Convertor->FailingName = u"book";
          AddByClick(ManyBooks(books));
          const TListWorkMeter meter(ListOf(*w.lbxLog));
          ClickOn(*w.btnStartStop);
          QApplication::processEvents();
-         EXPECT_EQ(w.lbxLog->ItemCount(), 4 * books);
-         EXPECT_EQ(w.lbxLog->ItemIndex(), 4 * books - 1);
-         return MeasuredBy(meter);
-       }},
+         EXPECT_EQ(w.lbxLog->ItemCount(), 4 * books + 1);
+         EXPECT_EQ(w.lbxLog->ItemIndex(), 4 * books);
+         // Per line added or rewritten: measuring, drawing, scrolling to and laying out a
+         // line, and the direction it is read in, are the line's own work.
+         EXPECT_EQ(meter.LinesAdded(), 4 * books + 1);
+         EXPECT_GT(meter.LinesRewritten(), 4 * books);
+         return MeasuredBy(meter, meter.LinesAdded() + meter.LinesRewritten());
+       },
+       1.2},
       {"breaking a batch with books left", 500,
        [this](int32_t booksLeft) {
          // Break is clicked while the first book loads.
@@ -130,10 +141,11 @@ TEST_F(MainWindowGrowth, TheListsWorkGrowsWithTheirLinesUnderX) {
          QApplication::processEvents();
          EXPECT_FALSE(w.Converting());
          EXPECT_TRUE(w.btnStartStop->Enabled());
-         EXPECT_EQ(w.LogLines().back(), (TLine{u"Conversion stopped.", lkSuccess}));
+         EXPECT_EQ(w.LogLines().at(w.LogLines().size() - 2), (TLine{u"Conversion stopped.", lkSuccess}));
          EXPECT_EQ(w.lbxLog->ItemIndex(), w.lbxLog->ItemCount() - 1);
-         return MeasuredBy(meter);
-       }},
+         return MeasuredBy(meter, booksLeft);
+       },
+       1.4},
   };
   for (const TRow& row : rows) {
     SCOPED_TRACE(row.Action);
@@ -142,7 +154,10 @@ TEST_F(MainWindowGrowth, TheListsWorkGrowsWithTheirLinesUnderX) {
     const std::string measured = std::to_string(few.Work) + " at " + std::to_string(row.Few) + " (" + few.Counts +
                                  "), " + std::to_string(many.Work) + " at " + std::to_string(10 * row.Few) + " (" +
                                  many.Counts + ")";
-    EXPECT_LE(many.Work, 14 * few.Work) << measured;
+    ASSERT_GT(few.Units, 0);
+    EXPECT_LE(static_cast<double>(many.Work) / static_cast<double>(many.Units),
+              row.GrowthPerUnit * static_cast<double>(few.Work) / static_cast<double>(few.Units))
+        << measured;
     RecordProperty(row.Action, measured);
   }
 }

@@ -127,7 +127,9 @@ TEST_F(MainWindowNames, EveryNameShowsWholeInItsLineUnderX) {
     AddByClick(books);
     EXPECT_GT(ExpectWholeLines(*w.lbxFiles), plainFiles);
     ClickOn(*w.btnStartStop);
-    ASSERT_EQ(w.LogLines().back(), (TLine{Ends(BookNamed(Plain)), lkSuccess}));
+    // (The plain name, listed already, is listed once: the last book is the list's last.)
+    ASSERT_EQ(w.LogLines().at(w.LogLines().size() - 2),
+              (TLine{Ends(w.lbxFiles->Item(w.lbxFiles->ItemCount() - 1).Text), lkSuccess}));
     EXPECT_GT(ExpectWholeLines(*w.lbxLog), plainLog);
 
     // The tallest line goes first: the lines left keep what they need, down to the plain
@@ -226,7 +228,8 @@ std::string HebrewLogLanguageFile() {
 // lines right to left: each starts at the list's right edge and its sentence's first word
 // stands right of the name, and a book in a Hebrew folder whose name starts with a digit
 // reads as its path, its parts left to right in their order ("ספרים/1.fb2", never
-// "1/ספרים.fb2"), the folder's letters right to left. Measured on what the list draws: a
+// "1/ספרים.fb2"), the folder's letters right to left; a sentence left in English ends
+// with its "." at its right. Measured on what the list draws: a
 // line as the list's style lays it out, and a photograph of the list.
 TEST_F(MainWindow, ARightToLeftLanguageLaysTheLogRightToLeftUnderX) {
   if (QGuiApplication::platformName() != "xcb")
@@ -276,6 +279,19 @@ TEST_F(MainWindow, ARightToLeftLanguageLaysTheLogRightToLeftUnderX) {
   ASSERT_FALSE(ink.isEmpty());
   EXPECT_GE(ink.right(), band.right() - 8);
   EXPECT_GT(ink.left(), 40);
+  // The count, which the file leaves in English, is a left-to-right sentence: it too starts
+  // at the right edge, and it reads left to right to its "." at its right end, the only
+  // ink of its rightmost columns, low on the line.
+  const int count = w.lbxLog->ItemCount() - 1;
+  ASSERT_EQ(w.LogLines().back(), Counted(1, 0));
+  const QRect countBand = log.visualRect(log.model()->index(count, 0)).intersected(log.viewport()->rect());
+  const QRect countInk = InkIn(image, countBand, log.viewport()->palette().color(QPalette::Base).rgb());
+  ASSERT_FALSE(countInk.isEmpty());
+  EXPECT_GE(countInk.right(), countBand.right() - 8);
+  const QRect stop = InkIn(image, QRect(countInk.right() - 1, countBand.top(), 2, countBand.height()),
+                           log.viewport()->palette().color(QPalette::Base).rgb());
+  EXPECT_LE(stop.height(), 3) << "the rightmost ink is no full stop";
+  EXPECT_GE(stop.bottom(), countInk.bottom() - 3) << "the rightmost ink is not on the line's foot";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <array>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <string>
@@ -51,7 +52,7 @@ TEST_F(MainWindow, AFirstRunShowsTheDefaults) {
   EXPECT_EQ(w.cmbScheme->Item(0).Text, u"(unnamed)");
   EXPECT_TRUE(Convertor->Schemes.empty());
   EXPECT_EQ(w.cmbOverrideMode->ItemIndex(), 0);
-  EXPECT_EQ(w.btnStartStop->Caption(), u"Start");
+  EXPECT_EQ(w.btnStartStop->Caption(), u"&Start");
   // Books come as FB2 files and in zip archives of either name.
   EXPECT_EQ(w.OpenDlg->Filter(), u"FictionBook Files (*.fb2;*.fbz;*.zip)|*.fb2;*.fbz;*.zip");
   Application->UpdateActions();
@@ -87,10 +88,11 @@ TEST_F(MainWindow, ABatchConvertsEveryBookWithAColouredLog) {
   expected.insert(expected.end(), {{Begins(Book("broken.fb2")), lkInfo},
                                    {u"Loading... 100%", lkInfo},
                                    {u"Converting... 20%", lkInfo},
-                                   {u"Bad book", lkError},
+                                   Failed(Book("broken.fb2"), u"Bad book"),
                                    {Begins(Book("missing.fb2")), lkInfo},
                                    {u"Loading... 50%", lkInfo},
-                                   {u"Can't read FB2 file!", lkError}});
+                                   Failed(Book("missing.fb2"), u"Can't read FB2 file!"),
+                                   Counted(2, 2)});
   EXPECT_EQ(w.LogLines(), expected);
   EXPECT_EQ(ReadBytes(Folder / "books/a.wol"), "wol of a.fb2");
   EXPECT_EQ(ReadBytes(Folder / "books/b.wol"), "wol of b.zip");
@@ -106,7 +108,7 @@ TEST_F(MainWindow, ABatchConvertsEveryBookWithAColouredLog) {
         << i;
   EXPECT_EQ(w.lbxLog->ItemIndex(), static_cast<int32_t>(expected.size()) - 1);
   EXPECT_FALSE(w.Converting());
-  EXPECT_EQ(w.btnStartStop->Caption(), u"Start");
+  EXPECT_EQ(w.btnStartStop->Caption(), u"&Start");
   EXPECT_TRUE(w.btnAddFiles->Enabled());
 }
 
@@ -130,7 +132,9 @@ TEST_F(MainWindow, EachStagesLastPercentIsItsRealProgress) {
       {u"Converting... 100%", u"Save WOL..."},     {u"Converting... 100%", u"Save WOL... 100%"},
   };
   EXPECT_EQ(shown, std::vector(std::begin(expected), std::end(expected)));
-  EXPECT_EQ(w.LogLines(), Converted(Book("a.fb2")));
+  std::vector<TLine> lines = Converted(Book("a.fb2"));
+  lines.push_back(Counted(1, 0));
+  EXPECT_EQ(w.LogLines(), lines);
 }
 
 // An archive that cannot be opened raises the archive library's own exception, which
@@ -147,6 +151,7 @@ TEST_F(MainWindow, ABookThatFailsWithoutAMessageForTheUserFailsAloneAndIsNamed) 
                    {u"Loading... 50%", lkInfo},
                    {u"File \"" + Isolated(Book("unopened.zip")) + u"\" not converted: File not found", lkError}});
   for (const TLine& line : Converted(Book("b.zip"))) expected.push_back(line);
+  expected.push_back(Counted(2, 1));
   EXPECT_EQ(w.LogLines(), expected);
   EXPECT_EQ(ReadBytes(Wol("b")), "wol of b.zip");
   EXPECT_FALSE(w.Converting());
@@ -165,7 +170,7 @@ TEST_F(MainWindow, BreakEndsTheRestOfTheBatch) {
   Convertor->OnReport = [&](int32_t report) {
     if (report != 2) return;
     EXPECT_TRUE(w.Converting());
-    EXPECT_EQ(w.btnStartStop->Caption(), u"Break");
+    EXPECT_EQ(w.btnStartStop->Caption(), u"&Break");
     EXPECT_FALSE(w.lbxFiles->Enabled());
     EXPECT_FALSE(w.btnAddFiles->Enabled());
     EXPECT_TRUE(w.btnLanguage->Enabled());
@@ -175,13 +180,14 @@ TEST_F(MainWindow, BreakEndsTheRestOfTheBatch) {
   Start();
   EXPECT_EQ(w.LogLines(), (std::vector<TLine>{{Begins(Book("a.fb2")), lkInfo},
                                               {u"Loading... 100%", lkInfo},
-                                              {u"User break!", lkError},
-                                              {u"Conversion stopped.", lkSuccess}}));
+                                              Failed(Book("a.fb2"), u"User break!"),
+                                              {u"Conversion stopped.", lkSuccess},
+                                              Counted(0, 1)}));
   EXPECT_FALSE(std::filesystem::exists(Wol("a")));
   EXPECT_EQ(ReadBytes(Wol("b")), "old wol of b.zip");
   EXPECT_TRUE(Dialogs->Questions.empty());
   EXPECT_TRUE(w.btnStartStop->Enabled());
-  EXPECT_EQ(w.btnStartStop->Caption(), u"Start");
+  EXPECT_EQ(w.btnStartStop->Caption(), u"&Start");
 
   // The next batch runs to its end, and asks about the existing ".wol".
   Convertor->OnReport = nullptr;
@@ -198,9 +204,9 @@ TEST_F(MainWindow, BreakEndsTheRestOfTheBatch) {
 TEST_F(MainWindow, TheOverrideQuestionKeepsOrReplacesAsAnswered) {
   WriteBytes(Folder / "books/c.fb2", "<x/>");
   const auto skipped = [&](const char* name) {
-    return TLine{u"Wol file \"" + Isolated(Wol16(name)) + u"\" already exist. Skipped.", lkError};
+    return TLine{u"Wol file \"" + Isolated(Wol16(name)) + u"\" already exists. Skipped.", lkError};
   };
-  const TLine userBreak{u"User break!", lkError};
+  const auto userBreak = [&](const char* name) { return Failed(Book(name), u"User break!"); };
   const TLine stopped{u"Conversion stopped.", lkSuccess};
   struct TCase {
     std::deque<int32_t> Answers;
@@ -216,11 +222,11 @@ TEST_F(MainWindow, TheOverrideQuestionKeepsOrReplacesAsAnswered) {
        {false, true, true},
        {skipped("a"), {Ends(Book("b.zip")), lkSuccess}, {Ends(Book("c.fb2")), lkSuccess}}},
       {{mrNoToAll}, 1, {false, false, false}, {skipped("a"), skipped("b"), skipped("c")}},
-      {{mrCancel, mrYes, mrNo}, 1, {false, false, false}, {userBreak, stopped}},
+      {{mrCancel, mrYes, mrNo}, 1, {false, false, false}, {userBreak("a.fb2"), stopped}},
       {{mrYes, mrNo, mrCancel},
        3,
        {true, false, false},
-       {{Ends(Book("a.fb2")), lkSuccess}, skipped("b"), userBreak, stopped}},
+       {{Ends(Book("a.fb2")), lkSuccess}, skipped("b"), userBreak("c.fb2"), stopped}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.Answers.size() << " answers, first " << c.Answers.front());
@@ -231,7 +237,7 @@ TEST_F(MainWindow, TheOverrideQuestionKeepsOrReplacesAsAnswered) {
     Start();
     ASSERT_EQ(Dialogs->Questions.size(), c.Questions);
     EXPECT_EQ(Dialogs->Questions[0],
-              u"Wol file \"" + Isolated(Folder.Dir() + u"books/a.wol") + u"\" already exist. Override?");
+              u"Wol file \"" + Isolated(Folder.Dir() + u"books/a.wol") + u"\" already exists. Override?");
     const char* names[] = {"a", "b", "c"};
     for (size_t i = 0; i < 3; ++i)
       EXPECT_EQ(ReadBytes(Wol(names[i])),
@@ -241,7 +247,7 @@ TEST_F(MainWindow, TheOverrideQuestionKeepsOrReplacesAsAnswered) {
     for (const TLine& line : w.LogLines())
       if (line.Kind != lkInfo) ends.push_back(line);
     EXPECT_EQ(ends, c.Ends);
-    EXPECT_EQ(w.btnStartStop->Caption(), u"Start");
+    EXPECT_EQ(w.btnStartStop->Caption(), u"&Start");
     EXPECT_TRUE(w.btnStartStop->Enabled());
     // The next batch asks again.
     Dialogs->Questions.clear();
@@ -269,7 +275,7 @@ TEST_F(MainWindow, OverrideNeverLosesTheOldFile) {
   w.cmbOverrideMode->SetItemIndex(omDontConvert);
   Start();
   EXPECT_EQ(w.LogLines()[1],
-            (TLine{u"Wol file \"" + Isolated(Wol16("broken")) + u"\" already exist. Skipped.", lkError}));
+            (TLine{u"Wol file \"" + Isolated(Wol16("broken")) + u"\" already exists. Skipped.", lkError}));
   EXPECT_TRUE(Dialogs->Questions.empty());
 }
 
@@ -285,7 +291,8 @@ TEST_F(MainWindow, OverrideReplacesAReadOnlyWolFile) {
   Start();
   EXPECT_EQ(w.LogLines().at(4), (TLine{Ends(Book("a.fb2")), lkSuccess}));
   EXPECT_EQ(ReadBytes(Wol("a")), "wol of a.fb2");
-  EXPECT_EQ(w.LogLines().back(), (TLine{u"Bad book", lkError}));
+  EXPECT_EQ(w.LogLines().back(), Counted(1, 1));
+  EXPECT_EQ(w.LogLines().at(w.LogLines().size() - 2), Failed(Book("broken.fb2"), u"Bad book"));
   EXPECT_EQ(ReadBytes(Wol("broken")), "old");
 }
 
@@ -314,6 +321,7 @@ TEST_F(MainWindow, ABookNamedAsItsWolFileIsNeverWrittenOver) {
       if (thisDirectory)
         expected.insert(expected.begin(),
                         {u"Saving WOL files to \"" + Isolated(Folder.Dir() + u"books") + u"\".", lkInfo});
+      expected.push_back(Counted(0, 1));
       EXPECT_EQ(w.LogLines(), expected);
       EXPECT_EQ(ReadBytes(Folder / "books/own.wol"), "<x/>");
     }
@@ -345,7 +353,8 @@ TEST_F(MainWindow, ABookNamedAsItsWolFileButForCaseIsNeverWrittenOver) {
                                   {u"Wol file \"" + Isolated(FileSystemNameToWide(disk / "B.wol")) +
                                        u"\" would be the book itself. Skipped.",
                                    lkError}}));
-    EXPECT_EQ(lines.back(), (TLine{Ends(other), lkSuccess}));
+    EXPECT_EQ(lines.back(), Counted(1, 1));
+    EXPECT_EQ(lines.at(lines.size() - 2), (TLine{Ends(other), lkSuccess}));
     EXPECT_EQ(ReadBytes(disk / "B.WOL"), "<x/>");
     EXPECT_EQ(ReadBytes(disk / "c.wol"), "wol of c.fb2");
     std::filesystem::remove(disk / "c.wol");
@@ -356,7 +365,7 @@ TEST_F(MainWindow, ABookNamedAsItsWolFileButForCaseIsNeverWrittenOver) {
 // keeps them.
 TEST_F(MainWindow, RemovingSeveralBooksAsksFirst) {
   TfrmMain& w = Create();
-  Add({Book("a.fb2"), Book("b.zip"), Book("a.fb2")});
+  Add({Book("a.fb2"), Book("b.zip"), Book("c.fb2")});
   w.lbxFiles->SetSelected(0, true);
   w.lbxFiles->SetSelected(2, true);
   Application->UpdateActions();
@@ -374,13 +383,62 @@ TEST_F(MainWindow, RemovingSeveralBooksAsksFirst) {
   EXPECT_EQ(Dialogs->Questions.size(), 2u);
 }
 
+// Delete in the list of books, as a user presses it there, removes the selected books (one
+// without a question, several after one); elsewhere in the window it removes nothing.
+TEST_F(MainWindow, DeleteInTheListRemovesTheSelectedBooks) {
+  TfrmMain& w = Create();
+  w.Widget()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w.Widget()));
+  Add({Book("a.fb2"), Book("b.zip"), Book("c.fb2")});
+  TListBoxWidget& list = ListOf(*w.lbxFiles);
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(list.model()->index(1, 0)).center());
+  ASSERT_TRUE(w.lbxFiles->Selected(1));
+  // In the folder's field Delete is the field's.
+  QWidget& field = *w.edtDestinationDir->Widget();
+  w.rdoUseSpecialDir->SetChecked(true);
+  w.rdoUseSpecialDir->Click();
+  QTest::mouseClick(&field, Qt::LeftButton);
+  QTest::keyClick(&field, Qt::Key_Delete);
+  EXPECT_EQ(w.lbxFiles->ItemCount(), 3);
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(list.model()->index(1, 0)).center());
+  ASSERT_TRUE(w.lbxFiles->Focused());
+  QTest::keyClick(&list, Qt::Key_Delete);
+  ASSERT_EQ(w.lbxFiles->ItemCount(), 2);
+  EXPECT_EQ(w.lbxFiles->Item(1).Text, Book("c.fb2"));
+  EXPECT_TRUE(Dialogs->Questions.empty());
+}
+
+// "~" in "This directory:" is the user's home folder, as a shell takes it: "~/wol-out" is
+// asked about and made there, and no folder named "~" is made.
+TEST_F(MainWindow, ThisDirectoryUnderTheHomeFolderIsMadeThere) {
+  const char* saved = std::getenv("HOME");
+  const std::string home = saved ? saved : "";
+  setenv("HOME", Folder.Path().c_str(), 1);
+  struct TRestore {
+    std::string Home;
+    ~TRestore() { setenv("HOME", Home.c_str(), 1); }
+  } restore{home};
+  TfrmMain& w = Create();
+  Add({Book("a.fb2")});
+  w.rdoUseSpecialDir->SetChecked(true);
+  w.rdoUseSpecialDir->Click();
+  w.edtDestinationDir->SetText(u"~/wol-out");
+  Dialogs->MessageAnswers = {mrOk};
+  Start();
+  EXPECT_EQ(Dialogs->Questions,
+            (std::vector<WideString>{u"Destination directory \"" + Isolated(Folder.Dir() + u"wol-out") +
+                                     u"\" doesn't exist.\r\nCreate?"}));
+  EXPECT_EQ(ReadBytes(Folder / "wol-out/a.wol"), "wol of a.fb2");
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::current_path() / "~"));
+}
+
 // "This directory:" with a folder that does not exist: Cancel stops the batch before the
 // first book, OK creates it (with its parents) and the books go there; of two books of one
 // name the second is not converted over the first.
 TEST_F(MainWindow, ThisDirectoryIsCreatedWhenTheUserAgrees) {
   TfrmMain& w = Create();
   std::filesystem::create_directory(Folder / "other");
-  WriteBytes(Folder / "other/a.fb2", "<x/>");
+  WriteBytes(Folder / "other/a.fb2", "<y/>");
   Add({Book("a.fb2"), Folder.Dir() + u"other/a.fb2"});
   w.rdoUseSpecialDir->SetChecked(true);
   w.rdoUseSpecialDir->Click();
@@ -393,58 +451,59 @@ TEST_F(MainWindow, ThisDirectoryIsCreatedWhenTheUserAgrees) {
   Dialogs->MessageAnswers = {mrCancel};
   Start();
   EXPECT_EQ(w.LogLines(), (std::vector<TLine>{{u"Conversion stopped.", lkSuccess}}));
-  EXPECT_EQ(Dialogs->Questions, (std::vector<WideString>{u"Destination directory doesn't exists.\r\nCreate?"}));
+  EXPECT_EQ(Dialogs->Questions,
+            (std::vector<WideString>{u"Destination directory \"" + Isolated(Folder.Dir() + u"out/deep") +
+                                     u"\" doesn't exist.\r\nCreate?"}));
 
   Dialogs->MessageAnswers = {mrOk};
   Start();
   EXPECT_EQ(ReadBytes(Folder / "out/deep/a.wol"), "wol of a.fb2");
   EXPECT_EQ(Dialogs->Questions.size(), 2u);
-  EXPECT_EQ(w.LogLines().back(), (TLine{u"Wol file \"" + Isolated(Folder.Dir() + u"out/deep/a.wol") + u"\" holds \"" +
-                                            Isolated(Book("a.fb2")) + u"\", converted in this batch. \"" +
-                                            Isolated(Folder.Dir() + u"other/a.fb2") + u"\" skipped.",
-                                        lkError}));
+  EXPECT_EQ(w.LogLines().back(), Counted(1, 1));
+  EXPECT_EQ(
+      w.LogLines().at(w.LogLines().size() - 2),
+      (TLine{u"Wol file \"" + Isolated(Folder.Dir() + u"out/deep/a.wol") + u"\" holds \"" + Isolated(Book("a.fb2")) +
+                 u"\", converted in this batch. \"" + Isolated(Folder.Dir() + u"other/a.fb2") + u"\" skipped.",
+             lkError}));
   EXPECT_FALSE(std::filesystem::exists(Wol("a")));
 }
 
 // A ".wol" that a book of this batch has written holds that book: another book whose
 // ".wol" has the same name (a book of one name from another folder, or, on a disk that
 // folds case, of a name that differs in case) is refused naming both, without a question,
-// whatever the override choice. The same book listed again meets its own ".wol" as any
-// existing one: asked, replaced or skipped as the choice says.
+// whatever the override choice. The same book listed again by another road to its file
+// is not converted again, and nothing is asked about the ".wol" the batch wrote for it.
 TEST_F(MainWindow, ABookOfTheBatchIsNeverWrittenOverByAnotherOfItsName) {
   const TCaseFoldingDisk disk;
   ASSERT_EQ(disk.Error(), "");
   for (const char* folder : {"x", "y", "out"}) std::filesystem::create_directory(disk / folder);
   WriteBytes(disk / "x/Book.fb2", "<x/>");
-  WriteBytes(disk / "y/book.fb2", "<x/>");
+  WriteBytes(disk / "y/book.fb2", "<y/>");
   for (const char* folder : {"other", "out"}) std::filesystem::create_directory(Folder / folder);
-  WriteBytes(Folder / "other/a.fb2", "<x/>");
+  WriteBytes(Folder / "other/a.fb2", "<y/>");
   struct TCase {
     const char* Name;
     WideString First, Second, Out;
+    WideString FirstAgain;  // the first book by another road
   };
   const TCase disks[] = {
-      {"one name in two folders", Book("a.fb2"), Folder.Dir() + u"other/a.fb2", Folder.Dir() + u"out"},
+      {"one name in two folders", Book("a.fb2"), Folder.Dir() + u"other/a.fb2", Folder.Dir() + u"out",
+       Folder.Dir() + u"other/../books/a.fb2"},
       {"names that differ in case, on a disk that folds case", FileSystemNameToWide(disk / "x/Book.fb2"),
-       FileSystemNameToWide(disk / "y/book.fb2"), FileSystemNameToWide(disk / "out")},
+       FileSystemNameToWide(disk / "y/book.fb2"), FileSystemNameToWide(disk / "out"),
+       FileSystemNameToWide(disk / "X/Book.fb2")},
   };
-  const struct {
-    TOverrideMode Mode;
-    std::deque<int32_t> Answers;
-    size_t Questions;
-    bool Replaced;  // the first book, listed again, replaces its own ".wol"
-  } modes[] = {
-      {omAsk, {mrYes}, 1, true}, {omAsk, {mrNo}, 1, false}, {omOverride, {}, 0, true}, {omDontConvert, {}, 0, false}};
   for (const TCase& c : disks)
-    for (const auto& m : modes) {
-      SCOPED_TRACE(testing::Message() << c.Name << ", mode " << m.Mode << ", " << m.Answers.size() << " answers");
+    for (const TOverrideMode mode : {omAsk, omOverride, omDontConvert}) {
+      SCOPED_TRACE(testing::Message() << c.Name << ", mode " << mode);
       TfrmMain& w = Create();
-      w.cmbOverrideMode->SetItemIndex(m.Mode);
+      w.cmbOverrideMode->SetItemIndex(mode);
       w.rdoUseSpecialDir->SetChecked(true);
       w.rdoUseSpecialDir->Click();
       w.edtDestinationDir->SetText(c.Out);
-      Add({c.First, c.Second, c.First});
-      Dialogs->MessageAnswers = m.Answers;
+      Add({c.First, c.Second, c.First, c.FirstAgain});
+      ASSERT_EQ(w.lbxFiles->ItemCount(), 3);
+      Dialogs->MessageAnswers = {mrYes};
       Start();
       const auto outOf = [&](const WideString& book) {
         return c.Out + u"/" + WideChangeFileExt(WideExtractFileName(book), u".wol");
@@ -456,10 +515,11 @@ TEST_F(MainWindow, ABookOfTheBatchIsNeverWrittenOverByAnotherOfItsName) {
                               u"\", converted in this batch. \"" + Isolated(c.Second) + u"\" skipped.",
                           lkError};
       EXPECT_NE(std::find(lines.begin(), lines.end(), refused), lines.end());
-      const TLine last = m.Replaced ? TLine{Ends(c.First), lkSuccess}
-                                    : TLine{u"Wol file \"" + Isolated(out) + u"\" already exist. Skipped.", lkError};
-      EXPECT_EQ(lines.back(), last);
-      EXPECT_EQ(Dialogs->Questions.size(), m.Questions);
+      EXPECT_EQ(lines.at(lines.size() - 2),
+                (TLine{u"File \"" + Isolated(c.FirstAgain) + u"\" was converted in this batch already. Skipped.",
+                       lkSuccess}));
+      EXPECT_EQ(lines.back(), Counted(2, 1));
+      EXPECT_TRUE(Dialogs->Questions.empty());
       std::string outName;
       ASSERT_TRUE(WideToFileSystemName(out, outName));
       EXPECT_EQ(ReadBytes(outName), "wol of " + WideToUtf8(WideExtractFileName(c.First)));
@@ -496,18 +556,18 @@ TEST_F(MainWindow, ABookNamedToTheLimitWithoutAnExtensionGetsAWolfNameItsFolderT
 // folder (a link to it, a bind mount of it): the file system, not the spelling, says the
 // two ".wol" are one file, so the second book is refused naming both, without a question,
 // whatever the override choice, and the first book's ".wol" stays. The first book listed
-// again by the other road is the same book, and meets its own ".wol" as any existing one.
+// again by the other road is the same book, which is not converted again nor asked about.
 TEST_F(MainWindow, ABookOfTheBatchIsNeverWrittenOverByAnotherByAnyRoad) {
   std::filesystem::create_directory_symlink(Folder / "books", Folder / "alias");
   std::filesystem::create_directory(Folder / "bound");
   const TBindMount bound(Folder / "books", Folder / "bound");
   ASSERT_EQ(bound.Error(), "");
-  WriteBytes(Folder / "books/a.zip", "<x/>");
+  WriteBytes(Folder / "books/a.zip", "<y/>");
   const struct {
     TOverrideMode Mode;
     std::deque<int32_t> Answers;
     size_t Questions;
-  } modes[] = {{omAsk, {mrYes}, 1}, {omOverride, {}, 0}};
+  } modes[] = {{omAsk, {mrYes}, 0}, {omOverride, {}, 0}};
   for (const char* road : {"alias", "bound"})
     for (const auto& m : modes) {
       SCOPED_TRACE(testing::Message() << road << ", mode " << m.Mode);
@@ -520,12 +580,14 @@ TEST_F(MainWindow, ABookOfTheBatchIsNeverWrittenOverByAnotherByAnyRoad) {
       std::vector<TLine> ends;
       for (const TLine& line : w.LogLines())
         if (line.Kind != lkInfo) ends.push_back(line);
-      EXPECT_EQ(ends, (std::vector<TLine>{
-                          {Ends(Book("a.fb2")), lkSuccess},
-                          {u"Wol file \"" + Isolated(other + u"a.wol") + u"\" holds \"" + Isolated(Book("a.fb2")) +
-                               u"\", converted in this batch. \"" + Isolated(other + u"a.zip") + u"\" skipped.",
-                           lkError},
-                          {Ends(other + u"a.fb2"), lkSuccess}}));
+      EXPECT_EQ(ends,
+                (std::vector<TLine>{
+                    {Ends(Book("a.fb2")), lkSuccess},
+                    {u"Wol file \"" + Isolated(other + u"a.wol") + u"\" holds \"" + Isolated(Book("a.fb2")) +
+                         u"\", converted in this batch. \"" + Isolated(other + u"a.zip") + u"\" skipped.",
+                     lkError},
+                    {u"File \"" + Isolated(other + u"a.fb2") + u"\" was converted in this batch already. Skipped.",
+                     lkSuccess}}));
       EXPECT_EQ(Dialogs->Questions.size(), m.Questions);
       EXPECT_EQ(ReadBytes(Wol("a")), "wol of a.fb2");
       std::filesystem::remove(Wol("a"));
@@ -559,9 +621,10 @@ TEST_F(MainWindow, AnUnwritableFolderIsRefusedBeforeAnyBookIsConverted) {
   w.rdoUseSourceDir->Click();
   w.lbxFiles->Items()->Insert(0, locked + u"/c.fb2");
   Start();
-  std::vector<TLine> expected{{Begins(locked + u"/c.fb2"), lkInfo}, {refused, lkError}};
+  std::vector<TLine> expected{{Begins(locked + u"/c.fb2"), lkInfo}, Failed(locked + u"/c.fb2", refused)};
   for (const TLine& line : Converted(Book("a.fb2"))) expected.push_back(line);
   for (const TLine& line : Converted(Book("b.zip"))) expected.push_back(line);
+  expected.push_back(Counted(2, 1));
   EXPECT_EQ(w.LogLines(), expected);
 }
 
@@ -591,6 +654,7 @@ TEST_F(MainWindow, TheDestinationFolderSaysWhereTheBooksGoOrWhyNot) {
   };
   std::vector<TLine> relative{{u"Saving WOL files to \"" + Isolated(Folder.Dir() + u"relout") + u"\".", lkInfo}};
   for (const TLine& line : Converted(Book("a.fb2"))) relative.push_back(line);
+  relative.push_back(Counted(1, 0));
   struct TFolderCase {
     const char* Name;
     WideString Typed;
@@ -614,7 +678,9 @@ TEST_F(MainWindow, TheDestinationFolderSaysWhereTheBooksGoOrWhyNot) {
     w.edtDestinationDir->SetText(folder.Typed);
     Dialogs->MessageAnswers = {mrOk};
     Start();
-    EXPECT_EQ(Dialogs->Questions, (std::vector<WideString>{u"Destination directory doesn't exists.\r\nCreate?"}));
+    EXPECT_EQ(Dialogs->Questions,
+              (std::vector<WideString>{u"Destination directory \"" + Isolated(WideExpandFileName(folder.Typed)) +
+                                       u"\" doesn't exist.\r\nCreate?"}));
     EXPECT_EQ(w.LogLines(), folder.Log);
   }
   EXPECT_EQ(ReadBytes(Folder / "relout/a.wol"), "wol of a.fb2");
@@ -657,7 +723,7 @@ TEST_F(MainWindow, TranslatedCaptionsFitTheirControls) {
   TfrmMain& w = Create();
   ASSERT_EQ(LangManager().GetLanguageID(), RussianLangID);
   EXPECT_EQ(w.btnAddFiles->Caption(),
-            u"\u0414\u043e\u0431\u0430\u0432\u0438\u0442\u044c \u0444\u0430\u0439\u043b(\u044b)");
+            u"&\u0414\u043e\u0431\u0430\u0432\u0438\u0442\u044c \u0444\u0430\u0439\u043b(\u044b)");
   EXPECT_GT(w.btnAddFiles->Width(), 85);
   EXPECT_GT(w.UniLabel1->Width(), 136);
   ExpectControlsFit(w);
@@ -668,7 +734,7 @@ TEST_F(MainWindow, TranslatedCaptionsFitTheirControls) {
   ExpectControlsFit(w);
 
   SwitchLanguage(TLanguageManager::DefaultLangID);
-  EXPECT_EQ(w.btnAddFiles->Caption(), u"Add File(s)");
+  EXPECT_EQ(w.btnAddFiles->Caption(), u"&Add File(s)");
   EXPECT_EQ(w.Constraints().MinWidth, 350);
   ExpectControlsFit(w);
 }
@@ -730,7 +796,7 @@ TEST_F(MainWindow, ABrokenLanguageFileNeverStopsTheProgram) {
   SaveSettings();
   TfrmMain& next = Create();
   EXPECT_TRUE(next.Visible());
-  EXPECT_EQ(next.gbxFiles->Caption(), u" FictionBook2 files to convert ");
+  EXPECT_EQ(next.gbxFiles->Caption(), u" FictionBook2 &files to convert ");
   EXPECT_EQ(next.LogLines(), std::vector<TLine>{failed});
   EXPECT_EQ(Settings.LanguageId, 1049);  // kept until the user chooses again
 }
@@ -753,8 +819,9 @@ TEST_F(MainWindow, ClosingDuringABatchBreaksThenSavesTheSettings) {
   EXPECT_FALSE(w.Visible());
   EXPECT_EQ(w.LogLines().at(0),
             (TLine{u"Saving WOL files to \"" + Isolated(Folder.Dir() + u"books") + u"\".", lkInfo}));
-  EXPECT_EQ(w.LogLines().at(3), (TLine{u"User break!", lkError}));
-  EXPECT_EQ(w.LogLines().back(), (TLine{u"Conversion stopped.", lkSuccess}));
+  EXPECT_EQ(w.LogLines().at(3), Failed(Book("a.fb2"), u"User break!"));
+  EXPECT_EQ(w.LogLines().at(4), (TLine{u"Conversion stopped.", lkSuccess}));
+  EXPECT_EQ(w.LogLines().back(), Counted(0, 1));
   EXPECT_EQ(FromUtf16LEWithBom(ReadBytes(WideToUtf8(SettingsFileName()))),
             u"[QuirefoldBatch]\r\n"
             u"FormXPos=20\r\nFormYPos=30\r\nFormXLen=500\r\nFormYLen=600\r\n"
@@ -814,7 +881,9 @@ TEST_F(MainWindow, ALanguageFileTranslatesCaptionsAndLaterLogLines) {
   w.SetLanguageDialog(&dialog);
   Add({Book("a.fb2")});
   Start();
-  EXPECT_EQ(w.LogLines().back().Text, Ends(Book("a.fb2")));
+  // The books' lines, then the count, which a language may translate too.
+  const auto bookEnd = [&w] { return w.LogLines().at(w.LogLines().size() - 2); };
+  EXPECT_EQ(bookEnd().Text, Ends(Book("a.fb2")));
 
   QTimer::singleShot(0, [&] {
     dialog.cmbLanguage->SetItemIndex(LangManager().IndexOfLanguageID(1049));
@@ -826,13 +895,12 @@ TEST_F(MainWindow, ALanguageFileTranslatesCaptionsAndLaterLogLines) {
   EXPECT_EQ(w.btnAddFiles->Caption(), u"\u0414\u043e\u0431\u0430\u0432\u0438\u0442\u044c");
   EXPECT_EQ(w.btnStartStop->Caption(), u"\u0421\u0442\u0430\u0440\u0442");
   EXPECT_EQ(w.cmbOverrideMode->ItemIndex(), 0);
-  EXPECT_EQ(w.LogLines().back().Text, Ends(Book("a.fb2")));
+  EXPECT_EQ(bookEnd().Text, Ends(Book("a.fb2")));
 
   WriteBytes(Wol("a"), "old");
   w.cmbOverrideMode->SetItemIndex(omOverride);
   Start();
-  EXPECT_EQ(w.LogLines().back(),
-            (TLine{u"\u0413\u043e\u0442\u043e\u0432\u043e: " + Isolated(Book("a.fb2")), lkSuccess}));
+  EXPECT_EQ(bookEnd(), (TLine{u"\u0413\u043e\u0442\u043e\u0432\u043e: " + Isolated(Book("a.fb2")), lkSuccess}));
 }
 
 }  // namespace

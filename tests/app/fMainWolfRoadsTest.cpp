@@ -31,11 +31,17 @@ class TBetweenBooksConvertor : public TBookConvertor {
 public:
   WideString BookBetween;
   std::function<void()> Between;
+  // The first book's Wolf file, and its bytes as they were when the book between began.
+  std::string FirstWolf;
+  std::string FirstWolfBytes;
 
   void SetOnProgress(TBookProgressEvent event) override { FDriver.SetOnProgress(std::move(event)); }
   void SelectScheme(const WideString& name) override { FDriver.SelectScheme(name); }
   void LoadBook(const WideString& fileName) override {
-    if (fileName == BookBetween && Between) Between();
+    if (fileName == BookBetween) {
+      FirstWolfBytes = ReadBytes(FirstWolf);
+      if (Between) Between();
+    }
     FDriver.LoadBook(fileName);
   }
   void ConvertBook() override { FDriver.ConvertBook(); }
@@ -59,16 +65,19 @@ WideString Wide(const std::string& path) { return FileSystemNameToWide(path); }
 // Beside their sources, with Override, another book between them: the second book reaches
 // the first one's ".wol" by a link to its folder, a bind mount of it, ".." after a link into
 // a folder below it, the folder renamed during the batch, or the folder spelt in another
-// case on a FAT or an exFAT card (which ignore case, and number each spelling apart); it is
-// refused naming both, and the first ".wol" stays. Where the names are two files (a hard
+// case on a FAT or an exFAT card (which ignore case by tables of their own, and number each
+// spelling apart), also with letters such a card folds as it alone knows (µ, ẞ, ſ, ı) in the
+// folder's or the book's name, or the folder renamed to such a name (a FAT card taken out
+// for it, as fusefat renames to no name beyond ASCII); it is refused naming
+// both, and the first ".wol" stays byte for byte. Where the names are two files (a hard
 // link made to the first ".wol", names in NFC and in NFD), each book gets a file of its own.
 TEST(MainWindowWolfRoads, BooksReachingOneWolfFileNeverReplaceEachOther) {
   Settings = TSettings{};
   TProgramFolder folder;
   const std::string root = folder.Path();
-  const TRoadsToOneFolder ground(root);
+  TRoadsToOneFolder ground(root);
   ASSERT_EQ(ground.Error(), "");
-  const TCaseFoldingDisk& fat = ground.Fat();
+  TCaseFoldingDisk& fat = ground.Fat();
   const TCaseFoldingDisk& exfat = ground.ExFat();
   const std::string real = folder / "real";
   struct TCase {
@@ -89,6 +98,30 @@ TEST(MainWindowWolfRoads, BooksReachingOneWolfFileNeverReplaceEachOther) {
        true},
       {"a folder spelt in another case on an exFAT card", exfat / "dir/x.fb2", exfat / "dir/x.zip", exfat / "Dir/x.zip",
        nullptr, true},
+      {"a folder of µ spelt in another case on a FAT card", fat / "µBooks/m.fb2", fat / "µBooks/m.zip",
+       fat / "µBOOKS/m.zip", nullptr, true},
+      {"a folder of ẞ spelt in another case on a FAT card", fat / "ẞdir/s.fb2", fat / "ẞdir/s.zip", fat / "ẞDIR/s.zip",
+       nullptr, true},
+      {"a folder of ſ spelt in another case on a FAT card", fat / "ſBooks/f.fb2", fat / "ſBooks/f.zip",
+       fat / "ſBOOKS/f.zip", nullptr, true},
+      {"a folder of ı spelt in another case on a FAT card", fat / "ıBooks/i.fb2", fat / "ıBooks/i.zip",
+       fat / "ıBOOKS/i.zip", nullptr, true},
+      {"a folder renamed to a name of µ, ẞ, ſ and ı on a FAT card taken out during the batch", fat / "plain/moved.fb2",
+       fat / "plain/moved.zip", fat / "µẞſıPlain/moved.zip",
+       [&] { EXPECT_EQ(fat.RenameWhileOut("plain", "µẞſıPlain"), ""); }, true},
+      {"a folder of µ spelt in another case on an exFAT card", exfat / "µBooks/m.fb2", exfat / "µBooks/m.zip",
+       exfat / "µbooks/m.zip", nullptr, true},
+      {"a folder of ẞ spelt in another case on an exFAT card", exfat / "ẞdir/s.fb2", exfat / "ẞdir/s.zip",
+       exfat / "ẞDIR/s.zip", nullptr, true},
+      {"a folder of ſ spelt in another case on an exFAT card", exfat / "ſx/f.fb2", exfat / "ſx/f.zip",
+       exfat / "ſX/f.zip", nullptr, true},
+      {"a folder of ı spelt in another case on an exFAT card", exfat / "ıy/i.fb2", exfat / "ıy/i.zip",
+       exfat / "ıY/i.zip", nullptr, true},
+      {"book names of µ, ẞ, ſ and ı in two cases on an exFAT card", exfat / "dir/µẞſıAlpha.fb2",
+       exfat / "dir/µẞſıalpha.zip", exfat / "dir/µẞſıalpha.zip", nullptr, true},
+      {"a folder renamed to a name of µ, ẞ, ſ and ı during the batch on an exFAT card", exfat / "plain/moved.fb2",
+       exfat / "plain/moved.zip", exfat / "µẞſıPlain/moved.zip",
+       [&] { std::filesystem::rename(exfat / "plain", exfat / "µẞſıPlain"); }, true},
       {"a hard link to the first book's file", real + "/hard.fb2", folder / "other/hard.zip", folder / "other/hard.zip",
        [&] { std::filesystem::create_hard_link(real + "/hard.wol", folder / "other/hard.wol"); }, false},
       {"names in NFC and in NFD", real + "/\xC3\xA9.fb2", real + "/e\xCC\x81.zip", real + "/e\xCC\x81.zip", nullptr,
@@ -112,6 +145,8 @@ TEST(MainWindowWolfRoads, BooksReachingOneWolfFileNeverReplaceEachOther) {
     auto convertor = std::make_unique<TBetweenBooksConvertor>();
     convertor->BookBetween = Wide(between);
     convertor->Between = c.Between;
+    convertor->FirstWolf = wolOf(c.First);
+    const TBetweenBooksConvertor& watched = *convertor;
     TfrmMain w(nullptr, std::move(convertor),
                std::make_unique<TBooksDialogs>(std::vector{Wide(c.First), Wide(between), Wide(c.Second)}));
     w.Show();
@@ -121,6 +156,8 @@ TEST(MainWindowWolfRoads, BooksReachingOneWolfFileNeverReplaceEachOther) {
       QTest::mouseClick(button->Widget(), Qt::LeftButton);
     }
     std::vector<TLine> ends;
+    const std::string firstWolf = watched.FirstWolfBytes;
+    EXPECT_NE(firstWolf, "");
     for (const TLine& line : w.LogLines())
       if (line.Kind != lkInfo) ends.push_back(line);
     if (c.Refused) {
@@ -130,7 +167,7 @@ TEST(MainWindowWolfRoads, BooksReachingOneWolfFileNeverReplaceEachOther) {
                           {u"Wol file \"" + Isolated(Wide(wolOf(c.Second))) + u"\" holds \"" + Isolated(Wide(c.First)) +
                                u"\", converted in this batch. \"" + Isolated(Wide(c.Second)) + u"\" skipped.",
                            lkError}}));
-      EXPECT_NE(WolfDescriptionOf(wolOf(c.Second)).find("Book one"), std::string::npos);
+      EXPECT_EQ(ReadBytes(wolOf(c.Second)), firstWolf);
     } else {
       EXPECT_EQ(ends, (std::vector<TLine>{converted(c.First), converted(between), converted(c.Second)}));
       EXPECT_NE(WolfDescriptionOf(wolOf(c.First)).find("Book one"), std::string::npos);

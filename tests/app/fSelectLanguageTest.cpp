@@ -5,13 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <QTimer>
+#include <QWidget>
 #include <functional>
+#include <memory>
 #include <utility>
 
 #include "AppTestFiles.h"
 #include "app/AppResStrings.h"
+#include "app/fMain.h"
+#include "app/uFB2WolBookConvertor.h"
 #include "app/uGlobals.h"
 #include "app/uLanguages.h"
+#include "app/uMainDialogs.h"
 #include "l10n/Localizer.h"
 #include "platform/gui/Consts.h"
 #include "unicode/UniSystem.h"
@@ -128,7 +133,7 @@ TEST_F(Languages, AStoredLanguageWithoutAFileShowsTheBuiltInOneAndIsKept) {
     Settings.LanguageId = stored;
     RegisterLanguageFiles();
     EXPECT_EQ(LangManager().GetLanguageID(), TLanguageManager::DefaultLangID);
-    EXPECT_EQ(Text(SBtnStart), u"Start");
+    EXPECT_EQ(Text(SBtnStart), u"&Start");
     EXPECT_EQ(Settings.LanguageId, stored);
   }
 }
@@ -147,7 +152,7 @@ TEST_F(Languages, ChoosingALanguageTranslatesOpenWindowsAndMessagesAndTheDefault
   EXPECT_EQ(dialog.lblLanguage->Caption(), u"\u042f\u0437\u044b\u043a:");
   EXPECT_EQ(dialog.btnCancel->Caption(), u"\u041e\u0442\u043c\u0435\u043d\u0430");
   EXPECT_EQ(Text(SBtnStart), u"\u0421\u0442\u0430\u0440\u0442");
-  EXPECT_EQ(Text(SBtnBreak), u"Break");  // not in the file
+  EXPECT_EQ(Text(SBtnBreak), u"&Break");  // not in the file
   // The list keeps the system's names.
   EXPECT_EQ(dialog.cmbLanguage->Items()->GetString(0), u"English (United States)");
 
@@ -167,7 +172,7 @@ TEST_F(Languages, ChoosingALanguageTranslatesOpenWindowsAndMessagesAndTheDefault
   EXPECT_EQ(changes, 3);
   EXPECT_EQ(dialog.Caption(), u"Select Language");
   EXPECT_EQ(dialog.lblLanguage->Caption(), u"Language:");
-  EXPECT_EQ(Text(SBtnStart), u"Start");
+  EXPECT_EQ(Text(SBtnStart), u"&Start");
 }
 
 TEST_F(Languages, TheDialogPreselectsTheStoredLanguageAndCancelChangesNothing) {
@@ -218,3 +223,32 @@ TEST_F(Languages, ExecuteHandsBackTheChosenLangIdOnlyOnOk) {
 }
 
 }  // namespace
+
+// Language files of the languages read right to left beyond Hebrew and Arabic, Persian
+// (LANGID 1065) and Urdu (1056): the dialog names them, and chosen there, each lays the
+// main window and its log from the right.
+TEST_F(Languages, PersianAndUrduAreNamedAndLayTheLogFromTheRight) {
+  const WideString start = u"\u0634\u0631\u0648\u0639";
+  WriteBytes(Folder / "QuirefoldB_fa.lng", Utf16LEWithBom(u"LANGID=1065\r\n[$Constants]\r\nSBtnStart=" + start));
+  WriteBytes(Folder / "QuirefoldB_ur.lng", Utf16LEWithBom(u"LANGID=1056\r\n[$Constants]\r\nSBtnStart=" + start));
+  EXPECT_EQ(RegisterLanguageFiles(), 4);
+  TfrmMain w(nullptr, std::make_unique<TFB2WolBookConvertor>(), std::make_unique<TSystemDialogs>());
+  w.Show();
+  TfrmSelectLanguage dialog(nullptr);
+  for (const auto& [langID, name] :
+       {std::pair<uint16_t, const char16_t*>{1065, u"Persian (Iran)"},
+        std::pair<uint16_t, const char16_t*>{1056, u"Urdu (Islamic Republic of Pakistan)"}}) {
+    SCOPED_TRACE(langID);
+    const int32_t index = LangManager().IndexOfLanguageID(langID);
+    ASSERT_GE(index, 1);
+    EXPECT_EQ(dialog.cmbLanguage->Items()->GetString(index), name);
+    Pick(dialog, langID);
+    ASSERT_TRUE(ChooseLanguage(dialog));
+    EXPECT_EQ(w.btnStartStop->Caption(), start);
+    EXPECT_EQ(w.lbxLog->BiDiMode(), bdRightToLeft);
+    EXPECT_TRUE(w.lbxLog->Widget()->isRightToLeft());
+  }
+  Pick(dialog, 1033);
+  ASSERT_TRUE(ChooseLanguage(dialog));
+  EXPECT_FALSE(w.lbxLog->Widget()->isRightToLeft());
+}

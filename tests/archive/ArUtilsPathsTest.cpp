@@ -31,7 +31,11 @@ TEST(ArchivePaths, SplitPathCutsAtTheLastSlash) {
 }
 
 TEST(ArchivePaths, ExpandPathMakesFullPaths) {
-  EXPECT_EQ(ExpandPath("/a/./b/../c.txt"), "/a/c.txt");
+  TTempFolder folder;
+  RunIn(folder, "mkdir -p a/b");
+  EXPECT_EQ(ExpandPath(folder / "a/./b/../c.txt"), folder / "a/c.txt");
+  // After a folder that is not there, ".." stays: the name reaches nothing, as the system says.
+  EXPECT_EQ(ExpandPath(folder / "x/./b/../c.txt"), folder / "x/b/../c.txt");
   EXPECT_EQ(ExpandPath(""), "");
   char current[4096];
   ASSERT_NE(getcwd(current, sizeof current), nullptr);

@@ -1,8 +1,11 @@
 // Rendering and saving: templates, bands, whole books written and read back by the
 // independent Wolf reader, progress, Break, and encoding on worker threads.
 #include <dirent.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <set>
@@ -49,15 +52,17 @@ void FillSmallPages(TFB2WolConvertor& driver, int32_t paragraphs) {
   FillDocument(driver, paragraphs);
 }
 
-std::vector<std::string> FolderFiles(const TempFolder& folder) {
+std::vector<std::string> FolderFiles(const std::string& folder) {
   std::vector<std::string> names;
-  DIR* dir = opendir(folder.Path().c_str());
+  DIR* dir = opendir(folder.c_str());
   while (dirent* entry = readdir(dir))
     if (entry->d_name[0] != '.') names.emplace_back(entry->d_name);
   closedir(dir);
   std::sort(names.begin(), names.end());
   return names;
 }
+
+std::vector<std::string> FolderFiles(const TempFolder& folder) { return FolderFiles(folder.Path()); }
 
 }  // namespace
 
@@ -276,6 +281,57 @@ TEST(FB2WolConvertorSave, AnErrorWhileSavingLeavesNoFile) {
   EXPECT_GE(percents.size(), 4u);
   EXPECT_EQ(FolderFiles(folder), std::vector<std::string>{"book.wol"});
   EXPECT_EQ(folder.Read("book.wol"), "older book");
+}
+
+namespace {
+
+// A memory file system of one page (4 KiB) mounted over a folder for as long as the object
+// lives: a disk that fills at once. Mounting takes root, as the suite has in CI.
+class TFullDisk {
+public:
+  explicit TFullDisk(const std::string& at) : FAt(at) {
+    if (mount("tmpfs", at.c_str(), "tmpfs", 0, "size=4k") != 0) {
+      FError = "could not mount a tmpfs at " + at + " (it needs root): " + std::strerror(errno);
+      return;
+    }
+    FMounted = true;
+    WriteBytes(at + "/filler", std::string(4096, 'x'));
+  }
+  TFullDisk(const TFullDisk&) = delete;
+  TFullDisk& operator=(const TFullDisk&) = delete;
+  ~TFullDisk() {
+    if (FMounted && umount(FAt.c_str()) != 0) ADD_FAILURE() << FAt << " stays mounted: " << std::strerror(errno);
+  }
+  const std::string& Error() const { return FError; }
+
+private:
+  std::string FAt;
+  std::string FError;
+  bool FMounted = false;
+};
+
+}  // namespace
+
+// A Wolf file that a full disk cannot take fails naming the file and the system's reason
+// (not the stream's bare "Stream write error"), and leaves the disk as it was.
+TEST(FB2WolConvertorSave, AFullDiskIsNamedWithTheFileAndTheReason) {
+  TSchemeTestFolder folder;
+  std::filesystem::create_directory(folder / "card");
+  const TFullDisk disk(folder / "card");
+  ASSERT_EQ(disk.Error(), "");
+  folder.Write("book.fb2", TestFB2("Full", "<section><p>A book for a card that is full.</p></section>"));
+  TFB2WolConvertor driver;
+  driver.LoadBook(folder.Wide("book.fb2"));
+  driver.ConvertBook();
+  const WideString wolf = folder.Wide("card/book.wol");
+  try {
+    driver.SaveWolf(wolf);
+    ADD_FAILURE() << "written onto a full disk";
+  } catch (const WideException& e) {
+    EXPECT_EQ(e.WideMessage(),
+              u"Cannot create file \"" + Isolated(wolf) + u"\". There is not enough space on the disk.");
+  }
+  EXPECT_EQ(FolderFiles(folder / "card"), std::vector<std::string>{"filler"});
 }
 
 TEST(FB2WolConvertorSave, HeaderLinesFillTheBandsLastRows) {
@@ -610,7 +666,9 @@ TEST(FB2WolConvertorSave, ABookFilesWolfFileAndItsMessageAgreeOnEveryCharacter) 
     TSchemeTestFolder root;
     const std::string named = "x" + c.Utf8 + "y.fb2";
     root.Write(named, book);
-    root.Write("x_y.fb2", book);
+    // Another book: a copy of the first would be the same book, whose Wolf file it may
+    // replace.
+    root.Write("x_y.fb2", TestFB2("Other", "<section><p>Another book with a name.</p></section>"));
     TFB2WolConvertor driver;
     const auto convert = [&](const std::string& name) {
       driver.LoadBook(root.Wide(name));

@@ -22,6 +22,10 @@
 namespace {
 
 const std::string EntryBook = TestFB2("Zip Book", "<section><title><p>One</p></title><p>Text</p></section>");
+// Another book, for a second archive whose entry comes out as the first one's Wolf file: a
+// copy of the first archive would be the same book.
+const std::string OtherEntryBook =
+    TestFB2("Other Zip Book", "<section><title><p>Two</p></title><p>Other text</p></section>");
 
 bool IsBookName(const std::string& name) { return name.size() >= 4 && name.substr(name.size() - 4) == ".fb2"; }
 
@@ -359,7 +363,7 @@ TEST(FB2WolConvertorZip, EntriesWhoseNamesComeOutAsOneNeverReplaceEachOther) {
     SCOPED_TRACE(c.Name);
     TSchemeTestFolder root;
     ASSERT_TRUE(WriteZipNamed(root / "one.zip", c.First, TNameWriting::FlaggedBytes));
-    ASSERT_TRUE(WriteZipNamed(root / "two.zip", c.Second, TNameWriting::FlaggedBytes));
+    ASSERT_TRUE(WritePythonZipNamed(root / "two.zip", c.Second, TPythonZipName::FlaggedBytes, OtherEntryBook));
     TFB2WolConvertor driver;
     const auto convert = [&](const char* archive) {
       driver.LoadBook(root.Wide(archive));
@@ -388,18 +392,21 @@ TEST(FB2WolConvertorZip, EntriesWhoseNamesComeOutAsOneNeverReplaceEachOther) {
 // Two archives whose entries give one Wolf file, the second reached by another road to the
 // first one's folder: a link to the folder, a bind mount of it, a spelling through "..",
 // "./" or "//", ".." after a link into a folder below, the folder renamed between the two
-// books, or, on a FAT or an exFAT card (which ignore case, and number each spelling apart),
-// an entry whose name differs in case or the folder spelled in another case. The file
-// system, not the spelling, says the two are one file: the second book is refused, naming
+// books, or, on a FAT or an exFAT card (which ignore case by tables of their own, and number
+// each spelling apart), an entry whose name differs in case or the folder spelled in
+// another case, also with letters such a card folds as it alone knows (µ, ẞ, ſ, ı), or the
+// folder renamed to such a name (a FAT card is taken out for it, as fusefat renames to no
+// name beyond ASCII). What the card holds, not the spelling, says the two are
+// one file: the second book is refused, naming
 // both, before anything is written, and the first book's file stays whole. The first book
 // converted again, by its own road or by the other, replaces its own file. Where the two
 // names are two files (a hard link made to the first book's file, names in NFC and in NFD),
 // the second book gets a file of its own and the first keeps its own.
 TEST(FB2WolConvertorZip, BooksReachingOneWolfFileByAnyRoadNeverReplaceEachOther) {
   TSchemeTestFolder root;
-  const TRoadsToOneFolder ground(root.Path());
+  TRoadsToOneFolder ground(root.Path());
   ASSERT_EQ(ground.Error(), "");
-  const TCaseFoldingDisk& fat = ground.Fat();
+  TCaseFoldingDisk& fat = ground.Fat();
   const TCaseFoldingDisk& exfat = ground.ExFat();
   const std::string real = root / "real";
   const std::string nfc = "\xC3\xA9.fb2", nfd = "e\xCC\x81.fb2";
@@ -428,6 +435,32 @@ TEST(FB2WolConvertorZip, BooksReachingOneWolfFileByAnyRoadNeverReplaceEachOther)
        fat / "DIR"},
       {"a folder spelt in another case on an exFAT card", exfat / "dir", exfat / "Dir", "x.fb2", "x.fb2", nullptr,
        exfat / "Dir"},
+      {"a folder of µ spelt in another case on a FAT card", fat / "µBooks", fat / "µBOOKS", "x.fb2", "x.fb2", nullptr,
+       fat / "µBOOKS"},
+      {"a folder of ẞ spelt in another case on a FAT card", fat / "ẞdir", fat / "ẞDIR", "x.fb2", "x.fb2", nullptr,
+       fat / "ẞDIR"},
+      {"a folder of ſ spelt in another case on a FAT card", fat / "ſBooks", fat / "ſBOOKS", "x.fb2", "x.fb2", nullptr,
+       fat / "ſBOOKS"},
+      {"a folder of ı spelt in another case on a FAT card", fat / "ıBooks", fat / "ıBOOKS", "x.fb2", "x.fb2", nullptr,
+       fat / "ıBOOKS"},
+      {"a folder renamed to a name of µ, ẞ, ſ and ı on a FAT card taken out between the books", fat / "plain",
+       fat / "µẞſıPlain", "renamed.fb2", "renamed.fb2",
+       [&] { EXPECT_EQ(fat.RenameWhileOut("plain", "µẞſıPlain"), ""); }, fat / "µẞſıPlain"},
+      {"a folder of µ spelt in another case on an exFAT card", exfat / "µBooks", exfat / "µbooks", "x.fb2", "x.fb2",
+       nullptr, exfat / "µbooks"},
+      {"a folder of ẞ spelt in another case on an exFAT card", exfat / "ẞdir", exfat / "ẞDIR", "x.fb2", "x.fb2",
+       nullptr, exfat / "ẞDIR"},
+      {"a folder of ſ spelt in another case on an exFAT card", exfat / "ſx", exfat / "ſX", "x.fb2", "x.fb2", nullptr,
+       exfat / "ſX"},
+      {"a folder of ı spelt in another case on an exFAT card", exfat / "ıy", exfat / "ıY", "x.fb2", "x.fb2", nullptr,
+       exfat / "ıY"},
+      {"book names of µ, ẞ, ſ and ı in two cases on an exFAT card", exfat / "dir", exfat / "dir", "µẞſıAlpha.fb2",
+       "µẞſıALPHA.fb2", nullptr, exfat / "dir"},
+      {"book names of µ in another case in a folder spelt so on an exFAT card", exfat / "µBooks", exfat / "µBOOKS",
+       "µAlpha.fb2", "µalpha.fb2", nullptr, exfat / "µBOOKS"},
+      {"a folder renamed to a name of µ, ẞ, ſ and ı between the books on an exFAT card", exfat / "plain",
+       exfat / "µẞſıPlain", "renamed.fb2", "renamed.fb2",
+       [&] { std::filesystem::rename(exfat / "plain", exfat / "µẞſıPlain"); }, exfat / "µẞſıPlain"},
       {"a hard link to the first book's file", real, root / "other", "hard.fb2", "hard.fb2",
        [&] { std::filesystem::create_hard_link(real + "/hard.wol", root / "other/hard.wol"); }, ""},
       {"names in NFC and in NFD", real, real, nfc, nfd, nullptr, ""},
@@ -440,7 +473,7 @@ TEST(FB2WolConvertorZip, BooksReachingOneWolfFileByAnyRoadNeverReplaceEachOther)
     // are made elsewhere and copied.
     const TempFolder scratch;
     ASSERT_TRUE(WriteZipNamed(scratch / "first.zip", c.FirstEntry, TNameWriting::PythonZip));
-    ASSERT_TRUE(WriteZipNamed(scratch / "second.zip", c.SecondEntry, TNameWriting::PythonZip));
+    ASSERT_TRUE(WritePythonZipNamed(scratch / "second.zip", c.SecondEntry, TPythonZipName::Utf8, OtherEntryBook));
     const std::string first = c.Folder + "/" + stem + "-a.zip";
     WriteBytes(first, ReadBytes(scratch / "first.zip"));
     // A hard link's book lies in the folder of the link.
@@ -461,8 +494,7 @@ TEST(FB2WolConvertorZip, BooksReachingOneWolfFileByAnyRoadNeverReplaceEachOther)
       convert(c.Road + "/" + stem + "-b.zip");
       const std::string secondWolf = c.Road + "/" + secondStem + ".wol";
       EXPECT_EQ(ReadBytes(c.Folder + "/" + stem + ".wol"), written);
-      EXPECT_NE(FileNodeOf(secondWolf, TLinkWrite::ReplaceLink),
-                FileNodeOf(c.Folder + "/" + stem + ".wol", TLinkWrite::ReplaceLink));
+      EXPECT_FALSE(std::filesystem::equivalent(secondWolf, c.Folder + "/" + stem + ".wol"));
       const std::string bytes = ReadBytes(secondWolf);
       EXPECT_FALSE(
           ReadWolfBook(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())).Images.empty());

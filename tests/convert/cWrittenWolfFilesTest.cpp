@@ -1,7 +1,10 @@
-// The record of the Wolf files written, each with its book, against a real folder.
+// The record of the Wolf files written, each with its book, against real folders and
+// cards: a file is known by what it holds.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "convert/SchemeTestFolder.h"
 #include "convert/cWrittenWolfFiles.h"
@@ -24,31 +27,40 @@ TEST(WrittenWolfFiles, AFileIsFoundWithTheBookLastWrittenToIt) {
   ASSERT_NE(written.BookIn(folder.Wide("../" + std::filesystem::path(folder.Path()).filename().string() + "/x_.wol")),
             nullptr);
   // Names that differ in case are two files on a disk that keeps case.
-  folder.Write("X_.wol", "other");
+  folder.Write("X_.wol", "two");
   EXPECT_EQ(written.BookIn(folder.Wide("X_.wol")), nullptr);
 
+  folder.Write("x_.wol", "two");
   written.Add(folder.Wide("x_.wol"), two);
   EXPECT_EQ(*written.BookIn(folder.Wide("x_.wol")), two);
-  EXPECT_EQ(written.BookIn(folder.Wide("X_.wol")), nullptr);
+  // A file of the content written is that file, whatever its name: the same bytes are
+  // nothing a write over them could lose of the book.
+  EXPECT_EQ(*written.BookIn(folder.Wide("X_.wol")), two);
 
-  // A file gone holds no book.
+  // A file gone holds no book; nor does one someone wrote over since.
   std::filesystem::remove(folder / "x_.wol");
   EXPECT_EQ(written.BookIn(folder.Wide("x_.wol")), nullptr);
+  folder.Write("X_.wol", "owt");
+  EXPECT_EQ(written.BookIn(folder.Wide("X_.wol")), nullptr);
 
-  folder.Write("x_.wol", "again");
+  folder.Write("x_.wol", "two");
   written.Clear();
   EXPECT_EQ(written.BookIn(folder.Wide("x_.wol")), nullptr);
 }
 
-// The file written is found by every road to its folder that the file system takes for
-// that folder (a link, a bind mount, "..", "./", "//"), and still after someone put another
-// file under its name; another hard link to it is another entry. A book is the same book by
-// any road to its file, another book by another file or another entry.
-TEST(WrittenWolfFiles, AFileIsFoundByEveryRoadToItsFolder) {
+// The file written is found by every road to it that the file system takes (a link to its
+// folder, a bind mount, "..", "./", "//"), and where it went when it or its folder was
+// renamed; a link to it, or a hard link made to it since (which keeps it when either name
+// is written over), take nothing of it away. A book is the same book by any road to a
+// file of its file's content and the same entry (a copy of it too); another content or
+// another entry is another book.
+TEST(WrittenWolfFiles, AFileIsFoundByEveryRoadAndWhereItWent) {
   TSchemeTestFolder root;
   const TFolderRoads roads(root.Path());
   ASSERT_EQ(roads.Error(), "");
-  for (const char* file : {"real/x.wol", "real/one.zip", "real/two.zip"}) root.Write(file, "a file");
+  root.Write("real/x.wol", "the Wolf file");
+  root.Write("real/one.zip", "one archive");
+  root.Write("real/two.zip", "two archive");
   const TBookSource one{root.Wide("real/one.zip"), u"x.fb2"};
   TWrittenWolfFiles written;
   written.Add(root.Wide("real/x.wol"), one);
@@ -57,77 +69,71 @@ TEST(WrittenWolfFiles, AFileIsFoundByEveryRoadToItsFolder) {
     SCOPED_TRACE(road);
     ASSERT_NE(written.BookIn(root.Wide(road)), nullptr);
     EXPECT_EQ(*written.BookIn(root.Wide(road)), one);
+    EXPECT_TRUE(written.HoldsBook(root.Wide(road), one));
   }
-  // The same book by another road to its archive; another archive, another entry.
-  for (const char* archive : {"alias/one.zip", "bound/one.zip", "real/./one.zip"})
-    EXPECT_EQ(written.OtherBookIn(root.Wide("alias/x.wol"), {root.Wide(archive), u"x.fb2"}), nullptr) << archive;
+  for (const char* archive : {"alias/one.zip", "bound/one.zip", "real/./one.zip"}) {
+    SCOPED_TRACE(archive);
+    EXPECT_EQ(written.OtherBookIn(root.Wide("alias/x.wol"), {root.Wide(archive), u"x.fb2"}), nullptr);
+    EXPECT_TRUE(written.HoldsBook(root.Wide("alias/x.wol"), {root.Wide(archive), u"x.fb2"}));
+  }
   const TBookSource* other = written.OtherBookIn(root.Wide("bound/x.wol"), {root.Wide("alias/two.zip"), u"x.fb2"});
   ASSERT_NE(other, nullptr);
   EXPECT_EQ(*other, one);
+  EXPECT_FALSE(written.HoldsBook(root.Wide("bound/x.wol"), {root.Wide("alias/two.zip"), u"x.fb2"}));
   EXPECT_NE(written.OtherBookIn(root.Wide("real/x.wol"), {root.Wide("real/one.zip"), u"sub/x.fb2"}), nullptr);
+  // A copy of the archive holds the same book: writing its Wolf file over the first loses
+  // nothing of it.
+  root.Write("real/copy.zip", "one archive");
+  EXPECT_TRUE(written.HoldsBook(root.Wide("real/x.wol"), {root.Wide("real/copy.zip"), u"x.fb2"}));
 
-  std::filesystem::create_hard_link(root / "real/x.wol", root / "real/hard.wol");
-  EXPECT_EQ(written.BookIn(root.Wide("real/hard.wol")), nullptr);
-  std::filesystem::remove(root / "real/x.wol");
-  root.Write("real/x.wol", "another file put in its place");
-  ASSERT_NE(written.BookIn(root.Wide("bound/x.wol")), nullptr);
-  EXPECT_EQ(*written.BookIn(root.Wide("bound/x.wol")), one);
-}
-
-// A file written is known by what it is, not by the name it had: renamed, or in a folder
-// renamed, it is still the book's file while it is its only entry, and a hard link made to
-// it since is another entry. Its book is known so too: the archive read again from the
-// renamed folder is the same book. A file that takes the node number of a file removed is
-// another file.
-TEST(WrittenWolfFiles, AFileIsFoundWhereItWentWhenRenamed) {
-  TSchemeTestFolder root;
+  std::filesystem::create_symlink("x.wol", root / "real/link.wol");
+  EXPECT_EQ(written.BookIn(root.Wide("real/link.wol")), nullptr);
   std::filesystem::create_directory(root / "d1");
-  for (const char* file : {"d1/x.wol", "d1/one.zip", "d1/two.zip"}) root.Write(file, "a file");
-  const TBookSource one{root.Wide("d1/one.zip"), u"x.fb2"};
-  TWrittenWolfFiles written;
-  written.Add(root.Wide("d1/x.wol"), one);
+  std::filesystem::rename(root / "real/x.wol", root / "d1/y.wol");
+  std::filesystem::rename(root / "real/one.zip", root / "d1/one.zip");
   std::filesystem::rename(root / "d1", root / "d2");
-  ASSERT_NE(written.BookIn(root.Wide("d2/x.wol")), nullptr);
-  EXPECT_EQ(*written.BookIn(root.Wide("d2/x.wol")), one);
-  EXPECT_EQ(written.OtherBookIn(root.Wide("d2/x.wol"), {root.Wide("d2/one.zip"), u"x.fb2"}), nullptr);
-  EXPECT_NE(written.OtherBookIn(root.Wide("d2/x.wol"), {root.Wide("d2/two.zip"), u"x.fb2"}), nullptr);
-  std::filesystem::rename(root / "d2/x.wol", root / "d2/y.wol");
   ASSERT_NE(written.BookIn(root.Wide("d2/y.wol")), nullptr);
-  EXPECT_EQ(*written.BookIn(root.Wide("d2/y.wol")), one);
+  EXPECT_EQ(written.OtherBookIn(root.Wide("d2/y.wol"), {root.Wide("d2/one.zip"), u"x.fb2"}), nullptr);
   std::filesystem::create_hard_link(root / "d2/y.wol", root / "d2/z.wol");
   EXPECT_EQ(written.BookIn(root.Wide("d2/z.wol")), nullptr);
   EXPECT_EQ(written.BookIn(root.Wide("d2/y.wol")), nullptr);
-
   std::filesystem::remove(root / "d2/y.wol");
-  std::filesystem::remove(root / "d2/z.wol");
-  root.Write("d2/other.wol", "a file of its own");
-  EXPECT_EQ(written.BookIn(root.Wide("d2/other.wol")), nullptr);
+  EXPECT_NE(written.BookIn(root.Wide("d2/z.wol")), nullptr);
 }
 
-// On a disk that ignores case, and numbers each spelling of a name apart (FAT and exFAT
-// through FUSE), the file written is found by every spelling of its folder and its name,
-// and in its folder renamed; another name in another case is another file.
+// On a disk that ignores case by a table of its own, and numbers each spelling of a name
+// apart (FAT and exFAT through FUSE), the file written is found by every spelling of its
+// folder and its name, also with letters the disk folds as no rule of the program's would
+// (µ, ẞ, ſ, ı on exFAT), and in its folder renamed; another name in another case is
+// another file.
 TEST(WrittenWolfFiles, AFileIsFoundByEverySpellingOnADiskThatIgnoresCase) {
   for (const TCaseFoldingFormat format : {TCaseFoldingFormat::FatThroughFuse, TCaseFoldingFormat::ExFatThroughFuse}) {
     SCOPED_TRACE(FormatName(format));
-    const TCaseFoldingDisk disk(format);
+    const bool fat = format == TCaseFoldingFormat::FatThroughFuse;
+    const TCaseFoldingDisk disk(format, {"µDir"});
     ASSERT_EQ(disk.Error(), "");
-    std::filesystem::create_directory(disk / "dir");
-    WriteBytes(disk / "dir/x.wol", "a file");
-    WriteBytes(disk / "dir/y.wol", "another file");
-    const TBookSource one{FileSystemNameToWide(disk / "dir/x.fb2"), u""};
+    // fusefat makes no name beyond ASCII: on FAT the book's name is plain.
+    const std::string name = fat ? "x.wol" : "ſıµẞx.wol";
+    WriteBytes(disk / ("µDir/" + name), "a file");
+    WriteBytes(disk / "µDir/y.wol", "another file");
+    const TBookSource one{FileSystemNameToWide(disk / "µDir/x.fb2"), u""};
     TWrittenWolfFiles written;
-    written.Add(FileSystemNameToWide(disk / "dir/x.wol"), one);
-    for (const char* spelling : {"dir/x.wol", "DIR/x.wol", "Dir/X.WOL", "dIR/x.Wol"}) {
+    written.Add(FileSystemNameToWide(disk / ("µDir/" + name)), one);
+    const std::vector<std::string> spellings =
+        fat ? std::vector<std::string>{"µDir/x.wol", "µDIR/x.wol", "µdir/X.WOL", "µdIR/x.Wol"}
+            : std::vector<std::string>{"µDir/ſıµẞx.wol", "µDIR/ſıµẞX.WOL", "µdir/ſıµẞx.Wol"};
+    for (const std::string& spelling : spellings) {
       SCOPED_TRACE(spelling);
       ASSERT_NE(written.BookIn(FileSystemNameToWide(disk / spelling)), nullptr);
       EXPECT_EQ(*written.BookIn(FileSystemNameToWide(disk / spelling)), one);
     }
-    EXPECT_EQ(written.BookIn(FileSystemNameToWide(disk / "DIR/Y.WOL")), nullptr);
-    // (fusefat finds no file below a renamed folder spelt in another case.)
-    std::filesystem::rename(disk / "dir", disk / "d2");
-    ASSERT_NE(written.BookIn(FileSystemNameToWide(disk / "d2/x.wol")), nullptr);
-    EXPECT_EQ(*written.BookIn(FileSystemNameToWide(disk / "d2/x.wol")), one);
+    EXPECT_EQ(written.BookIn(FileSystemNameToWide(disk / "µDIR/Y.WOL")), nullptr);
+    // (fusefat renames to no name beyond ASCII, and loses what a folder of such a name
+    // holds when it renames it.)
+    if (fat) continue;
+    std::filesystem::rename(disk / "µDir", disk / "ẞd2");
+    ASSERT_NE(written.BookIn(FileSystemNameToWide(disk / ("ẞD2/" + name))), nullptr);
+    EXPECT_EQ(*written.BookIn(FileSystemNameToWide(disk / ("ẞD2/" + name))), one);
   }
 }
 

@@ -161,7 +161,11 @@ TEST(UniSysUtils, DelimitersCountFromOne) {
 
 TEST(UniSysUtils, ExpandFileNameResolvesAgainstTheCurrentFolder) {
   const WideString cwd = FileSystemNameToWide(std::filesystem::current_path().string());
-  EXPECT_EQ(WideExpandFileName(u"a/./b/../c.fb2"), cwd + u"/a/c.fb2");
+  const WideString parent = FileSystemNameToWide(std::filesystem::current_path().parent_path().string());
+  EXPECT_EQ(WideExpandFileName(u"./c.fb2"), cwd + u"/c.fb2");
+  EXPECT_EQ(WideExpandFileName(u".//../c.fb2"), parent + u"/c.fb2");
+  // ".." after a folder that is not there reaches nothing, as the system finds nothing.
+  EXPECT_EQ(WideExpandFileName(u"nosuch/./b/../c.fb2"), cwd + u"/nosuch/b/../c.fb2");
   EXPECT_EQ(WideExpandFileName(u"/x//y/"), u"/x/y/");
   const WideString deep = u"/" + WideString(300, u'd') + u"/" + WideString(200, u'\u0416');
   EXPECT_EQ(WideExpandFileName(deep), deep);  // longer than MAX_PATH, not cut

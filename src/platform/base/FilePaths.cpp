@@ -42,25 +42,33 @@ std::vector<WideString> PathParts(WideStringView path) {
 }
 
 // The folder that a ".." after `parts` leaves: the parts without their last, as the system
-// goes up from a folder of its own; where the last part is a symbolic link, the system goes
-// up from the folder the link points to, which is then what the parts spell.
+// goes up from a folder of its own; where the last part is a symbolic link to a folder, the
+// system goes up from the folder the link points to, which is then what the parts spell.
+// Where the parts reach no folder (nothing, a file, a link to nothing, or a ".." kept
+// before), the system finds nothing by the name: the ".." stays, so that the name still
+// reaches nothing and is refused as the system refuses it.
 void LeaveFolder(std::vector<WideString>& parts) {
   if (parts.empty()) return;
   WideString folder;
   for (const WideString& part : parts) (folder += u'/') += part;
   std::string name;
   struct stat info {};
+  if (parts.back() == u".." || !WideToFileSystemName(folder, name) || stat(name.c_str(), &info) != 0 ||
+      !S_ISDIR(info.st_mode)) {
+    parts.emplace_back(u"..");
+    return;
+  }
   char resolved[PATH_MAX];
-  if (WideToFileSystemName(folder, name) && lstat(name.c_str(), &info) == 0 && S_ISLNK(info.st_mode) &&
-      realpath(name.c_str(), resolved))
+  if (lstat(name.c_str(), &info) == 0 && S_ISLNK(info.st_mode) && realpath(name.c_str(), resolved))
     parts = PathParts(FileSystemNameToWide(resolved));
   if (!parts.empty()) parts.pop_back();
 }
 
 // `name` made absolute, with "." parts and repeated "/" removed and each ".." taken as the
 // system takes it (LeaveFolder): "link/../x.zip" is the "x.zip" beside the folder the link
-// points to. A ".." after a part that is a folder, or that reaches nothing, takes that part
-// away; a trailing "/" stays. ".." at the root stays at the root.
+// points to. A ".." after a part that is a folder takes that part away; after one that
+// reaches no folder it stays, as the name then reaches nothing; a trailing "/" stays. ".."
+// at the root stays at the root.
 bool FullPath(WideStringView name, WideString& full) {
   if (name.empty()) {
     SetLastError(ERROR_INVALID_NAME);

@@ -38,6 +38,7 @@ constexpr TLanguageInfo Languages[] = {
     {0x0816, u"Portuguese", u"Portugal", u"português", 1252, 850},
     {0x0418, u"Romanian", u"Romania", u"română", 1250, 852},
     {0x0419, u"Russian", u"Russia", u"русский", 1251, 866},
+    {0x0420, u"Urdu", u"Islamic Republic of Pakistan", u"اردو", 1256, 720},
     {0x041A, u"Croatian", u"Croatia", u"hrvatski", 1250, 852},
     {0x081A, u"Serbian (Latin)", u"Serbia", u"srpski", 1250, 852},
     {0x0C1A, u"Serbian (Cyrillic)", u"Serbia", u"српски", 1251, 855},
@@ -50,6 +51,7 @@ constexpr TLanguageInfo Languages[] = {
     {0x0425, u"Estonian", u"Estonia", u"eesti", 1257, 775},
     {0x0426, u"Latvian", u"Latvia", u"latviešu", 1257, 775},
     {0x0427, u"Lithuanian", u"Lithuania", u"lietuvių", 1257, 775},
+    {0x0429, u"Persian", u"Iran", u"فارسی", 1256, 720},
     {0x042B, u"Armenian", u"Armenia", u"Հայերեն", 0, 1},
     {0x0437, u"Georgian", u"Georgia", u"ქართული", 0, 1},
     {0x043F, u"Kazakh", u"Kazakhstan", u"қазақ тілі", 1251, 866},
@@ -88,12 +90,12 @@ char16_t ShortDateOrder(LANGID langId) {
   }
 }
 
-// The direction the language's script is read in: "1" right to left (the table's Arabic
-// and Hebrew), "0" left to right.
+// The direction the language's script is read in: "1" right to left (the table's Arabic,
+// Hebrew, Urdu and Persian), "0" left to right.
 const char16_t* ReadingLayout(LANGID langId) {
-  constexpr LANGID Arabic = 0x01, Hebrew = 0x0D;
+  constexpr LANGID Arabic = 0x01, Hebrew = 0x0D, Urdu = 0x20, Persian = 0x29;
   const LANGID primary = PRIMARYLANGID(langId);
-  return primary == Arabic || primary == Hebrew ? u"1" : u"0";
+  return primary == Arabic || primary == Hebrew || primary == Urdu || primary == Persian ? u"1" : u"0";
 }
 
 // The item's text; false with ERROR_INVALID_FLAGS for an unknown item.

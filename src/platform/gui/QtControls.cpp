@@ -280,6 +280,11 @@ void TWinControl::DestroyHandle() {
 void TWinControl::InitWidget() {
   TControl::InitWidget();
   for (TControl* child : FControls) child->HandleNeeded();
+  // A label created before this control, its focus control, takes its widget now.
+  if (FParent)
+    for (TControl* sibling : FParent->FControls)
+      if (auto* label = dynamic_cast<TLabel*>(sibling); label && label->FocusControl() == this)
+        label->ConnectFocusControl();
 }
 
 void TWinControl::SetFocus() {
@@ -298,7 +303,12 @@ void TLabel::InitWidget() {
   auto* label = static_cast<QLabel*>(Widget());
   label->setWordWrap(FWordWrap);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  if (FFocusControl && FFocusControl->Widget()) label->setBuddy(FFocusControl->Widget());
+  ConnectFocusControl();
+}
+
+void TLabel::ConnectFocusControl() {
+  if (Widget() && FFocusControl && FFocusControl->Widget())
+    static_cast<QLabel*>(Widget())->setBuddy(FFocusControl->Widget());
 }
 
 void TLabel::ShowText() { static_cast<QLabel*>(Widget())->setText(ToQString(Caption())); }

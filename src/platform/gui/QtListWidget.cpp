@@ -25,9 +25,16 @@ public:
   QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return FList.LineSize(); }
 
 protected:
+  // A line is read in the direction of its own first strong letter (Qt's rule, which passes
+  // over isolated names), so that a left-to-right sentence in a right-to-left list ends
+  // with its "." at its right; every line starts at the side the list is laid out from.
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
     QStyledItemDelegate::initStyleOption(option, index);
-    if (!FListBox.HighlightSelection()) option->state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    // Without the highlight the focus still shows, as the frame round the current line.
+    if (!FListBox.HighlightSelection()) option->state &= ~QStyle::State_Selected;
+    option->direction = option->text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    option->displayAlignment = (FList.isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute |
+                               (option->displayAlignment & Qt::AlignVertical_Mask);
   }
 
 private:
@@ -243,7 +250,10 @@ void TListBoxWidget::paintEvent(QPaintEvent* event) {
   const QRect area = event->rect();
   const int first = std::max(RowAtY(area.top()), 0);
   const int last = std::min(RowAtY(area.bottom()), FLines->rowCount() - 1);
-  if (first > last) return;
+  if (first > last) {
+    PaintFocusWithoutLine();
+    return;
+  }
   std::vector<bool> selected(static_cast<size_t>(last - first + 1));
   for (const QItemSelectionRange& run : selectionModel()->selection())
     for (int row = std::max(run.top(), first); row <= std::min(run.bottom(), last); ++row)
@@ -252,7 +262,8 @@ void TListBoxWidget::paintEvent(QPaintEvent* event) {
   initViewItemOption(&option);
   const QStyle::State state = option.state;
   if (state & QStyle::State_Enabled) option.palette.setCurrentColorGroup(QPalette::Normal);
-  const QModelIndex current = currentIndex();
+  // Without a current line the frame stands round the first, where the keys start.
+  const QModelIndex current = currentIndex().isValid() ? currentIndex() : FLines->index(0);
   const bool focus = hasFocus() || viewport()->hasFocus();
   QPainter painter(viewport());
   for (int row = first; row <= last; ++row) {
@@ -263,6 +274,18 @@ void TListBoxWidget::paintEvent(QPaintEvent* event) {
     if (focus && line == current) option.state |= QStyle::State_HasFocus;
     FDelegate->paint(&painter, option, line);
   }
+}
+
+// A list without lines shows its focus as a frame where its first line would stand.
+void TListBoxWidget::PaintFocusWithoutLine() {
+  if (FLines->rowCount() > 0 || !(hasFocus() || viewport()->hasFocus())) return;
+  QStyleOptionFocusRect option;
+  option.initFrom(viewport());
+  option.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+  option.rect = QRect(0, -TopRow() * LineSize().height(), viewport()->width(), LineSize().height());
+  option.backgroundColor = palette().color(QPalette::Base);
+  QPainter painter(viewport());
+  style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
 }
 
 // The vertical scroll bar counts lines. The pixels move with the lines, as Qt's views

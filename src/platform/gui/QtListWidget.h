@@ -13,6 +13,11 @@
 // in the view's direction (a right-to-left one starts them at the right edge). Scrolling to the
 // current line moves the view up or down only: a list scrolled sideways to read a long
 // line stays so while lines come.
+//
+// While the view has the focus, the current line (the one the keys act on) is drawn with
+// a focus frame, also where the list draws no highlight; without a current line the first
+// line is framed, and a list without lines draws the frame where its first line would
+// stand.
 #pragma once
 
 #include <QAbstractItemView>
@@ -80,6 +85,7 @@ private:
   // otherwise the lines from `first` down are drawn again.
   void ShowLineChanges(int first);
   void ApplyPendingSelection();
+  void PaintFocusWithoutLine();
 
   TListWork FWork;
   // Lines to select (true) or deselect, by row. Before the children the constructor

@@ -20,6 +20,9 @@ public:
   // The control that Alt plus the caption's accelerator focuses.
   TWinControl* FocusControl() const { return FFocusControl; }
   void SetFocusControl(TWinControl* control);
+  // Binds the accelerator to the focus control's widget once both widgets exist: the
+  // label's own creation and the focus control's (which may come later) call it.
+  void ConnectFocusControl();
   bool WordWrap() const { return FWordWrap; }
   void SetWordWrap(bool value);
 

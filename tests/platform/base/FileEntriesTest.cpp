@@ -1,5 +1,5 @@
-// Which file and which entry a name reaches, on disks that keep case and on disks that
-// ignore it.
+// What a write over a name takes away, and whether that is a given file, on disks that
+// keep case and on disks that ignore it by tables of their own.
 #include "platform/base/FileEntries.h"
 
 #include <sys/stat.h>
@@ -8,11 +8,11 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "BindMount.h"
 #include "CaseFoldingDisk.h"
 #include "TempFolder.h"
 
@@ -60,23 +60,59 @@ TEST(FileEntries, AReplaceReachesTheEntryItsNameLeadsTo) {
 
 // On a disk that finds names without regard to case, "b.wol" is the file "B.WOL": a write
 // to either replaces it, by any spelling of the name or of its folder, although the disk
-// gives each spelling a node number of its own. Another name, and a file that is not
-// there, stay other entries.
-TEST(FileEntries, NamesThatDifferInCaseAreOneEntryOnADiskThatFoldsCase) {
+// gives each spelling a node number of its own and folds letters by a table of its own
+// (exFAT folds µ, ẞ, ſ and ı as its up-case table says; FAT's names here are made by
+// mtools and found by fusefat in ASCII case alone). Another name, another file of the same
+// size, and a file that is not there, stay other files.
+TEST(FileEntries, NamesThatDifferInCaseAreOneFileOnADiskThatFoldsCase) {
+  using TRow = std::tuple<const char*, const char*, bool>;
+  const std::vector<TRow> common{
+      {"b.wol", "B.WOL", true},
+      {"B.wol", "B.WOL", true},
+      {"B.WOL", "b.Wol", true},
+      {"b.wol", "c.wol", false},
+      {"sub/../b.wol", "B.WOL", true},
+      {"SUB/d.wol", "sub/D.wol", true},
+      {"sUB/D.WOL", "Sub/D.WOL", true},
+      {"sub/d.wol", "b.wol", false},
+      {"d.wol", "B.WOL", false},
+      {"µbooks/e.wol", "µBooks/E.WOL", true},
+      {"µBOOKS/E.wol", "µBooks/e.wol", true},
+      {"µbooks/e.wol", "µBooks/f.wol", false},
+      {"ẞDIR/G.wol", "ẞdir/g.WOL", true},
+  };
+  // exFAT alone holds names of those letters, and folds them as its table says.
+  const std::vector<TRow> exFat{
+      {"µbooks/µalpha.wol", "µBooks/µAlpha.wol", true},
+      {"ſX/h.wol", "ſx/H.wol", true},
+      {"ıY/I.WOL", "ıy/i.wol", true},
+      {"ẞdir/ẞeta.wol", "ẞdir/ẞETA.wol", true},
+      {"µbooks/µalpha.wol", "µBooks/µBeta.wol", false},
+  };
   for (const TCaseFoldingFormat format : {TCaseFoldingFormat::FatThroughFuse, TCaseFoldingFormat::ExFatThroughFuse}) {
     SCOPED_TRACE(FormatName(format));
-    const TCaseFoldingDisk disk(format);
+    const bool fat = format == TCaseFoldingFormat::FatThroughFuse;
+    const TCaseFoldingDisk disk(format, fat ? std::vector<std::string>{"µBooks", "ẞdir"}
+                                            : std::vector<std::string>{"µBooks", "ẞdir", "ſx", "ıy"});
     ASSERT_EQ(disk.Error(), "");
     std::filesystem::create_directory(disk / "Sub");
     WriteBytes(disk / "B.WOL", "a book named as a Wolf file");
-    WriteBytes(disk / "C.WOL", "another file");
+    WriteBytes(disk / "C.WOL", "another file of its size...");
     WriteBytes(disk / "Sub/D.WOL", "a book in a folder");
+    WriteBytes(disk / "µBooks/E.WOL", "a book in a folder of µ");
+    WriteBytes(disk / "µBooks/F.WOL", "a book in a folder of m");
+    WriteBytes(disk / "ẞdir/G.WOL", "a book in a folder of ẞ");
+    std::vector<TRow> rows = common;
+    if (!fat) {
+      WriteBytes(disk / "µBooks/µAlpha.wol", "a book named with µ");
+      WriteBytes(disk / "µBooks/µBeta.wol", "a book named with m");
+      WriteBytes(disk / "ſx/H.WOL", "a book in a folder of ſ");
+      WriteBytes(disk / "ıy/I.WOL", "a book in a folder of ı");
+      WriteBytes(disk / "ẞdir/ẞeta.wol", "a book named with ẞ");
+      rows.insert(rows.end(), exFat.begin(), exFat.end());
+    }
     for (const TLinkWrite links : {TLinkWrite::ReplaceLink, TLinkWrite::ThroughLink}) {
-      for (const auto& [target, other, replaces] :
-           {std::tuple{"b.wol", "B.WOL", true}, std::tuple{"B.wol", "B.WOL", true}, std::tuple{"B.WOL", "b.Wol", true},
-            std::tuple{"b.wol", "c.wol", false}, std::tuple{"sub/../b.wol", "B.WOL", true},
-            std::tuple{"SUB/d.wol", "sub/D.wol", true}, std::tuple{"sUB/D.WOL", "Sub/D.WOL", true},
-            std::tuple{"sub/d.wol", "b.wol", false}, std::tuple{"d.wol", "B.WOL", false}}) {
+      for (const auto& [target, other, replaces] : rows) {
         SCOPED_TRACE(std::string(target) + " over " + other);
         EXPECT_EQ(ReplacesFile(disk / target, disk / other, links), replaces);
       }
@@ -84,128 +120,23 @@ TEST(FileEntries, NamesThatDifferInCaseAreOneEntryOnADiskThatFoldsCase) {
   }
 }
 
-// A file's node is what the file system says it is, whatever road reaches it: a link to its
-// folder, a bind mount of the folder, "..", "./" and "//" in the name. Through a link the
-// node is the file it points to; without following it, the link's own. Another file, and a
-// name that reaches nothing, are not that node.
-TEST(FileEntries, AFileIsOneNodeByEveryRoad) {
-  TempFolder root;
-  const TFolderRoads roads(root.Path());
-  ASSERT_EQ(roads.Error(), "");
-  WriteBytes(root / "real/book.wol", "a book");
-  WriteBytes(root / "real/other.wol", "another book");
-  std::filesystem::create_symlink("book.wol", root / "real/link.wol");
-  const std::optional<TFileNode> book = FileNodeOf(root / "real/book.wol", TLinkWrite::ReplaceLink);
-  ASSERT_TRUE(book);
-  for (const char* road : {"alias/book.wol", "bound/book.wol", "real/sub/../book.wol", "real/./book.wol",
-                           "real//book.wol", "alias/sub/../book.wol"}) {
-    SCOPED_TRACE(road);
-    EXPECT_EQ(FileNodeOf(root / road, TLinkWrite::ReplaceLink), book);
-    EXPECT_EQ(FileNodeOf(root / road, TLinkWrite::ThroughLink), book);
-  }
-  EXPECT_EQ(FileNodeOf(root / "real/link.wol", TLinkWrite::ThroughLink), book);
-  EXPECT_NE(FileNodeOf(root / "real/link.wol", TLinkWrite::ReplaceLink), book);
-  EXPECT_NE(FileNodeOf(root / "real/other.wol", TLinkWrite::ReplaceLink), book);
-  EXPECT_EQ(FileNodeOf(root / "real/missing.wol", TLinkWrite::ReplaceLink), std::nullopt);
-  EXPECT_EQ(FileNodeOf(root / "alias", TLinkWrite::ThroughLink), FileNodeOf(root / "bound", TLinkWrite::ThroughLink));
-}
-
-namespace {
-
-std::optional<ino_t> RawNodeOf(const std::string& name) {
-  struct stat info {};
-  if (lstat(name.c_str(), &info) != 0) return std::nullopt;
-  return info.st_ino;
-}
-
-}  // namespace
-
-// A name is spelled as its folders list it. On a disk that ignores case every spelling of a
-// folder and of a file is the one the disk holds, and reaches one node, although the disk
-// numbers each spelling apart (it is found to ignore case by a second look-up in the other
-// case, which finds what the folder does not list). On a disk that keeps case, names that
-// differ in case are other names, each kept as written: a folder spelled so reaches
-// nothing, and a file so spelled is another file or none.
-TEST(FileEntries, ANameIsSpelledAsItsFoldersListIt) {
-  struct TCase {
-    const char* Name;
-    std::optional<TCaseFoldingFormat> Format;  // none: a temporary folder, which keeps case
-    std::string Folder, File;                  // as written on the disk
-    std::vector<std::string> Spellings;        // other spellings of Folder/File
-  };
-  const TCase cases[] = {
-      {"FAT",
-       TCaseFoldingFormat::FatThroughFuse,
-       "Books",
-       "Card.wol",
-       {"books/card.wol", "BOOKS/CARD.WOL", "bOOKS/cARD.WOL"}},
-      {"exFAT", TCaseFoldingFormat::ExFatThroughFuse, "Books", "Card.wol", {"books/card.wol", "BOOKS/CARD.WOL"}},
-      {"exFAT, letters beyond ASCII",
-       TCaseFoldingFormat::ExFatThroughFuse,
-       "Été",
-       "Ça.wol",
-       {"été/ça.wol", "ÉTÉ/ÇA.WOL"}},
-      {"a disk that keeps case", std::nullopt, "Books", "Card.wol", {"books/card.wol", "BOOKS/CARD.WOL"}},
-  };
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.Name);
-    std::optional<TCaseFoldingDisk> disk;
-    std::optional<TempFolder> folder;
-    std::string root;
-    if (c.Format) {
-      disk.emplace(*c.Format);
-      ASSERT_EQ(disk->Error(), "");
-      root = disk->Path();
-    } else {
-      folder.emplace();
-      root = folder->Path();
-    }
-    std::filesystem::create_directory(root + "/" + c.Folder);
-    const std::string written = root + "/" + c.Folder + "/" + c.File;
-    WriteBytes(written, "a book");
-    const std::optional<TFileNode> node = FileNodeOf(written, TLinkWrite::ReplaceLink);
-    ASSERT_TRUE(node);
-    EXPECT_EQ(HeldName(written, TLinkWrite::ReplaceLink), written);
-    for (const std::string& spelling : c.Spellings) {
-      SCOPED_TRACE(spelling);
-      const std::string name = root + "/" + spelling;
-      const std::string folderName = name.substr(0, name.rfind('/'));
-      if (c.Format) {
-        EXPECT_NE(RawNodeOf(folderName), RawNodeOf(root + "/" + c.Folder)) << "the disk numbers spellings alike";
-        for (const TLinkWrite links : {TLinkWrite::ReplaceLink, TLinkWrite::ThroughLink}) {
-          EXPECT_EQ(HeldName(name, links), written);
-          EXPECT_EQ(FileNodeOf(name, links), node);
-        }
-        EXPECT_EQ(FileNodeOf(folderName, TLinkWrite::ThroughLink),
-                  FileNodeOf(root + "/" + c.Folder, TLinkWrite::ThroughLink));
-      } else {
-        EXPECT_EQ(HeldName(name, TLinkWrite::ReplaceLink), std::nullopt);
-        EXPECT_EQ(FileNodeOf(name, TLinkWrite::ReplaceLink), std::nullopt);
-        const std::string otherFile = root + "/" + c.Folder + "/" + spelling.substr(spelling.rfind('/') + 1);
-        EXPECT_EQ(HeldName(otherFile, TLinkWrite::ReplaceLink), otherFile);
-        EXPECT_EQ(FileNodeOf(otherFile, TLinkWrite::ReplaceLink), std::nullopt);
-        WriteBytes(otherFile, "another book");
-        EXPECT_EQ(HeldName(otherFile, TLinkWrite::ReplaceLink), otherFile);
-        EXPECT_NE(FileNodeOf(otherFile, TLinkWrite::ReplaceLink), node);
-        std::filesystem::remove(otherFile);
-      }
-    }
-  }
-}
-
-// A file removed and a new file that takes its node number are two files: the file
-// system's handle (the node's generation) tells them apart, also within one tick of the
-// clock that stamps birth times.
-TEST(FileEntries, ANodeTakenAgainByANewFileIsAnotherFile) {
+// What a write over a name takes away: the only entry of a regular file, through a link or
+// not as the write says. A link that gives way, a file other entries keep, a folder and
+// nothing take nothing away.
+TEST(FileEntries, AWriteTakesAwayOnlyTheSoleEntryOfARegularFile) {
   TempFolder folder;
-  WriteBytes(folder / "first.wol", "a book");
-  const std::optional<TFileNode> first = FileNodeOf(folder / "first.wol", TLinkWrite::ReplaceLink);
-  ASSERT_TRUE(first);
-  std::filesystem::remove(folder / "first.wol");
-  WriteBytes(folder / "second.wol", "another book");
-  const std::optional<TFileNode> second = FileNodeOf(folder / "second.wol", TLinkWrite::ReplaceLink);
-  ASSERT_TRUE(second);
-  ASSERT_EQ(second->Node, first->Node) << "the disk gave the new file another number: nothing to tell apart";
-  EXPECT_NE(second->Handle, "") << "the disk gives no handles";
-  EXPECT_NE(second, first);
+  WriteBytes(folder / "book.wol", "seven b");
+  WriteBytes(folder / "kept.wol", "kept by two");
+  std::filesystem::create_hard_link(folder / "kept.wol", folder / "hard.wol");
+  std::filesystem::create_symlink("book.wol", folder / "link.wol");
+  std::filesystem::create_directory(folder / "sub");
+  using TSize = std::optional<uint64_t>;
+  for (const auto& [name, replaceLink, throughLink] :
+       {std::tuple{"book.wol", TSize(7), TSize(7)}, std::tuple{"link.wol", TSize(), TSize(7)},
+        std::tuple{"kept.wol", TSize(), TSize()}, std::tuple{"hard.wol", TSize(), TSize()},
+        std::tuple{"sub", TSize(), TSize()}, std::tuple{"missing.wol", TSize(), TSize()}}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(ReplacedFileBytes(folder / name, TLinkWrite::ReplaceLink), replaceLink);
+    EXPECT_EQ(ReplacedFileBytes(folder / name, TLinkWrite::ThroughLink), throughLink);
+  }
 }

@@ -33,6 +33,7 @@ private:
 TEST(FilePaths, FullPathsCollapseDotsRelativeToTheCurrentFolder) {
   TempFolder folder;
   InFolder here(folder.Path());
+  std::filesystem::create_directories(folder / "a/y");
   const WideString base = FileSystemNameToWide(folder.Path());
   const struct {
     WideString Name;
@@ -42,7 +43,7 @@ TEST(FilePaths, FullPathsCollapseDotsRelativeToTheCurrentFolder) {
       {u"book.fb2", base + u"/book.fb2", u"book.fb2"},
       {u"./a/../b//c.txt", base + u"/b/c.txt", u"c.txt"},
       {u"sub/", base + u"/sub/", u""},
-      {u"/x/./y/..", u"/x", u"x"},
+      {u"./a/./y/..", base + u"/a", u"a"},
       {u"/../..", u"/", u""},
       {u"/a:b/c", u"/a:b/c", u"c"},
   };
@@ -59,8 +60,10 @@ TEST(FilePaths, FullPathsCollapseDotsRelativeToTheCurrentFolder) {
 
 // ".." after a symbolic link goes up from the folder the link points to, as the system goes
 // when it opens the name: "link/../x.zip" with "link" pointing to "x/deep" is "x/x.zip",
-// whatever lies at the text's "x.zip". After a folder, or a name that reaches nothing, it
-// takes that part away.
+// whatever lies at the text's "x.zip". After a folder it takes that part away; after a part
+// that reaches no folder (nothing, a file, a link to nothing) the system finds nothing, and
+// the ".." stays, so that the name reaches nothing either, whatever lies at the text's
+// "x.zip".
 TEST(FilePaths, AFullPathGoesUpFromTheFolderALinkPointsTo) {
   TempFolder folder;
   InFolder here(folder.Path());
@@ -69,21 +72,33 @@ TEST(FilePaths, AFullPathGoesUpFromTheFolderALinkPointsTo) {
   std::filesystem::create_directory_symlink(folder / "x/deep", folder / "absolute");
   std::filesystem::create_directory_symlink(folder / "link", folder / "chain");
   std::filesystem::create_directory_symlink(folder / "missing", folder / "dangling");
+  WriteBytes(folder / "x/file.fb2", "a book");
+  WriteBytes(folder / "x.zip", "a book the text names");
   const WideString base = FileSystemNameToWide(folder.Path());
   const struct {
     WideString Name;
     WideString Full;
   } cases[] = {
-      {u"link/../x.zip", base + u"/x/x.zip"},    {base + u"/absolute/../x.zip", base + u"/x/x.zip"},
-      {u"chain/../../x.zip", base + u"/x.zip"},  {u"link/sub/../y.zip", base + u"/link/y.zip"},
-      {u"link/./../../x.zip", base + u"/x.zip"}, {u"dangling/../x.zip", base + u"/x.zip"},
+      {u"link/../x.zip", base + u"/x/x.zip"},
+      {base + u"/absolute/../x.zip", base + u"/x/x.zip"},
+      {u"chain/../../x.zip", base + u"/x.zip"},
+      {u"link/sub/../y.zip", base + u"/link/y.zip"},
+      {u"link/./../../x.zip", base + u"/x.zip"},
       {u"x/deep/../x.zip", base + u"/x/x.zip"},
+      {u"dangling/../x.zip", base + u"/dangling/../x.zip"},
+      {u"nosuch/../x.zip", base + u"/nosuch/../x.zip"},
+      {u"x/file.fb2/../../x.zip", base + u"/x/file.fb2/../../x.zip"},
+      {u"nosuch/sub/../../x.zip", base + u"/nosuch/sub/../../x.zip"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.Name));
     WideChar buffer[512];
     EXPECT_EQ(GetFullPathNameW(c.Name.c_str(), 512, buffer, nullptr), c.Full.size());
     EXPECT_EQ(WideString(buffer), c.Full);
+    // The system's own word on the name: what it opens, the full name opens too.
+    std::string name, full;
+    ASSERT_TRUE(WideToFileSystemName(c.Name, name) && WideToFileSystemName(c.Full, full));
+    EXPECT_EQ(std::filesystem::exists(name), std::filesystem::exists(full));
   }
 }
 

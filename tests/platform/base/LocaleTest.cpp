@@ -48,6 +48,18 @@ TEST(Locale, ItemsComeFromTheLanguageTable) {
       {0x0019, LOCALE_SENGLANGUAGE, u"Russian"},  // neutral sublanguage
       {0x0009, LOCALE_SENGCOUNTRY, u"United States"},
       {0x10407, LOCALE_SENGLANGUAGE, u"German"},  // another sort order
+      {0x0429, LOCALE_SLANGUAGE, u"Persian (Iran)"},
+      {0x0429, LOCALE_SNATIVELANGNAME, u"فارسی"},
+      {0x0429, LOCALE_IDEFAULTANSICODEPAGE, u"1256"},
+      {0x0420, LOCALE_SLANGUAGE, u"Urdu (Islamic Republic of Pakistan)"},
+      {0x0420, LOCALE_SNATIVELANGNAME, u"اردو"},
+      {0x0420, LOCALE_IDEFAULTANSICODEPAGE, u"1256"},
+      // The languages read right to left: Arabic, Hebrew, Urdu, Persian.
+      {0x0401, LOCALE_IREADINGLAYOUT, u"1"},
+      {0x040D, LOCALE_IREADINGLAYOUT, u"1"},
+      {0x0420, LOCALE_IREADINGLAYOUT, u"1"},
+      {0x0429, LOCALE_IREADINGLAYOUT, u"1"},
+      {0x0419, LOCALE_IREADINGLAYOUT, u"0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << std::hex << c.Locale << " item " << c.Item);
