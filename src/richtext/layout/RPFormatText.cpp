@@ -401,15 +401,18 @@ int32_t TRPLineBreaker::MeasureLineEndWidth(int32_t pos, int32_t take) const {
 int32_t TRPLineBreaker::LastBreakThatFits(int32_t pos, int32_t remaining, int32_t index, int32_t avail) {
   const TRPItemText& t = FText;
   const WideChar* text = t.Unicode ? t.Wide.data() + pos : nullptr;
-  // What the rules read of the text before the rest, read once.
+  // What the rules read of the text before the rest, read once where a search needs it.
   bool contextRead = false;
   TRPLineBreakContext context;
   // The last opportunity before character `before`: where the line may end after the
   // spaces that follow a character of 8-bit text, or as the rules say.
   const auto breakBefore = [&](int32_t before) {
     if (text) {
-      if (!contextRead) context = BreakContextBefore(t.PlaceOf(pos));
-      contextRead = true;
+      // Only a search that reads the rest from its start reads the text before it.
+      if (!contextRead && LineBreakSyncPlace(text, remaining, before) == 0) {
+        context = BreakContextBefore(t.PlaceOf(pos));
+        contextRead = true;
+      }
       return FindWholeClusterBreakBefore(text, remaining, before, context);
     }
     int32_t k = before - 1;

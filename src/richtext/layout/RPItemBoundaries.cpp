@@ -44,11 +44,11 @@ constexpr int32_t ClusterContextUnits = 8;
 // Reads the units of the text items before character `at` (at.Index -1: the item's
 // start) into out, nearest first: the spaces there (none read where more than SpacesRead
 // stand together) and up to ContextUnits units before them, across text items, not past
-// an item of another kind or the start of a line. The count read; text: a unit that is no
-// space was read.
+// an item of another kind or the start of a line (contextUnits of them where fewer are
+// asked for). The count read; text: a unit that is no space was read.
 template <typename TCharAt>
 int32_t ReadUnitsBefore(const TCustomRPFormattedData& data, TRPCharPlace at, const TCharAt& charAt, WideChar* out,
-                        bool& text) {
+                        bool& text, int32_t contextUnits = TRPBreakWindow::ContextUnits) {
   int32_t count = 0, spaces = 0;
   text = false;
   for (;;) {
@@ -64,7 +64,7 @@ int32_t ReadUnitsBefore(const TCustomRPFormattedData& data, TRPCharPlace at, con
         text = true;
       else if (++spaces > TRPBreakWindow::SpacesRead)
         return 0;
-    } else if (count - spaces >= TRPBreakWindow::ContextUnits) {
+    } else if (count - spaces >= contextUnits) {
       break;
     }
     out[count++] = unit;
@@ -75,10 +75,11 @@ int32_t ReadUnitsBefore(const TCustomRPFormattedData& data, TRPCharPlace at, con
 
 }  // namespace
 
-void TRPLineBreaker::ReadBreakWindow(TRPCharPlace lastBefore, TRPCharPlace firstAfter, TRPBreakWindow& w) const {
+void TRPLineBreaker::ReadBreakWindow(TRPCharPlace lastBefore, TRPCharPlace firstAfter, TRPBreakWindow& w,
+                                     int32_t contextUnits) const {
   const auto charAt = [this](int32_t item, int32_t index) { return ItemCharW(item, index); };
   WideChar before[TRPBreakWindow::SpacesRead + TRPBreakWindow::ContextUnits];
-  const int32_t count = ReadUnitsBefore(FData, lastBefore, charAt, before, w.TextBefore);
+  const int32_t count = ReadUnitsBefore(FData, lastBefore, charAt, before, w.TextBefore, contextUnits);
   for (int32_t i = 0; i < count; ++i) w.Units[i] = before[count - 1 - i];
   w.Length = w.Place = count;
   w.Break = -1;
@@ -117,6 +118,10 @@ TRPLineBreakContext TRPLineBreaker::BreakContextBefore(TRPCharPlace firstAfter) 
 }
 
 WideChar TRPLineBreaker::ItemCharW(int32_t itemNo, int32_t index) const {
+  // The run being placed has its text at hand.
+  const TRPItemText& t = FText;
+  if (t.Unicode && itemNo >= t.ItemNo && itemNo <= t.LastItemNo)
+    return t.Wide[static_cast<size_t>(t.Starts[static_cast<size_t>(itemNo - t.ItemNo)] + index)];
   const WideChar ch = FData.ItemCharAt(itemNo, index);
   if (GetItem(itemNo)->IsUnicode() || ch < 0x80) return ch;
   const char byte = static_cast<char>(ch);
@@ -127,8 +132,12 @@ WideChar TRPLineBreaker::ItemCharW(int32_t itemNo, int32_t index) const {
 bool TRPLineBreaker::MayBreakBetween(int32_t item, int32_t index, int32_t next, int32_t nextIndex) const {
   if (!GetItem(item)->IsUnicode() && !GetItem(next)->IsUnicode())
     return FData.ItemCharAt(item, index) == SpaceChar || FData.ItemCharAt(next, nextIndex) == SpaceChar;
+  // A few units before the place decide most places (after spaces before a letter); the
+  // whole window is read where the rules read further back.
   TRPBreakWindow w;
-  ReadBreakWindow(TRPCharPlace{item, index}, TRPCharPlace{next, nextIndex}, w);
+  ReadBreakWindow(TRPCharPlace{item, index}, TRPCharPlace{next, nextIndex}, w, TRPBreakWindow::FewUnits);
+  if (w.TextBefore && w.Break >= 0 && LineBreakSyncPlace(w.Units, w.Length, w.Break) == 0)
+    ReadBreakWindow(TRPCharPlace{item, index}, TRPCharPlace{next, nextIndex}, w);
   if (!w.TextBefore || w.Break < 0) return true;
   return IsLineBreakAt(w.Units, w.Length, w.Break) && IsGraphemeBoundary(w.Units, w.Length, w.Break);
 }
@@ -182,8 +191,14 @@ bool TRPLineBreaker::MayBreakAfterSpaces(int32_t index) const {
   // Spaces between two characters of the item (as between most words) are decided from
   // the text around them; at its edges the items around decide.
   if (!t.Unicode || before < 0 || end == t.Length) return MayBreakAfterChar(end);
-  const TRPCharPlace last = t.PlaceOf(index - 1), first = t.PlaceOf(index);
-  return MayBreakBetween(last.Item, last.Index, first.Item, first.Index);
+  // Read from the run's own text; the text before the run only where the rules read that
+  // far back.
+  const WideChar* wide = t.Wide.data();
+  const int32_t from = std::max(before - TRPBreakWindow::ContextUnits, 0);
+  const bool breaks = from == 0 && LineBreakSyncPlace(wide, t.Length, end) == 0
+                          ? IsLineBreakAt(wide, t.Length, end, BreakContextBefore(t.PlaceOf(0)))
+                          : IsLineBreakAt(wide + from, t.Length - from, end - from);
+  return breaks && IsGraphemeBoundary(wide, t.Length, end);
 }
 
 bool TRPLineBreaker::MayBreakAfterChar(int32_t end) const {

@@ -46,6 +46,7 @@ struct TRPCharPlace {
 struct TRPBreakWindow {
   static constexpr int32_t SpacesRead = 64;
   static constexpr int32_t ContextUnits = 32;
+  static constexpr int32_t FewUnits = 4;  // what most places are decided by
   static constexpr int32_t LookAheadUnits = 8;
   WideChar Units[2 * SpacesRead + ContextUnits + LookAheadUnits];
   int32_t Length = 0;
@@ -277,8 +278,10 @@ private:
   bool IsClusterBoundaryBetween(int32_t item, int32_t index, int32_t next, int32_t nextIndex) const;
   // The text around the place between character lastBefore and character firstAfter (either
   // may stand past its item's end, for the item before or after it; empty text items may
-  // lie between them), into w.
-  void ReadBreakWindow(TRPCharPlace lastBefore, TRPCharPlace firstAfter, TRPBreakWindow& w) const;
+  // lie between them), into w; contextUnits before the spaces before the place, where fewer
+  // than ContextUnits are asked for.
+  void ReadBreakWindow(TRPCharPlace lastBefore, TRPCharPlace firstAfter, TRPBreakWindow& w,
+                       int32_t contextUnits = TRPBreakWindow::ContextUnits) const;
   // What the line-breaking rules read of the text before character firstAfter, as far as
   // a window holds it: the context a search from it on starts with.
   TRPLineBreakContext BreakContextBefore(TRPCharPlace firstAfter) const;

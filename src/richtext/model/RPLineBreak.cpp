@@ -188,6 +188,10 @@ public:
   bool Step() noexcept {
     FPos = FNext;
     const uint8_t cls = ClassAt(FText, FLength, FPos, FNext);
+    // A letter after a letter, or an ideograph after an ideograph, leaves what the rules
+    // remember as it is: the pair table alone decides (the words of most text).
+    if ((cls == lbAL || cls == lbID) && cls == FRules.Unit && cls == FRules.Last && !FRules.Spaces)
+      return (LineBreakPairs[cls][cls] & lbpSideBySide) != 0;
     const bool breaks = FRules.BreaksBefore(cls, [&] { return DigitFollows(FText, FLength, FNext); });
     FRules.Take(cls, FText[FPos] == SoftHyphen);
     return breaks;
@@ -205,6 +209,13 @@ private:
   TLineBreakRules FRules;
 };
 
+// Whether a grapheme cluster starts at text[p] (0 < p < length) where the rules break:
+// between two units below U+0300, which the cluster rules join only as CR LF (which the
+// rules keep together too), without reading them.
+bool StartsCluster(const WideChar* text, int32_t length, int32_t p) noexcept {
+  return (text[p] < 0x0300 && text[p - 1] < 0x0300) || IsGraphemeBoundary(text, length, p);
+}
+
 // The table class of the character that ends at text[i].
 uint8_t ClassEndingAt(const WideChar* text, int32_t length, int32_t i) noexcept {
   int32_t end = 0;
@@ -212,11 +223,12 @@ uint8_t ClassEndingAt(const WideChar* text, int32_t length, int32_t i) noexcept 
 }
 
 // The classes that the rules break before after spaces whatever stands before them, but
-// an opening bracket (LB14) or a mark, whose base is not known.
+// an opening bracket (LB14) or a mark, whose base is not known; no mark, which the space
+// before it carries as one grapheme cluster.
 constexpr std::array<bool, LineBreakClassCount> BreaksAfterAnySpaces = [] {
   std::array<bool, LineBreakClassCount> breaks{};
   for (uint8_t after = 0; after < LineBreakClassCount; ++after) {
-    breaks[after] = true;
+    breaks[after] = !IsMark(after);
     for (uint8_t row = 0; row < LineBreakClassCount; ++row)
       if (!IsOpening(row) && !IsMark(row) && (LineBreakPairs[row][UnitClass(after)] & lbpAcrossSpaces) == 0)
         breaks[after] = false;
@@ -263,8 +275,7 @@ bool BreaksWhateverCameBefore(const WideChar* text, int32_t length, int32_t q) n
 int32_t LastBreakAtOrBefore(const WideChar* text, int32_t length, int32_t limit, bool wholeClusters,
                             const TRPLineBreakContext& before) noexcept {
   while (limit > 0) {
-    int32_t from = std::min(limit, length - 1);
-    while (from > 0 && !BreaksWhateverCameBefore(text, length, from)) --from;
+    const int32_t from = LineBreakSyncPlace(text, length, std::min(limit, length - 1));
     TLineBreakScan scan(text, length, from > 0 ? TRPLineBreakContext{} : before, from);
     int32_t found = from > 0 ? from : -1;
     bool textRead = from > 0;  // a character that is no space was read
@@ -275,7 +286,7 @@ int32_t LastBreakAtOrBefore(const WideChar* text, int32_t length, int32_t limit,
       textRead = textRead || text[scan.Pos()] != Space;
     }
     if (limit == length && textRead && scan.BreaksBeforeALetter()) found = length;
-    if (found < 0 || !wholeClusters || IsGraphemeBoundary(text, length, found)) return found;
+    if (found < 0 || !wholeClusters || found == length || StartsCluster(text, length, found)) return found;
     limit = found - 1;
   }
   return -1;
@@ -289,6 +300,12 @@ TRPLineBreakPair GetLineBreakPair(TRPLineBreakClass before, TRPLineBreakClass af
   return static_cast<TRPLineBreakPair>(LineBreakPairs[before][after]);
 }
 
+int32_t LineBreakSyncPlace(const WideChar* text, int32_t length, int32_t index) noexcept {
+  int32_t from = std::min(index, length - 1);
+  while (from > 0 && !BreaksWhateverCameBefore(text, length, from)) --from;
+  return std::max(from, 0);
+}
+
 TRPLineBreakContext LineBreakContextOf(const WideChar* text, int32_t length,
                                        const TRPLineBreakContext& before) noexcept {
   TLineBreakScan scan(text, length, before);
@@ -297,7 +314,10 @@ TRPLineBreakContext LineBreakContextOf(const WideChar* text, int32_t length,
 }
 
 bool IsLineBreakAt(const WideChar* text, int32_t length, int32_t index, const TRPLineBreakContext& before) noexcept {
-  TLineBreakScan scan(text, length, before);
+  if (index >= length) return false;
+  const int32_t from = LineBreakSyncPlace(text, length, index);
+  if (from > 0 && from == index) return true;
+  TLineBreakScan scan(text, length, from > 0 ? TRPLineBreakContext{} : before, from);
   while (!scan.AtEnd() && scan.Next() < index) scan.Step();
   return !scan.AtEnd() && scan.Next() == index && scan.Step();
 }
@@ -341,7 +361,7 @@ int32_t FindFirstLineBreak(const WideChar* text, int32_t length, const TRPLineBr
   TLineBreakScan scan(text, length, before);
   if (!scan.AtEnd()) scan.Step();  // no opportunity before the text's first character counts
   while (!scan.AtEnd()) {
-    if (scan.Step() && IsGraphemeBoundary(text, length, scan.Pos())) {
+    if (scan.Step() && StartsCluster(text, length, scan.Pos())) {
       int32_t end = scan.Pos();
       while (end > 0 && text[end - 1] == Space) --end;
       return end;

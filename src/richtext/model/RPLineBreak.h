@@ -102,6 +102,13 @@ struct TRPLineBreakContext {
   bool OddRegionalIndicators = false;
 };
 
+// The last place p at or before index (0 < p < length) before which the rules break
+// whatever stands before the characters around it (after spaces before a letter, between
+// two ideographs): from there on they read the text as if it started there, so that a
+// search costs the length of a word or two. 0 where there is none: the rules read the text
+// from its start, and whatever context is given before it.
+int32_t LineBreakSyncPlace(const WideChar* text, int32_t length, int32_t index) noexcept;
+
 // The context after text[0, length), read after `before`.
 TRPLineBreakContext LineBreakContextOf(const WideChar* text, int32_t length,
                                        const TRPLineBreakContext& before = {}) noexcept;
