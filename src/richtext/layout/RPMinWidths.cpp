@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr WideChar SoftHyphenChar = 0x00AD;
-
 bool SameResolutions(const TRPResolution& r) { return r.ScreenPpiX == r.DevicePpiX && r.ScreenPpiY == r.DevicePpiY; }
 
 }  // namespace
@@ -61,13 +59,14 @@ int32_t TCustomRPFormattedData::ItemMinWidth(int32_t itemNo, int32_t runEnd, boo
   }
   WideString text = RawUnicodeToWide(GetItemTextRaw(itemNo));
   for (int32_t i = itemNo + 1; i <= runEnd; ++i) text += RawUnicodeToWide(GetItemTextRaw(i));
+  constexpr WideChar softHyphen = 0x00AD;
   int32_t hyphen = -1;  // the width of the hyphen a soft hyphen shows, measured once
   for (;;) {
     while (start < length && text[static_cast<size_t>(start)] == u' ') ++start;
     if (start == length) break;
     const int32_t piece = FindFirstLineBreak(text.data() + start, length - start);
     int32_t width = measure(start, piece);
-    if (text[static_cast<size_t>(start + piece - 1)] == SoftHyphenChar && start + piece < length) {
+    if (text[static_cast<size_t>(start + piece - 1)] == softHyphen && start + piece < length) {
       if (hyphen < 0) hyphen = GetItemTextWidth(AnsiStringView("-\0", 2), &canvas, rpioUnicode);
       width += hyphen;
     }

@@ -78,7 +78,7 @@ constexpr bool IsOpening(uint8_t c) noexcept { return c == lbOP || c == lbOPEast
 constexpr bool IsClosing(uint8_t c) noexcept { return c == lbCL || c == lbCP || c == lbCPEastAsian; }
 
 constexpr WideChar Space = u' ';
-constexpr WideChar SoftHyphen = 0x00AD;
+constexpr WideChar SoftHyphenUnit = 0x00AD;
 
 // The number of LB25 the context has read: none, NU (NU | SY | IS)*, or that and a
 // closing bracket.
@@ -193,7 +193,7 @@ public:
     if ((cls == lbAL || cls == lbID) && cls == FRules.Unit && cls == FRules.Last && !FRules.Spaces)
       return (LineBreakPairs[cls][cls] & lbpSideBySide) != 0;
     const bool breaks = FRules.BreaksBefore(cls, [&] { return DigitFollows(FText, FLength, FNext); });
-    FRules.Take(cls, FText[FPos] == SoftHyphen);
+    FRules.Take(cls, FText[FPos] == SoftHyphenUnit);
     return breaks;
   }
   // Whether a line may break after what was read before a letter, which does not follow.
