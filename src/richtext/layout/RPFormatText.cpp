@@ -24,6 +24,25 @@ constexpr WideChar SoftHyphen = 0x00AD;
 // and a line costs a bounded number of measures of itself.
 constexpr int32_t LineEndsMeasured = 64;
 
+// The signs of Khmer, Myanmar and Tai Tham after which a consonant is written below the
+// one before it (their invisible stackers): the two are one stack to a reader, though
+// each is a grapheme cluster.
+bool StacksNextConsonant(WideChar unit) { return unit == 0x17D2 || unit == 0x1039 || unit == 0x1A60; }
+
+// The places a word wider than its line may be cut at: between grapheme clusters, but not
+// inside a stack of consonants. The first after from, and the last at or before index.
+int32_t NextCutPlace(const WideChar* text, int32_t length, int32_t from) {
+  int32_t next = NextGraphemeBoundary(text, length, from);
+  while (next < length && StacksNextConsonant(text[next - 1])) next = NextGraphemeBoundary(text, length, next);
+  return next;
+}
+
+int32_t CutPlaceAtOrBefore(const WideChar* text, int32_t length, int32_t index) {
+  int32_t at = GraphemeBoundaryAtOrBefore(text, length, index);
+  while (at > 0 && StacksNextConsonant(text[at - 1])) at = GraphemeBoundaryAtOrBefore(text, length, at - 1);
+  return at;
+}
+
 }  // namespace
 
 TRPCharPlace TRPItemText::PlaceOf(int32_t i) const {
@@ -382,10 +401,20 @@ int32_t TRPLineBreaker::MeasureLineEndWidth(int32_t pos, int32_t take) const {
 int32_t TRPLineBreaker::LastBreakThatFits(int32_t pos, int32_t remaining, int32_t index, int32_t avail) {
   const TRPItemText& t = FText;
   const WideChar* text = t.Unicode ? t.Wide.data() + pos : nullptr;
+  // What the rules read of the text before the rest, read once where a search needs it.
+  bool contextRead = false;
+  TRPLineBreakContext context;
   // The last opportunity before character `before`: where the line may end after the
-  // spaces that follow a character of 8-bit text, or as the pair rules say.
+  // spaces that follow a character of 8-bit text, or as the rules say.
   const auto breakBefore = [&](int32_t before) {
-    if (text) return FindWholeClusterBreakBefore(text, remaining, before);
+    if (text) {
+      // Only a search that reads the rest from its start reads the text before it.
+      if (!contextRead && LineBreakSyncPlace(text, remaining, before) == 0) {
+        context = BreakContextBefore(t.PlaceOf(pos));
+        contextRead = true;
+      }
+      return FindWholeClusterBreakBefore(text, remaining, before, context);
+    }
     int32_t k = before - 1;
     while (k >= 0 && t.At(pos + k) != SpaceChar) --k;
     return k;
@@ -422,8 +451,8 @@ int32_t TRPLineBreaker::CutWholeClusters(int32_t pos, int32_t remaining, int32_t
   if (!t.Unicode) return mustTake ? std::max(count, std::min(spaces + 1, remaining)) : count;
   const WideChar* text = t.Wide.data() + pos;
   // The least it takes: on a line that must take something, the first cluster that is
-  // no space, with the spaces before it.
-  const int32_t least = !mustTake ? 0 : spaces < remaining ? NextGraphemeBoundary(text, remaining, spaces) : remaining;
+  // no space (a stack of consonants whole), with the spaces before it.
+  const int32_t least = !mustTake ? 0 : spaces < remaining ? NextCutPlace(text, remaining, spaces) : remaining;
   // From the fit, cluster by cluster, to the last cut whose line fits as it is drawn (a
   // soft hyphen never opens the next line): a fit found on a longer text may fall short
   // of what a piece measured alone holds, or go past it.
@@ -432,27 +461,27 @@ int32_t TRPLineBreaker::CutWholeClusters(int32_t pos, int32_t remaining, int32_t
     const bool mayCut = pos + at < t.Length ? t.At(pos + at) != SoftHyphen : MayCutAfterItem(t.LastItemNo);
     return mayCut && ++measured <= LineEndsMeasured && MeasureLineEndWidth(pos, at) <= avail;
   };
-  int32_t cut = GraphemeBoundaryAtOrBefore(text, remaining, count);
+  int32_t cut = CutPlaceAtOrBefore(text, remaining, count);
   bool cutFits = false;
   while (cut < remaining) {
-    const int32_t next = NextGraphemeBoundary(text, remaining, cut);
+    const int32_t next = NextCutPlace(text, remaining, cut);
     if (!clean(next)) break;
     cut = next;
     cutFits = true;
   }
   while (!cutFits && cut > least && !clean(cut)) {
     if (measured >= LineEndsMeasured) return least;
-    cut = GraphemeBoundaryAtOrBefore(text, remaining, cut - 1);
+    cut = CutPlaceAtOrBefore(text, remaining, cut - 1);
   }
   cut = std::max(cut, least);
-  // Of the cuts up to it, the one the pair rules mind least (CutRank), the latest of
-  // those, where its line fits as it is drawn.
+  // Of the cuts up to it, the one the rules mind least (CutRank), the latest of those,
+  // where its line fits as it is drawn.
   struct TCandidate {
     int32_t At;
     int32_t Rank;
   };
   std::vector<TCandidate> candidates;
-  for (int32_t at = cut;; at = GraphemeBoundaryAtOrBefore(text, remaining, at - 1)) {
+  for (int32_t at = cut;; at = CutPlaceAtOrBefore(text, remaining, at - 1)) {
     candidates.push_back(TCandidate{at, CutRank(pos, remaining, at)});
     if (at <= least) break;
   }
@@ -471,33 +500,17 @@ int32_t TRPLineBreaker::CutRank(int32_t pos, int32_t remaining, int32_t at) cons
   // The next line starts after the spaces at the cut, which vanish there; a space that
   // carries a mark stays, and would open it.
   const int32_t next = at + LeadingSpaces(pos + at, remaining - at);
-  if (next < remaining && next > at && !IsGraphemeBoundary(text, remaining, next)) return 4;
-  // The characters on either side, the line's text before the rest and the text after
-  // it included; none on a side: a line may end there.
+  if (next < remaining && next > at && !IsGraphemeBoundary(text, remaining, next)) return 6;
+  // The text around the cut, the line's text before the rest and the text after it
+  // included; none on a side: a line may end there.
   int32_t before = at - 1;
   while (before >= 0 && text[before] == SpaceChar) --before;
-  bool spaces = next > at || before < at - 1;
-  uint32_t beforeChar = 0, afterChar = 0, afterNext = 0;
-  if (before >= 0) {
-    beforeChar = CodePointAt(text, remaining, CodePointStartBefore(text, before + 1));
-  } else {
-    if (!LineHasItems()) return 0;
-    const TRPCharPlace start = t.PlaceOf(pos);
-    TRPCharPlace place{start.Item, start.Index - 1};
-    if (!SkipSpacesBack(place)) return 0;
-    spaces = spaces || place.Item != start.Item || place.Index != start.Index - 1;
-    beforeChar = ItemCodePointEndingAt(place.Item, place.Index);
-  }
-  if (next < remaining) {
-    afterChar = CodePointAt(text, remaining, next);
-    const int32_t nextEnd = CodePointEndAfter(text, remaining, next);
-    if (nextEnd < remaining) afterNext = CodePointAt(text, remaining, nextEnd);
-  } else {
-    TRPCharPlace place = t.PlaceOf(pos + remaining);
-    if (!SkipSpacesForward(place)) return 0;
-    afterChar = ItemCodePointAt(place.Item, place.Index);
-  }
-  return LineCutRank(beforeChar, afterChar, afterNext, spaces);
+  if (before < 0 && !LineHasItems()) return 0;
+  const TRPCharPlace first = t.PlaceOf(pos + at);
+  TRPBreakWindow w;
+  ReadBreakWindow(TRPCharPlace{first.Item, first.Index - 1}, first, w);
+  if (!w.TextBefore || w.Break < 0) return 0;
+  return LineCutRank(w.Units, w.Length, w.Break);
 }
 
 void TRPLineBreaker::AddTextDrawItems(int32_t pos, int32_t take, int32_t vanishEnd, bool firstPiece, bool piece) {

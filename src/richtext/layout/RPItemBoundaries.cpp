@@ -1,11 +1,12 @@
-// Breaks where two text items meet. Inside a text item the pair rules of line breaking
-// decide where a line may end; where one text item ends and the next begins they decide
-// too (IsLineBreakAllowedBetween, between the characters on either side of the spaces
-// there), so that a comma in its own item never starts a line after the note reference
-// or the bold word it follows, an opening bracket never ends a line before the styled
-// word it opens, and "!" or ")" never starts one after a word and a space. Non-text items
-// and the start of a line keep a break opportunity on either side. No grapheme cluster is
-// split where items meet either.
+// Breaks where two text items meet. Inside a text item the line-breaking rules decide
+// where a line may end; where one text item ends and the next begins they decide too,
+// read from the text around the place across the items (ReadBreakWindow, the spaces there
+// included), so that a comma in its own item never starts a line after the note reference
+// or the bold word it follows, an opening bracket never ends a line before the styled word
+// it opens, "!" or ")" never starts one after a word and a space, and a number, a Hebrew
+// word with its maqaf or a flag's two regional indicators hold together over items. Non-text
+// items and the start of a line keep a break opportunity on either side. No grapheme
+// cluster is split where items meet either.
 //
 // The rule is kept by looking ahead, never by taking back what the line holds: when the
 // rest of a text item fits on the line, the text that the next items glue to its end
@@ -13,15 +14,15 @@
 // opportunity, or the line ends before it, and the tail goes to the next line with what
 // is glued to it, as it would were the items one. A run of items with no opportunity
 // between them is taken into account by the first of them: its glued text holds the items
-// after it whole. Only a line that holds no opportunity at all keeps the rest, and the
-// glued text is then cut where it no longer fits, as an unbreakable word is. A soft
+// after it whole. Only a line that holds no opportunity at all keeps the rest, or cuts it
+// where the rules mind a cut least, at its end before the glued text among the places:
+// the glued text is then cut where it no longer fits, as an unbreakable word is. A soft
 // hyphen that ends the item glues its hyphen to it wherever the line would break after
 // it: before the next word or before an item of another kind that does not fit after it.
 #include <algorithm>
 
 #include "platform/base/CodePages.h"
 #include "platform/base/GraphemeClusters.h"
-#include "platform/base/Surrogates.h"
 #include "richtext/layout/RPLineBreaker.h"
 #include "richtext/model/RPLineBreak.h"
 #include "richtext/model/RPStyle.h"
@@ -40,13 +41,87 @@ constexpr int32_t GlueItemsWalked = 64;
 // emoji with its marks and a joiner, a pair of regional indicators before a third.
 constexpr int32_t ClusterContextUnits = 8;
 
-// The spaces (and empty items) a walk over a run of them passes at most: a longer run
-// allows a break whatever stands around it, so that deciding one break stays cheap.
-constexpr int32_t SpacesWalked = 64;
+// Reads the units of the text items before character `at` (at.Index -1: the item's
+// start) into out, nearest first: the spaces there (none read where more than SpacesRead
+// stand together) and up to ContextUnits units before them, across text items, not past
+// an item of another kind or the start of a line (contextUnits of them where fewer are
+// asked for). The count read; text: a unit that is no space was read.
+template <typename TCharAt>
+int32_t ReadUnitsBefore(const TCustomRPFormattedData& data, TRPCharPlace at, const TCharAt& charAt, WideChar* out,
+                        bool& text, int32_t contextUnits = TRPBreakWindow::ContextUnits) {
+  int32_t count = 0, spaces = 0;
+  text = false;
+  for (;;) {
+    if (at.Index < 0) {
+      if (at.Item == 0 || data.StartsNewLine(at.Item) || !data.IsTextItem(at.Item - 1)) break;
+      --at.Item;
+      at.Index = data.GetItemLength(at.Item) - 1;
+      continue;
+    }
+    const WideChar unit = charAt(at.Item, at.Index);
+    if (!text) {
+      if (unit != SpaceChar)
+        text = true;
+      else if (++spaces > TRPBreakWindow::SpacesRead)
+        return 0;
+    } else if (count - spaces >= contextUnits) {
+      break;
+    }
+    out[count++] = unit;
+    --at.Index;
+  }
+  return count;
+}
 
 }  // namespace
 
+void TRPLineBreaker::ReadBreakWindow(TRPCharPlace lastBefore, TRPCharPlace firstAfter, TRPBreakWindow& w,
+                                     int32_t contextUnits) const {
+  const auto charAt = [this](int32_t item, int32_t index) { return ItemCharW(item, index); };
+  WideChar before[TRPBreakWindow::SpacesRead + TRPBreakWindow::ContextUnits];
+  const int32_t count = ReadUnitsBefore(FData, lastBefore, charAt, before, w.TextBefore, contextUnits);
+  for (int32_t i = 0; i < count; ++i) w.Units[i] = before[count - 1 - i];
+  w.Length = w.Place = count;
+  w.Break = -1;
+  // The spaces after the place and a few units beyond the first that is no space.
+  int32_t spaces = 0;
+  for (TRPCharPlace at = firstAfter;;) {
+    if (at.Index >= FData.GetItemLength(at.Item)) {
+      const int32_t next = at.Item + 1;
+      if (next >= FData.GetItemCount() || !FData.IsTextItem(next) || FData.StartsNewLine(next)) break;
+      at = TRPCharPlace{next, 0};
+      continue;
+    }
+    const WideChar unit = ItemCharW(at.Item, at.Index);
+    if (w.Break < 0) {
+      if (unit != SpaceChar)
+        w.Break = w.Length;
+      else if (++spaces > TRPBreakWindow::SpacesRead)
+        break;
+    } else if (w.Length - w.Break > TRPBreakWindow::LookAheadUnits) {
+      break;
+    }
+    w.Units[w.Length++] = unit;
+    ++at.Index;
+  }
+}
+
+TRPLineBreakContext TRPLineBreaker::BreakContextBefore(TRPCharPlace firstAfter) const {
+  const auto charAt = [this](int32_t item, int32_t index) { return ItemCharW(item, index); };
+  WideChar before[TRPBreakWindow::SpacesRead + TRPBreakWindow::ContextUnits];
+  bool text = false;
+  const int32_t count =
+      ReadUnitsBefore(FData, TRPCharPlace{firstAfter.Item, firstAfter.Index - 1}, charAt, before, text);
+  WideChar units[std::size(before)];
+  for (int32_t i = 0; i < count; ++i) units[i] = before[count - 1 - i];
+  return LineBreakContextOf(units, count);
+}
+
 WideChar TRPLineBreaker::ItemCharW(int32_t itemNo, int32_t index) const {
+  // The run being placed has its text at hand.
+  const TRPItemText& t = FText;
+  if (t.Unicode && itemNo >= t.ItemNo && itemNo <= t.LastItemNo)
+    return t.Wide[static_cast<size_t>(t.Starts[static_cast<size_t>(itemNo - t.ItemNo)] + index)];
   const WideChar ch = FData.ItemCharAt(itemNo, index);
   if (GetItem(itemNo)->IsUnicode() || ch < 0x80) return ch;
   const char byte = static_cast<char>(ch);
@@ -54,63 +129,17 @@ WideChar TRPLineBreaker::ItemCharW(int32_t itemNo, int32_t index) const {
   return wide.size() == 1 ? wide[0] : ch;
 }
 
-uint32_t TRPLineBreaker::ItemCodePointAt(int32_t itemNo, int32_t index) const {
-  const WideChar unit = ItemCharW(itemNo, index);
-  if (!IsHighSurrogate(unit) || index + 1 >= FData.GetItemLength(itemNo)) return unit;
-  const WideChar low = ItemCharW(itemNo, index + 1);
-  return IsLowSurrogate(low) ? SurrogatePairToUCS4(unit, low) : unit;
-}
-
-uint32_t TRPLineBreaker::ItemCodePointEndingAt(int32_t itemNo, int32_t index) const {
-  const WideChar unit = ItemCharW(itemNo, index);
-  if (!IsLowSurrogate(unit) || index == 0) return unit;
-  const WideChar high = ItemCharW(itemNo, index - 1);
-  return IsHighSurrogate(high) ? SurrogatePairToUCS4(high, unit) : unit;
-}
-
 bool TRPLineBreaker::MayBreakBetween(int32_t item, int32_t index, int32_t next, int32_t nextIndex) const {
-  const bool spaceBefore = FData.ItemCharAt(item, index) == SpaceChar;
-  const bool spaceAfter = FData.ItemCharAt(next, nextIndex) == SpaceChar;
-  if (!GetItem(item)->IsUnicode() && !GetItem(next)->IsUnicode()) return spaceBefore || spaceAfter;
-  if (!spaceBefore && !spaceAfter)
-    return IsLineBreakAllowedBetween(ItemCodePointEndingAt(item, index), ItemCodePointAt(next, nextIndex), false) &&
-           IsClusterBoundaryBetween(item, index, next, nextIndex);
-  TRPCharPlace before{item, index}, after{next, nextIndex};
-  if (!SkipSpacesBack(before) || !SkipSpacesForward(after)) return true;
-  // The first character of the next line, with the low surrogate of a pair.
-  WideChar first[2] = {ItemCharW(after.Item, after.Index), 0};
-  if (after.Index + 1 < FData.GetItemLength(after.Item)) first[1] = ItemCharW(after.Item, after.Index + 1);
-  return IsLineBreakAllowedBetween(ItemCodePointEndingAt(before.Item, before.Index),
-                                   ItemCodePointAt(after.Item, after.Index), true) &&
-         StartsClusterAfterSpace(first, 2);
-}
-
-bool TRPLineBreaker::SkipSpacesBack(TRPCharPlace& place) const {
-  for (int32_t walked = 0; walked <= SpacesWalked; ++walked) {
-    if (place.Index >= 0) {
-      if (FData.ItemCharAt(place.Item, place.Index) != SpaceChar) return true;
-      --place.Index;
-      continue;
-    }
-    if (place.Item == 0 || FData.StartsNewLine(place.Item) || !FData.IsTextItem(place.Item - 1)) return false;
-    --place.Item;
-    place.Index = FData.GetItemLength(place.Item) - 1;
-  }
-  return false;
-}
-
-bool TRPLineBreaker::SkipSpacesForward(TRPCharPlace& place) const {
-  for (int32_t walked = 0; walked <= SpacesWalked; ++walked) {
-    if (place.Index < FData.GetItemLength(place.Item)) {
-      if (FData.ItemCharAt(place.Item, place.Index) != SpaceChar) return true;
-      ++place.Index;
-      continue;
-    }
-    const int32_t next = place.Item + 1;
-    if (next >= FData.GetItemCount() || !FData.IsTextItem(next) || FData.StartsNewLine(next)) return false;
-    place = TRPCharPlace{next, 0};
-  }
-  return false;
+  if (!GetItem(item)->IsUnicode() && !GetItem(next)->IsUnicode())
+    return FData.ItemCharAt(item, index) == SpaceChar || FData.ItemCharAt(next, nextIndex) == SpaceChar;
+  // A few units before the place decide most places (after spaces before a letter); the
+  // whole window is read where the rules read further back.
+  TRPBreakWindow w;
+  ReadBreakWindow(TRPCharPlace{item, index}, TRPCharPlace{next, nextIndex}, w, TRPBreakWindow::FewUnits);
+  if (w.TextBefore && w.Break >= 0 && LineBreakSyncPlace(w.Units, w.Length, w.Break) == 0)
+    ReadBreakWindow(TRPCharPlace{item, index}, TRPCharPlace{next, nextIndex}, w);
+  if (!w.TextBefore || w.Break < 0) return true;
+  return IsLineBreakAt(w.Units, w.Length, w.Break) && IsGraphemeBoundary(w.Units, w.Length, w.Break);
 }
 
 bool TRPLineBreaker::IsClusterBoundaryBetween(int32_t item, int32_t index, int32_t next, int32_t nextIndex) const {
@@ -160,12 +189,16 @@ bool TRPLineBreaker::MayBreakAfterSpaces(int32_t index) const {
   int32_t before = index - 1;
   while (before >= 0 && t.At(before) == SpaceChar) --before;
   // Spaces between two characters of the item (as between most words) are decided from
-  // its own text; at its edges the items around decide.
+  // the text around them; at its edges the items around decide.
   if (!t.Unicode || before < 0 || end == t.Length) return MayBreakAfterChar(end);
+  // Read from the run's own text; the text before the run only where the rules read that
+  // far back.
   const WideChar* wide = t.Wide.data();
-  return IsLineBreakAllowedBetween(CodePointAt(wide, t.Length, CodePointStartBefore(wide, before + 1)),
-                                   CodePointAt(wide, t.Length, end), true) &&
-         StartsClusterAfterSpace(t.Wide.data() + end, t.Length - end);
+  const int32_t from = std::max(before - TRPBreakWindow::ContextUnits, 0);
+  const bool breaks = from == 0 && LineBreakSyncPlace(wide, t.Length, end) == 0
+                          ? IsLineBreakAt(wide, t.Length, end, BreakContextBefore(t.PlaceOf(0)))
+                          : IsLineBreakAt(wide + from, t.Length - from, end - from);
+  return breaks && IsGraphemeBoundary(wide, t.Length, end);
 }
 
 bool TRPLineBreaker::MayBreakAfterChar(int32_t end) const {
@@ -200,7 +233,8 @@ bool TRPLineBreaker::LineHoldsBreakBefore(int32_t pos) const {
       const WideString text = FData.GetItemTextW(d.ItemNo).substr(static_cast<size_t>(d.Offs - 1));
       if (!GetItem(d.ItemNo)->IsUnicode()) {
         if (text.substr(1, static_cast<size_t>(d.Length - 1)).find(SpaceChar) != WideString::npos) return true;
-      } else if (FindWholeClusterBreakBefore(text.data(), static_cast<int32_t>(text.size()), d.Length - 1) >= 0) {
+      } else if (FindWholeClusterBreakBefore(text.data(), static_cast<int32_t>(text.size()), d.Length - 1,
+                                             BreakContextBefore(TRPCharPlace{d.ItemNo, d.Offs - 1})) >= 0) {
         return true;
       }
     }
@@ -251,7 +285,7 @@ int32_t TRPLineBreaker::MeasureNextWord(int32_t itemNo, int32_t limit) {
     int32_t end = start;
     if (GetItem(next)->IsUnicode()) {
       const WideString text = FData.GetItemTextW(next);
-      end += FindFirstLineBreak(text.data() + start, length - start);
+      end += FindFirstLineBreak(text.data() + start, length - start, BreakContextBefore(TRPCharPlace{next, start}));
     } else {
       while (end < length && FData.ItemCharAt(next, end) != SpaceChar) ++end;
     }
@@ -311,11 +345,13 @@ int32_t TRPLineBreaker::BreakForGlue(int32_t pos, int32_t remaining, int32_t ava
   const int32_t k = last > 0 ? LastBreakThatFits(pos, remaining, last, avail) : -1;
   if (k >= 0) return k;
   if (lineOpen && MayBreakBefore(pos)) return GlueMovesRest;
-  // A line without an opportunity cuts its word where it no longer fits, but not where a
-  // cluster or a soft hyphen goes on after the rest, nor after a soft hyphen whose hyphen
-  // does not fit: inside the rest then.
+  // A line without an opportunity cuts its word where the rules mind a cut least: UTF-16
+  // text after the rest (before the glued text, as long as the rest fits and no cluster
+  // or soft hyphen goes on after it) only where no cut inside the rest ranks better (a
+  // word before its full stop in another look is cut inside the word, as in one item),
+  // 8-bit text where it no longer fits.
   if (LineHasItems() && LineHoldsBreakBefore(pos)) return GlueKeepsRest;
-  if (MayCutAfterItem(itemNo) && MeasureLineEndWidth(pos, remaining) <= avail) return GlueKeepsRest;
+  if (!t.Unicode && MayCutAfterItem(itemNo) && MeasureLineEndWidth(pos, remaining) <= avail) return GlueKeepsRest;
   const int32_t cut = CutWholeClusters(pos, remaining, remaining - 1, avail, !lineOpen);
   if (cut > 0) return cut < remaining ? cut - 1 : GlueKeepsRest;
   return t.At(pos) != SoftHyphen && (pos > 0 || MayCutAfterItem(t.ItemNo - 1)) ? GlueMovesRest : GlueKeepsRest;

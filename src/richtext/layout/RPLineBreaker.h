@@ -23,6 +23,7 @@
 #include "richtext/layout/RPFontInfoCache.h"
 #include "richtext/layout/RPFormattedData.h"
 #include "richtext/layout/RPParagraphLevels.h"
+#include "richtext/model/RPLineBreak.h"
 #include "richtext/model/RPParaInfo.h"
 #include "richtext/model/RPTextSurroundings.h"
 
@@ -33,6 +34,25 @@ class TRPStyle;
 struct TRPCharPlace {
   int32_t Item;
   int32_t Index;
+};
+
+// A paragraph's text around a place where a line might break, as the line-breaking rules
+// read it there (TRPLineBreaker::ReadBreakWindow): the spaces before the place and up to
+// ContextUnits units before them, then the spaces after it and up to LookAheadUnits units
+// beyond, across the text items of the place's line (not past an item of another kind, the
+// start of a line or the paragraph's end), 8-bit text in its style's code page. A longer
+// run of spaces than SpacesRead counts as none on that side: a break is allowed whatever
+// stands around it.
+struct TRPBreakWindow {
+  static constexpr int32_t SpacesRead = 64;
+  static constexpr int32_t ContextUnits = 32;
+  static constexpr int32_t FewUnits = 4;  // what most places are decided by
+  static constexpr int32_t LookAheadUnits = 8;
+  WideChar Units[2 * SpacesRead + ContextUnits + LookAheadUnits];
+  int32_t Length = 0;
+  int32_t Place = 0;        // Units[Place] is the first unit after the place
+  int32_t Break = -1;       // the first unit after the place that is no space; -1: none on the line
+  bool TextBefore = false;  // a unit that is no space stands before the place
 };
 
 // The text being placed: a run of text items that lines break, measure and draw as one
@@ -206,21 +226,23 @@ private:
   int32_t LastBreakThatFits(int32_t pos, int32_t remaining, int32_t index, int32_t avail);
   // The characters a line that holds no break opportunity cuts from the rest at pos
   // (remaining of them, as many as the line may hold) when count of them fit: its whole
-  // grapheme clusters from the fit on, as many as fit avail as they are drawn and leave no
-  // soft hyphen to open the next line; when the line must take something, at least one
-  // cluster that is no space (one wider than the line overflows whole, as an unbreakable
-  // word does), else perhaps none; where the first few cuts measured (LineEndsMeasured)
-  // do not fit, that least. Of the cuts up to that many, the one the pair rules mind least
-  // is taken, the latest of its rank (CutRank: before a bracket that opens a Latin word
-  // after Thai letters rather than inside the word, inside a word rather than before "!"
-  // after a space, before a note mark or inside "[4]"); the cut before the whole rest is
-  // one of them where the line may move the rest whole.
+  // grapheme clusters (a stack of Khmer consonants as one) from the fit on, as many as
+  // fit avail as they are drawn and leave no soft hyphen to open the next line; when the
+  // line must take something, at least one cluster that is no space (one wider than the
+  // line overflows whole, as an unbreakable word does), else perhaps none; where the first
+  // few cuts measured (LineEndsMeasured) do not fit, that least. Of the cuts up to that
+  // many, the one the rules mind least is taken, the latest of its rank (CutRank: before a
+  // bracket that opens a Latin word after Thai letters rather than inside the word, inside
+  // a word rather than before "!" after a space, before a note mark, inside "[4]", before
+  // the full stop that follows the word in another item, or before a khan); the cut before
+  // the whole rest is one of them where the line may move the rest whole, and so is the
+  // cut after it, before the next item.
   int32_t CutWholeClusters(int32_t pos, int32_t remaining, int32_t count, int32_t avail, bool mustTake) const;
   // The rank of cutting the rest at pos (remaining characters) after its first `at`
-  // characters (a grapheme boundary), as LineCutRank gives it for the characters on either
-  // side of the cut and of the spaces there (the line's text before the rest and the text
-  // after it included); 0 where no text stands on a side; 4 where the next line would open
-  // with a space carrying a mark.
+  // characters (a grapheme boundary), as LineCutRank gives it for the text around the cut
+  // (ReadBreakWindow: the line's text before the rest and the text after it included); 0
+  // where no text stands on a side; 6 where the next line would open with a space carrying
+  // a mark.
   int32_t CutRank(int32_t pos, int32_t remaining, int32_t at) const;
   // Breaks where two text items meet (RPItemBoundaries.cpp). The rest of the current text
   // item, its characters pos .. pos + remaining - 1 (0-based), fits in avail: where it must
@@ -254,6 +276,15 @@ private:
   // Whether no grapheme cluster holds both character index of text item `item` and
   // character nextIndex of text item `next`.
   bool IsClusterBoundaryBetween(int32_t item, int32_t index, int32_t next, int32_t nextIndex) const;
+  // The text around the place between character lastBefore and character firstAfter (either
+  // may stand past its item's end, for the item before or after it; empty text items may
+  // lie between them), into w; contextUnits before the spaces before the place, where fewer
+  // than ContextUnits are asked for.
+  void ReadBreakWindow(TRPCharPlace lastBefore, TRPCharPlace firstAfter, TRPBreakWindow& w,
+                       int32_t contextUnits = TRPBreakWindow::ContextUnits) const;
+  // What the line-breaking rules read of the text before character firstAfter, as far as
+  // a window holds it: the context a search from it on starts with.
+  TRPLineBreakContext BreakContextBefore(TRPCharPlace firstAfter) const;
   // Whether a word may be cut right after text item itemNo, where the line holds no
   // opportunity: not before a soft hyphen (it would open the next line) nor inside a
   // cluster.
@@ -272,25 +303,13 @@ private:
   // Whether a line may break between character `index` of text item `item` and
   // character `nextIndex` of text item `next` (0-based): 8-bit text on both sides breaks
   // beside a space only, as it does inside an item. Other text breaks after the spaces
-  // around the place, where the pair rules allow a break between the characters on
-  // either side of them (IsLineBreakAllowedBetween) and the first character of the next
-  // line starts a grapheme cluster; always where no text stands on one side of the
-  // spaces before the line ends (a non-text item, the line's start or end).
+  // around the place, where the line-breaking rules allow a break there, read from the
+  // text around it (ReadBreakWindow), and the first character of the next line starts a
+  // grapheme cluster; always where no text stands on one side of the spaces before the
+  // line ends (a non-text item, the line's start or end).
   bool MayBreakBetween(int32_t item, int32_t index, int32_t next, int32_t nextIndex) const;
-  // Moves place back over spaces (and empty text items) to the last character that is
-  // no space; false where a non-text item, the start of a line or a long run of spaces
-  // comes first.
-  bool SkipSpacesBack(TRPCharPlace& place) const;
-  // Moves place forward over spaces (and empty text items) to the first character that
-  // is no space; false where a non-text item, the end of a line or a long run of spaces
-  // comes first.
-  bool SkipSpacesForward(TRPCharPlace& place) const;
   // Character index (0-based) of a text item as UTF-16: 8-bit text in its style's code page.
   WideChar ItemCharW(int32_t itemNo, int32_t index) const;
-  // The code point of text item itemNo that starts at character index, and the one that
-  // ends there (a surrogate pair's, where its two units stand in the item).
-  uint32_t ItemCodePointAt(int32_t itemNo, int32_t index) const;
-  uint32_t ItemCodePointEndingAt(int32_t itemNo, int32_t index) const;
   // Lines and non-text items (RPFormatLines.cpp).
   void FormatNonTextItem(int32_t itemNo);
   void FormatFullLineItem(int32_t itemNo);

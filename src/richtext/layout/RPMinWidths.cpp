@@ -5,6 +5,7 @@
 #include "platform/graphics/TextWalksBefore.h"
 #include "richtext/layout/RPFormattedData.h"
 #include "richtext/layout/RPLayoutItems.h"
+#include "richtext/model/RPLineBreak.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/RPTextSurroundings.h"
 #include "richtext/model/RPUnicode.h"
@@ -43,16 +44,34 @@ int32_t TCustomRPFormattedData::ItemMinWidth(int32_t itemNo, int32_t runEnd, boo
     return GetItemTextWidth(piece, &canvas, item.ItemOptions);
   };
   if (wholeText) return measure(0, length);
-  // The widest word: the text cut at its spaces.
-  const auto isSpace = [&](int32_t i) {
-    return unit == 1 ? shown[static_cast<size_t>(i)] == ' '
-                     : shown[2 * static_cast<size_t>(i)] == ' ' && shown[2 * static_cast<size_t>(i) + 1] == 0;
-  };
+  // The widest piece that lines never break: 8-bit text cut at its spaces, UTF-16 text
+  // where the line-breaking rules allow a break and a grapheme cluster starts (between
+  // two ideographs, after a soft hyphen, whose line then shows a hyphen), the spaces at a
+  // break left out.
   int32_t widest = 0, start = 0;
-  for (int32_t i = 0; i <= length; ++i) {
-    if (i < length && !isSpace(i)) continue;
-    if (i > start) widest = std::max(widest, measure(start, i - start));
-    start = i + 1;
+  if (!item.IsUnicode()) {
+    for (int32_t i = 0; i <= length; ++i) {
+      if (i < length && shown[static_cast<size_t>(i)] != ' ') continue;
+      if (i > start) widest = std::max(widest, measure(start, i - start));
+      start = i + 1;
+    }
+    return widest;
+  }
+  WideString text = RawUnicodeToWide(GetItemTextRaw(itemNo));
+  for (int32_t i = itemNo + 1; i <= runEnd; ++i) text += RawUnicodeToWide(GetItemTextRaw(i));
+  constexpr WideChar softHyphen = 0x00AD;
+  int32_t hyphen = -1;  // the width of the hyphen a soft hyphen shows, measured once
+  for (;;) {
+    while (start < length && text[static_cast<size_t>(start)] == u' ') ++start;
+    if (start == length) break;
+    const int32_t piece = FindFirstLineBreak(text.data() + start, length - start);
+    int32_t width = measure(start, piece);
+    if (text[static_cast<size_t>(start + piece - 1)] == softHyphen && start + piece < length) {
+      if (hyphen < 0) hyphen = GetItemTextWidth(AnsiStringView("-\0", 2), &canvas, rpioUnicode);
+      width += hyphen;
+    }
+    widest = std::max(widest, width);
+    start += piece;
   }
   return widest;
 }

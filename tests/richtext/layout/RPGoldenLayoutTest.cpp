@@ -81,10 +81,11 @@ const TGoldenCase GoldenCases[] = {
     // "перенос" (49) makes the second line.
     {"cyrillic_soft_hyphens", 70, 0,
      [](TTestFormattedData& d) { d.AddW(u"при\u00ADмер\u00ADный пе\u00ADре\u00ADнос", 0, 0); }},
-    // The same text 60 pixels wide (MaxTextWidth; the document is as wide as its widest
-    // word, 67): the lines break after a soft hyphen, whose draw item then grows by a
-    // hyphen's width (4): "при-мер-" (44 + 4), "ный пе-ре-" (23 + 4 + 28 + 4; "ный
-    // перенос" would be 76), "нос" (21).
+    // The same text 60 pixels wide (MaxTextWidth; the document is as wide as the text,
+    // wider than its widest piece that no line breaks, a syllable and its hyphen): the
+    // lines break after a soft hyphen, whose draw item then grows by a hyphen's width
+    // (4): "при-мер-" (44 + 4), "ный пе-ре-" (23 + 4 + 28 + 4; "ный перенос" would be
+    // 76), "нос" (21).
     {"cyrillic_soft_hyphen_breaks", 60, 60,
      [](TTestFormattedData& d) { d.AddW(u"при\u00ADмер\u00ADный пе\u00ADре\u00ADнос", 0, 0); }},
     // A break between two paragraphs: SpaceAfter of the first and SpaceBefore of style

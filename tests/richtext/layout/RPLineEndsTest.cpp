@@ -59,8 +59,18 @@ public:
     Width = MaxTextWidth = width;
     Para(0).Alignment = alignment;
   }
-  void AddItems(const std::vector<std::u16string>& items) {
-    for (size_t i = 0; i < items.size(); ++i) AddW(items[i], 0, i == 0 ? 0 : -1);
+  void AddItems(const std::vector<std::u16string>& items) { AddItems(items, {}); }
+  // The items in the looks given (0 where none is): 1 bold, 2 a note mark's (smaller and
+  // raised, in blue).
+  void AddItems(const std::vector<std::u16string>& items, const std::vector<int32_t>& looks) {
+    const int32_t bold = AddTextStyleInFaceOf(0), note = AddTextStyleInFaceOf(0);
+    Font(bold).Style = TFontStyles{fsBold};
+    Font(note).Size = 7;
+    Font(note).VShift = 40;
+    Font(note).Color = clBlue;
+    const int32_t styles[] = {0, bold, note};
+    for (size_t i = 0; i < items.size(); ++i)
+      AddW(items[i], styles[i < looks.size() ? static_cast<size_t>(looks[i]) : 0], i == 0 ? 0 : -1);
     FormatAll();
   }
 };
@@ -255,19 +265,21 @@ TEST(RPLineEnds, NoLineStartsWithPunctuationThatASpaceParts) {
       }
 }
 
-// Where a line holds no break opportunity that fits, its word is cut where the pair rules
-// mind it least: inside the word rather than before "!" that a space parts from it or
-// inside a note mark glued to it, before a bracket that opens a Latin word after Thai
-// letters rather than inside that word, and never where the next line would open with a
-// mark or the space that carries it; the spaces that open a paragraph vanish where its
-// first word does not fit after them (rather than run past the box with part of it). The
-// lines at each width of a range, flush left and justified.
-TEST(RPLineEnds, AWordWiderThanItsLineIsCutWhereThePairRulesMindItLeast) {
+// Where a line holds no break opportunity that fits, its word is cut where the rules mind
+// it least: inside the word rather than before "!" that a space parts from it, inside a
+// note mark glued to it or before the full stop after it in another look, before a bracket
+// that opens a Latin word after Thai letters rather than inside that word, never before a
+// khan nor inside a stack of Khmer consonants, and never where the next line would open
+// with a mark or the space that carries it; the spaces that open a paragraph vanish where
+// its first word does not fit after them (rather than run past the box with part of it).
+// The lines at each width of a range, flush left and justified.
+TEST(RPLineEnds, AWordWiderThanItsLineIsCutWhereTheRulesMindItLeast) {
   const struct {
     const char* What;
     std::vector<std::u16string> Items;
     int32_t From, To;
     std::vector<std::u16string> Lines;
+    std::vector<int32_t> Looks = {};  // of the items (TEndsData::AddItems); none: all the same
   } cases[] = {
       {"punctuation that a space parts from its word",
        {u"word ! next ? more ; x : y / z"},
@@ -296,6 +308,72 @@ TEST(RPLineEnds, AWordWiderThanItsLineIsCutWhereThePairRulesMindItLeast) {
       {"spaces before a word that fits after them", {u"     aa"}, 34, 40, {u"     aa"}},
       {"spaces before a word and more words", {u"   bb cc"}, 14, 18, {u"bb", u"cc"}},
       {"a space in an item of its own before a word", {u" ", u"a"}, 7, 10, {u"a"}},
+      // A word in another look than the full stop after it is cut inside, as in one item.
+      {"a Hebrew word in bold before its full stop",
+       {u"\u05EA\u05DC\u05DE\u05D9\u05D3\u05D9\u05DD", u". \u05E6\u05F3\u05D9\u05E4\u05E1"},
+       41,
+       48,
+       {u"\u05EA\u05DC\u05DE\u05D9\u05D3\u05D9", u"\u05DD.", u"\u05E6\u05F3\u05D9\u05E4\u05E1"},
+       {1, 0}},
+      {"a Hebrew word in bold before its full stop, a line wider",
+       {u"\u05EA\u05DC\u05DE\u05D9\u05D3\u05D9\u05DD", u". \u05E6\u05F3\u05D9\u05E4\u05E1"},
+       49,
+       53,
+       {u"\u05EA\u05DC\u05DE\u05D9\u05D3\u05D9", u"\u05DD. \u05E6\u05F3\u05D9\u05E4\u05E1"},
+       {1, 0}},
+      {"a Latin word in bold before its full stop",
+       {u"Vittori", u". next"},
+       34,
+       36,
+       {u"Vittor", u"i.", u"next"},
+       {1, 0}},
+      // A linked note mark between a word and "!" that a space parts from it: the word is
+      // cut, or the mark goes with the "!", which never opens a line.
+      {"an Arabic word, a linked note mark and \"!\" after a space",
+       {u"\u062F\u06CC\u06AF\u0631\u0627\u0646", u"[4]", u" ! \u0622\u0645\u0648\u0632\u0634"},
+       39,
+       58,
+       {u"\u062F\u06CC\u06AF\u0631\u0627", u"\u0646[4] !", u"\u0622\u0645\u0648\u0632\u0634"},
+       {0, 2, 0}},
+      {"an Arabic word, a linked note mark and \"!\" after a space, narrower",
+       {u"\u062F\u06CC\u06AF\u0631\u0627\u0646", u"[4]", u" ! \u0622\u0645\u0648\u0632\u0634"},
+       27,
+       31,
+       {u"\u062F\u06CC\u06AF\u0631\u0627", u"\u0646", u"[4] !", u"\u0622\u0645\u0648\u0632", u"\u0634"},
+       {0, 2, 0}},
+      // A linked note mark after a closing quote: the quoted word is cut, never the mark.
+      {"a linked note mark after a closing quote",
+       {u"\"Beirut\"", u"[5]", u", next"},
+       35,
+       52,
+       {u"\"Beiru", u"t\"[5],", u"next"},
+       {0, 2, 0}},
+      {"a linked note mark after a closing guillemet",
+       {u"\u00ABBeirut\u00BB", u"[15]", u", next"},
+       37,
+       59,
+       {u"\u00ABBeiru", u"t\u00BB[15],", u"next"},
+       {0, 2, 0}},
+      {"a linked note mark after an Arabic word in guillemets",
+       {u"\u00AB\u0628\u064A\u0631\u0648\u062A\u00BB", u"[5]", u"\u060C \u0648"},
+       38,
+       46,
+       {u"\u00AB\u0628\u064A\u0631\u0648", u"\u062A\u00BB[5]\u060C", u"\u0648"},
+       {0, 2, 0}},
+      // Khmer: no line opens with the khan, and a consonant stacked after a coeng stays
+      // with the one it stands below, however narrow the line.
+      {"a Khmer sentence and its khan",
+       {u"\u1780\u17D2\u179A\u17BB\u1798\u17A0\u17CA\u17BB\u1793\u1794\u17B6\u1793\u1792\u17D2\u179C\u17BE"
+        u"\u1780\u17B6\u179A\u17D4 \u1780\u17D2\u179A\u17C4\u1799"},
+       24,
+       31,
+       {u"\u1780\u17D2\u179A\u17BB\u1798", u"\u17A0\u17CA\u17BB\u1793", u"\u1794\u17B6\u1793",
+        u"\u1792\u17D2\u179C\u17BE\u1780\u17B6", u"\u179A\u17D4", u"\u1780\u17D2\u179A\u17C4", u"\u1799"}},
+      {"a Khmer sentence on lines narrower than its stacks",
+       {u"\u1780\u17D2\u179A\u17BB\u1798 \u1792\u17D2\u179C\u17BE"},
+       5,
+       10,
+       {u"\u1780\u17D2\u179A\u17BB", u"\u1798", u"\u1792\u17D2\u179C\u17BE"}},
   };
   for (const auto& c : cases)
     for (const TRPAlignment alignment : {rpaLeft, rpaJustify})
@@ -303,7 +381,7 @@ TEST(RPLineEnds, AWordWiderThanItsLineIsCutWhereThePairRulesMindItLeast) {
         SCOPED_TRACE(std::string(c.What) + (alignment == rpaLeft ? ", flush" : ", justified") + ", width " +
                      std::to_string(width));
         TEndsData data(width, alignment);
-        data.AddItems(c.Items);
+        data.AddItems(c.Items, c.Looks);
         std::vector<std::u16string> lines;
         for (const TEndsLine& line : EndsLines(data)) lines.push_back(line.Text);
         EXPECT_EQ(lines, c.Lines) << EndsUtf8(EndsLines(data));

@@ -1,5 +1,9 @@
-// Minimal widths and reformatting in place.
+// Minimal widths (the widest word, cut where lines break) and reformatting in place.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "RPLayoutPeer.h"
 #include "RPLayoutTestData.h"
@@ -51,6 +55,83 @@ TEST(RPMinWidthsTest, TheDocumentIsNeverNarrowerThanItsMinimum) {
   EXPECT_EQ(data.DocumentWidth, peer.Extents[0]);
   ASSERT_EQ(data.DrawItems.Count(), 1);
   EXPECT_EQ(data.DrawItems[0]->Width, peer.Extents[0]);
+}
+
+// A paragraph of items at a width, in Arial 10: style 0, or for a look of 1 a style that
+// differs from it in colour only (the same look to lines).
+class TMinWidthData : public TTestFormattedData {
+public:
+  TMinWidthData(int32_t width, const std::vector<std::u16string>& items, const std::vector<int32_t>& looks = {}) {
+    Width = MaxTextWidth = width;
+    const int32_t coloured = AddTextStyleInFaceOf(0);
+    Font(coloured).Color = clBlue;
+    for (size_t i = 0; i < items.size(); ++i)
+      AddW(items[i], i < looks.size() && looks[i] == 1 ? coloured : 0, i == 0 ? 0 : -1);
+    FormatAll();
+  }
+};
+
+// The width of text laid out alone on a wide line.
+int32_t WidthOnItsOwn(const std::u16string& text) {
+  const TMinWidthData alone(2000, {text});
+  return alone.DrawItems[0]->Width;
+}
+
+// The minimal width of a paragraph is its widest piece that no line breaks, the text cut
+// where lines break: between ideographs, at Thai's zero-width spaces, after a soft hyphen
+// (with the hyphen its line then shows), at spaces, and so in a paragraph cut into items
+// of one look as in the one text they make; laid out at that width, the paragraph keeps
+// every line inside it.
+TEST(RPMinWidthsTest, AParagraphNeedsItsWidestPieceThatNoLineBreaks) {
+  const std::u16string chinese =
+      u"\u6211\u4EEC\u4ECA\u5929\u53BB\u516C\u56ED\u6563\u6B65\uFF0C\u5929\u6C14\u5F88\u597D\u3002";
+  const struct {
+    const char* What;
+    std::vector<std::u16string> Items;
+    std::vector<int32_t> Looks;
+    std::vector<std::u16string> Pieces;  // what no line breaks; "-" for the hyphen of a soft one
+  } cases[] = {
+      {"a Chinese sentence",
+       {chinese},
+       {},
+       {u"\u6211", u"\u4EEC", u"\u4ECA", u"\u5929", u"\u53BB", u"\u516C", u"\u56ED", u"\u6563", u"\u6B65\uFF0C",
+        u"\u5929", u"\u6C14", u"\u5F88", u"\u597D\u3002"}},
+      {"the Chinese sentence cut into items of one look",
+       {chinese.substr(0, 4), chinese.substr(4, 5), chinese.substr(9)},
+       {0, 1, 0},
+       {u"\u6211", u"\u4EEC", u"\u4ECA", u"\u5929", u"\u53BB", u"\u516C", u"\u56ED", u"\u6563", u"\u6B65\uFF0C",
+        u"\u5929", u"\u6C14", u"\u5F88", u"\u597D\u3002"}},
+      {"Japanese with small kana, which no line starts with",
+       {u"\u3061\u3087\u3063\u3068\u5F85\u3063\u3066"},
+       {},
+       {u"\u3061\u3087\u3063", u"\u3068", u"\u5F85\u3063", u"\u3066"}},
+      {"Thai with zero-width spaces between its words",
+       {u"\u0E20\u0E32\u0E29\u0E32\u0E44\u0E17\u0E22\u200B\u0E40\u0E1B\u0E47\u0E19\u200B\u0E20\u0E32\u0E29\u0E32"},
+       {},
+       {u"\u0E20\u0E32\u0E29\u0E32\u0E44\u0E17\u0E22", u"\u0E40\u0E1B\u0E47\u0E19", u"\u0E20\u0E32\u0E29\u0E32"}},
+      {"Thai cut into items of one look",
+       {u"\u0E20\u0E32\u0E29\u0E32\u0E44", u"\u0E17\u0E22\u200B\u0E40\u0E1B\u0E47",
+        u"\u0E19\u200B\u0E20\u0E32\u0E29\u0E32"},
+       {0, 1, 0},
+       {u"\u0E20\u0E32\u0E29\u0E32\u0E44\u0E17\u0E22", u"\u0E40\u0E1B\u0E47\u0E19", u"\u0E20\u0E32\u0E29\u0E32"}},
+      {"a word with soft hyphens",
+       {u"\u043F\u0440\u0438\u00AD\u043C\u0435\u0440\u00AD\u043D\u044B\u0439 \u043F\u0435\u00AD\u0440\u0435"},
+       {},
+       {u"\u043F\u0440\u0438-", u"\u043C\u0435\u0440-", u"\u043D\u044B\u0439", u"\u043F\u0435-", u"\u0440\u0435"}},
+      {"words and their punctuation", {u"Lorem (ipsum), dolor sit!"}, {}, {u"Lorem", u"(ipsum),", u"dolor", u"sit!"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    int32_t widest = 0;
+    for (const std::u16string& piece : c.Pieces) widest = std::max(widest, WidthOnItsOwn(piece));
+    TMinWidthData data(2000, c.Items, c.Looks);
+    EXPECT_EQ(data.CalculateMinDocWidth(nullptr, data.Canvas), widest);
+    // At that width every line stays inside it.
+    const TMinWidthData narrow(widest, c.Items, c.Looks);
+    for (int32_t d = 0; d < narrow.DrawItems.Count(); ++d)
+      EXPECT_LE(narrow.DrawItems[d]->Left + narrow.DrawItems[d]->Width, widest)
+          << LinesUtf8(LineTexts(narrow)) << ", draw item " << d;
+  }
 }
 
 // The middle of three paragraphs grows from one line to two: reformatting its range

@@ -161,6 +161,45 @@ TEST(RPTableLayoutTest, MinimumsWiderThanTheTargetShrinkWhenTheTableShrinksToIts
   EXPECT_EQ(t.Table->GetMinWidth(nullptr, &t.Data.Canvas, &t.Data), 50);
 }
 
+// A long Chinese sentence in a cell beside a label, in an 800-pixel page as the conversion
+// sets tables up: the cell's minimal width is its widest ideograph with the punctuation
+// glued to it, so the table keeps to the page and the sentence wraps inside its cell,
+// whole, as one item and cut into items of one look (styles that differ in colour only).
+TEST(RPTableLayoutTest, AChineseSentenceInACellWrapsWithinThePage) {
+  std::u16string sentence;
+  for (int32_t i = 0; i < 12; ++i)
+    sentence += u"\u6211\u4EEC\u4ECA\u5929\u53BB\u516C\u56ED\u6563\u6B65\uFF0C\u5929\u6C14\u5F88\u597D\u3002";
+  for (const int32_t items : {1, 5}) {
+    SCOPED_TRACE(std::to_string(items) + " items");
+    TTableInDocument t(1, 2);
+    t.UseConversionSettings();
+    t.Data.Style.TextStyles()[0]->Unicode = true;
+    const int32_t coloured = t.Data.AddTextStyleInFaceOf(0);
+    t.Data.Font(coloured).Unicode = true;
+    t.Data.Font(coloured).Color = clBlue;
+    t.Cell(0, 0).Clear();
+    t.Cell(0, 0).AddTextW(u"Issue", 0, TRPTag(), 0);
+    TRPTableCellData& cell = t.Cell(0, 1);
+    cell.Clear();
+    const size_t step = sentence.size() / static_cast<size_t>(items);
+    for (int32_t i = 0; i < items; ++i)
+      cell.AddTextW(sentence.substr(static_cast<size_t>(i) * step, i + 1 < items ? step : std::u16string::npos),
+                    i % 2 ? coloured : 0, TRPTag(), i == 0 ? 0 : -1);
+    LayOut(t, 800);
+    EXPECT_LE(t.Table->GetWidth(), 800);
+    EXPECT_LT(cell.GetMinWidth(nullptr, t.Data.Canvas), 40);
+    int32_t characters = 0, lines = 0;
+    for (int32_t d = 0; d < cell.DrawItems.Count(); ++d) {
+      const TRPDrawLineInfo& drawn = *cell.DrawItems[d];
+      EXPECT_LE(drawn.Left + drawn.Width, cell.Width) << "draw item " << d;
+      characters += drawn.Length;
+      lines += drawn.StartsLine() ? 1 : 0;
+    }
+    EXPECT_EQ(characters, static_cast<int32_t>(sentence.size()));
+    EXPECT_GT(lines, 1);
+  }
+}
+
 // A preferred height wins over taller content only with rptoIgnoreContentHeight.
 TEST(RPTableLayoutTest, PreferredHeightsIgnoreContentOnlyWhenAsked) {
   TTableInDocument t(1, 1);
