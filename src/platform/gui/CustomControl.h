@@ -112,6 +112,8 @@ public:
     // A move of the mouse, nothing else: of moves that wait one after another for the same
     // control only the last is given on (no press, release or key came between them).
     bool Move = false;
+    // A press (or the second press of a double click), which takes the focus when given.
+    bool TakesFocus = false;
   };
   // Whether input waits now (never in this class): a control whose work runs a loop of
   // events (a program's handler that keeps its window alive while it waits) keeps the

@@ -595,7 +595,7 @@ private:
     TCustomControl::TInput input{
         keyboard,
         [state, giveTo = std::move(giveTo)](TCustomControl& control) { return GiveInState(control, state, giveTo); },
-        move};
+        move, state.TakesFocus};
     const bool fromTheUser = TakeRedeliveredInput() || event.spontaneous();
     if (fromTheUser && FControl.InputWaits()) {
       FControl.HoldInput(std::move(input));

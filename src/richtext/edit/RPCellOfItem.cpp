@@ -15,3 +15,21 @@ TRPCellOfItem FindCellOfItem(const TRPTableItemInfo& table, const TCustomRPItemI
     }
   return {};
 }
+
+TRPCellOfItem FindCellFoldedInto(const TRPTableItemInfo& table, const TRPTableCellData* cell,
+                                 const TCustomRPItemInfo* firstItem) {
+  // The item first: it follows the content through merges one after another, of which the
+  // record keeps the last alone.
+  if (const TRPCellOfItem byItem = FindCellOfItem(table, firstItem); byItem.Cell) return byItem;
+  return table.Rows().WhereLastMergeFolded(cell);
+}
+
+void MoveIntoTheFoldingCell(const TRPCellOfItem& found, const TCustomRPData& content, int32_t& itemNo,
+                            int32_t& offset) {
+  if (found.BroughtItems) {
+    itemNo += found.ItemNo;
+    return;
+  }
+  itemNo = found.ItemNo - 1;
+  offset = itemNo >= 0 && itemNo < content.GetItemCount() ? content.GetItemEndOffset(itemNo) : -1;
+}

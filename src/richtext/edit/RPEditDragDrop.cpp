@@ -86,9 +86,9 @@ struct TCellOnTheWay {
   int32_t Row = -1;
   int32_t Col = -1;
   // The cell's first item (only compared), which finds the cell a merge folded it into,
-  // and the number of that item there (0 while the cell stays itself).
+  // and that cell (none while the cell stays itself).
   const TCustomRPItemInfo* FirstItem = nullptr;
-  int32_t ItemShift = 0;
+  TRPCellOfItem Folding;
 };
 
 // The cells that lead from a table lying in data down to cell, outermost first (the last is
@@ -115,8 +115,8 @@ std::vector<TCellOnTheWay> CellsOnTheWay(TRPTableCellData& cell, const TCustomRP
 // After a program's handler ran: whether each table of way still lies where it lay (the
 // first in data, each next in the cell before it) and still holds its cell, whose row and
 // column are taken anew (a merge or an insertion moves them), or the cell a merge folded
-// it into (its left or upper neighbour), which holds its items after its own. The tables
-// and cells are only compared: the handler may have freed them.
+// it into (its left or upper neighbour), which holds its items (none for an empty line)
+// after its own. The tables and cells are only compared: the handler may have freed them.
 bool FindTheWayAgain(std::vector<TCellOnTheWay>& way, const TCustomRPFormattedData& data) {
   const TCustomRPFormattedData* holder = &data;
   for (TCellOnTheWay& step : way) {
@@ -125,12 +125,11 @@ bool FindTheWayAgain(std::vector<TCellOnTheWay>& way, const TCustomRPFormattedDa
     if (!lies) return false;
     step.Table->GetCellPosition(step.Cell, step.Row, step.Col);
     if (step.Row < 0) {
-      const TRPCellOfItem merged = FindCellOfItem(*step.Table, step.FirstItem);
-      if (!merged.Cell) return false;
-      step.Cell = merged.Cell;
-      step.Row = merged.Row;
-      step.Col = merged.Col;
-      step.ItemShift = merged.ItemNo;
+      step.Folding = FindCellFoldedInto(*step.Table, step.Cell, step.FirstItem);
+      if (!step.Folding.Cell) return false;
+      step.Cell = step.Folding.Cell;
+      step.Row = step.Folding.Row;
+      step.Col = step.Folding.Col;
     }
     holder = step.Cell;
   }
@@ -574,8 +573,10 @@ int32_t TCustomRichPaneEdit::DropIntoCell(TRPTableCellData& cell, int32_t itemNo
     }
     if (cellEditor) {
       TRPEditRPData& cellData = cellEditor->EditData();
-      const int32_t itemNoNow = itemNo + way.back().ItemShift;
-      if (itemNo >= 0 && itemNoNow < cellData.GetItemCount()) cellData.MoveCaretTo(itemNoNow, itemOffs);
+      int32_t itemNoNow = itemNo, itemOffsNow = itemOffs;
+      if (way.back().Folding.Cell) MoveIntoTheFoldingCell(way.back().Folding, cellData, itemNoNow, itemOffsNow);
+      if (itemNo >= 0 && itemNoNow >= 0 && itemNoNow < cellData.GetItemCount())
+        cellData.MoveCaretTo(itemNoNow, itemOffsNow);
       inserted = cellData.CanInsertAt(cellData.GetCaretItemNo(), cellData.GetCaretOffset()) &&
                  cellEditor->InsertDrop(*dropped, preferred, plainBitmap);
     }

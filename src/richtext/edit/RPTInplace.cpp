@@ -418,18 +418,19 @@ void TRPTableInplaceEdit::Retire(TCustomRichPaneEdit& holder) {
 
 TCustomRichPaneEdit* TRPTableInplaceEdit::EditorOfItsCell(const TEditPlace& placeInTheCell) {
   TCustomRichPaneEdit* holder = FHolder;
-  // The number of the cell's first item in the content of the cell that holds it now.
-  int32_t itemShift = 0;
   if (!holder || holder->Closed()) return nullptr;
   auto* successor = dynamic_cast<TRPTableInplaceEdit*>(holder->GetInplaceEditor());
   const bool sameCell = successor && successor->Table() == FClosedTable && successor->Cell() == FClosedCell;
-  // Folded into its left or upper neighbour, whose editor is open (the merge opens it on the
-  // merged cell): the cell's items stand there, after the neighbour's own.
+  // The cell that a merge folded this editor's cell into (its left or upper neighbour),
+  // which holds its content after the neighbour's own; none while the cell stays itself.
+  TRPCellOfItem folding;
+  // Folded into its neighbour, whose editor is open (the merge opens it on the merged cell):
+  // the cell's items stand there.
   const int32_t inSuccessor = successor && !sameCell && successor->Table() == FClosedTable && FClosedFirstItem
                                   ? successor->EditData().IndexOfItem(FClosedFirstItem)
                                   : -1;
   if (inSuccessor >= 0) {
-    itemShift = inSuccessor;
+    folding = TRPCellOfItem{successor->Cell(), -1, -1, inSuccessor};
   } else if (!sameCell) {
     // The table and the cell are only compared: they may be gone.
     TRPEditRPData& data = holder->EditData();
@@ -439,19 +440,23 @@ TCustomRichPaneEdit* TRPTableInplaceEdit::EditorOfItsCell(const TEditPlace& plac
     int32_t row = -1, col = -1;
     if (table) table->GetCellPosition(FClosedCell, row, col);
     if (row < 0 && table) {
-      // Folded into its left or upper neighbour, closed: its items stand in that cell now.
-      const TRPCellOfItem merged = FindCellOfItem(*table, FClosedFirstItem);
-      row = merged.Row;
-      col = merged.Col;
-      itemShift = merged.ItemNo;
+      // Folded into its neighbour: its items (none for an empty line) stand in that cell now.
+      folding = FindCellFoldedInto(*table, FClosedCell, FClosedFirstItem);
+      row = folding.Row;
+      col = folding.Col;
     }
-    if (row < 0 || !table->CreateInplaceEditor(-1, row, col, true, false, false, true)) return nullptr;
-    successor = dynamic_cast<TRPTableInplaceEdit*>(holder->GetInplaceEditor());
-    if (!successor) return nullptr;
+    const bool openOnIt = folding.Cell && successor && successor->Table() == table && successor->Cell() == folding.Cell;
+    if (!openOnIt) {
+      if (row < 0 || !table->CreateInplaceEditor(-1, row, col, true, false, false, true)) return nullptr;
+      successor = dynamic_cast<TRPTableInplaceEdit*>(holder->GetInplaceEditor());
+      if (!successor) return nullptr;
+    }
   }
   TEditPlace place = placeInTheCell;
-  place.StartNo += itemShift;
-  place.EndNo += itemShift;
+  if (folding.Cell) {
+    MoveIntoTheFoldingCell(folding, successor->EditData(), place.StartNo, place.StartOffs);
+    MoveIntoTheFoldingCell(folding, successor->EditData(), place.EndNo, place.EndOffs);
+  }
   TRPEditRPData& data = successor->EditData();
   const auto fits = [&data](int32_t itemNo, int32_t offset) {
     return itemNo >= 0 && itemNo < data.GetItemCount() && offset >= data.GetItemStartOffset(itemNo) &&

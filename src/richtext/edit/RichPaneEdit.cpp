@@ -215,10 +215,14 @@ void TCustomRichPaneEdit::DoCaretMove() {
   TCustomRichPaneEdit& root = RootEditor();
   if (!root.OnCaretMove) return;
   // Told once the step is done, each move sees where the last one put the caret: of the
-  // moves told meanwhile only the last one reaches the program, once a step.
+  // moves told meanwhile only the last one reaches the program, once a step. While the
+  // mouse selects (a press held) the caret has not reached its place: the release tells
+  // where it went (a press that opens a cell's editor puts the caret at the cell's start
+  // first, and the release at the point clicked).
   const uint64_t told = ++root.FCaretMovesTold;
   TRPProgramGate::Tell(root, [&root, told] {
-    if (told == root.FCaretMovesTold && root.OnCaretMove) root.OnCaretMove(&root);
+    if (told == root.FCaretMovesTold && root.OnCaretMove && !root.InnermostEditor().EditData().IsMouseSelecting())
+      root.OnCaretMove(&root);
   });
 }
 

@@ -102,7 +102,28 @@ TRPWindow& TRPWindow::QueueHolder() const {
   return root;
 }
 
-bool TRPWindow::InputWaits() const { return !QueueHolder().FWaiting.empty() || RootControl().CallsInProgress() > 0; }
+bool TRPWindow::InputWaits() const {
+  if (RootControl().CallsInProgress() > 0) return true;
+  const TRPWindow& holder = QueueHolder();
+  return !holder.FWaiting.empty() && (&holder == &RootWindow() || holder.HoldsBack(RootWindow()));
+}
+
+bool TRPWindow::HoldsBack(const TRPWindow& root) const {
+  return std::any_of(FWaiting.begin(), FWaiting.end(), [&root](const TWaitingInput& waiting) {
+    return waiting.Input.TakesFocus || (waiting.WindowAlive.lock() && &waiting.Window->RootWindow() == &root);
+  });
+}
+
+void TRPWindow::KeepTheKeysWhereTheyGo() {
+  TRPWindow* focused = WindowWithTheKeys();
+  for (TWaitingInput& waiting : FWaiting) {
+    if (waiting.Input.TakesFocus) break;
+    if (!waiting.Input.Keyboard || waiting.KeepsItsWindow || !focused) continue;
+    waiting.Window = focused;
+    waiting.WindowAlive = focused->FAlive;
+    waiting.KeepsItsWindow = true;
+  }
+}
 
 bool TRPWindow::RefusesDrags() const {
   return !QueueHolder().FWaiting.empty() || RootControl().CallsInProgress() > RootWindow().FDragLoopCalls;
@@ -120,7 +141,12 @@ void TRPWindow::HoldInput(TInput input) {
   waiting.push_back(TWaitingInput{FAlive, this, std::move(input)});
 }
 
-bool TRPWindow::GiveInput(TInput& input) { return GiveUnit(input, true); }
+bool TRPWindow::GiveInput(TInput& input) {
+  // Given ahead of the input that waits for another root of the form (InputWaits): the keys
+  // that wait there keep the window that has the keys now, which this unit may move.
+  if (TRPWindow& holder = QueueHolder(); &holder != &RootWindow()) holder.KeepTheKeysWhereTheyGo();
+  return GiveUnit(input, true);
+}
 
 bool TRPWindow::GiveUnit(TInput& input, bool mayGoAgain) {
   TRPWindow& root = RootWindow();
@@ -174,7 +200,7 @@ TRPWindow* TRPWindow::WindowOfUnit(const TWaitingInput& waiting) {
   // Keys go where the keys go now: a press given before them may have moved the focus
   // (into the cell's editor it opened, or back from another editor of the form), as it
   // would have before they came had it not waited.
-  if (waiting.Input.Keyboard && !waiting.GivenAgain)
+  if (waiting.Input.Keyboard && !waiting.GivenAgain && !waiting.KeepsItsWindow)
     if (TRPWindow* focused = WindowWithTheKeys()) window = focused;
   if (!window && waiting.Input.Keyboard) window = this;
   return window;

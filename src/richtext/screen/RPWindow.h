@@ -133,6 +133,11 @@ public:
   // sends to the editor that had the focus before a click that waits may belong to the
   // editor that click goes to), and the keys go to whichever window of the form has the keys
   // when they are given. A unit for a window whose own root runs a call waits for that call.
+  // Only a press that waits (which may move the keys) or a unit that waits for one of its
+  // own windows holds back the input of a root that runs no call: so a program's handler
+  // that waits, running the event loop, for the user's input to another editor of the form
+  // hears it, though the user touched its own editor first. Keys that wait before any press
+  // keep the window that has the keys when such input goes ahead of them.
   bool InputWaits() const override;
   bool RefusesDrags() const override;
   void HoldInput(TInput input) override;
@@ -168,6 +173,11 @@ private:
   // Gives a unit as an event (GiveInput), one that may go again once (GiveInputAgainTo)
   // or not.
   bool GiveUnit(TInput& input, bool mayGoAgain);
+  // The waiting input's: whether the input of root's windows waits behind it (a press waits,
+  // or a unit for one of root's windows); the keys that wait before the first press given
+  // to the window that has the keys now, whatever moves them meanwhile.
+  bool HoldsBack(const TRPWindow& root) const;
+  void KeepTheKeysWhereTheyGo();
 
   TCustomRichPane& FPane;
   TRPClipboardSink FClipboard;
@@ -181,6 +191,8 @@ private:
     TRPWindow* Window;
     TInput Input;
     bool GivenAgain = false;
+    // Keys bound to Window (KeepTheKeysWhereTheyGo).
+    bool KeepsItsWindow = false;
   };
   // The window a unit that waited goes to now; nullptr for the mouse's unit of a window
   // gone or disabled.

@@ -3,6 +3,8 @@
 // with their objects intact, so that the reverse step puts the same objects back.
 #include "richtext/table/RPTableRows.h"
 
+#include <algorithm>
+
 TRPTableCellHolder::~TRPTableCellHolder() = default;
 TRPTableRowsHolder::~TRPTableRowsHolder() = default;
 TRPTableCellsHolder::~TRPTableCellsHolder() = default;
@@ -211,12 +213,15 @@ void TRPTableRows::DoMergeCells(int32_t topRow, int32_t leftCol, int32_t colCoun
                                 TRPTableMergeHolder* holder) {
   TRPTableCellData* target = GetCell(topRow, leftCol);
   if (setBestWidth) target->BestWidth = GetBestWidthOfArea(topRow, leftCol, colCount, rowCount);
+  FLastMergeFolds.clear();
   for (int32_t r = topRow; r < topRow + rowCount; ++r)
     for (int32_t c = leftCol; c < leftCol + colCount; ++c) {
       TRPTableCellData* cell = GetCell(r, c);
       if (!cell || cell == target) continue;
       const int32_t before = target->GetItemCount();
-      if (cell->HasContent(false)) target->AppendItemsFrom(cell);
+      const bool bringsItems = cell->HasContent(false);
+      if (bringsItems) target->AppendItemsFrom(cell);
+      FLastMergeFolds.push_back(TFold{cell, target, before, bringsItems});
       std::unique_ptr<TRPTableCellData> taken = GetRow(r)->TakeCell(c);
       if (!holder) continue;
       taken->Selected = false;
@@ -224,6 +229,17 @@ void TRPTableRows::DoMergeCells(int32_t topRow, int32_t leftCol, int32_t colCoun
       holder->Items.push_back(TRPTableMergeItem{r, c, std::move(taken), target->GetItemCount() - before});
     }
   target->SetSpans(rowCount, colCount);
+}
+
+TRPCellItemPlace TRPTableRows::WhereLastMergeFolded(const TRPTableCellData* cell) const {
+  const auto fold =
+      std::find_if(FLastMergeFolds.begin(), FLastMergeFolds.end(), [cell](const TFold& f) { return f.Cell == cell; });
+  if (!cell || fold == FLastMergeFolds.end()) return {};
+  for (int32_t r = 0; r < GetRowCount(); ++r)
+    for (int32_t c = 0; c < GetRow(r)->Count(); ++c)
+      if (TRPTableCellData* into = GetCell(r, c); into && into == fold->Into)
+        return TRPCellItemPlace{into, r, c, fold->ItemNo, fold->BroughtItems};
+  return {};
 }
 
 void TRPTableRows::UnmergeCells(int32_t row, int32_t col, int32_t oldColSpan, int32_t oldRowSpan,

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "richtext/layout/view/RPItemFormattedData.h"
 #include "richtext/model/RPLists.h"
@@ -17,6 +18,18 @@
 
 class TRPTableRows;
 class TCanvas;
+
+// An item's place in a cell of the grid: the cell, its row and column, and the item's
+// number in its content. BroughtItems is false for the place a merge gave a cell that
+// brought no item into the cell that took it in: ItemNo is then the number of the item its
+// content would have followed.
+struct TRPCellItemPlace {
+  TRPTableCellData* Cell = nullptr;
+  int32_t Row = -1;
+  int32_t Col = -1;
+  int32_t ItemNo = -1;
+  bool BroughtItems = true;
+};
 
 // One row: owns its cells; a covered position is nullptr.
 class TRPTableRow : public TRPDataList {
@@ -190,6 +203,13 @@ public:
                     TRPTableMergeHolder* holder);
   void UnmergeCells(int32_t row, int32_t col, int32_t oldColSpan, int32_t oldRowSpan, TRPHTMLLength oldBestWidth,
                     std::vector<TRPTableMergeItem>& items);
+  // Where the last merge of the grid put a cell it folded: the cell that took it in, at
+  // (Row, Col), and the number there of the first item the folded cell brought, or, for a
+  // cell that brought none (a cell of an empty line), the number of the item its content
+  // would have followed. Cell is nullptr for a cell the last merge did not fold, or when
+  // the cell that took it in has left the grid since. The folded cell is only compared: it
+  // may have been freed.
+  TRPCellItemPlace WhereLastMergeFolded(const TRPTableCellData* cell) const;
   // The cells of the area handed to holder / given back to their rows.
   void DetachCells(int32_t row, int32_t col, int32_t colCount, int32_t rowCount, TRPTableCellHolder& holder);
   void AttachCells(int32_t row, int32_t col, int32_t colCount, int32_t rowCount);
@@ -208,6 +228,15 @@ private:
                           int32_t rowDivisor);
 
   mutable TRPTableCoverIndex FCoverIndex;
+  // The cells the last merge folded, each with the cell that took it in, the number of the
+  // first item it brought there and whether it brought any (all only compared).
+  struct TFold {
+    const TRPTableCellData* Cell;
+    const TRPTableCellData* Into;
+    int32_t ItemNo;
+    bool BroughtItems;
+  };
+  std::vector<TFold> FLastMergeFolds;
 };
 
 // The result of one table layout: column and row sizes and starts, the table's size and,

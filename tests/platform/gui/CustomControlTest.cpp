@@ -1,5 +1,6 @@
 // A window control that draws itself: painting what was invalidated, shifting its
-// pixels, scroll bars and the client area, the cursor, timers, Tab keys, the wheel.
+// pixels, scroll bars and the client area, the cursor, timers, Tab keys, the wheel, and a
+// press that waits.
 #include <gtest/gtest.h>
 
 #include <QAbstractScrollArea>
@@ -99,6 +100,18 @@ public:
 
 private:
   bool FTakes = false;
+};
+
+// A control whose input waits while Waiting: the units are kept, to be given on later.
+class THoldingControl : public TTestControl {
+public:
+  using TTestControl::TTestControl;
+  bool Waiting = false;
+  std::vector<TInput> Held;
+  int32_t Presses = 0;
+  bool InputWaits() const override { return Waiting; }
+  void HoldInput(TInput input) override { Held.push_back(std::move(input)); }
+  void MouseDown(TMouseButton, TShiftState, int32_t, int32_t) override { ++Presses; }
 };
 
 class CustomControlTest : public testing::Test {
@@ -366,4 +379,33 @@ TEST_F(CustomControlTest, InputMethodTextAndQueries) {
   ASSERT_EQ(Control->Languages.size(), 1u);
   EXPECT_EQ(Control->Languages[0], GetInputLanguage());
   SetInputLanguage(0);
+}
+
+// A press that waits takes the focus when it is given, as the window system gives it to
+// the window clicked, not when it comes: the keys typed meanwhile go where the focus was
+// when they are given.
+TEST_F(CustomControlTest, APressThatWaitsTakesTheFocusWhenItIsGiven) {
+  auto* holding = CreateOwned<THoldingControl>(Form);
+  holding->SetParent(&Form);
+  holding->SetBounds(100, 140, 60, 40);
+  Show();
+  Form.Widget()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Form.Widget()));
+  Other->SetFocus();
+  QApplication::processEvents();
+  ASSERT_TRUE(Other->Focused());
+  holding->Waiting = true;
+  QWidget& viewport = *qobject_cast<QAbstractScrollArea*>(holding->Widget())->viewport();
+  QTest::mouseClick(&viewport, Qt::LeftButton, {}, QPoint(5, 5));
+  QApplication::processEvents();
+  ASSERT_EQ(holding->Held.size(), 2u) << "the press and the release wait";
+  EXPECT_TRUE(Other->Focused());
+  EXPECT_TRUE(holding->Arrivals.empty());
+  EXPECT_EQ(holding->Presses, 0);
+  holding->Waiting = false;
+  for (TCustomControl::TInput& unit : holding->Held) holding->GiveInput(unit);
+  QApplication::processEvents();
+  EXPECT_EQ(holding->Presses, 1);
+  EXPECT_TRUE(holding->Focused());
+  EXPECT_EQ(holding->Arrivals, std::vector<TFocusArrival>{faMouse});
 }

@@ -4,8 +4,9 @@
 // editors: a click into the second editor and keys there, then a click back into the first
 // (at its root, in a cell, in a nested cell) and keys, a Ctrl+Z among them. The keys the
 // window system sends to the second editor after the click back that waits belong to the
-// first, which has the keys once that click is given. Run on Qt's offscreen platform (the
-// one CI runs the tests on) and under X.
+// first, which has the keys once that click is given. And a handler that waits for the
+// user's answer in the second editor hears it, though the user typed into the first
+// before. Run on Qt's offscreen platform (the one CI runs the tests on) and under X.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -33,13 +34,21 @@ struct TAcrossWindowsScript {
 
 std::ostream& operator<<(std::ostream& out, const TAcrossWindowsScript& script) { return out << script.Name; }
 
-class HeldInputAcrossWindows : public TNestedTableScreen, public testing::WithParamInterface<TAcrossWindowsScript> {
-protected:
-  HeldInputAcrossWindows() {
+// The nested table's screen with a second editor in the form, to the right of the first.
+struct TTwoEditorsScreen : TNestedTableScreen {
+  TTwoEditorsScreen() {
     Form.SetBounds(0, 0, 640, 300);
     Second.SetStyle(&Style);
     Second.Window().SetParent(&Form);
     Second.Window().SetBounds(420, 10, 200, 280);
+  }
+
+  TRichPaneEdit Second{nullptr};
+};
+
+class HeldInputAcrossWindows : public TTwoEditorsScreen, public testing::WithParamInterface<TAcrossWindowsScript> {
+protected:
+  HeldInputAcrossWindows() {
     Editor.OnChange = [this](TObject*) { WaitForTheServer(); };
   }
 
@@ -135,7 +144,6 @@ private:
     for (int turn = 0; turn < 3; ++turn) Application->ProcessMessages();
   }
 
-  TRichPaneEdit Second{nullptr};
   std::function<void()> FUser;
 };
 
@@ -158,5 +166,104 @@ const TAcrossWindowsScript AcrossWindowsScripts[] = {
 
 INSTANTIATE_TEST_SUITE_P(Scripts, HeldInputAcrossWindows, testing::ValuesIn(AcrossWindowsScripts),
                          [](const testing::TestParamInfo<TAcrossWindowsScript>& c) { return c.param.Name; });
+
+// A program's handler of the first editor that waits, running the event loop, for the
+// user's answer in the second editor of the form (at most a few hundred turns: without the
+// answer the handler would wait for ever and the form freeze). The user types a key into
+// the first editor (at the root, in a cell, in a nested cell), which waits for the edit,
+// then clicks into the second and types the answer there: the handler hears it, and the
+// key into the first goes in once the edit is done, as it would have unheld.
+class AHandlerThatWaitsForTheOtherEditor : public TTwoEditorsScreen, public testing::WithParamInterface<TEditedPlace> {
+protected:
+  AHandlerThatWaitsForTheOtherEditor() {
+    Editor.OnChange = [this](TObject*) { WaitForTheAnswer(); };
+  }
+
+  // The texts of both editors after the letter "k" typed at the place in the document
+  // start and the user's script, given while the handler waits for the answer (or once the
+  // edit is done).
+  std::string Run(TMemoryStream& start, bool waits) {
+    LoadAgainWithTheTables(start);
+    if (::testing::Test::HasFatalFailure()) return {};
+    Second.EditData().Clear();
+    Second.EditData().AddRawText("other", 0, 0);
+    Second.Format();
+    Editor.Window().SetFocus();
+    QApplication::processEvents();
+    switch (GetParam()) {
+      case TEditedPlace::Root:
+        break;
+      case TEditedPlace::Cell:
+        Click(0, 0);
+        EXPECT_TRUE(EditsCell(0, 0));
+        break;
+      case TEditedPlace::NestedCell:
+        OpenNested(0, 1);
+        EXPECT_TRUE(EditsNestedCell(0, 1));
+        break;
+    }
+    TypeKey(Qt::Key_End);
+    FWaits = waits;
+    TypeKey(Qt::Key_K);
+    if (!waits) UserActs();
+    GiveWaitingInput();
+    return DocumentTexts(Editor.EditData()) + " / " + DocumentTexts(Second.EditData());
+  }
+
+  void Check() {
+    ASSERT_NO_FATAL_FAILURE(ShowActive());
+    TMemoryStream start;
+    ASSERT_TRUE(Editor.SaveRPFToStream(start, rpfsmDocument));
+    const std::string waited = Run(start, true);
+    EXPECT_TRUE(HeardTheAnswer) << "the handler waits for ever: the form freezes";
+    const std::string unheld = Run(start, false);
+    EXPECT_EQ(waited, unheld);
+    EXPECT_NE(unheld.find("kx"), std::string::npos) << unheld;
+    EXPECT_NE(unheld.find(" / othery"), std::string::npos) << unheld;
+  }
+
+private:
+  bool HeardTheAnswer = false;
+
+  void UserActs() {
+    Type("x");
+    QWidget& second = ViewportOf(Second.Window());
+    QTest::mouseClick(&second, Qt::LeftButton, {}, QPoint(second.width() - 4, 6));
+    QApplication::processEvents();
+    Type("y");
+  }
+  void WaitForTheAnswer() {
+    if (!std::exchange(FWaits, false)) return;
+    QTimer::singleShot(0, [this] { UserActs(); });
+    for (int turn = 0; turn < 300 && !HeardTheAnswer; ++turn) {
+      Application->ProcessMessages();
+      HeardTheAnswer = DocumentTexts(Second.EditData()).find('y') != std::string::npos;
+    }
+  }
+
+  bool FWaits = false;
+};
+
+TEST_P(AHandlerThatWaitsForTheOtherEditor, HearsTheAnswerAndTheFirstEditorItsKeyAfterTheEdit) { Check(); }
+
+TEST_P(AHandlerThatWaitsForTheOtherEditor, HearsTheAnswerAndTheFirstEditorItsKeyAfterTheEditUnderX) {
+  if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+    GTEST_FAIL() << "the keys come from the window system: run the Screenshots test entry, which starts an X display";
+  Check();
+}
+
+const char* const EditedPlaceNames[] = {"AtTheRoot", "InACell", "InANestedCell"};
+
+std::ostream& operator<<(std::ostream& out, TEditedPlace place) {
+  return out << EditedPlaceNames[static_cast<int>(place)];
+}
+
+std::string EditedPlaceName(const testing::TestParamInfo<TEditedPlace>& c) {
+  return EditedPlaceNames[static_cast<int>(c.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, AHandlerThatWaitsForTheOtherEditor,
+                         testing::Values(TEditedPlace::Root, TEditedPlace::Cell, TEditedPlace::NestedCell),
+                         EditedPlaceName);
 
 }  // namespace

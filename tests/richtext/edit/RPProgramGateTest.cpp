@@ -463,8 +463,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, AProgramsHandlerThatActsWithoutADrag,
 // loop, closes the editor of the cell the paste or the drop goes into: the paste or the drop
 // goes into the merged cell all the same, where the caret stood, with each neighbour: one
 // that the cell takes in (right, below) and one that takes the cell in (left, above), the
-// cell's text after the neighbour's there. Under X the drop moves a word through the
-// platform's drag loop; offscreen text from elsewhere is dropped.
+// cell's text after the neighbour's there; a cell of an empty line, which brings nothing
+// into its neighbour, at the end of the neighbour's text. Under X the drop moves a word
+// through the platform's drag loop; offscreen text from elsewhere is dropped.
 enum class TMergedNeighbour { Right, Below, Left, Above };
 
 struct TMergeCase {
@@ -474,6 +475,8 @@ struct TMergeCase {
   TMergedNeighbour Neighbour;
   // The text of the merged cell.
   const char* Merged;
+  // The cell pasted or dropped into holds an empty line.
+  bool Empty = false;
 };
 
 std::ostream& operator<<(std::ostream& out, const TMergeCase& c) { return out << c.Name; }
@@ -481,12 +484,6 @@ std::ostream& operator<<(std::ostream& out, const TMergeCase& c) { return out <<
 class AMergeInAHandler : public TGateScreen, public testing::WithParamInterface<TMergeCase> {
 protected:
   void PasteOrDropAndMerge(bool underX) {
-    ASSERT_NO_FATAL_FAILURE(ShowTheWindow(underX));
-    if (!underX) {
-      Window->Widget()->activateWindow();
-      ASSERT_TRUE(QTest::qWaitForWindowActive(Window->Widget()));
-    }
-    SetClipboardText(u"+pasted");
     const TMergeCase& c = GetParam();
     TRPTableItemInfo& table = c.Nested ? *Inner : *Table;
     // The cell pasted or dropped into, and the merge of the top-left cell with the one
@@ -494,6 +491,16 @@ protected:
     const bool across = c.Neighbour == TMergedNeighbour::Right || c.Neighbour == TMergedNeighbour::Left;
     const int32_t row = c.Neighbour == TMergedNeighbour::Above ? 1 : 0;
     const int32_t col = c.Neighbour == TMergedNeighbour::Left ? 1 : 0;
+    if (c.Empty) {
+      table.GetCell(row, col)->Clear();
+      table.GetCell(row, col)->AddRawText("", 0, 0);
+    }
+    ASSERT_NO_FATAL_FAILURE(ShowTheWindow(underX));
+    if (!underX) {
+      Window->Widget()->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(Window->Widget()));
+    }
+    SetClipboardText(u"+pasted");
     bool merged = false;
     const auto merge = [&] {
       if (merged) return;
@@ -503,7 +510,8 @@ protected:
     };
     if (c.Handler == TGatedHandler::OnPaste) {
       ASSERT_NO_FATAL_FAILURE(OpenCell(c.Nested, row, col));
-      TypeKey(Qt::Key_End);
+      // End in an empty line has nowhere to go and takes the caret out of the cell.
+      if (!c.Empty) TypeKey(Qt::Key_End);
       Editor.OnPaste = [&](TCustomRichPaneEdit*, bool&) { merge(); };
       TypeKey(Qt::Key_V, Qt::ControlModifier);
     } else {
@@ -551,6 +559,20 @@ const TMergeCase MergesInAHandler[] = {
     {"DropIntoANestedCellThatTakesItsRight", TGatedHandler::OnOleDrop, true, TMergedNeighbour::Right, "n0m0lazyn0m1"},
     {"DropIntoANestedCellTakenByItsLeft", TGatedHandler::OnOleDrop, true, TMergedNeighbour::Left, "n0m0n0m1lazy"},
     {"DropIntoANestedCellTakenByTheOneAbove", TGatedHandler::OnOleDrop, true, TMergedNeighbour::Above, "n0m0n1m0lazy"},
+    {"PasteIntoAnEmptyCellTakenByItsLeft", TGatedHandler::OnPaste, false, TMergedNeighbour::Left, "r0c0+pasted", true},
+    {"PasteIntoAnEmptyCellTakenByTheOneAbove", TGatedHandler::OnPaste, false, TMergedNeighbour::Above, "r0c0+pasted",
+     true},
+    {"PasteIntoAnEmptyNestedCellTakenByItsLeft", TGatedHandler::OnPaste, true, TMergedNeighbour::Left, "n0m0+pasted",
+     true},
+    {"PasteIntoAnEmptyNestedCellTakenByTheOneAbove", TGatedHandler::OnPaste, true, TMergedNeighbour::Above,
+     "n0m0+pasted", true},
+    {"DropIntoAnEmptyCellTakenByItsLeft", TGatedHandler::OnOleDrop, false, TMergedNeighbour::Left, "r0c0lazy", true},
+    {"DropIntoAnEmptyCellTakenByTheOneAbove", TGatedHandler::OnOleDrop, false, TMergedNeighbour::Above, "r0c0lazy",
+     true},
+    {"DropIntoAnEmptyNestedCellTakenByItsLeft", TGatedHandler::OnOleDrop, true, TMergedNeighbour::Left, "n0m0lazy",
+     true},
+    {"DropIntoAnEmptyNestedCellTakenByTheOneAbove", TGatedHandler::OnOleDrop, true, TMergedNeighbour::Above, "n0m0lazy",
+     true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Merges, AMergeInAHandler, testing::ValuesIn(MergesInAHandler),

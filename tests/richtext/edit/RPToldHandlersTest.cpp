@@ -2,7 +2,7 @@
 // them is done: however many a step tells, keeping them in order costs work in proportion
 // to their number; and a step that moved the caret, however often, tells OnCaretMove once
 // (each would see the caret where the step left it): typing in a cell, pasting many
-// paragraphs, Ctrl+Z.
+// paragraphs, Ctrl+Z, a click (into a cell, another cell, a nested cell, the root).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -93,6 +93,19 @@ const TCaretStep CaretSteps[] = {
        s.Key(Qt::Key_A, Qt::NoModifier, "a");
      },
      [](TNestedTableScreen& s) { s.Undo(); }},
+    // A click moves the caret once, into the cell it opens, however many editors the press
+    // closes and opens and the release passes through.
+    {"ClickIntoACell", [](TNestedTableScreen&) {}, [](TNestedTableScreen& s) { s.Mouse().Click(s.InCell(0, 0, 14)); }},
+    {"ClickInTheRoot", [](TNestedTableScreen&) {},
+     [](TNestedTableScreen& s) { s.Mouse().Click(s.OnCharacterOf(s.Editor, 0, 2)); }},
+    {"ClickIntoAnotherCell", [](TNestedTableScreen& s) { s.Click(0, 0); },
+     [](TNestedTableScreen& s) { s.Mouse().Click(s.InCell(2, 0)); }},
+    {"ClickIntoANestedCell", [](TNestedTableScreen& s) { s.Click(1, 1); },
+     [](TNestedTableScreen& s) { s.Mouse().Click(s.InNested(1, 0)); }},
+    {"ClickFromANestedCellIntoAnotherCell", [](TNestedTableScreen& s) { s.OpenNested(0, 0); },
+     [](TNestedTableScreen& s) { s.Mouse().Click(s.InCell(0, 2)); }},
+    {"ClickBackToTheRoot", [](TNestedTableScreen& s) { s.Click(0, 0); },
+     [](TNestedTableScreen& s) { s.Mouse().Click(s.InCell(0, 0, 8, -12)); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Steps, AStepThatMovesTheCaret, testing::ValuesIn(CaretSteps),
