@@ -1,11 +1,8 @@
 // Rendering and saving: templates, bands, whole books written and read back by the
 // independent Wolf reader, progress, Break, and encoding on worker threads.
 #include <dirent.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <set>
@@ -18,6 +15,7 @@
 #include "convert/ConvertTestBooks.h"
 #include "convert/NameCharacters.h"
 #include "convert/cFB2WolConvertor.h"
+#include "platform/base/BindMount.h"
 #include "platform/base/CaseFoldingDisk.h"
 #include "platform/base/CodePages.h"
 #include "platform/base/FileSystemNames.h"
@@ -289,25 +287,13 @@ namespace {
 // lives: a disk that fills at once. Mounting takes root, as the suite has in CI.
 class TFullDisk {
 public:
-  explicit TFullDisk(const std::string& at) : FAt(at) {
-    if (mount("tmpfs", at.c_str(), "tmpfs", 0, "size=4k") != 0) {
-      FError = "could not mount a tmpfs at " + at + " (it needs root): " + std::strerror(errno);
-      return;
-    }
-    FMounted = true;
-    WriteBytes(at + "/filler", std::string(4096, 'x'));
+  explicit TFullDisk(const std::string& at) : FMount("tmpfs", at, "tmpfs", 0, "size=4k", "mount a tmpfs at " + at) {
+    if (FMount.Error().empty()) WriteBytes(at + "/filler", std::string(4096, 'x'));
   }
-  TFullDisk(const TFullDisk&) = delete;
-  TFullDisk& operator=(const TFullDisk&) = delete;
-  ~TFullDisk() {
-    if (FMounted && umount(FAt.c_str()) != 0) ADD_FAILURE() << FAt << " stays mounted: " << std::strerror(errno);
-  }
-  const std::string& Error() const { return FError; }
+  const std::string& Error() const { return FMount.Error(); }
 
 private:
-  std::string FAt;
-  std::string FError;
-  bool FMounted = false;
+  TMountedAt FMount;
 };
 
 }  // namespace

@@ -13,29 +13,40 @@
 #include <filesystem>
 #include <string>
 
-class TBindMount {
+// A file system mounted at a folder for as long as the object lives; a mount that cannot be
+// made says why in Error().
+class TMountedAt {
 public:
-  // Mounts `folder` again at `at`, an existing empty folder.
-  TBindMount(const std::string& folder, const std::string& at) : FAt(at) {
-    if (mount(folder.c_str(), at.c_str(), nullptr, MS_BIND, nullptr) != 0) {
-      FError = "could not bind " + folder + " to " + at + " (it needs root): " + std::strerror(errno);
+  // Mounts `source` at `at` as mount(2) takes them; `what` names the mount in the error.
+  TMountedAt(const std::string& source, const std::string& at, const char* type, unsigned long flags,
+             const char* options, const std::string& what)
+      : FAt(at) {
+    if (mount(source.c_str(), at.c_str(), type, flags, options) != 0) {
+      FError = "could not " + what + " (it needs root): " + std::strerror(errno);
       return;
     }
     FMounted = true;
   }
-  TBindMount(const TBindMount&) = delete;
-  TBindMount& operator=(const TBindMount&) = delete;
-  ~TBindMount() {
+  TMountedAt(const TMountedAt&) = delete;
+  TMountedAt& operator=(const TMountedAt&) = delete;
+  ~TMountedAt() {
     if (FMounted && umount(FAt.c_str()) != 0) ADD_FAILURE() << FAt << " stays mounted: " << std::strerror(errno);
   }
 
-  // Empty once the folder is mounted.
+  // Empty once the file system is mounted.
   const std::string& Error() const { return FError; }
 
 private:
   std::string FAt;
   std::string FError;
   bool FMounted = false;
+};
+
+class TBindMount : public TMountedAt {
+public:
+  // Mounts `folder` again at `at`, an existing empty folder.
+  TBindMount(const std::string& folder, const std::string& at)
+      : TMountedAt(folder, at, nullptr, MS_BIND, nullptr, "bind " + folder + " to " + at) {}
 };
 
 // Three roads to one folder under `root`: "real" (holding a folder "sub"), "alias" (a
