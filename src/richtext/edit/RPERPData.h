@@ -583,8 +583,9 @@ private:
   void StoreDrawSelection(int32_t startNo, int32_t startOffs, int32_t endNo, int32_t endOffs);
   // The item was put into the list: its hooks and the document's palette state.
   void PutItem(int32_t itemNo, AnsiString& text, std::unique_ptr<TCustomRPItemInfo> item, bool fromUndo);
-  // A kept item goes into an undo record: the item's and the control's hooks.
-  void MoveItemToUndoList(int32_t itemNo);
+  // A kept item goes into an undo record: the item's and the control's hooks; whether the
+  // step may go on (the program's answers).
+  [[nodiscard]] bool MoveItemToUndoList(int32_t itemNo);
   // The last item of the paragraph (or line part) that item itemNo belongs to.
   int32_t LastItemOfParagraph(int32_t itemNo) const;
   // The minimal width of items first .. last; 0 without a canvas.

@@ -169,7 +169,8 @@ void TRPRTFReaderProperties::SetUpReader(TRPRTFReader& reader, TRPRTFImport& imp
     };
 }
 
-TRPRTFErrorCode TRPRTFReaderProperties::ReadRTFFromStream(TStream& stream, TCustomRPData& data, int32_t& position) {
+TRPRTFErrorCode TRPRTFReaderProperties::ReadRTFFromStream(TStream& stream, TCustomRPData& data, int32_t& position,
+                                                          TCustomRPData* stepData) {
   FErrorCode = rtf_ec_OK;
   FAborted = false;
   FFolds = TRPRTFFolds();
@@ -182,9 +183,14 @@ TRPRTFErrorCode TRPRTFReaderProperties::ReadRTFFromStream(TStream& stream, TCust
   }
   try {
     TRPRTFReader reader(nullptr);
-    TRPRTFImport import(*this, data, *style, reader, position);
+    TRPRTFImport import(*this, data, *style, reader, position, stepData);
     SetUpReader(reader, import, data);
-    FErrorCode = reader.ParseStream(stream);
+    try {
+      FErrorCode = reader.ParseStream(stream);
+    } catch (const ERPStepEnded&) {
+      import.Abandon();
+      throw;
+    }
     FAborted = import.Aborted();
     if (FAborted) FErrorCode = rtf_ec_Aborted;
     position = import.Finish(FErrorCode != rtf_ec_OK);

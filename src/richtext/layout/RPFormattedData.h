@@ -458,6 +458,11 @@ public:
   // With rpoShowItemHints: the hint of item itemNo of rpData (none: -1) becomes the
   // hint at the mouse, after OnItemHint; a changed text shows it, an empty one hides it.
   void ShowItemHint(TCustomRPFormattedData* rpData, int32_t itemNo);
+  // Whether item of rpData is repainted when the mouse comes over it: a text item in a
+  // hyperlink style that looks different under the mouse, as the style sheet answers with
+  // OnStyleHoverSensitive (asked for rpData: a refusal ends the step); another item as it
+  // says itself.
+  static bool RepaintsOnHover(TCustomRPFormattedData& rpData, const TCustomRPItemInfo& item);
   // Scrolls the least that brings a rectangle (document coordinates) into view, its left
   // a quarter of the view in; a rectangle about as tall as the view stays as it is.
   virtual void ScrollRectIntoView(int32_t left, int32_t top, int32_t width, int32_t height);
