@@ -179,11 +179,7 @@ private:
       TRPProgramGate::Tell(*host, TRPEventCall::Told(host->OnRPRightClick, host, word, style, x, y));
     };
     // A copy made in the cell is the host's copy: the program hears of it as of one made there.
-    e.OnCopy = [host](TObject*) {
-      TRPProgramGate::Tell(*host, [host] {
-        if (host->OnCopy) host->OnCopy(host);
-      });
-    };
+    e.OnCopy = [host](TObject*) { TRPProgramGate::Tell(*host, TRPEventCall::Told(host->OnCopy, host)); };
     e.OnItemHint = [host](TCustomRichPane*, TCustomRPFormattedData& rpData, int32_t itemNo, WideString& hint) {
       GoOnOrEndTheStep(TRPProgramGate::Ask(*host, {host->OnItemHint, host, rpData, itemNo, hint}));
     };

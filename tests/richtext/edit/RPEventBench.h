@@ -15,13 +15,13 @@
 
 #include <QApplication>
 #include <QDrag>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QUrl>
-#include <QMessageBox>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <memory>
 #include <stdexcept>
 #include <string>
