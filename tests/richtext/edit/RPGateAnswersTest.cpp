@@ -214,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(Places, AnAnswerThatEndsTheStep, testing::ValuesIn(Even
 
 // An editor being destroyed asks its style sheet's handlers nothing (its last layout and
 // paint use the defaults).
-TEST(AnEditorBeingDestroyed, AsksTheStyleSheetsHandlersNothing) {
+TEST(TheStyleSheetOfAnEditorBeingDestroyed, IsAskedNothing) {
   TRPStyle style(nullptr);
   TForm window(nullptr);
   window.SetBounds(0, 0, 300, 200);
