@@ -102,14 +102,14 @@ void TRPEditRPData::DeleteSubstringUndoable(int32_t itemNo, int32_t index, int32
   const size_t bytes = CharBytes(item);
   AnsiString text = GetItemTextRaw(itemNo);
   const size_t at = static_cast<size_t>(index - 1) * bytes, size = static_cast<size_t>(count) * bytes;
-  AnsiString deleted = text.substr(at, size);
+  AnsiString taken = text.substr(at, size);
   text.erase(at, size);
   GoOnOrEndTheStep(ItemAction(rpiaTextModifying, &item, text));
   if (TRPUndoList* list = GetActiveUndoList()) {
     auto record = std::make_unique<TRPUndoDeleteSubstringInfo>();
     record->ItemNo = itemNo;
     record->Position = index;
-    record->S = std::move(deleted);
+    record->S = std::move(taken);
     list->AddInfo(std::move(record));
   }
   SetItemTextRaw(itemNo, text);

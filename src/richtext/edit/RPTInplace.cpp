@@ -411,6 +411,13 @@ void TRPTableInplaceEdit::ReleaseCell() {
 }
 
 void TRPTableInplaceEdit::Retire(TCustomRichPaneEdit& holder) {
+  // A drag whose drop caret lies in this editor's document, or in a nested editor's, ends
+  // where the window system takes it, not here (the window goes from under it): the root's
+  // drop caret must not stay in a document that goes with the editor.
+  TRPEditRPData& rootData = holder.RootEditor().EditData();
+  for (auto* editor = static_cast<TCustomRichPaneEdit*>(this); editor;
+       editor = dynamic_cast<TCustomRichPaneEdit*>(editor->GetInplaceEditor()))
+    if (rootData.GetDragDropCaret().Data == &editor->EditData()) rootData.EraseDragDropCaret();
   FHolder = &holder;
   FClosedTable = FTable;
   FClosedCell = FCell;
