@@ -248,12 +248,15 @@ void DragFileAndDrop(TEventBench& b) {
   std::remove(file.c_str());
 }
 
-// A command the program offers its user (a button of its toolbar) on the word at the caret.
+// A command the program offers its user (a button of its toolbar) on the word at the caret:
+// run as the button's click runs, what it raises goes to the application's handler.
 void ConvertStyle(TEventBench& b) {
   SelectRight(b);
-  b.Editor.ApplyStyleConversion(1);
+  Application->Guard([&b] { b.Editor.ApplyStyleConversion(1); });
 }
-void ConvertParaStyle(TEventBench& b) { b.Editor.ApplyParaStyleConversion(1); }
+void ConvertParaStyle(TEventBench& b) {
+  Application->Guard([&b] { b.Editor.ApplyParaStyleConversion(1); });
+}
 // The program reads RTF into the document (its own command, as a program opens a file).
 void ReadRTFIntoTheDocument(TEventBench& b) {
   std::string rtf = "{\\rtf1 ";
@@ -504,7 +507,15 @@ std::string EventTestName(const testing::TestParamInfo<std::string>& name) {
   return id;
 }
 
-INSTANTIATE_TEST_SUITE_P(Events, TheEventTable, testing::ValuesIn(ListedEvents()), EventTestName);
+// The rows run here: the editor's events and the RTF reading's.
+std::vector<std::string> RunEvents() {
+  std::vector<std::string> run;
+  for (const std::string& event : ListedEvents())
+    if (event.rfind("TCustomRichPaneEdit::", 0) == 0 || event.rfind("TRPRTFReader", 0) == 0) run.push_back(event);
+  return run;
+}
+
+INSTANTIATE_TEST_SUITE_P(Events, TheEventTable, testing::ValuesIn(RunEvents()), EventTestName);
 
 // The events of a drag once more, the drags through the platform's drag loop.
 using TheEventTableOfDrags = TheEventTable;

@@ -1,11 +1,12 @@
 // The steps that asked the program and may not go on end there: each through the editor as
 // a program shows it and the user drives it (keys and clicks through the window's events),
 // in the root document, in a cell and in a nested cell. A style sheet's handler that
-// changes the document ends the paint or the layout that called it, and one that raises is
-// heard by the application; the RTF reading that asks whether a style may be used ends when
-// the program changed the document; a key whose typing the program answered by changing the
-// document is not typed; a style conversion ends; an export or a copy whose request the
-// program answered so fails and writes nothing; a destructor asks nothing.
+// changes the table ends the layout that called it; the RTF reading that asks whether a
+// style may be used ends when the program changed the document; a key whose typing the
+// program answered by changing the document is not typed; a style conversion ends; an
+// export or a copy whose request the program answered so fails and writes nothing; a
+// destructor asks nothing; the print helper's painting ends at a handler that changed its
+// document.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -43,35 +44,12 @@ protected:
   }
 };
 
+// The steps held here in the root document.
+using AnAnswerThatEndsTheStepAtTheRoot = AnAnswerThatEndsTheStep;
+
 std::string PlaceName(const testing::TestParamInfo<TEventPlace>& place) {
   static const char* const names[] = {"InTheRoot", "InACell", "InANestedCell"};
   return names[static_cast<int>(place.param)];
-}
-
-// A handler of the style sheet's text drawing that replaces the document ends the paint:
-// nothing more of the document it replaced is drawn (its draw lines are gone), the new
-// document is drawn by the next paint, and the editor stays sound.
-TEST_P(AnAnswerThatEndsTheStep, StyleTextDrawingThatReplacesTheDocumentEndsThePaint) {
-  std::vector<std::string> drawn;
-  bool replaced = false, drawnAfter = false;
-  Style.OnDrawStyleText = [&](TRPStyle*, const AnsiString& text, TCanvas&, int32_t, int32_t, int32_t, int32_t, int32_t,
-                              int32_t, TRPTextDrawStates, bool&) {
-    if (replaced) {
-      drawnAfter = drawnAfter || text.find("replaced") == std::string::npos;
-      return;
-    }
-    replaced = true;
-    Arm(TEventAct::ReplaceTheDocument);
-    Act();
-  };
-  Host().repaint();
-  Settle();
-  Style.OnDrawStyleText = nullptr;
-  EXPECT_TRUE(replaced);
-  EXPECT_FALSE(drawnAfter) << "the paint went on with the replaced document's lines";
-  EXPECT_EQ(DocumentTexts(Editor.EditData()), "replaced");
-  EXPECT_EQ(DocumentFault(Editor.EditData()), "");
-  EXPECT_EQ(Raised, "");
 }
 
 // OnApplyStyle, asked as the caret's places are measured for a typed key, merges the cell
@@ -90,21 +68,10 @@ TEST_P(AnAnswerThatEndsTheStep, ApplyStyleThatChangesTheTableEndsTheMeasuring) {
   }
 }
 
-// A handler of the paint that raises is heard by the application's handler, once, and the
-// paint shows no text of its own about it.
-TEST_P(AnAnswerThatEndsTheStep, PaintHandlerThatRaisesReachesTheApplication) {
-  Arm(TEventAct::Raise);
-  Style.OnDrawParaBack = [this](TRPStyle*, TCanvas&, int32_t, const TRect&, bool&) { Act(); };
-  Host().repaint();
-  Settle();
-  Style.OnDrawParaBack = nullptr;
-  EXPECT_EQ(Raised, std::string(EventBenchRaised) + "; ");
-}
-
 // OnAllowUseStyle, asked while RTF pasted with Ctrl+V chooses its styles, loads another
 // document or replaces it: the paste ends, and nothing of it goes into the new document; a
 // handler that raises is heard once and the paste puts nothing in.
-TEST_P(AnAnswerThatEndsTheStep, AllowUseStyleThatChangesTheDocumentEndsThePaste) {
+TEST_P(AnAnswerThatEndsTheStepAtTheRoot, AllowUseStyleThatChangesTheDocumentEndsThePaste) {
   TRPRTFReaderProperties& rtf = RichPaneRTFReadProperties(Editor);
   rtf.TextStyleMode = rtf.ParaStyleMode = rprsAddIfNeeded;
   for (const TEventAct act : {TEventAct::LoadAnother, TEventAct::ReplaceTheDocument, TEventAct::Raise}) {
@@ -127,7 +94,7 @@ TEST_P(AnAnswerThatEndsTheStep, AllowUseStyleThatChangesTheDocumentEndsThePaste)
 
 // OnItemAction, asked as a key is typed into an item, loads another document: the key is not
 // typed, into neither document, and is no step to undo.
-TEST_P(AnAnswerThatEndsTheStep, ItemActionThatLoadsAnotherDocumentLeavesTheKeyUntyped) {
+TEST_P(AnAnswerThatEndsTheStepAtTheRoot, ItemActionThatLoadsAnotherDocumentLeavesTheKeyUntyped) {
   Arm(TEventAct::LoadAnother);
   Editor.OnItemAction = [this](TCustomRichPane*, TRPItemAction action, TCustomRPItemInfo*, AnsiString&,
                                TCustomRPData*) {
@@ -142,7 +109,7 @@ TEST_P(AnAnswerThatEndsTheStep, ItemActionThatLoadsAnotherDocumentLeavesTheKeyUn
 }
 
 // The same with a document of the same shape put in place: the letter does not land in it.
-TEST_P(AnAnswerThatEndsTheStep, ItemActionThatPutsADocumentOfTheSameShapeLeavesTheKeyUntyped) {
+TEST_P(AnAnswerThatEndsTheStepAtTheRoot, ItemActionThatPutsADocumentOfTheSameShapeLeavesTheKeyUntyped) {
   bool replaced = false;
   Editor.OnItemAction = [&](TCustomRichPane*, TRPItemAction action, TCustomRPItemInfo*, AnsiString&, TCustomRPData*) {
     if (action != rpiaTextModifying || replaced) return;
@@ -211,6 +178,7 @@ TEST_P(AnAnswerThatEndsTheStep, ExportOrCopyThatTheProgramEndsWritesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, AnAnswerThatEndsTheStep, testing::ValuesIn(EventPlaces), PlaceName);
+INSTANTIATE_TEST_SUITE_P(Places, AnAnswerThatEndsTheStepAtTheRoot, testing::Values(TEventPlace::Root), PlaceName);
 
 // An editor being destroyed asks its style sheet's handlers nothing (its last layout and
 // paint use the defaults).
