@@ -4,6 +4,7 @@
 # start after these, in the order they are defined. A figure need not be exact: it puts
 # the entry before shorter ones.
 set(QF_TEST_COSTS
+  Events/TheEventTable 150
   richtext-edit.Screenshots 117
   MetafilePeerTest 68
   FB2WolConvertorLineBreaks 66
