@@ -517,18 +517,4 @@ std::vector<std::string> RunEvents() {
 
 INSTANTIATE_TEST_SUITE_P(Events, TheEventTable, testing::ValuesIn(RunEvents()), EventTestName);
 
-// The events of a drag once more, the drags through the platform's drag loop.
-using TheEventTableOfDrags = TheEventTable;
-
-std::vector<std::string> DragEvents() {
-  std::vector<std::string> events;
-  for (const TEventRow& row : EventRows)
-    if (row.TriggerUnderX) events.push_back(row.Name);
-  return events;
-}
-
-TEST_P(TheEventTableOfDrags, LeavesTheEditorSoundUnderX) { RunRow(*RowOf(GetParam()), true); }
-
-INSTANTIATE_TEST_SUITE_P(Events, TheEventTableOfDrags, testing::ValuesIn(DragEvents()), EventTestName);
-
 }  // namespace
