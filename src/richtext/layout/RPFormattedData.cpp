@@ -22,8 +22,8 @@ TRPResolution TCustomRPFormattedData::GetResolutions(TCanvas& canvas) const {
 }
 
 void TCustomRPFormattedData::ClearFormatting() {
-  // The draw lines a step may hold go: the document counts it as a change.
-  NoteChange();
+  // The layout alone goes: the document stays the one it was, with the same content, so
+  // that a step asking the program sees no change in a handler that only laid it out anew.
   DrawItems.Clear();
   FSelStartNo = FSelEndNo = -1;
   FSelStartOffs = FSelEndOffs = 0;

@@ -393,7 +393,7 @@ public:
   // empty, when the program's answer was that it may not go on.
   virtual void Clear();
   // How often this document, or a document inside it, changed (items in or out, a text
-  // set, a table's rows or cells, the layout made anew): counted by the absolute root, so
+  // set, a table's rows or cells; not a layout made anew): counted by the absolute root, so
   // that a step that asked the program about its document sees whether the program changed
   // it meanwhile (RPProgramGate.h).
   uint64_t Changes() { return GetAbsoluteRootData()->FChanges; }

@@ -178,7 +178,7 @@ public:
   // (RPProgramGate.h).
   virtual bool Closed() const;
   // How often the control's document, or a document inside it, changed so far (items in or
-  // out, a text set, a table's rows or cells, the layout made anew; RPData.h): a step that
+  // out, a text set, a table's rows or cells; not a layout made anew; RPData.h): a step that
   // asked the program sees whether the document is still as it worked on it. 0 in this
   // class, which holds no document.
   virtual uint64_t DocumentChanges() { return 0; }
