@@ -141,7 +141,7 @@ void TRPEditRPData::ResetSpellCheckFrom(int32_t itemNo, int32_t offset, bool res
 }
 
 void TRPEditRPData::EnsureNotEmpty() {
-  if (GetItemCount() > 0 || !GetStyleSheet()) return;
+  if (GetItemCount() > 0 || !GetStyleSheet() || ItemsLeaving()) return;
   AddEmptyItem();
   FormatDocument();
   ResetCaretToStart();

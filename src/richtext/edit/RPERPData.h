@@ -158,7 +158,8 @@ public:
   // index outside the document.
   void ResetSpellCheckFrom(int32_t itemNo, int32_t offset, bool resetItem);
   // A document without items (with a style sheet) receives one empty text item in the
-  // current text and paragraph styles, is laid out and gets its caret at the start.
+  // current text and paragraph styles, is laid out and gets its caret at the start; not
+  // while its items are being freed (ItemsLeaving, RPData.h): it is empty only on the way.
   void EnsureNotEmpty();
   // Hyperlink mode: the hyperlink areas collected (nothing in a read-only control unless
   // forced, nothing while an item has the mouse) and the flag rpdfUseJumps set; the

@@ -934,6 +934,8 @@ bool TCustomRPData::FreeTakenItem(std::unique_ptr<TCustomRPItemInfo> item, AnsiS
                                   bool clearing) {
   // The item goes whatever the program answers: the answers only say whether the step
   // that frees it may go on once it is gone.
+  ++FItemsLeaving;
+  const TScopeExit left([this] { --FItemsLeaving; });
   const bool heard = ItemAction(rpiaDestroying, item.get(), text);
   const bool controlHeard = NotifyControlAction(rpcaDestroy, itemNo, item.get());
   LiveSpellingItemFreed(*item);

@@ -398,6 +398,11 @@ public:
   // it meanwhile (RPProgramGate.h).
   uint64_t Changes() { return GetAbsoluteRootData()->FChanges; }
   void NoteChange() { ++GetAbsoluteRootData()->FChanges; }
+  // Whether items of this document are being freed, already out of its list (DeleteItems,
+  // Clear): what their going sets off meanwhile (a table's editor in place closing, the
+  // focus coming back to the editor) must not fill the list anew, which the step that
+  // frees them does not look at again.
+  bool ItemsLeaving() const { return FItemsLeaving > 0; }
   uint32_t GetState() const { return FState; }
   void SetStateFlag(uint32_t flag, bool on) { FState = on ? FState | flag : FState & ~flag; }
 
@@ -604,6 +609,7 @@ private:
   int32_t FCPCount = 0;
   uint32_t FState = 0;
   uint64_t FChanges = 0;
+  int32_t FItemsLeaving = 0;
   TRPOptions FOptions = 0;
   uint32_t FRPFOptions = 0;
   uint32_t FRTFOptions = 0;
