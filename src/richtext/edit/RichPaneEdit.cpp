@@ -89,8 +89,11 @@ bool TCustomRichPaneEdit::CanChangeDoc(bool force) {
   TRPEditRPData& data = EditData();
   bool can = !FDestroying && !ReadOnly() && Style() && (force || !data.GetMouseCaptureItem());
   TCustomRichPaneEdit& root = RootEditor();
-  // A handler that raised, or replaced the document, refuses.
-  if (can && !TRPProgramGate::Ask(*this, {root.OnChanging, &root, can}) && !FDestroying) can = false;
+  // A handler that raised, replaced the document or changed the items this editor edits
+  // refuses; one that changed the document elsewhere (a table's rows around the cell
+  // edited) leaves the change to be made at the caret, which stays where it was.
+  if (can && !TRPProgramGate::AskKeepingTheItems(*this, data, {root.OnChanging, &root, can}) && !FDestroying)
+    can = false;
   // The handler may have closed this editor (an editor in place whose cell went): it
   // changes nothing any more.
   if (FDestroying) {

@@ -61,6 +61,7 @@ TCustomRPData::TCustomRPData() = default;
 TCustomRPData::~TCustomRPData() {
   // Only the document's own items go with it; a list it used belongs to its owner.
   FItems = &FOwnItems;
+  FItemChanges = &FOwnItemChanges;
   Clear();
 }
 
@@ -153,9 +154,13 @@ void TCustomRPData::ShareItemsFrom(TCustomRPData& source) {
   if (!ItemsShared()) return;
   Clear();
   FItems = source.FItems;
+  FItemChanges = source.FItemChanges;
 }
 
-void TCustomRPData::UseItemListOf(TCustomRPData& source) { FItems = source.FItems; }
+void TCustomRPData::UseItemListOf(TCustomRPData& source) {
+  FItems = source.FItems;
+  FItemChanges = source.FItemChanges;
+}
 
 void TCustomRPData::NotifyItemsAdding(TCustomRPData* rpData, bool safe) {
   for (TItemEntry& entry : *FItems)

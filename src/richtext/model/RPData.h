@@ -397,7 +397,15 @@ public:
   // that a step that asked the program about its document sees whether the program changed
   // it meanwhile (RPProgramGate.h).
   uint64_t Changes() { return GetAbsoluteRootData()->FChanges; }
-  void NoteChange() { ++GetAbsoluteRootData()->FChanges; }
+  void NoteChange() {
+    ++*FItemChanges;
+    ++GetAbsoluteRootData()->FChanges;
+  }
+  // How often the items of this document's own list changed (items in or out, a text set;
+  // not what changed inside its tables' cells, nor elsewhere in the root): shared by the
+  // documents that use the same list. A step that edits this document at a place it keeps
+  // (an editor's caret) goes on after a handler that left these items as they were.
+  uint64_t ItemChanges() const { return *FItemChanges; }
   // Whether items of this document are being freed, already out of its list (DeleteItems,
   // Clear): what their going sets off meanwhile (a table's editor in place closing, the
   // focus coming back to the editor) must not fill the list anew, which the step that
@@ -602,6 +610,8 @@ private:
   // The list in use: the document's own, or another document's when items are shared.
   TItemList FOwnItems;
   TItemList* FItems = &FOwnItems;
+  uint64_t FOwnItemChanges = 0;
+  uint64_t* FItemChanges = &FOwnItemChanges;
   bool FAddParagraphs = true;
   TRPCPInfo* FFirstCP = nullptr;
   TRPCPInfo* FLastCP = nullptr;

@@ -53,6 +53,17 @@ bool TRPProgramGate::AskFindingThePlaceAgain(TRPScroller& control, const TRPEven
   return returned && !control.Closed();
 }
 
+bool TRPProgramGate::AskKeepingTheItems(TRPScroller& control, const TCustomRPData& items, const TRPEventCall& call) {
+  if (!call.Assigned()) return true;
+  TRPScroller& root = control.RootControl();
+  if (control.Closed() || root.Closed()) return false;
+  const uint64_t changes = items.ItemChanges();
+  bool returned = false;
+  RunAsCall(control, [&] { returned = RunHandler(root, call); });
+  // A closed control's document is only retired (kept until the calls end): still there.
+  return returned && !control.Closed() && items.ItemChanges() == changes;
+}
+
 void TRPProgramGate::Tell(TRPScroller& control, TRPEventCall call) {
   if (!call.Assigned()) return;
   TRPScroller& root = control.RootControl();

@@ -80,6 +80,14 @@ public:
   // as far as the handler returned and control is not closed; what the handler changed is
   // the step's to look at.
   [[nodiscard]] static bool AskFindingThePlaceAgain(TRPScroller& control, const TRPEventCall& call);
+  // The same for a step that edits items, at a place control keeps (its caret), whatever
+  // else of the root's document the handler changed: whether it may go on as far as the
+  // handler returned, control is not closed and items were not changed meanwhile
+  // (TCustomRPData::ItemChanges; a document replaced at the root changes them, one replaced
+  // under an editor in place closes it). A handler that inserts a table's row above the
+  // cell typed into leaves the typing to go on.
+  [[nodiscard]] static bool AskKeepingTheItems(TRPScroller& control, const TCustomRPData& items,
+                                               const TRPEventCall& call);
   // Runs the call (bound with TRPEventCall::Told) once no call runs on control's root
   // control: at once when none runs, else when the outermost call's work is done
   // (RPCallScope.h), after what was told before it. Nothing when the root control is
