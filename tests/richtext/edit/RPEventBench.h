@@ -270,11 +270,17 @@ public:
     Calls = 0;
   }
 
-  // A key as the window system types it into the focused window (none when the window went).
+  // A key as the window system types it into the focused window (none when the window went):
+  // a letter's key without Ctrl or Alt carries its letter, as the window system's does.
   // Its release goes nowhere once the window is gone (the program freed it in a handler of
   // the press).
-  void TypeKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = QString()) {
+  void TypeKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, QString text = QString()) {
     if (!Window) return;
+    if (text.isEmpty() && key >= Qt::Key_A && key <= Qt::Key_Z &&
+        (modifiers & (Qt::ControlModifier | Qt::AltModifier)) == 0) {
+      const QChar letter(key);
+      text = (modifiers & Qt::ShiftModifier) != 0 ? QString(letter) : QString(letter.toLower());
+    }
     const QPointer<QWidget> target =
         QApplication::focusWidget() ? QApplication::focusWidget() : Editor.Window().Widget();
     QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
