@@ -507,14 +507,27 @@ std::string EventTestName(const testing::TestParamInfo<std::string>& name) {
   return id;
 }
 
-// The rows run here: the editor's events and the RTF reading's.
-std::vector<std::string> RunEvents() {
-  std::vector<std::string> run;
+// The rows of the events whose names start with prefix (one owner's, or the RTF reading's).
+std::vector<std::string> EventsOf(const char* prefix) {
+  std::vector<std::string> events;
   for (const std::string& event : ListedEvents())
-    if (event.rfind("TCustomRichPaneEdit::", 0) == 0 || event.rfind("TRPRTFReader", 0) == 0) run.push_back(event);
-  return run;
+    if (event.rfind(prefix, 0) == 0) events.push_back(event);
+  return events;
 }
 
-INSTANTIATE_TEST_SUITE_P(Events, TheEventTable, testing::ValuesIn(RunEvents()), EventTestName);
+// One suite per owner, so that CTest runs the owners' rows side by side.
+INSTANTIATE_TEST_SUITE_P(EditorEvents, TheEventTable, testing::ValuesIn(EventsOf("TCustomRichPaneEdit::")),
+                         EventTestName);
+INSTANTIATE_TEST_SUITE_P(RTFReadingEvents, TheEventTable, testing::ValuesIn(EventsOf("TRPRTFReader")), EventTestName);
+INSTANTIATE_TEST_SUITE_P(PrintHelperEvents, TheEventTable, testing::ValuesIn([] {
+                           std::vector<std::string> events = EventsOf("TCustomRPPrint::");
+                           for (std::string& event : EventsOf("TRPReportHelper::")) events.push_back(event);
+                           return events;
+                         }()),
+                         EventTestName);
+INSTANTIATE_TEST_SUITE_P(ScrollerEvents, TheEventTable, testing::ValuesIn(EventsOf("TRPScroller::")), EventTestName);
+INSTANTIATE_TEST_SUITE_P(ViewEvents, TheEventTable, testing::ValuesIn(EventsOf("TCustomRichPane::")), EventTestName);
+INSTANTIATE_TEST_SUITE_P(StyleSheetEvents, TheEventTable, testing::ValuesIn(EventsOf("TRPStyle::")), EventTestName);
+INSTANTIATE_TEST_SUITE_P(TableEvents, TheEventTable, testing::ValuesIn(EventsOf("TRPTableItemInfo::")), EventTestName);
 
 }  // namespace
