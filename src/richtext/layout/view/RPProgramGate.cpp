@@ -34,34 +34,28 @@ bool TRPProgramGate::RunHandler(TRPScroller& root, const TRPEventCall& call) {
   }
 }
 
-bool TRPProgramGate::Ask(TRPScroller& control, const TRPEventCall& call) {
+template <typename Watched>
+bool TRPProgramGate::AskWatching(TRPScroller& control, const TRPEventCall& call, Watched watched) {
   if (!call.Assigned()) return true;
   TRPScroller& root = control.RootControl();
   if (control.Closed() || root.Closed()) return false;
-  const uint64_t changes = root.DocumentChanges();
+  const uint64_t before = watched(root);
   bool returned = false;
   RunAsCall(control, [&] { returned = RunHandler(root, call); });
-  return returned && !control.Closed() && root.DocumentChanges() == changes;
+  return returned && !control.Closed() && watched(root) == before;
+}
+
+bool TRPProgramGate::Ask(TRPScroller& control, const TRPEventCall& call) {
+  return AskWatching(control, call, [](TRPScroller& root) { return root.DocumentChanges(); });
 }
 
 bool TRPProgramGate::AskFindingThePlaceAgain(TRPScroller& control, const TRPEventCall& call) {
-  if (!call.Assigned()) return true;
-  TRPScroller& root = control.RootControl();
-  if (control.Closed() || root.Closed()) return false;
-  bool returned = false;
-  RunAsCall(control, [&] { returned = RunHandler(root, call); });
-  return returned && !control.Closed();
+  return AskWatching(control, call, [](TRPScroller&) { return uint64_t{0}; });
 }
 
 bool TRPProgramGate::AskKeepingTheItems(TRPScroller& control, const TCustomRPData& items, const TRPEventCall& call) {
-  if (!call.Assigned()) return true;
-  TRPScroller& root = control.RootControl();
-  if (control.Closed() || root.Closed()) return false;
-  const uint64_t changes = items.ItemChanges();
-  bool returned = false;
-  RunAsCall(control, [&] { returned = RunHandler(root, call); });
   // A closed control's document is only retired (kept until the calls end): still there.
-  return returned && !control.Closed() && items.ItemChanges() == changes;
+  return AskWatching(control, call, [&items](TRPScroller&) { return items.ItemChanges(); });
 }
 
 void TRPProgramGate::Tell(TRPScroller& control, TRPEventCall call) {

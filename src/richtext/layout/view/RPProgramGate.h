@@ -113,4 +113,8 @@ private:
   // is false. A step the handler made itself that ended (ERPStepEnded) is an answer of
   // false too, and raises nothing.
   static bool RunHandler(TRPScroller& root, const TRPEventCall& call);
+  // Runs call as a call on control; whether the handler returned, control is not closed and
+  // what watched counts of the root control was not changed meanwhile.
+  template <typename Watched>
+  static bool AskWatching(TRPScroller& control, const TRPEventCall& call, Watched watched);
 };
