@@ -270,24 +270,35 @@ void TCustomRichPaneEdit::OleDragLeave() {
 void TCustomRichPaneEdit::DoOleDragEnter(const IDataObject& data, TShiftState keyState, const TPoint& point,
                                          int32_t allowedEffects, int32_t& effect) {
   TCustomRichPaneEdit& root = RootEditor();
+  root.FDragRefused = false;
   if (!root.OnOleDragEnter) return;
   effect &= 0x0F;
   const TPoint at = InRootClientArea(*this, point);
-  // A handler that raised, or replaced the document, refuses the drag.
+  // A handler that raised, changed the document or closed the editor refuses the drag.
   if (!TRPProgramGate::Ask(*this, {root.OnOleDragEnter, &root, data, keyState, at.X, at.Y,
-                                   static_cast<TRPOleDropEffects>(allowedEffects & 7), effect}))
+                                   static_cast<TRPOleDropEffects>(allowedEffects & 7), effect})) {
+    root.FDragRefused = true;
     effect = DROPEFFECT_NONE;
+  }
 }
 
 void TCustomRichPaneEdit::DoOleDragOver(TShiftState keyState, const TPoint& point, int32_t allowedEffects,
                                         int32_t& effect) {
   TCustomRichPaneEdit& root = RootEditor();
+  // The drop place the drag found was in the document as it stood before the handler's
+  // refusal: a later move over the editor is refused too.
+  if (root.FDragRefused) {
+    effect = DROPEFFECT_NONE;
+    return;
+  }
   if (!root.OnOleDragOver) return;
   effect &= 0x0F;
   const TPoint at = InRootClientArea(*this, point);
   if (!TRPProgramGate::Ask(*this, {root.OnOleDragOver, &root, keyState, at.X, at.Y,
-                                   static_cast<TRPOleDropEffects>(allowedEffects & 7), effect}))
+                                   static_cast<TRPOleDropEffects>(allowedEffects & 7), effect})) {
+    root.FDragRefused = true;
     effect = DROPEFFECT_NONE;
+  }
 }
 
 // --- The drop ---------------------------------------------------------------------------------------
@@ -311,6 +322,12 @@ int32_t TCustomRichPaneEdit::Drop(const IDataObject& data, bool move, TShiftStat
     if (inner.CaretDrawItemNo >= 0) inner.UpdateCaret(false, false, true);
     rootData.InvalidateControl();
   };
+  // A drag the program refused drops nothing.
+  if (root.FDragRefused) {
+    root.FDragRefused = false;
+    finish();
+    return DROPEFFECT_NONE;
+  }
   // A drop caret in a cell of a table of this document: the cell's editor takes it.
   if (auto* cell = dynamic_cast<TRPTableCellData*>(caret.Data)) {
     const int32_t effect =

@@ -501,6 +501,10 @@ private:
 
   bool FReadOnly = false;
   bool FDestroying = false;
+  // The root's: the program refused the drag under way (its OnOleDragEnter or OnOleDragOver
+  // raised, changed the document or closed the editor): the drag drops nothing here until
+  // it enters again.
+  bool FDragRefused = false;
   // The root's: the caret's moves told to the program; the last one told runs.
   uint64_t FCaretMovesTold = 0;
   // Insertion frames open on the editor, and those closed that kept something.
