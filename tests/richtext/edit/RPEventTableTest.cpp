@@ -136,6 +136,13 @@ void Repaint(TEventBench& b) {
   if (b.CellEditor()) TTableEditorScreen::ViewportOf(b.CellEditor()->Window()).repaint();
   if (b.NestedEditor()) TTableEditorScreen::ViewportOf(b.NestedEditor()->Window()).repaint();
 }
+// The program asks the place's editor to paint anew (as after it changed the style sheet's
+// colours), and the window system's paint event paints it: an expose alone shows the
+// window's buffer as it was painted last and paints nothing anew.
+void RepaintThePlace(TEventBench& b) {
+  b.PlaceEditor().Window().Invalidate();
+  b.Settle();
+}
 void PageDown(TEventBench& b) { b.TypeKey(Qt::Key_PageDown); }
 void ScrollRight(TEventBench& b) {
   if (auto* area = qobject_cast<QAbstractScrollArea*>(b.Editor.Window().Widget()))
@@ -155,6 +162,27 @@ void Hover(TEventBench& b) {
   const QPoint local = b.Routed().Local(*target, at);
   QTest::mouseMove(target, local + QPoint(1, 0));
   if (target) QTest::mouseMove(target, local);
+}
+// The user holds Ctrl (an editor follows hyperlinks with it) and the mouse comes from
+// outside the place's window onto its text: the hover of a hyperlink begins there. It comes
+// onto a point beside the last case's (the window system reports no move to where the
+// mouse is), then onto the place's; Ctrl is let go.
+void HoverHoldingCtrl(TEventBench& b) {
+  const QPoint at = PlacePoint(b, b.Place());
+  const QPointer<QWidget> target = &b.Routed().Under(at);
+  const QPoint local = b.Routed().Local(*target, at);
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(target, &leave);
+  // Where TypeKey sends keys: the focused window, or the place's editor's. Ctrl held over a
+  // hyperlink makes it hovered at once; the program may close the window meanwhile.
+  const QPointer<QWidget> focus =
+      QApplication::focusWidget() ? QApplication::focusWidget() : b.PlaceEditor().Window().Widget();
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+  if (focus) QApplication::sendEvent(focus, &press);
+  if (target) QTest::mouseMove(target, local + QPoint(1, 0));
+  if (target) QTest::mouseMove(target, local);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+  if (focus) QApplication::sendEvent(focus, &release);
 }
 // Into another cell than the place's (a cell of the document's table from the root).
 void ClickAnotherCell(TEventBench& b) {
@@ -332,10 +360,41 @@ void PrepareTextStyles(TEventBench& b) {
   b.Table->GetCell(1, 1)->GetItem(0)->StyleNo = 1;
   b.Inner->GetCell(0, 0)->GetItem(0)->StyleNo = 1;
 }
+// Every place's text a hyperlink (as PrepareLinks) in the editor as it is, editable: Ctrl
+// held makes its hyperlinks work.
+void PrepareLinksForCtrl(TEventBench& b) {
+  b.Editor.EditData().GetItem(0)->StyleNo = 4;
+  b.Table->GetCell(1, 1)->GetItem(0)->StyleNo = 4;
+  b.Inner->GetCell(0, 0)->GetItem(0)->StyleNo = 4;
+}
+// A table two levels deep in the nested cell, so that the nested cell's editor, too, paints
+// a table's borders.
+void PrepareTableInTheNestedCell(TEventBench& b) { b.NestTableTwoLevelsDeep(); }
 // The RTF reading adds the styles it needs (and asks the program whether it may use each).
 void PrepareRTFPaste(TEventBench& b) {
   TRPRTFReaderProperties& rtf = RichPaneRTFReadProperties(b.Editor);
   rtf.TextStyleMode = rtf.ParaStyleMode = rprsAddIfNeeded;
+}
+
+// Each table the document holds now, nested ones too: the handler is taken from the tables
+// that are there after the case (the bench's Table and Inner are gone when the handler
+// replaced the document).
+void ForEachTableIn(TCustomRPData& data, const std::function<void(TRPTableItemInfo&)>& each) {
+  for (int32_t i = 0; i < data.GetItemCount(); ++i) {
+    auto* table = dynamic_cast<TRPTableItemInfo*>(data.GetItem(i));
+    if (!table) continue;
+    each(*table);
+    for (int32_t r = 0; r < table->Rows().GetRowCount(); ++r)
+      for (int32_t c = 0; c < table->Rows().GetColCount(); ++c)
+        if (TRPTableCellData* cell = table->GetCell(r, c)) ForEachTableIn(*cell, each);
+  }
+}
+// The same for the root's document and the documents of the editors open in its cells,
+// which hold the tables of the cells they edit.
+void ForEachTableOf(TEventBench& b, const std::function<void(TRPTableItemInfo&)>& each) {
+  ForEachTableIn(b.Editor.EditData(), each);
+  if (b.CellEditor()) ForEachTableIn(b.CellEditor()->EditData(), each);
+  if (b.NestedEditor()) ForEachTableIn(b.NestedEditor()->EditData(), each);
 }
 
 // --- The table -----------------------------------------------------------------------------
@@ -345,8 +404,7 @@ void PrepareRTFPaste(TEventBench& b) {
   {owner "::" #event, places, [](TEventBench& b, const TAct& act) { Hook(bind.event, act); }, prepare, trigger, ""}
 #define RP_EVENT_ROW_OF_TABLES(event, places, prepare, trigger)                      \
   {"TRPTableItemInfo::" #event, places, [](TEventBench& b, const TAct& act) {        \
-     Hook(b.Table->event, act);                                                      \
-     Hook(b.Inner->event, act);                                                      \
+     ForEachTableOf(b, [&act](TRPTableItemInfo& t) { Hook(t.event, act); }); \
    }, prepare, trigger, ""}
 #define RP_EVENT_ROW_NOWHERE(owner, event, why) {owner "::" #event, 0, nullptr, nullptr, nullptr, why}
 #define RP_EVENT_ROW_OF_A_DRAG(owner, event, places, bind, trigger, triggerUnderX)                              \
@@ -423,16 +481,16 @@ const TEventRow EventRows[] = {
     RP_EVENT_ROW_NOWHERE("TCustomRichPane", OnSpellingCheckW, "runs on the live spelling's thread, never through the gate"),
     RP_EVENT_ROW("TCustomRichPane", OnSmartPopupClick, AtRoot, b.Editor, nullptr, ClickTheSmartPopup),
     RP_EVENT_ROW("TRPStyle", OnApplyStyle, Everywhere, b.Style, nullptr, TypeLetter),
-    RP_EVENT_ROW("TRPStyle", OnApplyStyleColor, Everywhere, b.Style, nullptr, Repaint),
-    RP_EVENT_ROW("TRPStyle", OnDrawStyleText, Everywhere, b.Style, nullptr, Repaint),
-    RP_EVENT_ROW("TRPStyle", OnStyleHoverSensitive, Everywhere, b.Style, PrepareLinks, Hover),
-    RP_EVENT_ROW("TRPStyle", OnDrawTextBack, Everywhere, b.Style, nullptr, Repaint),
-    RP_EVENT_ROW("TRPStyle", OnDrawCheckpoint, Everywhere, b.Style, PrepareMarks, Repaint),
-    RP_EVENT_ROW("TRPStyle", OnDrawPageBreak, AtRoot, b.Style, PrepareMarks, Repaint),
-    RP_EVENT_ROW("TRPStyle", OnDrawParaBack, Everywhere, b.Style, nullptr, Repaint),
+    RP_EVENT_ROW("TRPStyle", OnApplyStyleColor, Everywhere, b.Style, nullptr, RepaintThePlace),
+    RP_EVENT_ROW("TRPStyle", OnDrawStyleText, Everywhere, b.Style, nullptr, RepaintThePlace),
+    RP_EVENT_ROW("TRPStyle", OnStyleHoverSensitive, Everywhere, b.Style, PrepareLinksForCtrl, HoverHoldingCtrl),
+    RP_EVENT_ROW("TRPStyle", OnDrawTextBack, Everywhere, b.Style, nullptr, RepaintThePlace),
+    RP_EVENT_ROW("TRPStyle", OnDrawCheckpoint, Everywhere, b.Style, PrepareMarks, RepaintThePlace),
+    RP_EVENT_ROW("TRPStyle", OnDrawPageBreak, AtRoot, b.Style, PrepareMarks, RepaintThePlace),
+    RP_EVENT_ROW("TRPStyle", OnDrawParaBack, Everywhere, b.Style, nullptr, RepaintThePlace),
     RP_EVENT_ROW_OF_TABLES(OnCellEditing, Everywhere, nullptr, ClickAnotherCell),
     RP_EVENT_ROW_OF_TABLES(OnCellEndEdit, InCellPlace | InNestedCell, nullptr, ClickElsewhere),
-    RP_EVENT_ROW_OF_TABLES(OnDrawBorder, Everywhere, nullptr, Repaint),
+    RP_EVENT_ROW_OF_TABLES(OnDrawBorder, Everywhere, PrepareTableInTheNestedCell, RepaintThePlace),
 };
 // clang-format on
 

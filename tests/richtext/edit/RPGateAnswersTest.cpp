@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "RPEventBench.h"
@@ -174,6 +175,32 @@ TEST_P(AnAnswerThatEndsTheStep, ExportOrCopyThatTheProgramEndsWritesNothing) {
     EXPECT_TRUE(Acted);
     EXPECT_EQ(GetClipboardText(), u"as it was");
     EXPECT_EQ(DocumentTexts(Editor.EditData()), "replaced");
+  }
+}
+
+// A handler of the painting that takes back (as the program's Undo command) the deletion of
+// a row, or brings it again: the grid changed under the paint, which ends there and meets
+// none of the draw lines the table's new layout freed; the window paints the document as
+// it stands afterwards.
+TEST_P(AnAnswerThatEndsTheStepAtTheRoot, PaintHandlerThatTakesBackARowsDeletionEndsThePaint) {
+  Table->DeleteRows(0, 1, false);
+  Editor.Format();
+  const std::string deleted = DocumentTexts(Editor.EditData());
+  for (const bool redo : {false, true}) {
+    SCOPED_TRACE(redo ? "redo" : "undo");
+    bool stepped = false;
+    Style.OnApplyStyleColor = [&](TRPStyle*, TCanvas&, int32_t, TRPTextDrawStates, bool&) {
+      if (std::exchange(stepped, true)) return;
+      if (redo)
+        Editor.Redo();
+      else
+        Editor.Undo();
+    };
+    Editor.Window().Invalidate();
+    Settle();
+    Style.OnApplyStyleColor = nullptr;
+    EXPECT_TRUE(stepped);
+    EXPECT_EQ(DocumentTexts(Editor.EditData()), redo ? deleted : StartTexts);
   }
 }
 
