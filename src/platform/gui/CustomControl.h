@@ -157,7 +157,10 @@ public:
   // drag's event (DragEnter, DragOver, DragLeave, Drop). The platform's drag code goes on
   // using the windows, the drag and the window system's messages after a handler of such an
   // event returns, however long the handler waited (a program's handler may run the event
-  // loop or show a message box). Drags of other windows do not count.
+  // loop or show a message box). Drags of other windows do not count. A paint of a control,
+  // a resize and an action of its scroll bar count as such events: the platform's code goes
+  // on with the window, or the bar, after the control has painted, resized or scrolled and
+  // told the program.
   static bool DragUses(const TWinControl& control);
   // Runs call once no drag uses the top-level window of control (at once when none does):
   // what would free what the platform's drag still uses (a form closed meanwhile, which its

@@ -65,8 +65,8 @@ TMouseButton ButtonOf(Qt::MouseButton button) {
 
 // Drag and drop under way (TCustomControl::DragUses): the top-level window that each drag
 // loop running and each drag event being handled uses (the source's of a loop, the
-// target's of an event; one entry each); the calls that wait for the end of the drags of a
-// window, and whether a call that runs them is posted.
+// target's of an event, a scroll bar's action counting as one; one entry each); the calls that wait for the end of the
+// drags of a window, and whether a call that runs them is posted.
 std::vector<QPointer<QWidget>> DragWindows;
 struct TCallAfterDrag {
   QPointer<QWidget> Window;
@@ -363,6 +363,10 @@ protected:
 
   void paintEvent(QPaintEvent* event) override {
     const QRect r = event->rect();
+    // The paint goes on with this widget once the control has painted its buffer (and the
+    // program's handlers of the painting have run, which may run the event loop): a close of
+    // the window waits for it, as it waits for a drag's event.
+    const TDragActivity activity(*this);
     FControl.RunEvent([&] { FControl.PaintInvalid(TRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1}); });
     const TBitmap& buffer = *FControl.FBuffer;
     const QRect area = r.intersected(QRect(0, 0, buffer.Width(), buffer.Height()));
@@ -571,12 +575,17 @@ private:
       if (found == std::end(Codes)) return;
       const TScrollCode code = found->second;
       const int32_t position = bar.sliderPosition();
+      // The bar's own code goes on with the bar once this signal returns: a close of the
+      // window (by a handler that the scrolling tells, which runs the event loop) waits for
+      // it, as it waits for a drag's event, so that the bar is not freed under it.
+      const TDragActivity activity(*this);
       FControl.RunEvent([&] { FControl.ScrollBarCommand(kind, code, position); });
       // The bar shows where the control went.
       bar.setSliderPosition(FControl.FBars[kind].Pos);
     });
     QObject::connect(&bar, &QAbstractSlider::sliderReleased, this, [this, &bar, kind] {
       const int32_t position = bar.sliderPosition();
+      const TDragActivity activity(*this);
       FControl.RunEvent([&] { FControl.ScrollBarCommand(kind, scPosition, position); });
       bar.setSliderPosition(FControl.FBars[kind].Pos);
     });
@@ -665,6 +674,8 @@ public:
     const TBitmap& buffer = *FControl.FBuffer;
     if (size.width() == buffer.Width() && size.height() == buffer.Height()) return;
     FControl.ResizeBuffer(size.width(), size.height());
+    // Qt's resizing goes on with this widget once the control's handlers have run.
+    const TDragActivity activity(*this);
     FControl.RunEvent([this] { FControl.Resize(); });
   }
 
