@@ -155,10 +155,9 @@ public:
   // Whether the platform's code under way in this program uses the top-level window of
   // control: a drag loop whose source lies in it runs (DoDragDrop), one of its windows
   // handles a drag's event (DragEnter, DragOver, DragLeave, Drop), or one of its windows
-  // paints (Paint). The platform's drag and paint code goes on using the windows, the drag
-  // and the window system's messages after a handler of such an event returns, however long
-  // the handler waited (a program's handler may run the event loop or show a message box).
-  // Drags and paints of other windows do not count.
+  // paints (Paint), resizes or acts on its scroll bar. The platform's drag and paint code goes on using the windows,
+  // the drag and the window system's messages after a handler of such an event returns, however long the handler waited
+  // (a program's handler may run the event loop or show a message box). Drags and paints of other windows do not count.
   static bool PlatformUses(const TWinControl& control);
   // Runs call once neither a drag nor a paint uses the top-level window of control (at once
   // when none does): what would free what the platform's code still uses (a form closed

@@ -65,7 +65,8 @@ TMouseButton ButtonOf(Qt::MouseButton button) {
 
 // Drag and drop and painting under way (TCustomControl::PlatformUses): the top-level window
 // that each drag loop running, each drag event being handled and each paint uses (the
-// source's of a loop, the target's of an event, the painted one's; one entry each); the
+// source's of a loop, the target's of an event, the painted one's, the one a resize or a scroll bar's action goes on
+// with; one entry each); the
 // calls that wait for the end of the uses of a window, and whether a call that runs them
 // is posted.
 std::vector<QPointer<QWidget>> WindowsInUse;
@@ -577,12 +578,17 @@ private:
       if (found == std::end(Codes)) return;
       const TScrollCode code = found->second;
       const int32_t position = bar.sliderPosition();
+      // The bar's own code goes on with the bar once this signal returns: a close of the
+      // window (by a handler that the scrolling tells, which runs the event loop) waits for
+      // it, as it waits for a drag's event, so that the bar is not freed under it.
+      const TWindowUse activity(*this);
       FControl.RunEvent([&] { FControl.ScrollBarCommand(kind, code, position); });
       // The bar shows where the control went.
       bar.setSliderPosition(FControl.FBars[kind].Pos);
     });
     QObject::connect(&bar, &QAbstractSlider::sliderReleased, this, [this, &bar, kind] {
       const int32_t position = bar.sliderPosition();
+      const TWindowUse activity(*this);
       FControl.RunEvent([&] { FControl.ScrollBarCommand(kind, scPosition, position); });
       bar.setSliderPosition(FControl.FBars[kind].Pos);
     });
@@ -671,6 +677,8 @@ public:
     const TBitmap& buffer = *FControl.FBuffer;
     if (size.width() == buffer.Width() && size.height() == buffer.Height()) return;
     FControl.ResizeBuffer(size.width(), size.height());
+    // Qt's resizing goes on with this widget once the control's handlers have run.
+    const TWindowUse activity(*this);
     FControl.RunEvent([this] { FControl.Resize(); });
   }
 

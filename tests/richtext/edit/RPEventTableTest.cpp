@@ -10,6 +10,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QPointer>
 #include <QScrollBar>
@@ -131,11 +132,6 @@ void PasteNative(TEventBench& b) {
   ASSERT_TRUE(source.CopySelection());
   b.TypeKey(Qt::Key_V, Qt::ControlModifier);
 }
-void Repaint(TEventBench& b) {
-  b.Host().repaint();
-  if (b.CellEditor()) TTableEditorScreen::ViewportOf(b.CellEditor()->Window()).repaint();
-  if (b.NestedEditor()) TTableEditorScreen::ViewportOf(b.NestedEditor()->Window()).repaint();
-}
 // The program asks the place's editor to paint anew (as after it changed the style sheet's
 // colours), and the window system's paint event paints it: an expose alone shows the
 // window's buffer as it was painted last and paints nothing anew.
@@ -143,12 +139,36 @@ void RepaintThePlace(TEventBench& b) {
   b.PlaceEditor().Window().Invalidate();
   b.Settle();
 }
-void PageDown(TEventBench& b) { b.TypeKey(Qt::Key_PageDown); }
-void ScrollRight(TEventBench& b) {
-  if (auto* area = qobject_cast<QAbstractScrollArea*>(b.Editor.Window().Widget()))
-    area->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+// The window exposed again (uncovered, say): the window system asks the view to paint all
+// of it now, the host's view under a cell's editor too.
+void ExposeTheView(TEventBench& b) {
+  b.Editor.Window().Invalidate();
+  b.Host().repaint();
 }
-void Resize(TEventBench& b) { b.Editor.Window().SetBounds(10, 10, 380, 260); }
+// The view keeps its scroll position from the case before: the user goes to the top of the
+// document first (which scrolls there when the view was not), then a page down.
+void PageDownFromTheTop(TEventBench& b) {
+  b.TypeKey(Qt::Key_Home, Qt::ControlModifier);
+  b.TypeKey(Qt::Key_PageDown);
+}
+// The user clicks the horizontal scroll bar: to its left end first (the view keeps its
+// position from the case before; this scrolls when the view was not there), then the right
+// arrow, and the left arrow back, so that the next case finds the cells where they were.
+void ScrollBarAction(TEventBench& b, QAbstractSlider::SliderAction action) {
+  if (!b.Window) return;
+  if (auto* area = qobject_cast<QAbstractScrollArea*>(b.Editor.Window().Widget()))
+    area->horizontalScrollBar()->triggerAction(action);
+}
+void ScrollRightAndBack(TEventBench& b) {
+  ScrollBarAction(b, QAbstractSlider::SliderToMinimum);
+  ScrollBarAction(b, QAbstractSlider::SliderSingleStepAdd);
+  ScrollBarAction(b, QAbstractSlider::SliderSingleStepSub);
+}
+// The view keeps its size from the case before: it is made smaller, or larger again.
+void ResizeAgain(TEventBench& b) {
+  const int32_t width = b.Editor.Window().Width() == 380 ? 400 : 380;
+  b.Editor.Window().SetBounds(10, 10, width, 260);
+}
 void Click(TEventBench& b) { b.ClickAt(PlacePoint(b, b.Place())); }
 void DoubleClick(TEventBench& b) { b.DoubleClickAt(PlacePoint(b, b.Place())); }
 void RightClick(TEventBench& b) {
@@ -163,26 +183,32 @@ void Hover(TEventBench& b) {
   QTest::mouseMove(target, local + QPoint(1, 0));
   if (target) QTest::mouseMove(target, local);
 }
-// The user holds Ctrl (an editor follows hyperlinks with it) and the mouse comes from
-// outside the place's window onto its text: the hover of a hyperlink begins there. It comes
-// onto a point beside the last case's (the window system reports no move to where the
-// mouse is), then onto the place's; Ctrl is let go.
-void HoverHoldingCtrl(TEventBench& b) {
+// In an editor, hyperlinks work while Ctrl is held: the user presses it (the window with the
+// keys gets it), clicks the place's link (follows it) or moves the mouse onto it from the
+// paragraph after the table, which is no link, then lets Ctrl go.
+void CtrlKey(TEventBench& b, QEvent::Type type) {
+  if (!b.Window) return;
+  QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : b.Editor.Window().Widget();
+  QKeyEvent key(type, Qt::Key_Control, type == QEvent::KeyPress ? Qt::ControlModifier : Qt::NoModifier);
+  QApplication::sendEvent(target, &key);
+}
+// The points are found before Ctrl goes down: a handler told of the mouse over a link may
+// replace the document at once.
+void CtrlClick(TEventBench& b) {
   const QPoint at = PlacePoint(b, b.Place());
+  CtrlKey(b, QEvent::KeyPress);
+  b.Routed().Press(at, Qt::ControlModifier);
+  if (b.Window) b.Routed().Release(at, Qt::ControlModifier);
+  CtrlKey(b, QEvent::KeyRelease);
+}
+void CtrlHoverFromAside(TEventBench& b) {
+  const QPoint aside = b.OnCharacterOf(b.Editor, 2, 2), at = PlacePoint(b, b.Place());
   const QPointer<QWidget> target = &b.Routed().Under(at);
   const QPoint local = b.Routed().Local(*target, at);
-  QEvent leave(QEvent::Leave);
-  QApplication::sendEvent(target, &leave);
-  // Where TypeKey sends keys: the focused window, or the place's editor's. Ctrl held over a
-  // hyperlink makes it hovered at once; the program may close the window meanwhile.
-  const QPointer<QWidget> focus =
-      QApplication::focusWidget() ? QApplication::focusWidget() : b.PlaceEditor().Window().Widget();
-  QKeyEvent press(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
-  if (focus) QApplication::sendEvent(focus, &press);
-  if (target) QTest::mouseMove(target, local + QPoint(1, 0));
-  if (target) QTest::mouseMove(target, local);
-  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
-  if (focus) QApplication::sendEvent(focus, &release);
+  CtrlKey(b, QEvent::KeyPress);
+  if (b.Window) QTest::mouseMove(&b.Host(), aside);
+  if (target && b.Window) QTest::mouseMove(target, local);
+  CtrlKey(b, QEvent::KeyRelease);
 }
 // Into another cell than the place's (a cell of the document's table from the root).
 void ClickAnotherCell(TEventBench& b) {
@@ -319,14 +345,12 @@ void AddPictureLinkAndButton(TCustomRPData& data) {
                              &data, std::make_unique<TRPWidgetControl>(std::move(button)), rpvaBaseline));
 }
 void PrepareExports(TEventBench& b) { AddPictureLinkAndButton(b.Editor.EditData()); }
-// Every place's text a hyperlink (the second standard jump style), the editor read-only, so
-// that the mouse over it is over a hyperlink.
-void PrepareLinks(TEventBench& b) {
-  TRPEditRPData& data = b.Editor.EditData();
-  data.GetItem(0)->StyleNo = 4;
+// Every place's text a hyperlink (the second standard jump style), which the editor follows
+// while Ctrl is held.
+void PrepareLinksForCtrl(TEventBench& b) {
+  b.Editor.EditData().GetItem(0)->StyleNo = 4;
   b.Table->GetCell(1, 1)->GetItem(0)->StyleNo = 4;
   b.Inner->GetCell(0, 0)->GetItem(0)->StyleNo = 4;
-  b.Editor.SetReadOnly(true);
 }
 void PrepareHints(TEventBench& b) {
   b.Editor.Options |= rpoShowItemHints;
@@ -346,7 +370,16 @@ void PrepareMarks(TEventBench& b) {
 void PrepareLongDocument(TEventBench& b) {
   for (int i = 0; i < 40; ++i) b.Editor.EditData().AddRawText("line " + std::to_string(i), 0, 0);
 }
-void PrepareWideDocument(TEventBench& b) { b.Editor.MinTextWidth = 1200; }
+// A picture wider than the window at the end of the document (with the editor's minimum
+// text width the table would stretch as wide, its middle cell and the nested table off the
+// window where the bench clicks them).
+void PrepareWideDocument(TEventBench& b) {
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->SetPixelFormat(pf24bit);
+  bitmap->SetSize(1200, 10);
+  TRPEditRPData& data = b.Editor.EditData();
+  data.AddItem("wide", std::make_unique<TRPGraphicItemInfo>(&data, std::move(bitmap), rpvaBaseline));
+}
 // Where ClickElsewhere goes has another paragraph style (text style) than the place it
 // leaves: the paragraph after the table, the middle cell's text and the nested table's first
 // cell are in style 1, the rest in style 0.
@@ -359,13 +392,6 @@ void PrepareTextStyles(TEventBench& b) {
   b.Editor.EditData().GetItem(2)->StyleNo = 1;
   b.Table->GetCell(1, 1)->GetItem(0)->StyleNo = 1;
   b.Inner->GetCell(0, 0)->GetItem(0)->StyleNo = 1;
-}
-// Every place's text a hyperlink (as PrepareLinks) in the editor as it is, editable: Ctrl
-// held makes its hyperlinks work.
-void PrepareLinksForCtrl(TEventBench& b) {
-  b.Editor.EditData().GetItem(0)->StyleNo = 4;
-  b.Table->GetCell(1, 1)->GetItem(0)->StyleNo = 4;
-  b.Inner->GetCell(0, 0)->GetItem(0)->StyleNo = 4;
 }
 // A table two levels deep in the nested cell, so that the nested cell's editor, too, paints
 // a table's borders.
@@ -447,11 +473,15 @@ const TEventRow EventRows[] = {
     RP_EVENT_ROW_NOWHERE("TCustomRPPrint", OnPrintComponent, "fires as the print helper paints a page: APrintHelpersHandler"),
     RP_EVENT_ROW_NOWHERE("TRPReportHelper", OnDrawHyperlink, "fires as the print helper paints a page: APrintHelpersHandler"),
     RP_EVENT_ROW_NOWHERE("TRPReportHelper", OnDrawCheckpoint, "fires as the print helper paints a page: APrintHelpersHandler"),
-    RP_EVENT_ROW("TRPScroller", OnVScrolled, AtRoot, b.Editor, PrepareLongDocument, PageDown),
-    RP_EVENT_ROW("TRPScroller", OnHScrolled, AtRoot, b.Editor, PrepareWideDocument, ScrollRight),
-    RP_EVENT_ROW("TRPScroller", OnResize, AtRoot, b.Editor, nullptr, Resize),
-    RP_EVENT_ROW("TCustomRichPane", OnPaint, AtRoot, b.Editor, nullptr, Repaint),
-    RP_EVENT_ROW("TCustomRichPane", OnJump, Everywhere, b.Editor, PrepareLinks, Click),
+    // The host scrolls and resizes with a cell's editor open over it too.
+    RP_EVENT_ROW("TRPScroller", OnVScrolled, Everywhere, b.Editor, PrepareLongDocument, PageDownFromTheTop),
+    RP_EVENT_ROW("TRPScroller", OnHScrolled, Everywhere, b.Editor, PrepareWideDocument, ScrollRightAndBack),
+    RP_EVENT_ROW("TRPScroller", OnResize, Everywhere, b.Editor, nullptr, ResizeAgain),
+    // The host's view paints under a cell's editor too (the editor's own paint is its own).
+    RP_EVENT_ROW("TCustomRichPane", OnPaint, Everywhere, b.Editor, nullptr, ExposeTheView),
+    RP_EVENT_ROW("TCustomRichPane", OnJump, Everywhere, b.Editor, PrepareLinksForCtrl, CtrlClick),
+    // A cell's editor keeps its selection to itself: the host hears of no selection made
+    // in a cell.
     RP_EVENT_ROW("TCustomRichPane", OnSelect, AtRoot, b.Editor, nullptr, SelectRight),
     RP_EVENT_ROW("TCustomRichPane", OnItemAction, AtRoot, b.Editor, nullptr, TypeLetter),
     RP_EVENT_ROW("TCustomRichPane", OnControlAction, AtRoot, b.Editor, PrepareExports, CopyAll),
@@ -466,7 +496,7 @@ const TEventRow EventRows[] = {
     RP_EVENT_ROW("TCustomRichPane", OnSaveHTMLExtra, AtRoot, b.Editor, nullptr, CopyWord),
     RP_EVENT_ROW("TCustomRichPane", OnSaveParaToHTML, AtRoot, b.Editor, nullptr, CopyWord),
     RP_EVENT_ROW("TCustomRichPane", OnHTMLSaveImage, AtRoot, b.Editor, PrepareExports, CopyAll),
-    RP_EVENT_ROW("TCustomRichPane", OnRPMouseMove, Everywhere, b.Editor, PrepareLinks, Hover),
+    RP_EVENT_ROW("TCustomRichPane", OnRPMouseMove, Everywhere, b.Editor, PrepareLinksForCtrl, CtrlHoverFromAside),
     RP_EVENT_ROW("TCustomRichPane", OnRPMouseDown, Everywhere, b.Editor, nullptr, Click),
     RP_EVENT_ROW("TCustomRichPane", OnRPMouseUp, Everywhere, b.Editor, nullptr, Click),
     RP_EVENT_ROW("TCustomRichPane", OnRPDblClick, Everywhere, b.Editor, nullptr, DoubleClick),
@@ -483,7 +513,7 @@ const TEventRow EventRows[] = {
     RP_EVENT_ROW("TRPStyle", OnApplyStyle, Everywhere, b.Style, nullptr, TypeLetter),
     RP_EVENT_ROW("TRPStyle", OnApplyStyleColor, Everywhere, b.Style, nullptr, RepaintThePlace),
     RP_EVENT_ROW("TRPStyle", OnDrawStyleText, Everywhere, b.Style, nullptr, RepaintThePlace),
-    RP_EVENT_ROW("TRPStyle", OnStyleHoverSensitive, Everywhere, b.Style, PrepareLinksForCtrl, HoverHoldingCtrl),
+    RP_EVENT_ROW("TRPStyle", OnStyleHoverSensitive, Everywhere, b.Style, PrepareLinksForCtrl, CtrlHoverFromAside),
     RP_EVENT_ROW("TRPStyle", OnDrawTextBack, Everywhere, b.Style, nullptr, RepaintThePlace),
     RP_EVENT_ROW("TRPStyle", OnDrawCheckpoint, Everywhere, b.Style, PrepareMarks, RepaintThePlace),
     RP_EVENT_ROW("TRPStyle", OnDrawPageBreak, AtRoot, b.Style, PrepareMarks, RepaintThePlace),
