@@ -30,6 +30,7 @@
 #include "platform/gui/QtClipboard.h"
 #include "platform/gui/StdCtrls.h"
 #include "richtext/interchange/RPRTFProps.h"
+#include "richtext/model/RPBulletItems.h"
 #include "richtext/model/RPClipboardFormats.h"
 #include "richtext/model/RPControlItems.h"
 #include "richtext/model/RPPictureItems.h"
@@ -119,12 +120,17 @@ void PasteRTF(TEventBench& b) {
   b.TypeKey(Qt::Key_V, Qt::ControlModifier);
 }
 void AddPictureLinkAndButton(TCustomRPData& data);
-// The native format of a picture, a hyperlink and a button saved without the picture's and
-// the button's bodies, which the program supplies when the paste reads them.
+// The native format of a picture, a hyperlink, a button and a bullet of an image list saved
+// without the picture's and the button's bodies and without the list, which the program
+// supplies when the paste reads them.
 void PasteNative(TEventBench& b) {
   TRichPaneEdit source(nullptr);
   source.SetStyle(&b.Style);
   AddPictureLinkAndButton(source.EditData());
+  TCustomImageList images(nullptr, 4, 4);
+  auto bullet = std::make_unique<TRPBulletItemInfo>(&source.EditData());
+  bullet->ImageList = &images;
+  source.EditData().AddItem("bullet", std::move(bullet));
   source.RPFOptions &= ~(rpfoSavePicturesBody | rpfoSaveControlsBody);
   source.Format();
   source.SelectAll();
