@@ -99,8 +99,11 @@ void UpAtTheTop(TEventBench& b) {
   b.TypeKey(Qt::Key_Home, Qt::ControlModifier);
   b.TypeKey(Qt::Key_Up);
 }
+// The whole text of the place (the editor has no key of its own to select all: the program's
+// menu does it), then Ctrl+C.
 void CopyAll(TEventBench& b) {
-  b.TypeKey(Qt::Key_A, Qt::ControlModifier);
+  b.TypeKey(Qt::Key_Home, Qt::ControlModifier);
+  b.TypeKey(Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
   b.TypeKey(Qt::Key_C, Qt::ControlModifier);
 }
 void CopyWord(TEventBench& b) {
@@ -284,6 +287,13 @@ void ClickTheSmartPopup(TEventBench& b) {
 
 // --- What the document holds for some events -------------------------------------------------
 
+// A button at the end of data.
+void AddButton(TCustomRPData& data) {
+  auto button = std::make_unique<TButton>(nullptr);
+  button->SetBounds(0, 0, 40, 16);
+  data.AddItem("button", std::make_unique<TRPControlItemInfo>(
+                             &data, std::make_unique<TRPWidgetControl>(std::move(button)), rpvaBaseline));
+}
 // A paragraph after "after" with a picture, a hyperlink and a button, whose texts are kept.
 void AddPictureLinkAndButton(TCustomRPData& data) {
   auto bitmap = std::make_unique<TBitmap>();
@@ -291,12 +301,16 @@ void AddPictureLinkAndButton(TCustomRPData& data) {
   bitmap->SetSize(12, 10);
   data.AddItem("picture", std::make_unique<TRPGraphicItemInfo>(&data, std::move(bitmap), rpvaBaseline));
   data.AddTextKeepTabs("link", 4, TRPTag(), -1);
-  auto button = std::make_unique<TButton>(nullptr);
-  button->SetBounds(0, 0, 40, 16);
-  data.AddItem("button", std::make_unique<TRPControlItemInfo>(
-                             &data, std::make_unique<TRPWidgetControl>(std::move(button)), rpvaBaseline));
+  AddButton(data);
 }
 void PrepareExports(TEventBench& b) { AddPictureLinkAndButton(b.Editor.EditData()); }
+// A button at every place: the root's with the exports' items, one at the end of the middle
+// cell and of the nested table's first cell.
+void PrepareButtons(TEventBench& b) {
+  PrepareExports(b);
+  AddButton(*b.Table->GetCell(1, 1));
+  AddButton(*b.Inner->GetCell(0, 0));
+}
 // Every place's text a hyperlink (the second standard jump style), the editor read-only, so
 // that the mouse over it is over a hyperlink.
 void PrepareLinks(TEventBench& b) {
@@ -401,11 +415,15 @@ const TEventRow EventRows[] = {
     RP_EVENT_ROW("TCustomRichPane", OnPaint, AtRoot, b.Editor, nullptr, Repaint),
     RP_EVENT_ROW("TCustomRichPane", OnJump, Everywhere, b.Editor, PrepareLinks, Click),
     RP_EVENT_ROW("TCustomRichPane", OnSelect, AtRoot, b.Editor, nullptr, SelectRight),
-    RP_EVENT_ROW("TCustomRichPane", OnItemAction, AtRoot, b.Editor, nullptr, TypeLetter),
-    RP_EVENT_ROW("TCustomRichPane", OnControlAction, AtRoot, b.Editor, PrepareExports, CopyAll),
+    RP_EVENT_ROW("TCustomRichPane", OnItemAction, Everywhere, b.Editor, nullptr, TypeLetter),
+    RP_EVENT_ROW("TCustomRichPane", OnControlAction, Everywhere, b.Editor, PrepareButtons, CopyAll),
+    // A paste in a cell reads the native format into the cell's editor, whose own requests
+    // (the bodies left out) it answers itself: the host's handlers hear only the root's.
     RP_EVENT_ROW("TCustomRichPane", OnRPFPictureNeeded, AtRoot, b.Editor, nullptr, PasteNative),
     RP_EVENT_ROW("TCustomRichPane", OnRPFImageListNeeded, AtRoot, b.Editor, nullptr, PasteNative),
     RP_EVENT_ROW("TCustomRichPane", OnRPFControlNeeded, AtRoot, b.Editor, nullptr, PasteNative),
+    // A copy in a cell is the export of the cell's editor, whose requests the host's handlers
+    // hear not (only the root document's export asks them).
     RP_EVENT_ROW("TCustomRichPane", OnSaveItemToFile, AtRoot, b.Editor, PrepareExports, CopyAll),
     RP_EVENT_ROW("TCustomRichPane", OnSaveComponentToFile, AtRoot, b.Editor, PrepareExports, CopyAll),
     RP_EVENT_ROW("TCustomRichPane", OnWriteHyperlink, AtRoot, b.Editor, PrepareExports, CopyAll),
