@@ -282,7 +282,12 @@ void ReadRTFIntoTheDocument(TEventBench& b) {
 void ClickTheSmartPopup(TEventBench& b) {
   TRichPaneEdit& editor = b.PlaceEditor();
   editor.ShowSmartPopup(editor.EditData(), 0);
-  if (IRPSmartPopupButton* button = editor.SmartPopupProperties().Button()) button->Click();
+  auto* button = dynamic_cast<TControl*>(editor.SmartPopupProperties().Button());
+  ASSERT_TRUE(button && button->Widget()) << "the smart popup button shows";
+  QApplication::processEvents();
+  QWidget* face = button->Widget();
+  if (auto* area = qobject_cast<QAbstractScrollArea*>(face)) face = area->viewport();
+  QTest::mouseClick(face, Qt::LeftButton, {}, QPoint(3, 3));
 }
 
 // --- What the document holds for some events -------------------------------------------------
@@ -445,6 +450,7 @@ const TEventRow EventRows[] = {
     RP_EVENT_ROW_NOWHERE("TCustomRichPane", OnURLNeeded, "no step of the controls asks for a hyperlink's address"),
     RP_EVENT_ROW_NOWHERE("TCustomRichPane", OnSpellingCheck, "runs on the live spelling's thread, never through the gate"),
     RP_EVENT_ROW_NOWHERE("TCustomRichPane", OnSpellingCheckW, "runs on the live spelling's thread, never through the gate"),
+    // The button of a cell's editor is that editor's, whose click the host's handler hears not.
     RP_EVENT_ROW("TCustomRichPane", OnSmartPopupClick, AtRoot, b.Editor, nullptr, ClickTheSmartPopup),
     RP_EVENT_ROW("TRPStyle", OnApplyStyle, Everywhere, b.Style, nullptr, TypeLetter),
     RP_EVENT_ROW("TRPStyle", OnApplyStyleColor, Everywhere, b.Style, nullptr, Repaint),
