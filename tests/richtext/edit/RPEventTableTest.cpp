@@ -122,6 +122,13 @@ void PasteRTF(TEventBench& b) {
                         "{\\pict\\pngblip\\picw1\\pich1 89504e470d0a1a0a}\\par}");
   b.TypeKey(Qt::Key_V, Qt::ControlModifier);
 }
+// RTF long enough for its reading to report progress (past 20 KB), most of it a group the
+// reading skips, so that the document gets only a short text.
+void PasteLongRTF(TEventBench& b) {
+  const std::string skipped = "{\\*\\skipped " + std::string(24 * 1024, 'x') + "}";
+  Clipboard().SetBuffer(RPClipboardFormats().RTF, "{\\rtf1 " + skipped + "long text\\par}");
+  b.TypeKey(Qt::Key_V, Qt::ControlModifier);
+}
 void AddPictureLinkAndButton(TCustomRPData& data);
 // The native format of a picture, a hyperlink, a button and a bullet of an image list saved
 // without the picture's and the button's bodies and without the list, which the program
@@ -265,19 +272,6 @@ void ConvertStyle(TEventBench& b) {
 }
 void ConvertParaStyle(TEventBench& b) {
   Application->Guard([&b] { b.Editor.ApplyParaStyleConversion(1); });
-}
-// The program reads RTF into the document (its own command, as a program opens a file).
-void ReadRTFIntoTheDocument(TEventBench& b) {
-  std::string rtf = "{\\rtf1 ";
-  for (int i = 0; i < 3000; ++i) rtf += "a long document ";
-  rtf += "\\par}";
-  TMemoryStream stream;
-  stream.WriteBuffer(rtf.data(), static_cast<int32_t>(rtf.size()));
-  stream.SetPosition(0);
-  int32_t position = 0;
-  TRichPaneEdit& editor = b.PlaceEditor();
-  RichPaneRTFReadProperties(editor).ReadRTFFromStream(stream, editor.EditData(), position);
-  editor.Format();
 }
 void ClickTheSmartPopup(TEventBench& b) {
   TRichPaneEdit& editor = b.PlaceEditor();
@@ -446,7 +440,9 @@ const TEventRow EventRows[] = {
     RP_EVENT_ROW("TCustomRichPane", OnCopy, AtRoot, b.Editor, nullptr, CopyWord),
     RP_EVENT_ROW("TCustomRichPane", OnImportPicture, Everywhere, b.Editor, PrepareRTFPaste, PasteRTF),
     RP_EVENT_ROW("TCustomRichPane", OnReadHyperlink, Everywhere, b.Editor, PrepareRTFPaste, PasteRTF),
-    RP_EVENT_ROW("TCustomRichPane", OnProgress, AtRoot, b.Editor, nullptr, ReadRTFIntoTheDocument),
+    // The progress is that of the reading's step: a paste in a cell is its editor's, whose
+    // progress the host's handler hears not.
+    RP_EVENT_ROW("TCustomRichPane", OnProgress, AtRoot, b.Editor, nullptr, PasteLongRTF),
     RP_EVENT_ROW_NOWHERE("TCustomRichPane", OnURLNeeded, "no step of the controls asks for a hyperlink's address"),
     RP_EVENT_ROW_NOWHERE("TCustomRichPane", OnSpellingCheck, "runs on the live spelling's thread, never through the gate"),
     RP_EVENT_ROW_NOWHERE("TCustomRichPane", OnSpellingCheckW, "runs on the live spelling's thread, never through the gate"),

@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,34 @@ TEST_P(AnAnswerThatEndsTheStep, ExportOrCopyThatTheProgramEndsWritesNothing) {
     EXPECT_EQ(GetClipboardText(), u"as it was");
     EXPECT_EQ(DocumentTexts(Editor.EditData()), "replaced");
   }
+}
+
+// The program's own reading of RTF into the document (as it opens a file) whose OnProgress
+// handler replaces the document ends, and the program hears of it by the result, not by an
+// exception of the controls' own; what a handler raises reaches the program once the
+// reading is done.
+TEST_P(AnAnswerThatEndsTheStepAtTheRoot, TheProgramsOwnReadingEndsAtAProgressThatChangesTheDocument) {
+  const std::string rtf = "{\\rtf1 {\\*\\skipped " + std::string(24 * 1024, 'x') + "}read text\\par}";
+  const auto read = [&] {
+    TMemoryStream stream;
+    stream.WriteBuffer(rtf.data(), static_cast<int32_t>(rtf.size()));
+    stream.SetPosition(0);
+    int32_t position = 0;
+    return RichPaneRTFReadProperties(Editor).ReadRTFFromStream(stream, Editor.EditData(), position);
+  };
+  Editor.OnProgress = [this](TCustomRichPane*, TRPLongOperation, TRPProgressStage, int32_t) { Act(); };
+  Arm(TEventAct::ReplaceTheDocument);
+  EXPECT_EQ(read(), rtf_ec_Aborted);
+  EXPECT_TRUE(Acted);
+  EXPECT_EQ(DocumentTexts(Editor.EditData()), "replaced");
+
+  ASSERT_NO_FATAL_FAILURE(Restart());
+  Arm(TEventAct::Raise);
+  EXPECT_THROW(read(), std::runtime_error);
+  Editor.OnProgress = nullptr;
+  EXPECT_TRUE(Acted);
+  Editor.Format();
+  EXPECT_EQ(DocumentFault(Editor.EditData()), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, AnAnswerThatEndsTheStep, testing::ValuesIn(EventPlaces), PlaceName);
