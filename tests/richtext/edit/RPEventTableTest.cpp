@@ -437,7 +437,7 @@ const TEventRow EventRows[] = {
     RP_EVENT_ROW("TCustomRichPane", OnRPDblClick, Everywhere, b.Editor, nullptr, DoubleClick),
     RP_EVENT_ROW("TCustomRichPane", OnRPRightClick, Everywhere, b.Editor, nullptr, RightClick),
     RP_EVENT_ROW("TCustomRichPane", OnItemHint, Everywhere, b.Editor, PrepareHints, Hover),
-    RP_EVENT_ROW("TCustomRichPane", OnCopy, AtRoot, b.Editor, nullptr, CopyWord),
+    RP_EVENT_ROW("TCustomRichPane", OnCopy, Everywhere, b.Editor, nullptr, CopyWord),
     RP_EVENT_ROW("TCustomRichPane", OnImportPicture, Everywhere, b.Editor, PrepareRTFPaste, PasteRTF),
     RP_EVENT_ROW("TCustomRichPane", OnReadHyperlink, Everywhere, b.Editor, PrepareRTFPaste, PasteRTF),
     // The progress is that of the reading's step: a paste in a cell is its editor's, whose

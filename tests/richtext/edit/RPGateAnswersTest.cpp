@@ -4,9 +4,10 @@
 // changes the table ends the layout that called it; the RTF reading that asks whether a
 // style may be used ends when the program changed the document; a key whose typing the
 // program answered by changing the document is not typed; a style conversion ends; an
-// export or a copy whose request the program answered so fails and writes nothing; a
-// destructor asks nothing; the print helper's painting ends at a handler that changed its
-// document.
+// export or a copy whose request the program answered so fails and writes nothing, and a
+// copy whose OnCopy changed the document leaves the clipboard empty; the program's own RTF
+// reading ends at a progress handler's answer; a destructor asks nothing; the print
+// helper's painting ends at a handler that changed its document.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "RPEventBench.h"
+#include "platform/base/ClipboardFormats.h"
 #include "platform/gui/Clipbrd.h"
 #include "platform/gui/StdCtrls.h"
 #include "richtext/interchange/RPHTMLExport.h"
@@ -42,6 +44,13 @@ protected:
     Editor.LoadRPFFromStream(StartDocument);
     Editor.EditData().SetItemTextRaw(0, "THE SAME SHAPE");
     Editor.Format();
+  }
+  // Ctrl+C of the word after the caret, over a clipboard that holds before.
+  void CopyTheWordOver(const char16_t* before) {
+    SetClipboardText(before);
+    TypeKey(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+    TypeKey(Qt::Key_C, Qt::ControlModifier);
+    Settle();
   }
 };
 
@@ -164,11 +173,8 @@ TEST_P(AnAnswerThatEndsTheStep, ExportOrCopyThatTheProgramEndsWritesNothing) {
 
   ASSERT_NO_FATAL_FAILURE(Restart());
   ASSERT_NO_FATAL_FAILURE(EnterPlace(GetParam()));
-  SetClipboardText(u"as it was");
   Arm(TEventAct::ReplaceTheDocument);
-  TypeKey(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
-  TypeKey(Qt::Key_C, Qt::ControlModifier);
-  Settle();
+  CopyTheWordOver(u"as it was");
   Editor.OnSaveParaToHTML = nullptr;
   // A copy in a cell is the cell's own export, whose requests the root hears not.
   if (GetParam() == TEventPlace::Root) {
@@ -176,6 +182,31 @@ TEST_P(AnAnswerThatEndsTheStep, ExportOrCopyThatTheProgramEndsWritesNothing) {
     EXPECT_EQ(GetClipboardText(), u"as it was");
     EXPECT_EQ(DocumentTexts(Editor.EditData()), "replaced");
   }
+}
+
+// Ctrl+C asks OnCopy while the clipboard is open, in a cell too: a handler that adds its own
+// format finds it there with the copy; one that replaces the document ends the copy, which
+// leaves the clipboard empty, neither the copy nor the handler's format on it.
+TEST_P(AnAnswerThatEndsTheStep, CopyWhoseOnCopyChangesTheDocumentLeavesTheClipboardEmpty) {
+  const uint32_t own = RegisterClipboardFormatA("Quirefold Program Format");
+  Editor.OnCopy = [own](TObject*) { Clipboard().SetBuffer(own, "own bytes"); };
+  CopyTheWordOver(u"as it was");
+  EXPECT_NE(GetClipboardText(), u"as it was");
+  EXPECT_EQ(Clipboard().GetBuffer(own), "own bytes");
+  Editor.OnCopy = [this, own](TObject*) {
+    Clipboard().SetBuffer(own, "own bytes");
+    Act();
+  };
+
+  ASSERT_NO_FATAL_FAILURE(Restart());
+  ASSERT_NO_FATAL_FAILURE(EnterPlace(GetParam()));
+  Arm(TEventAct::ReplaceTheDocument);
+  CopyTheWordOver(u"as it was");
+  Editor.OnCopy = nullptr;
+  EXPECT_TRUE(Acted);
+  EXPECT_EQ(GetClipboardText(), u"");
+  EXPECT_FALSE(Clipboard().HasFormat(own));
+  EXPECT_EQ(DocumentTexts(Editor.EditData()), "replaced");
 }
 
 // The program's own reading of RTF into the document (as it opens a file) whose OnProgress
