@@ -178,8 +178,9 @@ private:
     e.OnRPRightClick = [host](TCustomRichPane*, const WideString& word, int32_t style, int32_t x, int32_t y) {
       TRPProgramGate::Tell(*host, TRPEventCall::Told(host->OnRPRightClick, host, word, style, x, y));
     };
-    // A copy made in the cell is the host's copy: the program hears of it as of one made there.
-    e.OnCopy = [host](TObject*) { TRPProgramGate::Tell(*host, TRPEventCall::Told(host->OnCopy, host)); };
+    // A copy made in the cell is the host's copy: the program is asked as for one made there,
+    // while the clipboard is open, and a refusal ends the copy.
+    e.OnCopy = [host](TObject*) { GoOnOrEndTheStep(TRPProgramGate::Ask(*host, {host->OnCopy, host})); };
     e.OnItemHint = [host](TCustomRichPane*, TCustomRPFormattedData& rpData, int32_t itemNo, WideString& hint) {
       GoOnOrEndTheStep(TRPProgramGate::Ask(*host, {host->OnItemHint, host, rpData, itemNo, hint}));
     };

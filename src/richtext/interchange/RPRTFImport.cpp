@@ -315,7 +315,7 @@ void TRPRTFImport::Progress(TRPRTFProgressStage stage, uint8_t percentDone) {
   const TRPProgressStage documentStage = stage == rpprtfprStarting  ? rpprStarting
                                          : stage == rpprtfprRunning ? rpprRunning
                                                                     : rpprEnding;
-  FData.ReportProgress(rploReadRTF, documentStage, percentDone);
+  FStepData->ReportProgress(rploReadRTF, documentStage, percentDone);
 }
 
 // --- The end ---------------------------------------------------------------------------

@@ -120,13 +120,15 @@ public:
   // item count; clamped). position comes back as the index of the first item inserted,
   // -1 when none was. Returns the reader's result (TRPRTFErrorCode), rtf_ec_Aborted when
   // the document refused the first item (Aborted() then tells so), rtf_ec_Exception when
-  // data has no style sheet. A failed import takes back everything it added. Never
-  // raises. Past a table limit the import keeps the text and notes what it folded
-  // (Folds()).
+  // data has no style sheet. A failed import takes back everything it added. Past a table
+  // limit the import keeps the text and notes what it folded (Folds()).
   // stepData names the document whose step the reading is (an editor's, which reads into a
   // document of its own first): the program's handlers are asked for it, and a handler
   // that changes it ends the reading (ERPStepEnded goes to the caller, what the import put
-  // in stays); data when nullptr.
+  // in stays). Without it (the program's own reading) the reading is a call on the control
+  // that shows data: a handler's answer that ends it returns rtf_ec_Aborted (what the import
+  // put in stays), and what a handler raised is raised once the reading is done; else it
+  // never raises.
   TRPRTFErrorCode ReadRTFFromStream(TStream& stream, TCustomRPData& data, int32_t& position,
                                     TCustomRPData* stepData = nullptr);
   TRPRTFErrorCode ErrorCode() const { return FErrorCode; }
@@ -149,7 +151,9 @@ protected:
 
 private:
   friend class TRPRTFImport;
-  void SetUpReader(TRPRTFReader& reader, TRPRTFImport& import, TCustomRPData& data);
+  void SetUpReader(TRPRTFReader& reader, TRPRTFImport& import, TCustomRPData& data, TCustomRPData& stepData);
+  // The reading itself, as a step of stepData (data when nullptr).
+  TRPRTFErrorCode ReadRTFAsStep(TStream& stream, TCustomRPData& data, int32_t& position, TCustomRPData* stepData);
 
   int32_t FTextStyleNo = 0;
   int32_t FParaStyleNo = 0;

@@ -150,13 +150,18 @@ bool TCustomRPFormattedData::Copy(TColor color, const TRPBackground* background)
   TCopiedFormats copied;
   PutSelectionFormats(copied, color, background, false);
   clipboard->Open();
+  bool stands = false;
   try {
     copied.PutInto(*clipboard);
-    DoCopy();
+    stands = DoCopy();
   } catch (...) {
     clipboard->Close();
     throw;
   }
   clipboard->Close();
-  return true;
+  if (stands) return true;
+  // Refused: what the copy and the handler put there goes (opening empties the clipboard).
+  clipboard->Open();
+  clipboard->Close();
+  return false;
 }

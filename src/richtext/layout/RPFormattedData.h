@@ -577,7 +577,8 @@ public:
   // native format, 8-bit text (not when Unicode text is asked for too), the picture of a
   // selection of exactly one picture item, Unicode text, RTF and HTML (both with
   // rpoAutoCopyRTF); then OnCopy. color and
-  // background are those of the view. False when nothing was copied.
+  // background are those of the view. False when nothing was copied, or when OnCopy's
+  // handler refused the copy: the clipboard is left empty then, no part of the copy on it.
   bool Copy(TColor color, const TRPBackground* background);
   // The parts, into a sink: the selection as 8-bit or UTF-16 plain text (lines of 80
   // characters); the selected picture. False when there was nothing to put.
@@ -593,8 +594,10 @@ public:
   void PutSelectionFormats(IRPClipboard& sink, TColor color, const TRPBackground* background, bool forDrag);
   // The graphic of the one non-text item the selection covers, or nullptr.
   TGraphic* GetSelectedImage();
-  // Called with the clipboard still open after a copy put its formats (OnCopy).
-  virtual void DoCopy() {}
+  // Called with the clipboard still open after a copy put its formats (OnCopy, which may
+  // add its own): whether the copy may stand (false: the program's handler changed the
+  // document, closed the view or raised).
+  [[nodiscard]] virtual bool DoCopy() { return true; }
 
   // --- Protection (RPProtection.cpp) -------------------------------------------------------
   // Option 0 .. 7 of the paragraph style's Options (false above 7).

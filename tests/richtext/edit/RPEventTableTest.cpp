@@ -31,6 +31,7 @@
 #include "platform/gui/QtClipboard.h"
 #include "platform/gui/StdCtrls.h"
 #include "richtext/interchange/RPRTFProps.h"
+#include "richtext/model/RPBulletItems.h"
 #include "richtext/model/RPClipboardFormats.h"
 #include "richtext/model/RPControlItems.h"
 #include "richtext/model/RPPictureItems.h"
@@ -99,8 +100,11 @@ void UpAtTheTop(TEventBench& b) {
   b.TypeKey(Qt::Key_Home, Qt::ControlModifier);
   b.TypeKey(Qt::Key_Up);
 }
+// The whole text of the place (the editor has no key of its own to select all: the program's
+// menu does it), then Ctrl+C.
 void CopyAll(TEventBench& b) {
-  b.TypeKey(Qt::Key_A, Qt::ControlModifier);
+  b.TypeKey(Qt::Key_Home, Qt::ControlModifier);
+  b.TypeKey(Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
   b.TypeKey(Qt::Key_C, Qt::ControlModifier);
 }
 void CopyWord(TEventBench& b) {
@@ -119,13 +123,25 @@ void PasteRTF(TEventBench& b) {
                         "{\\pict\\pngblip\\picw1\\pich1 89504e470d0a1a0a}\\par}");
   b.TypeKey(Qt::Key_V, Qt::ControlModifier);
 }
+// RTF long enough for its reading to report progress (past 20 KB), most of it a group the
+// reading skips, so that the document gets only a short text.
+void PasteLongRTF(TEventBench& b) {
+  const std::string skipped = "{\\*\\skipped " + std::string(24 * 1024, 'x') + "}";
+  Clipboard().SetBuffer(RPClipboardFormats().RTF, "{\\rtf1 " + skipped + "long text\\par}");
+  b.TypeKey(Qt::Key_V, Qt::ControlModifier);
+}
 void AddPictureLinkAndButton(TCustomRPData& data);
-// The native format of a picture, a hyperlink and a button saved without the picture's and
-// the button's bodies, which the program supplies when the paste reads them.
+// The native format of a picture, a hyperlink, a button and a bullet of an image list saved
+// without the picture's and the button's bodies and without the list, which the program
+// supplies when the paste reads them.
 void PasteNative(TEventBench& b) {
   TRichPaneEdit source(nullptr);
   source.SetStyle(&b.Style);
   AddPictureLinkAndButton(source.EditData());
+  TCustomImageList images(nullptr, 4, 4);
+  auto bullet = std::make_unique<TRPBulletItemInfo>(&source.EditData());
+  bullet->ImageList = &images;
+  source.EditData().AddItem("bullet", std::move(bullet));
   source.RPFOptions &= ~(rpfoSavePicturesBody | rpfoSaveControlsBody);
   source.Format();
   source.SelectAll();
@@ -311,27 +327,26 @@ void ConvertStyle(TEventBench& b) {
 void ConvertParaStyle(TEventBench& b) {
   Application->Guard([&b] { b.Editor.ApplyParaStyleConversion(1); });
 }
-// The program reads RTF into the document (its own command, as a program opens a file).
-void ReadRTFIntoTheDocument(TEventBench& b) {
-  std::string rtf = "{\\rtf1 ";
-  for (int i = 0; i < 3000; ++i) rtf += "a long document ";
-  rtf += "\\par}";
-  TMemoryStream stream;
-  stream.WriteBuffer(rtf.data(), static_cast<int32_t>(rtf.size()));
-  stream.SetPosition(0);
-  int32_t position = 0;
-  TRichPaneEdit& editor = b.PlaceEditor();
-  RichPaneRTFReadProperties(editor).ReadRTFFromStream(stream, editor.EditData(), position);
-  editor.Format();
-}
 void ClickTheSmartPopup(TEventBench& b) {
   TRichPaneEdit& editor = b.PlaceEditor();
   editor.ShowSmartPopup(editor.EditData(), 0);
-  if (IRPSmartPopupButton* button = editor.SmartPopupProperties().Button()) button->Click();
+  auto* button = dynamic_cast<TControl*>(editor.SmartPopupProperties().Button());
+  ASSERT_TRUE(button && button->Widget()) << "the smart popup button shows";
+  QApplication::processEvents();
+  QWidget* face = button->Widget();
+  if (auto* area = qobject_cast<QAbstractScrollArea*>(face)) face = area->viewport();
+  QTest::mouseClick(face, Qt::LeftButton, {}, QPoint(3, 3));
 }
 
 // --- What the document holds for some events -------------------------------------------------
 
+// A button at the end of data.
+void AddButton(TCustomRPData& data) {
+  auto button = std::make_unique<TButton>(nullptr);
+  button->SetBounds(0, 0, 40, 16);
+  data.AddItem("button", std::make_unique<TRPControlItemInfo>(
+                             &data, std::make_unique<TRPWidgetControl>(std::move(button)), rpvaBaseline));
+}
 // A paragraph after "after" with a picture, a hyperlink and a button, whose texts are kept.
 void AddPictureLinkAndButton(TCustomRPData& data) {
   auto bitmap = std::make_unique<TBitmap>();
@@ -339,12 +354,16 @@ void AddPictureLinkAndButton(TCustomRPData& data) {
   bitmap->SetSize(12, 10);
   data.AddItem("picture", std::make_unique<TRPGraphicItemInfo>(&data, std::move(bitmap), rpvaBaseline));
   data.AddTextKeepTabs("link", 4, TRPTag(), -1);
-  auto button = std::make_unique<TButton>(nullptr);
-  button->SetBounds(0, 0, 40, 16);
-  data.AddItem("button", std::make_unique<TRPControlItemInfo>(
-                             &data, std::make_unique<TRPWidgetControl>(std::move(button)), rpvaBaseline));
+  AddButton(data);
 }
 void PrepareExports(TEventBench& b) { AddPictureLinkAndButton(b.Editor.EditData()); }
+// A button at every place: the root's with the exports' items, one at the end of the middle
+// cell and of the nested table's first cell.
+void PrepareButtons(TEventBench& b) {
+  PrepareExports(b);
+  AddButton(*b.Table->GetCell(1, 1));
+  AddButton(*b.Inner->GetCell(0, 0));
+}
 // Every place's text a hyperlink (the second standard jump style), which the editor follows
 // while Ctrl is held.
 void PrepareLinksForCtrl(TEventBench& b) {
@@ -483,11 +502,15 @@ const TEventRow EventRows[] = {
     // A cell's editor keeps its selection to itself: the host hears of no selection made
     // in a cell.
     RP_EVENT_ROW("TCustomRichPane", OnSelect, AtRoot, b.Editor, nullptr, SelectRight),
-    RP_EVENT_ROW("TCustomRichPane", OnItemAction, AtRoot, b.Editor, nullptr, TypeLetter),
-    RP_EVENT_ROW("TCustomRichPane", OnControlAction, AtRoot, b.Editor, PrepareExports, CopyAll),
+    RP_EVENT_ROW("TCustomRichPane", OnItemAction, Everywhere, b.Editor, nullptr, TypeLetter),
+    RP_EVENT_ROW("TCustomRichPane", OnControlAction, Everywhere, b.Editor, PrepareButtons, CopyAll),
+    // A paste in a cell reads the native format into the cell's editor, whose own requests
+    // (the bodies left out) it answers itself: the host's handlers hear only the root's.
     RP_EVENT_ROW("TCustomRichPane", OnRPFPictureNeeded, AtRoot, b.Editor, nullptr, PasteNative),
     RP_EVENT_ROW("TCustomRichPane", OnRPFImageListNeeded, AtRoot, b.Editor, nullptr, PasteNative),
     RP_EVENT_ROW("TCustomRichPane", OnRPFControlNeeded, AtRoot, b.Editor, nullptr, PasteNative),
+    // A copy in a cell is the export of the cell's editor, whose requests the host's handlers
+    // hear not (only the root document's export asks them).
     RP_EVENT_ROW("TCustomRichPane", OnSaveItemToFile, AtRoot, b.Editor, PrepareExports, CopyAll),
     RP_EVENT_ROW("TCustomRichPane", OnSaveComponentToFile, AtRoot, b.Editor, PrepareExports, CopyAll),
     RP_EVENT_ROW("TCustomRichPane", OnWriteHyperlink, AtRoot, b.Editor, PrepareExports, CopyAll),
@@ -502,13 +525,16 @@ const TEventRow EventRows[] = {
     RP_EVENT_ROW("TCustomRichPane", OnRPDblClick, Everywhere, b.Editor, nullptr, DoubleClick),
     RP_EVENT_ROW("TCustomRichPane", OnRPRightClick, Everywhere, b.Editor, nullptr, RightClick),
     RP_EVENT_ROW("TCustomRichPane", OnItemHint, Everywhere, b.Editor, PrepareHints, Hover),
-    RP_EVENT_ROW("TCustomRichPane", OnCopy, AtRoot, b.Editor, nullptr, CopyWord),
+    RP_EVENT_ROW("TCustomRichPane", OnCopy, Everywhere, b.Editor, nullptr, CopyWord),
     RP_EVENT_ROW("TCustomRichPane", OnImportPicture, Everywhere, b.Editor, PrepareRTFPaste, PasteRTF),
     RP_EVENT_ROW("TCustomRichPane", OnReadHyperlink, Everywhere, b.Editor, PrepareRTFPaste, PasteRTF),
-    RP_EVENT_ROW("TCustomRichPane", OnProgress, AtRoot, b.Editor, nullptr, ReadRTFIntoTheDocument),
+    // The progress is that of the reading's step: a paste in a cell is its editor's, whose
+    // progress the host's handler hears not.
+    RP_EVENT_ROW("TCustomRichPane", OnProgress, AtRoot, b.Editor, nullptr, PasteLongRTF),
     RP_EVENT_ROW_NOWHERE("TCustomRichPane", OnURLNeeded, "no step of the controls asks for a hyperlink's address"),
     RP_EVENT_ROW_NOWHERE("TCustomRichPane", OnSpellingCheck, "runs on the live spelling's thread, never through the gate"),
     RP_EVENT_ROW_NOWHERE("TCustomRichPane", OnSpellingCheckW, "runs on the live spelling's thread, never through the gate"),
+    // The button of a cell's editor is that editor's, whose click the host's handler hears not.
     RP_EVENT_ROW("TCustomRichPane", OnSmartPopupClick, AtRoot, b.Editor, nullptr, ClickTheSmartPopup),
     RP_EVENT_ROW("TRPStyle", OnApplyStyle, Everywhere, b.Style, nullptr, TypeLetter),
     RP_EVENT_ROW("TRPStyle", OnApplyStyleColor, Everywhere, b.Style, nullptr, RepaintThePlace),

@@ -4,20 +4,23 @@
 // changes the table ends the layout that called it; the RTF reading that asks whether a
 // style may be used ends when the program changed the document; a key whose typing the
 // program answered by changing the document is not typed; a style conversion ends; an
-// export or a copy whose request the program answered so fails and writes nothing; a
-// destructor asks nothing; the print helper's painting ends at a handler that changed its
-// document.
+// export or a copy whose request the program answered so fails and writes nothing, and a
+// copy whose OnCopy changed the document leaves the clipboard empty; the program's own RTF
+// reading ends at a progress handler's answer; a destructor asks nothing; the print
+// helper's painting ends at a handler that changed its document.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "RPEventBench.h"
+#include "platform/base/ClipboardFormats.h"
 #include "platform/gui/Clipbrd.h"
 #include "platform/gui/StdCtrls.h"
 #include "richtext/interchange/RPHTMLExport.h"
@@ -42,6 +45,13 @@ protected:
     Editor.LoadRPFFromStream(StartDocument);
     Editor.EditData().SetItemTextRaw(0, "THE SAME SHAPE");
     Editor.Format();
+  }
+  // Ctrl+C of the word after the caret, over a clipboard that holds before.
+  void CopyTheWordOver(const char16_t* before) {
+    SetClipboardText(before);
+    TypeKey(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+    TypeKey(Qt::Key_C, Qt::ControlModifier);
+    Settle();
   }
 };
 
@@ -164,11 +174,8 @@ TEST_P(AnAnswerThatEndsTheStep, ExportOrCopyThatTheProgramEndsWritesNothing) {
 
   ASSERT_NO_FATAL_FAILURE(Restart());
   ASSERT_NO_FATAL_FAILURE(EnterPlace(GetParam()));
-  SetClipboardText(u"as it was");
   Arm(TEventAct::ReplaceTheDocument);
-  TypeKey(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
-  TypeKey(Qt::Key_C, Qt::ControlModifier);
-  Settle();
+  CopyTheWordOver(u"as it was");
   Editor.OnSaveParaToHTML = nullptr;
   // A copy in a cell is the cell's own export, whose requests the root hears not.
   if (GetParam() == TEventPlace::Root) {
@@ -202,6 +209,59 @@ TEST_P(AnAnswerThatEndsTheStepAtTheRoot, PaintHandlerThatTakesBackARowsDeletionE
     EXPECT_TRUE(stepped);
     EXPECT_EQ(DocumentTexts(Editor.EditData()), redo ? deleted : StartTexts);
   }
+}
+
+// Ctrl+C asks OnCopy while the clipboard is open, in a cell too: a handler that adds its own
+// format finds it there with the copy; one that replaces the document ends the copy, which
+// leaves the clipboard empty, neither the copy nor the handler's format on it.
+TEST_P(AnAnswerThatEndsTheStep, CopyWhoseOnCopyChangesTheDocumentLeavesTheClipboardEmpty) {
+  const uint32_t own = RegisterClipboardFormatA("Quirefold Program Format");
+  Editor.OnCopy = [own](TObject*) { Clipboard().SetBuffer(own, "own bytes"); };
+  CopyTheWordOver(u"as it was");
+  EXPECT_NE(GetClipboardText(), u"as it was");
+  EXPECT_EQ(Clipboard().GetBuffer(own), "own bytes");
+  Editor.OnCopy = [this, own](TObject*) {
+    Clipboard().SetBuffer(own, "own bytes");
+    Act();
+  };
+
+  ASSERT_NO_FATAL_FAILURE(Restart());
+  ASSERT_NO_FATAL_FAILURE(EnterPlace(GetParam()));
+  Arm(TEventAct::ReplaceTheDocument);
+  CopyTheWordOver(u"as it was");
+  Editor.OnCopy = nullptr;
+  EXPECT_TRUE(Acted);
+  EXPECT_EQ(GetClipboardText(), u"");
+  EXPECT_FALSE(Clipboard().HasFormat(own));
+  EXPECT_EQ(DocumentTexts(Editor.EditData()), "replaced");
+}
+
+// The program's own reading of RTF into the document (as it opens a file) whose OnProgress
+// handler replaces the document ends, and the program hears of it by the result, not by an
+// exception of the controls' own; what a handler raises reaches the program once the
+// reading is done.
+TEST_P(AnAnswerThatEndsTheStepAtTheRoot, TheProgramsOwnReadingEndsAtAProgressThatChangesTheDocument) {
+  const std::string rtf = "{\\rtf1 {\\*\\skipped " + std::string(24 * 1024, 'x') + "}read text\\par}";
+  const auto read = [&] {
+    TMemoryStream stream;
+    stream.WriteBuffer(rtf.data(), static_cast<int32_t>(rtf.size()));
+    stream.SetPosition(0);
+    int32_t position = 0;
+    return RichPaneRTFReadProperties(Editor).ReadRTFFromStream(stream, Editor.EditData(), position);
+  };
+  Editor.OnProgress = [this](TCustomRichPane*, TRPLongOperation, TRPProgressStage, int32_t) { Act(); };
+  Arm(TEventAct::ReplaceTheDocument);
+  EXPECT_EQ(read(), rtf_ec_Aborted);
+  EXPECT_TRUE(Acted);
+  EXPECT_EQ(DocumentTexts(Editor.EditData()), "replaced");
+
+  ASSERT_NO_FATAL_FAILURE(Restart());
+  Arm(TEventAct::Raise);
+  EXPECT_THROW(read(), std::runtime_error);
+  Editor.OnProgress = nullptr;
+  EXPECT_TRUE(Acted);
+  Editor.Format();
+  EXPECT_EQ(DocumentFault(Editor.EditData()), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, AnAnswerThatEndsTheStep, testing::ValuesIn(EventPlaces), PlaceName);

@@ -586,4 +586,5 @@ void TRichPaneRPData::DoItemHint(TCustomRPFormattedData& rpData, int32_t itemNo,
 
 TCursor TRichPaneRPData::GetNormalCursor() const { return FControl.Cursor; }
 
-void TRichPaneRPData::DoCopy() { TellProgram(FControl, TRPEventCall::Told(FControl.OnCopy, &FControl)); }
+// Asked, not told: the handler adds its own formats while the clipboard is open.
+bool TRichPaneRPData::DoCopy() { return AskProgram({FControl.OnCopy, &FControl}); }

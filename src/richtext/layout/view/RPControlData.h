@@ -187,7 +187,7 @@ public:
   bool IsRPDblClickAssigned() const override;
   void DoItemHint(TCustomRPFormattedData& rpData, int32_t itemNo, WideString& hint) override;
   TCursor GetNormalCursor() const override;
-  void DoCopy() override;
+  bool DoCopy() override;
 
   // --- Dragging the selection -------------------------------------------------------
   // The control's own document owns the drop source while a drag of its selection

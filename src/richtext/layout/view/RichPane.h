@@ -142,6 +142,9 @@ public:
       OnRPRightClick;
   TRPProgramEvent<void(TCustomRichPane* sender, TCustomRPFormattedData& rpData, int32_t itemNo, WideString& hint)>
       OnItemHint;
+  // A copy was made (in the document or in a table's cell edited in place): asked while the
+  // clipboard is still open, so that the handler adds its own formats; a handler that
+  // changes the document ends the copy, which leaves the clipboard empty.
   TRPNotifyEvent OnCopy;
   // Imports: the picture at a location an imported document names (none: the import's
   // own loading); a hyperlink read from a format, whose style number (a text style, or
