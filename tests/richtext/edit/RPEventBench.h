@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -103,6 +104,23 @@ private:
   bool FPressed = false;
 };
 
+// A window's paints (its children's too) held while this lives: what it would show meanwhile
+// is not looked at, and the next turn of the event loop after it paints what changed, once.
+class TPaintsHeld {
+public:
+  explicit TPaintsHeld(QWidget* window) : FWindow(window) {
+    if (FWindow) FWindow->setUpdatesEnabled(false);
+  }
+  ~TPaintsHeld() {
+    if (FWindow) FWindow->setUpdatesEnabled(true);
+  }
+  TPaintsHeld(const TPaintsHeld&) = delete;
+  TPaintsHeld& operator=(const TPaintsHeld&) = delete;
+
+private:
+  QPointer<QWidget> FWindow;
+};
+
 class TEventBench : public TNestedTableScreen {
 public:
   TEventBench() {
@@ -153,8 +171,12 @@ public:
     StartDocument.SetSize(0);
     ASSERT_TRUE(Editor.SaveRPFToStream(StartDocument, rpfsmDocument));
   }
-  // The document as it started again, nothing to undo, no cell open, the window shown.
+  // The document as it started again, nothing to undo, no cell open, the window shown. What
+  // the window would show of the way back is never looked at: it is not painted until
+  // EnterPlace's click, whose paint shows the start and the click at once.
   void Restart() {
+    // (A window the user closed has none to hold: the one opened anew paints as it shows.)
+    FPaintsHeld.emplace(Editor.Window().Widget() ? &Host() : nullptr);
     Editor.EditData().ReleaseSubItems(nullptr);
     Settle();
     if (!Window) {
@@ -170,23 +192,28 @@ public:
   }
 
   // The caret put where place's edits go: on "quick" in the root, into the middle cell, or
-  // into the nested table's first cell.
+  // into the nested table's first cell. The paints Restart held go on with the last click,
+  // whose paint shows the place entered, as the user sees it before the edit.
   void EnterPlace(TEventPlace place) {
     switch (place) {
       case TEventPlace::Root:
+        FPaintsHeld.reset();
         ClickAt(OnCharacterOf(Editor, 0, 4));
         break;
       case TEventPlace::Cell:
+        FPaintsHeld.reset();
         Click(1, 1);
         ASSERT_TRUE(EditsCell(1, 1));
         break;
       case TEventPlace::NestedCell:
         Click(1, 1);
         ASSERT_TRUE(EditsCell(1, 1));
+        FPaintsHeld.reset();
         ClickAt(InNested(0, 0));
         ASSERT_TRUE(EditsNestedCell(0, 0));
         break;
     }
+    FPaintsHeld.reset();
     Settle();
     FPlace = place;
   }
@@ -404,9 +431,10 @@ private:
     QWidget& target = Host();
     QTest::mouseClick(&target, Qt::LeftButton, {}, QPoint(12, 12));
   }
-  // The user answers the box once it shows: Enter.
+  // The user answers the box once it shows: Enter, at the first turn of its loop that finds
+  // it shown (no poll interval to wait out).
   void AnswerTheBox() {
-    FBoxAnswer.setInterval(10);
+    FBoxAnswer.setInterval(0);
     QObject::disconnect(&FBoxAnswer, nullptr, nullptr, nullptr);
     QObject::connect(&FBoxAnswer, &QTimer::timeout, [this] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -419,6 +447,7 @@ private:
 
   TEventPlace FPlace = TEventPlace::Root;
   TEventAct FAct = TEventAct::PumpEvents;
+  std::optional<TPaintsHeld> FPaintsHeld;
   QTimer FBoxAnswer;
   std::unique_ptr<TRoutedMouse> FMouse;
   QPointer<QWidget> FMouseHost;
