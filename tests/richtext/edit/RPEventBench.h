@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -79,13 +80,21 @@ inline const char* EventActName(TEventAct act) {
 
 inline constexpr char EventBenchRaised[] = "the program's handler raised";
 
-// A window of the program (or of a file manager) that files are dragged from: a press and a
-// move drag the file's URL through the platform's drag loop.
-class TFileDragSource : public QWidget {
+// A window of another program (a file manager, a text editor) that a file or a text is
+// dragged from: a press and a move drag it through the platform's drag loop.
+class TDragSourceWindow : public QWidget {
 public:
-  explicit TFileDragSource(const std::string& file) : FFile(QString::fromStdString(file)) {
-    setGeometry(500, 40, 80, 60);
+  static std::unique_ptr<TDragSourceWindow> OfFile(const std::string& file) {
+    auto source = std::make_unique<TDragSourceWindow>();
+    source->FMime = [url = QUrl::fromLocalFile(QString::fromStdString(file))](QMimeData& mime) { mime.setUrls({url}); };
+    return source;
   }
+  static std::unique_ptr<TDragSourceWindow> OfText(const QString& text) {
+    auto source = std::make_unique<TDragSourceWindow>();
+    source->FMime = [text](QMimeData& mime) { mime.setText(text); };
+    return source;
+  }
+  TDragSourceWindow() { setGeometry(500, 40, 80, 60); }
 
 protected:
   void mousePressEvent(QMouseEvent*) override { FPressed = true; }
@@ -94,13 +103,13 @@ protected:
     FPressed = false;
     auto* drag = new QDrag(this);
     auto* mime = new QMimeData;
-    mime->setUrls({QUrl::fromLocalFile(FFile)});
+    FMime(*mime);
     drag->setMimeData(mime);
     drag->exec(Qt::CopyAction);
   }
 
 private:
-  QString FFile;
+  std::function<void(QMimeData&)> FMime;
   bool FPressed = false;
 };
 
@@ -375,21 +384,15 @@ public:
 
   // A drag through the platform's drag loop: a press at pressAt of source, a move past the
   // drag distance (the loop starts there), a move to the point to of the host and a release
-  // there, unless the user released already (in a handler's loop); with away, the mouse goes
-  // on out of the editor's window, onto the form around it, and is released there. Whether a
-  // loop ran.
-  bool DragThroughTheLoop(QWidget& source, QPoint pressAt, QPoint to, bool away = false) {
+  // there, unless the user released already (in a handler's loop). Whether a loop ran.
+  bool DragThroughTheLoop(QWidget& source, QPoint pressAt, QPoint to) {
     FDropAt = to;
     FReleased = false;
     FLoopRan = false;
     QTest::mousePress(&source, Qt::LeftButton, {}, pressAt);
-    QTimer::singleShot(0, [this, away] {
-      if (!FInMove) return;
-      FLoopRan = true;
-      QWidget& target = Routed().Under(FDropAt);
-      QTest::mouseMove(&target, Routed().Local(target, FDropAt));
-      if (away && Window) FDropAt = QPoint(-6, -6);
-      ReleaseTheDrag();
+    QTimer::singleShot(0, [this] {
+      FLoopRan = FInMove;
+      MoveToTheDrop();
     });
     FInMove = true;
     QTest::mouseMove(&source, pressAt + QPoint(12, 0));
@@ -397,6 +400,19 @@ public:
     if (!FLoopRan) ReleaseTheDrag();
     Settle();
     return FLoopRan;
+  }
+  // The mouse moved onto the drop point and released, once the loop runs and no box of a
+  // handler (which the drag's first event over the editor may show) is up: the box would
+  // keep both from the window under the mouse.
+  void MoveToTheDrop() {
+    if (!FInMove) return;
+    if (QApplication::activeModalWidget()) {
+      QTimer::singleShot(5, [this] { MoveToTheDrop(); });
+      return;
+    }
+    QWidget& target = Routed().Under(FDropAt);
+    QTest::mouseMove(&target, Routed().Local(target, FDropAt));
+    ReleaseTheDrag();
   }
   void ReleaseTheDrag() {
     if (FReleased) return;
@@ -432,13 +448,20 @@ private:
     QTest::mouseClick(&target, Qt::LeftButton, {}, QPoint(12, 12));
   }
   // The user answers the box once it shows: Enter, at the first turn of its loop that finds
-  // it shown (no poll interval to wait out).
+  // it shown (no poll interval to wait out); in a drag, Esc first.
   void AnswerTheBox() {
     FBoxAnswer.setInterval(0);
+    FEscaped = false;
     QObject::disconnect(&FBoxAnswer, nullptr, nullptr, nullptr);
     QObject::connect(&FBoxAnswer, &QTimer::timeout, [this] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       if (!box) return;
+      // The platform's drag loop takes every key while it runs: Esc cancels the drag first.
+      if (FInMove && !FEscaped) {
+        FEscaped = true;
+        QTest::keyClick(box, Qt::Key_Escape);
+        return;
+      }
       FBoxAnswer.stop();
       QTest::keyClick(box, Qt::Key_Return);
     });
@@ -453,6 +476,7 @@ private:
   QPointer<QWidget> FMouseHost;
   QPoint FDropAt;
   bool FInMove = false;
+  bool FEscaped = false;
   bool FReleased = false;
   bool FLoopRan = false;
 };

@@ -294,27 +294,29 @@ void DropFile(TEventBench& b) {
   DropThere(target, b.Routed().Local(target, at), mime);
   std::remove(file.c_str());
 }
-// Through the platform's drag loop under X: the word "lazy" of the root dragged onto the
-// place (measured while the place is open: a press in the root closes a cell's editor) and
-// dropped; dragged over it and away, onto the form around the editor; a file dragged from
-// another window onto the place.
-void DragWordOnto(TEventBench& b, bool away) {
-  const QPoint to = PlacePoint(b, b.Place());
+// Through the platform's drag loop under X: onto the root, the word "lazy" of the root
+// dragged (a move in the editor); onto a cell, which a press in the root would close, a text
+// dragged from another program's window. A file dragged from another window onto the place.
+void DragFromAnotherWindow(TEventBench& b, TDragSourceWindow& source) {
+  source.show();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(&source));
+  EXPECT_TRUE(b.DragThroughTheLoop(source, QPoint(20, 20), PlacePoint(b, b.Place()))) << "no drag loop ran";
+}
+void DragAndDrop(TEventBench& b) {
+  if (b.Place() != TEventPlace::Root) {
+    DragFromAnotherWindow(b, *TDragSourceWindow::OfText(QStringLiteral("+dragged")));
+    return;
+  }
   const QPoint word = b.OnCharacterOf(b.Editor, 0, 36);
   b.DoubleClickAt(word);
   QWidget& source = b.Routed().Under(word);
-  EXPECT_TRUE(b.DragThroughTheLoop(source, b.Routed().Local(source, word), to, away)) << "no drag loop ran";
+  EXPECT_TRUE(b.DragThroughTheLoop(source, b.Routed().Local(source, word), PlacePoint(b, b.Place())))
+      << "no drag loop ran";
 }
-void DragWordAndDrop(TEventBench& b) { DragWordOnto(b, false); }
-void DragWordAway(TEventBench& b) { DragWordOnto(b, true); }
 void DragFileAndDrop(TEventBench& b) {
   const std::string file = ::testing::TempDir() + "dragged-onto-the-event-table.txt";
   std::ofstream(file) << "+file";
-  const QPoint to = PlacePoint(b, b.Place());
-  TFileDragSource source(file);
-  source.show();
-  EXPECT_TRUE(QTest::qWaitForWindowExposed(&source));
-  EXPECT_TRUE(b.DragThroughTheLoop(source, QPoint(20, 20), to)) << "no drag loop ran";
+  DragFromAnotherWindow(b, *TDragSourceWindow::OfFile(file));
   std::remove(file.c_str());
 }
 
@@ -466,10 +468,10 @@ const TEventRow EventRows[] = {
     RP_EVENT_ROW("TCustomRichPaneEdit", OnCurTextStyleChanged, Everywhere, b.Editor, PrepareTextStyles,
                  ClickElsewhere),
     RP_EVENT_ROW_OF_A_DRAG("TCustomRichPaneEdit", OnDropFiles, Everywhere, b.Editor, DropFile, DragFileAndDrop),
-    RP_EVENT_ROW_OF_A_DRAG("TCustomRichPaneEdit", OnOleDragEnter, Everywhere, b.Editor, DropText, DragWordAndDrop),
-    RP_EVENT_ROW_OF_A_DRAG("TCustomRichPaneEdit", OnOleDragLeave, Everywhere, b.Editor, DragAway, DragWordAway),
-    RP_EVENT_ROW_OF_A_DRAG("TCustomRichPaneEdit", OnOleDragOver, Everywhere, b.Editor, DropText, DragWordAndDrop),
-    RP_EVENT_ROW_OF_A_DRAG("TCustomRichPaneEdit", OnOleDrop, Everywhere, b.Editor, DropText, DragWordAndDrop),
+    RP_EVENT_ROW("TCustomRichPaneEdit", OnOleDragEnter, Everywhere, b.Editor, nullptr, DropText),
+    RP_EVENT_ROW("TCustomRichPaneEdit", OnOleDragLeave, Everywhere, b.Editor, nullptr, DragAway),
+    RP_EVENT_ROW("TCustomRichPaneEdit", OnOleDragOver, Everywhere, b.Editor, nullptr, DropText),
+    RP_EVENT_ROW_OF_A_DRAG("TCustomRichPaneEdit", OnOleDrop, Everywhere, b.Editor, DropText, DragAndDrop),
     RP_EVENT_ROW("TCustomRichPaneEdit", OnParaStyleConversion, Everywhere, b.Editor, nullptr, ConvertParaStyle),
     RP_EVENT_ROW("TCustomRichPaneEdit", OnStyleConversion, Everywhere, b.Editor, nullptr, ConvertStyle),
     RP_EVENT_ROW("TCustomRichPaneEdit", OnPaste, Everywhere, b.Editor, nullptr, PasteText),
@@ -643,5 +645,25 @@ INSTANTIATE_TEST_SUITE_P(ScrollerEvents, TheEventTable, testing::ValuesIn(Events
 INSTANTIATE_TEST_SUITE_P(ViewEvents, TheEventTable, testing::ValuesIn(EventsOf("TCustomRichPane::")), EventTestName);
 INSTANTIATE_TEST_SUITE_P(StyleSheetEvents, TheEventTable, testing::ValuesIn(EventsOf("TRPStyle::")), EventTestName);
 INSTANTIATE_TEST_SUITE_P(TableEvents, TheEventTable, testing::ValuesIn(EventsOf("TRPTableItemInfo::")), EventTestName);
+
+// The drops again through the platform's drag loop, which holds the user's input while a
+// drag's event runs and needs a window system. (The drag's enter, moves and leave over the
+// editor run that loop in AProgramsHandlerThatActs.)
+using TheEventTableUnderX = TheEventTable;
+
+TEST_P(TheEventTableUnderX, LeavesTheEditorSoundUnderX) {
+  const TEventRow* row = RowOf(GetParam());
+  ASSERT_NE(row, nullptr);
+  ASSERT_NE(row->TriggerUnderX, nullptr) << row->Name << " is no event of a drag";
+  RunRow(*row, true);
+}
+
+INSTANTIATE_TEST_SUITE_P(DragEvents, TheEventTableUnderX, testing::ValuesIn([] {
+                           std::vector<std::string> events;
+                           for (const TEventRow& row : EventRows)
+                             if (row.TriggerUnderX) events.emplace_back(row.Name);
+                           return events;
+                         }()),
+                         EventTestName);
 
 }  // namespace

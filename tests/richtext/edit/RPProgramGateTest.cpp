@@ -233,13 +233,13 @@ protected:
       }
       case TGatedHandler::OnDropFiles: {
         const QPoint to = DropPoint(GetParam().Depth);
-        TFileDragSource source(FFile);
-        source.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&source));
+        const std::unique_ptr<TDragSourceWindow> source = TDragSourceWindow::OfFile(FFile);
+        source->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(source.get()));
         Editor.OnDropFiles = [this](TCustomRichPaneEdit*, std::vector<WideString>&, TRPDropFileAction&, bool&) {
           Act();
         };
-        ASSERT_TRUE(DragThroughTheLoop(source, QPoint(20, 20), to)) << "the platform ran no drag loop";
+        ASSERT_TRUE(DragThroughTheLoop(*source, QPoint(20, 20), to)) << "the platform ran no drag loop";
         break;
       }
     }
