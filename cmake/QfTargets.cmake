@@ -60,7 +60,9 @@ function(qf_add_folders)
   endforeach()
 endfunction()
 
-set(QF_WARNINGS -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Woverloaded-virtual)
+# An answer marked [[nodiscard]] (the program's gate's, RPProgramGate.h) is never dropped:
+# a step that drops one does not compile.
+set(QF_WARNINGS -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Woverloaded-virtual -Werror=unused-result)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   list(APPEND QF_WARNINGS -Wshadow=local)  # GCC's spelling; clang knows no "=local" form
 endif()

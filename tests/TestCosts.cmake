@@ -4,8 +4,11 @@
 # start after these, in the order they are defined. A figure need not be exact: it puts
 # the entry before shorter ones.
 set(QF_TEST_COSTS
-  richtext-edit.Screenshots 117
+  richtext-edit.Screenshots 150
   MetafilePeerTest 68
   FB2WolConvertorLineBreaks 66
+  ViewEvents/TheEventTable 64
+  EditorEvents/TheEventTable 45
   RPFTableReadTotal 41
-  RPHTMLPictures 37)
+  RPHTMLPictures 37
+  StyleSheetEvents/TheEventTable 26)

@@ -78,8 +78,9 @@ void ApplyAndMeasureStyledRuns(benchmark::State& state) {
   for (auto _ : state) {
     int64_t width = 0;
     for (int styleNo : order) {
-      sheet.ApplyStyleColor(canvas, styleNo, {}, false, rpcmColor);
-      sheet.ApplyStyle(canvas, styleNo, rpbdUnspecified, false);
+      const bool applied = sheet.ApplyStyleColor(canvas, styleNo, {}, false, rpcmColor, nullptr) &&
+                           sheet.ApplyStyle(canvas, styleNo, rpbdUnspecified, false, nullptr);
+      benchmark::DoNotOptimize(applied);
       width += GetItemTextWidth(run, &canvas, rpioUnicode);
     }
     benchmark::DoNotOptimize(width);

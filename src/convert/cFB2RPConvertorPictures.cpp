@@ -11,6 +11,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/TextMetrics.h"
 #include "richtext/layout/print/RPPrintableRP.h"
+#include "richtext/model/RPGateDoor.h"
 #include "richtext/model/RPPictureItems.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/table/RPTableCell.h"
@@ -36,7 +37,9 @@ int32_t SpacingHeight(const TParaInfo& para) { return para.SpaceBefore + para.Sp
 int32_t TextDescent(TRPStyle& sheet, int32_t textStyle) {
   TBitmap bitmap;
   bitmap.SetSize(1, 1);
-  sheet.ApplyStyle(*bitmap.Canvas(), textStyle, rpbdUnspecified, true);
+  // No document is laid out here: the style sheet's handler (none in a conversion) would
+  // run as it is asked.
+  GoOnOrEndTheStep(sheet.ApplyStyle(*bitmap.Canvas(), textStyle, rpbdUnspecified, true, nullptr));
   TEXTMETRICW metrics{};
   GetTextMetricsW(bitmap.Canvas()->Handle(), &metrics);
   return metrics.tmDescent;

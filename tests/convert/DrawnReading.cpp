@@ -85,8 +85,8 @@ std::vector<TDrawnLine> DrawnLines(TCustomRPFormattedData& data, TCanvas& canvas
     line.Top = line.Pieces.empty() ? d.Top : std::min(line.Top, d.Top);
     line.Bottom = line.Pieces.empty() ? d.Top + d.Height : std::max(line.Bottom, d.Top + d.Height);
     const WideString text = ShownText(data, i);
-    data.GetStyleSheet()->ApplyStyle(canvas, data.GetItemStyle(d.ItemNo), data.GetDrawItemBiDiMode(i),
-                                     stylePixelsPerInch);
+    EXPECT_TRUE(data.GetStyleSheet()->ApplyStyle(canvas, data.GetItemStyle(d.ItemNo), data.GetDrawItemBiDiMode(i),
+                                                 stylePixelsPerInch, nullptr));
     const TRPTextSurroundingsScope around(&canvas, data, d.ItemNo, d.Offs - 1, d.Length, data.JoinedStretchOf(i));
     std::vector<uint32_t> order(text.size());
     std::vector<int32_t> dx(text.size());

@@ -187,7 +187,8 @@ TEST_F(FB2WolConvertorShapes, HyphenatedWordsShowTheirHyphenOnThePages) {
     if (text[static_cast<size_t>(d.Offs + d.Length - 2)] != u'\u00AD') continue;
     SCOPED_TRACE(i);
     ++hyphens;
-    Driver.Style.ApplyStyle(*measure.Canvas(), main.GetItem(d.ItemNo)->StyleNo, rpbdUnspecified, false);
+    ASSERT_TRUE(
+        Driver.Style.ApplyStyle(*measure.Canvas(), main.GetItem(d.ItemNo)->StyleNo, rpbdUnspecified, false, nullptr));
     const int32_t hyphenWidth = measure.Canvas()->TextWidth("-");
     int32_t dots = 0;
     for (int32_t y = d.Top; y < d.Top + d.Height; ++y)

@@ -80,7 +80,9 @@ private:
 
 // The system clipboard. Between Open and Close the formats put go onto the clipboard
 // together, replacing what it held, when the outermost Close is reached; a put outside
-// Open and Close is a clipboard of its own.
+// Open and Close is a clipboard of its own. Once emptied while open, the clipboard reads as
+// it will hold when closed: the formats put so far (a program that hears of a copy while
+// the clipboard is open reads the copy).
 class TClipboard {
 public:
   void Open();
@@ -107,6 +109,8 @@ private:
   // Puts the pending formats unless the clipboard is open (an emptied clipboard stays
   // empty).
   void PutUnlessOpen();
+  // Whether reads see the formats put so far rather than the system's clipboard.
+  bool ReadsPending() const { return FOpenCount != 0 && FEmptied; }
   int32_t FOpenCount = 0;
   bool FEmptied = false;
   TDataObject FPending;

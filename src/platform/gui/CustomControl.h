@@ -152,18 +152,18 @@ public:
   // allows are a set of DROPEFFECT_ values. Answers the effect of the drop
   // (DROPEFFECT_NONE when nothing took it).
   int32_t DoDragDrop(const TDataObject& data, int32_t allowedEffects);
-  // Whether drag and drop under way in this program uses the top-level window of control: a
-  // drag loop whose source lies in it runs (DoDragDrop), or one of its windows handles a
-  // drag's event (DragEnter, DragOver, DragLeave, Drop). The platform's drag code goes on
-  // using the windows, the drag and the window system's messages after a handler of such an
-  // event returns, however long the handler waited (a program's handler may run the event
-  // loop or show a message box). Drags of other windows do not count.
-  static bool DragUses(const TWinControl& control);
-  // Runs call once no drag uses the top-level window of control (at once when none does):
-  // what would free what the platform's drag still uses (a form closed meanwhile, which its
-  // program may free) waits for the drag to end, and for the platform's code around it to
-  // return.
-  static void AfterDragOf(const TWinControl& control, std::function<void()> call);
+  // Whether the platform's code under way in this program uses the top-level window of
+  // control: a drag loop whose source lies in it runs (DoDragDrop), one of its windows
+  // handles a drag's event (DragEnter, DragOver, DragLeave, Drop), or one of its windows
+  // paints (Paint), resizes or acts on its scroll bar. The platform's drag and paint code goes on using the windows,
+  // the drag and the window system's messages after a handler of such an event returns, however long the handler waited
+  // (a program's handler may run the event loop or show a message box). Drags and paints of other windows do not count.
+  static bool PlatformUses(const TWinControl& control);
+  // Runs call once neither a drag nor a paint uses the top-level window of control (at once
+  // when none does): what would free what the platform's code still uses (a form closed
+  // meanwhile, which its program may free) waits for the drag or the paint to end, and for
+  // the platform's code around it to return.
+  static void AfterPlatformUseOf(const TWinControl& control, std::function<void()> call);
 
   // --- Drops onto the window ------------------------------------------------------------
   // Whether the window takes drags (false until set). A drag over it calls DragEnter

@@ -56,15 +56,16 @@ public:
   void Show();
   void Hide();
   // A modal form ends with mrCancel (unless it has a result); a modeless one asks
-  // OnCloseQuery and hides when allowed. While drag and drop under way uses the form's
-  // window (TCustomControl::DragUses: a drag from one of its windows, or a handler of a drop
-  // on one that waits) a modeless form closes once that has ended (OnCloseQuery asked then):
-  // the program may free a closed form, whose windows the platform's drag still uses. A
+  // OnCloseQuery and hides when allowed. While drag and drop under way or a paint uses the
+  // form's window (TCustomControl::PlatformUses: a drag from one of its windows, a handler
+  // of a drop on one that waits, or a handler of its painting that waits) a modeless form
+  // closes once that has ended (OnCloseQuery asked then): the program may free a closed
+  // form, whose windows the platform's drag or paint still uses. A
   // drag of another window does not hold it. Whether the form is closed when Close returns:
   // true for a modal form and a modeless one hidden; false when OnCloseQuery refused or the
   // close waits for a drag (ClosesAfterDrag tells which).
   bool Close();
-  // A close waits for the end of a drag that uses the form's window.
+  // A close waits for the end of a drag or a paint that uses the form's window.
   bool ClosesAfterDrag() const { return FCloseAfterDrag; }
   // Asked before a modeless form closes; canClose comes in true.
   std::function<void(TObject* sender, bool& canClose)> OnCloseQuery;

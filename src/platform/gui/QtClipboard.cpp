@@ -156,7 +156,7 @@ void FromQImage(const QImage& source, TBitmap& bitmap) {
 }
 
 void SetClipboardText(const WideString& text) { QGuiApplication::clipboard()->setText(ToQString(text)); }
-WideString GetClipboardText() { return FromQString(QGuiApplication::clipboard()->text()); }
+WideString GetClipboardText() { return Clipboard().AsText(); }
 
 QMimeData* ToMimeData(const TDataObject& data) {
   auto mime = std::make_unique<QMimeData>();
@@ -190,6 +190,7 @@ void TClipboard::PutUnlessOpen() {
 }
 
 std::unique_ptr<IDataObject> TClipboard::Contents() const {
+  if (ReadsPending()) return std::make_unique<TDataObject>(FPending);
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
   if (!data) return std::make_unique<TDataObject>();
   return std::make_unique<TMimeDataObject>(*data);
@@ -197,9 +198,17 @@ std::unique_ptr<IDataObject> TClipboard::Contents() const {
 
 bool TClipboard::HasFormat(uint32_t format) const { return Contents()->HasFormat(format); }
 
-WideString TClipboard::AsText() const { return GetClipboardText(); }
+WideString TClipboard::AsText() const {
+  if (ReadsPending()) return FPending.Text().value_or(WideString());
+  return FromQString(QGuiApplication::clipboard()->text());
+}
 
 bool TClipboard::GetGraphic(TGraphic& graphic) const {
+  if (ReadsPending()) {
+    if (!FPending.Bitmap()) return false;
+    graphic.LoadFromClipboardFormat(CF_BITMAP, *FPending.Bitmap(), HPALETTE{});
+    return true;
+  }
   const QImage image = QGuiApplication::clipboard()->image();
   if (image.isNull()) return false;
   TBitmap bitmap;

@@ -843,10 +843,10 @@ bool TCustomForm::Close() {
     if (FModalResult == mrNone) SetModalResult(mrCancel);
     return true;
   }
-  if (TCustomControl::DragUses(*this)) {
+  if (TCustomControl::PlatformUses(*this)) {
     if (FCloseAfterDrag) return false;
     FCloseAfterDrag = true;
-    TCustomControl::AfterDragOf(*this, [this, lives = std::weak_ptr<bool>(FLives)] {
+    TCustomControl::AfterPlatformUseOf(*this, [this, lives = std::weak_ptr<bool>(FLives)] {
       if (!lives.lock()) return;
       FCloseAfterDrag = false;
       Close();

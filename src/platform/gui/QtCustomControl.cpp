@@ -63,55 +63,57 @@ TMouseButton ButtonOf(Qt::MouseButton button) {
   return mbLeft;
 }
 
-// Drag and drop under way (TCustomControl::DragUses): the top-level window that each drag
-// loop running and each drag event being handled uses (the source's of a loop, the
-// target's of an event; one entry each); the calls that wait for the end of the drags of a
-// window, and whether a call that runs them is posted.
-std::vector<QPointer<QWidget>> DragWindows;
-struct TCallAfterDrag {
+// Drag and drop and painting under way (TCustomControl::PlatformUses): the top-level window
+// that each drag loop running, each drag event being handled and each paint uses (the
+// source's of a loop, the target's of an event, the painted one's, the one a resize or a scroll bar's action goes on
+// with; one entry each); the
+// calls that wait for the end of the uses of a window, and whether a call that runs them
+// is posted.
+std::vector<QPointer<QWidget>> WindowsInUse;
+struct TCallAfterUse {
   QPointer<QWidget> Window;
   std::function<void()> Call;
 };
-std::vector<TCallAfterDrag> CallsAfterDrag;
-bool CallsAfterDragPosted = false;
+std::vector<TCallAfterUse> CallsAfterUse;
+bool CallsAfterUsePosted = false;
 
-bool DragUsesWindow(const QWidget* window) {
-  return std::find(DragWindows.begin(), DragWindows.end(), window) != DragWindows.end();
+bool PlatformUsesWindow(const QWidget* window) {
+  return std::find(WindowsInUse.begin(), WindowsInUse.end(), window) != WindowsInUse.end();
 }
 
-// Runs the calls whose drag has ended from the event loop, once the platform's code that
-// handled the drag has returned; a drag begun meanwhile holds them until its own end.
-void PostCallsAfterDrag() {
-  if (CallsAfterDragPosted || CallsAfterDrag.empty()) return;
-  CallsAfterDragPosted = true;
+// Runs the calls whose drag or paint has ended from the event loop, once the platform's code
+// that handled it has returned; a drag or paint begun meanwhile holds them until its own end.
+void PostCallsAfterUse() {
+  if (CallsAfterUsePosted || CallsAfterUse.empty()) return;
+  CallsAfterUsePosted = true;
   QTimer::singleShot(0, QCoreApplication::instance(), [] {
-    CallsAfterDragPosted = false;
+    CallsAfterUsePosted = false;
     std::vector<std::function<void()>> calls;
-    for (auto waiting = CallsAfterDrag.begin(); waiting != CallsAfterDrag.end();) {
-      if (waiting->Window && DragUsesWindow(waiting->Window)) {
+    for (auto waiting = CallsAfterUse.begin(); waiting != CallsAfterUse.end();) {
+      if (waiting->Window && PlatformUsesWindow(waiting->Window)) {
         ++waiting;
         continue;
       }
       calls.push_back(std::move(waiting->Call));
-      waiting = CallsAfterDrag.erase(waiting);
+      waiting = CallsAfterUse.erase(waiting);
     }
     for (const std::function<void()>& call : calls) Guarded(call);
   });
 }
 
-// A drag loop, or a drag's event being handled, for as long as it lasts, and the top-level
-// window of widget, which it uses.
-class TDragActivity {
+// A drag loop, a drag's event being handled, or a paint, for as long as it lasts, and the
+// top-level window of widget, which it uses.
+class TWindowUse {
 public:
-  explicit TDragActivity(QWidget& widget) : FWindow(widget.window()) { DragWindows.push_back(FWindow); }
-  ~TDragActivity() {
+  explicit TWindowUse(QWidget& widget) : FWindow(widget.window()) { WindowsInUse.push_back(FWindow); }
+  ~TWindowUse() {
     // The entry of this activity (null by now when its window went).
-    const auto entry = std::find(DragWindows.begin(), DragWindows.end(), FWindow.data());
-    if (entry != DragWindows.end()) DragWindows.erase(entry);
-    PostCallsAfterDrag();
+    const auto entry = std::find(WindowsInUse.begin(), WindowsInUse.end(), FWindow.data());
+    if (entry != WindowsInUse.end()) WindowsInUse.erase(entry);
+    PostCallsAfterUse();
   }
-  TDragActivity(const TDragActivity&) = delete;
-  TDragActivity& operator=(const TDragActivity&) = delete;
+  TWindowUse(const TWindowUse&) = delete;
+  TWindowUse& operator=(const TWindowUse&) = delete;
 
 private:
   const QPointer<QWidget> FWindow;
@@ -362,6 +364,11 @@ protected:
   }
 
   void paintEvent(QPaintEvent* event) override {
+    // The painting calls the program's handlers (the style sheet's, the tables'), which may
+    // run the event loop while the user closes the window: the close waits until the
+    // platform's painting of the window, which goes on using it and its backing store, has
+    // returned (TCustomForm::Close).
+    const TWindowUse painting(*this);
     const QRect r = event->rect();
     FControl.RunEvent([&] { FControl.PaintInvalid(TRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1}); });
     const TBitmap& buffer = *FControl.FBuffer;
@@ -503,13 +510,13 @@ protected:
     });
   }
   void dragLeaveEvent(QDragLeaveEvent* event) override {
-    const TDragActivity activity(*this);
+    const TWindowUse activity(*this);
     const TDragEventInputHold hold;
     FControl.RunEvent([&] { FControl.DragLeave(); });
     event->accept();
   }
   void dropEvent(QDropEvent* event) override {
-    const TDragActivity activity(*this);
+    const TWindowUse activity(*this);
     // A drop refused ends the drag over the window.
     if (FControl.RefusesDrags()) {
       FControl.RunEvent([&] { FControl.DragLeave(); });
@@ -571,12 +578,17 @@ private:
       if (found == std::end(Codes)) return;
       const TScrollCode code = found->second;
       const int32_t position = bar.sliderPosition();
+      // The bar's own code goes on with the bar once this signal returns: a close of the
+      // window (by a handler that the scrolling tells, which runs the event loop) waits for
+      // it, as it waits for a drag's event, so that the bar is not freed under it.
+      const TWindowUse activity(*this);
       FControl.RunEvent([&] { FControl.ScrollBarCommand(kind, code, position); });
       // The bar shows where the control went.
       bar.setSliderPosition(FControl.FBars[kind].Pos);
     });
     QObject::connect(&bar, &QAbstractSlider::sliderReleased, this, [this, &bar, kind] {
       const int32_t position = bar.sliderPosition();
+      const TWindowUse activity(*this);
       FControl.RunEvent([&] { FControl.ScrollBarCommand(kind, scPosition, position); });
       bar.setSliderPosition(FControl.FBars[kind].Pos);
     });
@@ -634,7 +646,7 @@ private:
   // (none while the control refuses drags).
   template <typename TCall>
   void HandleDrag(QDropEvent& event, TCall call) {
-    const TDragActivity activity(*this);
+    const TWindowUse activity(*this);
     if (FControl.RefusesDrags()) {
       AnswerDrag(event, DROPEFFECT_NONE);
       return;
@@ -665,6 +677,8 @@ public:
     const TBitmap& buffer = *FControl.FBuffer;
     if (size.width() == buffer.Width() && size.height() == buffer.Height()) return;
     FControl.ResizeBuffer(size.width(), size.height());
+    // Qt's resizing goes on with this widget once the control's handlers have run.
+    const TWindowUse activity(*this);
     FControl.RunEvent([this] { FControl.Resize(); });
   }
 
@@ -855,16 +869,16 @@ void TCustomControl::PostCall(std::function<void()> call) {
 
 void TCustomControl::RunEvent(const std::function<void()>& handler) { Guarded(handler); }
 
-bool TCustomControl::DragUses(const TWinControl& control) {
-  return control.Widget() && DragUsesWindow(control.Widget()->window());
+bool TCustomControl::PlatformUses(const TWinControl& control) {
+  return control.Widget() && PlatformUsesWindow(control.Widget()->window());
 }
 
-void TCustomControl::AfterDragOf(const TWinControl& control, std::function<void()> call) {
-  if (!DragUses(control)) {
+void TCustomControl::AfterPlatformUseOf(const TWinControl& control, std::function<void()> call) {
+  if (!PlatformUses(control)) {
     call();
     return;
   }
-  CallsAfterDrag.push_back(TCallAfterDrag{control.Widget()->window(), std::move(call)});
+  CallsAfterUse.push_back(TCallAfterUse{control.Widget()->window(), std::move(call)});
 }
 
 void TCustomControl::ShowPopupMenu(const TPoint& point) {
@@ -922,7 +936,7 @@ int32_t TCustomControl::DoDragDrop(const TDataObject& data, int32_t allowedEffec
   if (allowedEffects & DROPEFFECT_COPY) actions |= Qt::CopyAction;
   if (allowedEffects & DROPEFFECT_MOVE) actions |= Qt::MoveAction;
   if (allowedEffects & DROPEFFECT_LINK) actions |= Qt::LinkAction;
-  const TDragActivity activity(*WidgetOf(*this));
+  const TWindowUse activity(*WidgetOf(*this));
   const TDragKeeper keeper(*drag);
   const bool overrideCursorBefore = QGuiApplication::overrideCursor() != nullptr;
   const Qt::DropAction done = drag->exec(actions, Qt::CopyAction);

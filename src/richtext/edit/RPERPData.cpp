@@ -104,6 +104,9 @@ void TRPEditRPData::ClearFormatting() {
 
 void TRPEditRPData::Clear() {
   TRichPaneRPData::Clear();
+  // A reading at the caret under way (a paste whose program's handler loads another
+  // document) puts nothing more at the caret: what is read now is the new document, loaded.
+  FInsertingAtCaret = false;
   if (IRPEditorControl* editor = Editor()) editor->SetModified(false);
   // While a call runs on the control, a step being recorded (a command on a table's cells, a
   // drop) may still write to the steps of its document: they are kept until the call ends
@@ -141,7 +144,7 @@ void TRPEditRPData::ResetSpellCheckFrom(int32_t itemNo, int32_t offset, bool res
 }
 
 void TRPEditRPData::EnsureNotEmpty() {
-  if (GetItemCount() > 0 || !GetStyleSheet()) return;
+  if (GetItemCount() > 0 || !GetStyleSheet() || ItemsLeaving()) return;
   AddEmptyItem();
   FormatDocument();
   ResetCaretToStart();

@@ -158,7 +158,8 @@ public:
   // index outside the document.
   void ResetSpellCheckFrom(int32_t itemNo, int32_t offset, bool resetItem);
   // A document without items (with a style sheet) receives one empty text item in the
-  // current text and paragraph styles, is laid out and gets its caret at the start.
+  // current text and paragraph styles, is laid out and gets its caret at the start; not
+  // while its items are being freed (ItemsLeaving, RPData.h): it is empty only on the way.
   void EnsureNotEmpty();
   // Hyperlink mode: the hyperlink areas collected (nothing in a read-only control unless
   // forced, nothing while an item has the mouse) and the flag rpdfUseJumps set; the
@@ -583,8 +584,9 @@ private:
   void StoreDrawSelection(int32_t startNo, int32_t startOffs, int32_t endNo, int32_t endOffs);
   // The item was put into the list: its hooks and the document's palette state.
   void PutItem(int32_t itemNo, AnsiString& text, std::unique_ptr<TCustomRPItemInfo> item, bool fromUndo);
-  // A kept item goes into an undo record: the item's and the control's hooks.
-  void MoveItemToUndoList(int32_t itemNo);
+  // A kept item goes into an undo record: the item's and the control's hooks; whether the
+  // step may go on (the program's answers).
+  [[nodiscard]] bool MoveItemToUndoList(int32_t itemNo);
   // The last item of the paragraph (or line part) that item itemNo belongs to.
   int32_t LastItemOfParagraph(int32_t itemNo) const;
   // The minimal width of items first .. last; 0 without a canvas.

@@ -13,6 +13,7 @@
 #include "platform/graphics/TextWalksBefore.h"
 #include "richtext/edit/RPERPData.h"
 #include "richtext/model/RPException.h"
+#include "richtext/model/RPGateDoor.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/RPTextSurroundings.h"
 #include "richtext/model/RPUnicode.h"
@@ -31,7 +32,8 @@ AnsiString TRPEditRPData::PrepareDrawText(int32_t drawNo) {
   const int32_t textStyle = GetItemStyle(d.ItemNo);
   TRPStyle& style = *GetStyleSheet();
   if (TCanvas* canvas = GetCanvas())
-    style.ApplyStyle(*canvas, textStyle, GetParaBiDiMode(item.ParaNo), HasFlag(rpdfUseCollectionPPI));
+    GoOnOrEndTheStep(
+        style.ApplyStyle(*canvas, textStyle, GetParaBiDiMode(item.ParaNo), HasFlag(rpdfUseCollectionPPI), this));
   AnsiString shown;
   DrawItems.GetSubString(drawNo, *this, shown);
   return PrepareDisplayText(shown, item.ItemOptions, style.TextStyles()[textStyle]->StyleEx.Contains(rpfsAllCaps),

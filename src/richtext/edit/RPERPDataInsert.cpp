@@ -12,6 +12,7 @@
 #include "platform/base/Streams.h"
 #include "richtext/edit/RPERPData.h"
 #include "richtext/edit/RPERPDataEditing.h"
+#include "richtext/model/RPGateDoor.h"
 #include "richtext/model/RPMarker.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/RPUnicode.h"
@@ -680,12 +681,14 @@ void TRPEditRPData::TypeText(const AnsiString& text, uint16_t /*keyCode*/) {
   CaretReformatRange(*this, firstDraw, lastDraw);
   TCustomRPItemInfo& item = *GetItem(target);
   if (length == 1) {
-    UndoList->AddTyping(target, position, item.IsUnicode());
     AnsiString stored = GetItemTextRaw(target);
     InsertItemText(text, stored, position, item.ItemOptions);
     const WideChar typed = unicode ? RawUnicodeToWide(text)[0] : static_cast<WideChar>(static_cast<uint8_t>(text[0]));
+    // The program hears of the typed text before anything of it is recorded or made: a
+    // handler that raised, changed the document or closed the editor leaves the key untyped.
+    GoOnOrEndTheStep(ItemAction(rpiaTextModifying, &item, stored));
+    UndoList->AddTyping(target, position, item.IsUnicode());
     const TEditSpellingPause pause(*this);
-    ItemAction(rpiaTextModifying, &item, stored);
     SetItemTextKeepingMarks(target, std::move(stored));
     AdjustSpellingOnInsert(*this, target, position, typed);
   } else {

@@ -154,7 +154,7 @@ bool TRPEditRPData::InsertRTFFromStream(TStream& stream) {
   props->AllowFieldPictureFiles = false;
   TRPRTFErrorCode code = rtf_ec_OK;
   try {
-    code = props->ReadRTFFromStream(stream, reading.RPData(), position);
+    code = props->ReadRTFFromStream(stream, reading.RPData(), position, this);
   } catch (...) {
     props->AllowFieldPictureFiles = allowFiles;
     throw;

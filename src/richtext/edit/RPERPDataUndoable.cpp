@@ -7,6 +7,7 @@
 #include "richtext/edit/RPERPData.h"
 #include "richtext/edit/RPERPDataEditing.h"
 #include "richtext/model/RPException.h"
+#include "richtext/model/RPGateDoor.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/RPUnicode.h"
 
@@ -34,24 +35,26 @@ int32_t TRPEditRPData::LastItemOfParagraph(int32_t itemNo) const {
 
 // --- Items out ------------------------------------------------------------------------------
 
-void TRPEditRPData::MoveItemToUndoList(int32_t itemNo) {
+bool TRPEditRPData::MoveItemToUndoList(int32_t itemNo) {
   TCustomRPItemInfo* item = GetItem(itemNo);
   item->MovingToUndoList(itemNo, this);
   AnsiString text = GetItemTextRaw(itemNo);
-  ItemAction(rpiaMovingToUndoList, item, text);
-  if (item->StyleNo == rpkindControl) ControlAction(rpcaMoveToUndoList, itemNo, item);
+  return ItemAction(rpiaMovingToUndoList, item, text) &&
+         (item->StyleNo != rpkindControl || ControlAction(rpcaMoveToUndoList, itemNo, item));
 }
 
 void TRPEditRPData::DeleteItemUndoable(int32_t itemNo, bool& fullReformat) {
   fullReformat = GetStyleSheet() && GetCanvas() && GetParaMinWidth(itemNo) == MinDocWidth;
   if (GetItem(itemNo)->Checkpoint) DeleteCheckpointUndoable(itemNo);
   if (TRPUndoList* list = GetActiveUndoList()) {
+    // The program hears of the item going before anything is recorded: a handler that
+    // changed the document ends the step with nothing of it done.
+    GoOnOrEndTheStep(MoveItemToUndoList(itemNo));
     auto record = std::make_unique<TRPUndoDeleteItemInfo>();
     record->ItemNo = itemNo;
     record->FullReformat = fullReformat;
     TRPUndoDeleteItemInfo& kept = *record;
     list->AddInfo(std::move(record));
-    MoveItemToUndoList(itemNo);
     kept.Item = DetachItem(itemNo, kept.S);
   } else {
     DeleteItems(itemNo, 1);
@@ -66,6 +69,8 @@ void TRPEditRPData::DeleteItemsUndoable(int32_t first, int32_t last, bool& fullR
   for (int32_t i = last; i >= first; --i)
     if (GetItem(i)->Checkpoint) DeleteCheckpointUndoable(i);
   if (TRPUndoList* list = GetActiveUndoList()) {
+    // As for one item: heard of before anything is recorded.
+    for (int32_t i = last; i >= first; --i) GoOnOrEndTheStep(MoveItemToUndoList(i));
     auto record = std::make_unique<TRPUndoDeleteItemsInfo>();
     record->StartItemNo = first;
     record->EndItemNo = last;
@@ -73,7 +78,6 @@ void TRPEditRPData::DeleteItemsUndoable(int32_t first, int32_t last, bool& fullR
     TRPUndoDeleteItemsInfo& kept = *record;
     list->AddInfo(std::move(record));
     for (int32_t i = last; i >= first; --i) {
-      MoveItemToUndoList(i);
       TRPKeptItem entry;
       entry.Item = DetachItem(i, entry.Text);
       kept.List.push_back(std::move(entry));
@@ -85,6 +89,10 @@ void TRPEditRPData::DeleteItemsUndoable(int32_t first, int32_t last, bool& fullR
 
 // --- Text -----------------------------------------------------------------------------------
 
+// Each change of a text is heard of (rpiaTextModifying, with the new text, which the handler
+// may change) before anything of it is recorded or made: a handler that changed the document
+// ends the step with nothing of it done.
+
 void TRPEditRPData::DeleteSubstringUndoable(int32_t itemNo, int32_t index, int32_t count) {
   const int32_t length = GetItemLength(itemNo);
   if (count < 0) count = length - index + 1;
@@ -94,15 +102,16 @@ void TRPEditRPData::DeleteSubstringUndoable(int32_t itemNo, int32_t index, int32
   const size_t bytes = CharBytes(item);
   AnsiString text = GetItemTextRaw(itemNo);
   const size_t at = static_cast<size_t>(index - 1) * bytes, size = static_cast<size_t>(count) * bytes;
+  AnsiString taken = text.substr(at, size);
+  text.erase(at, size);
+  GoOnOrEndTheStep(ItemAction(rpiaTextModifying, &item, text));
   if (TRPUndoList* list = GetActiveUndoList()) {
     auto record = std::make_unique<TRPUndoDeleteSubstringInfo>();
     record->ItemNo = itemNo;
     record->Position = index;
-    record->S = text.substr(at, size);
+    record->S = std::move(taken);
     list->AddInfo(std::move(record));
   }
-  text.erase(at, size);
-  ItemAction(rpiaTextModifying, &item, text);
   SetItemTextRaw(itemNo, text);
 }
 
@@ -113,6 +122,8 @@ void TRPEditRPData::InsertSubstringUndoable(int32_t itemNo, int32_t index, const
   const size_t bytes = CharBytes(item);
   AnsiString text = GetItemTextRaw(itemNo);
   index = std::clamp(index, 1, GetItemLength(itemNo) + 1);
+  text.insert(static_cast<size_t>(index - 1) * bytes, s);
+  GoOnOrEndTheStep(ItemAction(rpiaTextModifying, &item, text));
   if (TRPUndoList* list = GetActiveUndoList()) {
     auto record = std::make_unique<TRPUndoInsertSubstringInfo>();
     record->ItemNo = itemNo;
@@ -120,21 +131,19 @@ void TRPEditRPData::InsertSubstringUndoable(int32_t itemNo, int32_t index, const
     record->Length = static_cast<int32_t>(s.size() / bytes);
     list->AddInfo(std::move(record));
   }
-  text.insert(static_cast<size_t>(index - 1) * bytes, s);
-  ItemAction(rpiaTextModifying, &item, text);
   SetItemTextRaw(itemNo, text);
 }
 
 void TRPEditRPData::ChangeTextUndoable(int32_t itemNo, const AnsiString& s) {
   if (s == GetItemTextRaw(itemNo)) return;
+  AnsiString text = s;
+  GoOnOrEndTheStep(ItemAction(rpiaTextModifying, GetItem(itemNo), text));
   if (TRPUndoList* list = GetActiveUndoList()) {
     auto record = std::make_unique<TRPUndoChangeTextInfo>();
     record->ItemNo = itemNo;
     record->S = GetItemTextRaw(itemNo);
     list->AddInfo(std::move(record));
   }
-  AnsiString text = s;
-  ItemAction(rpiaTextModifying, GetItem(itemNo), text);
   SetItemTextRaw(itemNo, text);
 }
 
@@ -146,7 +155,7 @@ void TRPEditRPData::PutItem(int32_t itemNo, AnsiString& text, std::unique_ptr<TC
   TCustomRPData::InsertItem(itemNo, text, std::move(item));
   if (fromUndo) {
     inserted.MovingFromUndoList(itemNo, this);
-    if (inserted.StyleNo == rpkindControl) ControlAction(rpcaMoveFromUndoList, itemNo, &inserted);
+    if (inserted.StyleNo == rpkindControl) GoOnOrEndTheStep(ControlAction(rpcaMoveFromUndoList, itemNo, &inserted));
   }
   inserted.UpdatePaletteInfo(GetDoInPaletteMode(), false, GetRPPalette(), GetRPLogPalette());
 }

@@ -43,8 +43,8 @@ void TCustomRichPaneEdit::PasteRichest() {
   TCustomRichPaneEdit& into = InnermostEditor();
   bool doDefault = true;
   const TEditPlace place = into.EditPlace();
-  if (root.OnPaste && !TRPProgramGate::Ask(into, [&] { root.OnPaste(&root, doDefault); })) {
-    // The handler raised or replaced the document: no paste. It closed the cell's editor
+  if (!TRPProgramGate::Ask(into, {root.OnPaste, &root, doDefault})) {
+    // The handler raised or changed the document: no paste. It closed the cell's editor
     // (the cell's row or column deleted, the cell merged): the paste goes to the cell where
     // it is now, in its place there, or is refused when the cell went.
     if (!doDefault || !into.Closed()) return;

@@ -261,10 +261,7 @@ void TCustomRichPaneEdit::OleDragLeave() {
     TRPEditRPData& inner = InnermostEditor().EditData();
     if (inner.CaretDrawItemNo >= 0) inner.UpdateCaret(false, false, true);
   }
-  if (root.OnOleDragLeave)
-    TRPProgramGate::Tell(root, [&root] {
-      if (root.OnOleDragLeave) root.OnOleDragLeave(&root);
-    });
+  TRPProgramGate::Tell(root, TRPEventCall::Told(root.OnOleDragLeave, &root));
 }
 
 // The program's handlers are the root editor's, for a drag over a cell's editor too, with
@@ -273,27 +270,35 @@ void TCustomRichPaneEdit::OleDragLeave() {
 void TCustomRichPaneEdit::DoOleDragEnter(const IDataObject& data, TShiftState keyState, const TPoint& point,
                                          int32_t allowedEffects, int32_t& effect) {
   TCustomRichPaneEdit& root = RootEditor();
+  root.FDragRefused = false;
   if (!root.OnOleDragEnter) return;
   effect &= 0x0F;
   const TPoint at = InRootClientArea(*this, point);
-  // A handler that raised, or replaced the document, refuses the drag.
-  if (!TRPProgramGate::Ask(*this, [&] {
-        root.OnOleDragEnter(&root, data, keyState, at.X, at.Y, static_cast<TRPOleDropEffects>(allowedEffects & 7),
-                            effect);
-      }))
+  // A handler that raised, changed the document or closed the editor refuses the drag.
+  if (!TRPProgramGate::Ask(*this, {root.OnOleDragEnter, &root, data, keyState, at.X, at.Y,
+                                   static_cast<TRPOleDropEffects>(allowedEffects & 7), effect})) {
+    root.FDragRefused = true;
     effect = DROPEFFECT_NONE;
+  }
 }
 
 void TCustomRichPaneEdit::DoOleDragOver(TShiftState keyState, const TPoint& point, int32_t allowedEffects,
                                         int32_t& effect) {
   TCustomRichPaneEdit& root = RootEditor();
+  // The drop place the drag found was in the document as it stood before the handler's
+  // refusal: a later move over the editor is refused too.
+  if (root.FDragRefused) {
+    effect = DROPEFFECT_NONE;
+    return;
+  }
   if (!root.OnOleDragOver) return;
   effect &= 0x0F;
   const TPoint at = InRootClientArea(*this, point);
-  if (!TRPProgramGate::Ask(*this, [&] {
-        root.OnOleDragOver(&root, keyState, at.X, at.Y, static_cast<TRPOleDropEffects>(allowedEffects & 7), effect);
-      }))
+  if (!TRPProgramGate::Ask(*this, {root.OnOleDragOver, &root, keyState, at.X, at.Y,
+                                   static_cast<TRPOleDropEffects>(allowedEffects & 7), effect})) {
+    root.FDragRefused = true;
     effect = DROPEFFECT_NONE;
+  }
 }
 
 // --- The drop ---------------------------------------------------------------------------------------
@@ -317,6 +322,12 @@ int32_t TCustomRichPaneEdit::Drop(const IDataObject& data, bool move, TShiftStat
     if (inner.CaretDrawItemNo >= 0) inner.UpdateCaret(false, false, true);
     rootData.InvalidateControl();
   };
+  // A drag the program refused drops nothing.
+  if (root.FDragRefused) {
+    root.FDragRefused = false;
+    finish();
+    return DROPEFFECT_NONE;
+  }
   // A drop caret in a cell of a table of this document: the cell's editor takes it.
   if (auto* cell = dynamic_cast<TRPTableCellData*>(caret.Data)) {
     const int32_t effect =
@@ -371,15 +382,18 @@ int32_t TCustomRichPaneEdit::Drop(const IDataObject& data, bool move, TShiftStat
   const bool plainBitmap = preferred == CF_BITMAP;
 
   const bool moving = move && source && EditData().SelectionExists(false);
+  const TCustomRPItemInfo* dropItem = EditData().GetItem(caret.ItemNo);
   int32_t effect = DROPEFFECT_NONE;
   if (!AskProgramAboutDrop(*dropped, moving, keyState, point, allowedEffects,
                            source ? source : (inner ? inner->EditData().DropSource() : nullptr), effect)) {
     finish();
     return effect;
   }
-  // The handler may have changed the document: the drop goes where its caret still lies,
-  // while what a move takes is still there, or nowhere.
-  if (!EditData().CanInsertAt(caret.ItemNo, caret.ItemOffs) ||
+  // The handler may have changed the document: the drop goes where its caret still lies, in
+  // the item it lay in (kept while the calls run, so compared only), while what a move takes
+  // is still there, or nowhere.
+  if (caret.ItemNo >= EditData().GetItemCount() || EditData().GetItem(caret.ItemNo) != dropItem ||
+      !EditData().CanInsertAt(caret.ItemNo, caret.ItemOffs) ||
       caret.ItemOffs > EditData().GetItemEndOffset(caret.ItemNo) || (moving && !EditData().SelectionExists(false)) ||
       (inner && inner->Closed())) {
     finish();
@@ -445,10 +459,9 @@ bool TCustomRichPaneEdit::AskProgramAboutDrop(const IDataObject& data, bool movi
   effect = moving ? DROPEFFECT_MOVE : DROPEFFECT_COPY;
   TCustomRichPaneEdit& root = RootEditor();
   bool doDefault = true;
-  if (root.OnOleDrop && !TRPProgramGate::Ask(*this, [&] {
-        root.OnOleDrop(&root, data, keyState, point.X, point.Y, static_cast<TRPOleDropEffects>(allowedEffects & 7),
-                       effect, doDefault);
-      })) {
+  if (!TRPProgramGate::AskFindingThePlaceAgain(
+          *this, {root.OnOleDrop, &root, data, keyState, point.X, point.Y,
+                  static_cast<TRPOleDropEffects>(allowedEffects & 7), effect, doDefault})) {
     // The handler raised, replaced the document or closed this editor: nothing goes in.
     effect = DROPEFFECT_NONE;
     return false;
@@ -663,7 +676,7 @@ bool TCustomRichPaneEdit::InsertDropFormat(const IDataObject& data, uint32_t for
     int32_t styleNo = InnermostEditor().EditData().CurTextStyleNo;
     TRPTag tag;
     AnsiString name = title;
-    if (!TRPProgramGate::Ask(*this, [&] { OnReadHyperlink(this, link, AnsiString(), rplfURL, styleNo, tag, name); }))
+    if (!TRPProgramGate::Ask(*this, {OnReadHyperlink, this, link, AnsiString(), rplfURL, styleNo, tag, name}))
       return false;
     SetCurTextStyleNo(styleNo);
     return InsertStringTag(name, tag);
@@ -686,8 +699,7 @@ bool TCustomRichPaneEdit::InsertDroppedFiles(const IDataObject& data, bool& take
   bool doDefault = true;
   TCustomRichPaneEdit& root = RootEditor();
   // No file goes in after a handler that raised, replaced the document or closed this editor.
-  if (root.OnDropFiles && !TRPProgramGate::Ask(*this, [&] { root.OnDropFiles(&root, files, action, doDefault); }))
-    return false;
+  if (!TRPProgramGate::Ask(*this, {root.OnDropFiles, &root, files, action, doDefault})) return false;
   if (!doDefault) {
     taken = action != rpdfNone;
     return taken;

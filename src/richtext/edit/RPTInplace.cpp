@@ -67,8 +67,8 @@ public:
       if (FEditor->InplaceData().DocumentHeight == FPlacedForHeight && !measureWidth) return;
       ReformatTableInHost(table, measureWidth);
     };
-    FEditor->OnChangeHook = [followContent](bool clearRedo) { followContent(!clearRedo); };
-    FEditor->OnResizeHook = followContent;
+    FEditor->ChangeHook = [followContent](bool clearRedo) { followContent(!clearRedo); };
+    FEditor->ResizeHook = followContent;
     FPlacedForHeight = FEditor->InplaceData().DocumentHeight;
   }
   void SetPadding(int32_t padding) override {
@@ -146,8 +146,14 @@ private:
   void PassEventsToHost() {
     TCustomRichPane* host = &FHost.Control();
     TRPTableInplaceEdit& e = *FEditor;
+    // A request the host's handler refuses ends the step of this editor's document as it
+    // would end the host's.
     e.OnControlAction = [host](TCustomRichPane*, TRPControlAction action, int32_t itemNo, TCustomRPItemInfo* item) {
-      if (host->OnControlAction) host->OnControlAction(host, action, itemNo, item);
+      GoOnOrEndTheStep(TRPProgramGate::Ask(*host, {host->OnControlAction, host, action, itemNo, item}));
+    };
+    e.OnItemAction = [host](TCustomRichPane*, TRPItemAction action, TCustomRPItemInfo* item, AnsiString& text,
+                            TCustomRPData* rpData) {
+      GoOnOrEndTheStep(TRPProgramGate::Ask(*host, {host->OnItemAction, host, action, item, text, rpData}));
     };
     // A press or release in the cell is the host's at the same place of its document, heard
     // once the editor's event is done (its handler may close the cell's editor).
@@ -157,42 +163,34 @@ private:
         if (e.HandedOnFromHost() || !(host->*event)) return;
         const TPoint at = e.ToHostDocument(x, y);
         e.PostToHost([host, event, button, shift, itemNo, at] {
-          TRPProgramGate::Tell(*host, [host, event, button, shift, itemNo, at] {
-            if (host->*event) (host->*event)(host, button, shift, itemNo, at.X, at.Y);
-          });
+          TRPProgramGate::Tell(*host, TRPEventCall::Told(host->*event, host, button, shift, itemNo, at.X, at.Y));
         });
       };
     };
     e.OnRPMouseDown = handOnMouse(&TCustomRichPane::OnRPMouseDown);
     e.OnRPMouseUp = handOnMouse(&TCustomRichPane::OnRPMouseUp);
     e.OnRPMouseMove = [host](TCustomRichPane*, int32_t id) {
-      TRPProgramGate::Tell(*host, [host, id] {
-        if (host->OnRPMouseMove) host->OnRPMouseMove(host, id);
-      });
+      TRPProgramGate::Tell(*host, TRPEventCall::Told(host->OnRPMouseMove, host, id));
     };
     e.Window().OnClick = [&e, host](TObject*) {
       if (auto* window = dynamic_cast<TControl*>(host->Host())) e.PostToHost([window] { window->Click(); });
     };
     e.OnRPRightClick = [host](TCustomRichPane*, const WideString& word, int32_t style, int32_t x, int32_t y) {
-      TRPProgramGate::Tell(*host, [host, word, style, x, y] {
-        if (host->OnRPRightClick) host->OnRPRightClick(host, word, style, x, y);
-      });
+      TRPProgramGate::Tell(*host, TRPEventCall::Told(host->OnRPRightClick, host, word, style, x, y));
     };
-    // A copy made in the cell is the host's copy: the program hears of it as of one made there.
-    e.OnCopy = [host](TObject*) {
-      TRPProgramGate::Tell(*host, [host] {
-        if (host->OnCopy) host->OnCopy(host);
-      });
-    };
+    // A copy made in the cell is the host's copy: the program is asked as for one made there,
+    // while the clipboard is open, and a refusal ends the copy.
+    e.OnCopy = [host](TObject*) { GoOnOrEndTheStep(TRPProgramGate::Ask(*host, {host->OnCopy, host})); };
     e.OnItemHint = [host](TCustomRichPane*, TCustomRPFormattedData& rpData, int32_t itemNo, WideString& hint) {
-      if (host->OnItemHint) host->OnItemHint(host, rpData, itemNo, hint);
+      GoOnOrEndTheStep(TRPProgramGate::Ask(*host, {host->OnItemHint, host, rpData, itemNo, hint}));
     };
     e.OnReadHyperlink = [host](TCustomRichPane*, const AnsiString& target, const AnsiString& extras,
                                TRPLoadFormat format, int32_t& styleNo, TRPTag& tag, AnsiString& itemName) {
-      if (host->OnReadHyperlink) host->OnReadHyperlink(host, target, extras, format, styleNo, tag, itemName);
+      GoOnOrEndTheStep(
+          TRPProgramGate::Ask(*host, {host->OnReadHyperlink, host, target, extras, format, styleNo, tag, itemName}));
     };
     e.OnImportPicture = [host](TCustomRichPane*, const AnsiString& location, std::unique_ptr<TGraphic>& graphic) {
-      if (host->OnImportPicture) host->OnImportPicture(host, location, graphic);
+      GoOnOrEndTheStep(TRPProgramGate::Ask(*host, {host->OnImportPicture, host, location, graphic}));
     };
   }
 
@@ -219,8 +217,8 @@ private:
     const TRect after{GetLeft(), GetTop(), GetLeft() + GetWidth(), GetTop() + GetHeight()};
     if (after != before) FHost.InvalidateControl();
     editor.EditData().InvalidateControl();
-    if (auto* hostCell = dynamic_cast<TRPTableInplaceEdit*>(&FHost.Control()); hostCell && hostCell->OnResizeHook)
-      hostCell->OnResizeHook(measureWidth);
+    if (auto* hostCell = dynamic_cast<TRPTableInplaceEdit*>(&FHost.Control()); hostCell && hostCell->ResizeHook)
+      hostCell->ResizeHook(measureWidth);
   }
 
   // What PassEventsToHost set: a detached editor hands nothing on.
@@ -236,7 +234,7 @@ private:
     e.OnItemHint = nullptr;
     e.OnReadHyperlink = nullptr;
     e.OnImportPicture = nullptr;
-    e.OnChangeHook = nullptr;
+    e.ChangeHook = nullptr;
   }
 
   std::unique_ptr<TRPTableInplaceEdit> FEditor;
@@ -258,18 +256,30 @@ std::unique_ptr<TRichPaneRPData> TRPTableInplaceRPData::Create(TCustomRichPane& 
 
 TRPTableInplaceEdit& TRPTableInplaceRPData::Editor() const { return static_cast<TRPTableInplaceEdit&>(Control()); }
 
+namespace {
+
+// The cell an editor in place edits, asked of its document: none once the editor's own
+// destruction is over and its base's clears the document (the control is no editor in place
+// any more then).
+TRPTableCellData* CellOf(const TRPTableInplaceRPData& data) {
+  const auto* editor = dynamic_cast<const TRPTableInplaceEdit*>(&data.Control());
+  return editor ? editor->Cell() : nullptr;
+}
+
+}  // namespace
+
 TCustomRPData* TRPTableInplaceRPData::GetSourceRPData() {
-  if (TRPTableCellData* cell = Editor().Cell()) return cell;
+  if (TRPTableCellData* cell = CellOf(*this)) return cell;
   return this;
 }
 
 TCustomRPData* TRPTableInplaceRPData::GetAbsoluteParentData() const {
-  TRPTableCellData* cell = Editor().Cell();
+  TRPTableCellData* cell = CellOf(*this);
   return cell ? cell->GetAbsoluteParentData() : TRPEditRPData::GetAbsoluteParentData();
 }
 
 TCustomRPData* TRPTableInplaceRPData::GetAbsoluteRootData() {
-  TRPTableCellData* cell = Editor().Cell();
+  TRPTableCellData* cell = CellOf(*this);
   return cell ? cell->GetAbsoluteRootData() : TRPEditRPData::GetAbsoluteRootData();
 }
 
@@ -402,6 +412,13 @@ void TRPTableInplaceEdit::ReleaseCell() {
 }
 
 void TRPTableInplaceEdit::Retire(TCustomRichPaneEdit& holder) {
+  // A drag whose drop caret lies in this editor's document, or in a nested editor's, ends
+  // where the window system takes it, not here (the window goes from under it): the root's
+  // drop caret must not stay in a document that goes with the editor.
+  TRPEditRPData& rootData = holder.RootEditor().EditData();
+  for (auto* editor = static_cast<TCustomRichPaneEdit*>(this); editor;
+       editor = dynamic_cast<TCustomRichPaneEdit*>(editor->GetInplaceEditor()))
+    if (rootData.GetDragDropCaret().Data == &editor->EditData()) rootData.EraseDragDropCaret();
   FHolder = &holder;
   FClosedTable = FTable;
   FClosedCell = FCell;
@@ -585,7 +602,7 @@ void TRPTableInplaceEdit::DocChanged(bool clearRedo) {
     if (clearRedo) cell->FHostData->RedoList->Clear();
     if (auto* holder = dynamic_cast<TCustomRichPaneEdit*>(&cell->FHostData->Control())) holder->Modified = true;
   }
-  if (OnChangeHook) OnChangeHook(clearRedo);
+  if (ChangeHook) ChangeHook(clearRedo);
 }
 
 void TRPTableInplaceEdit::Undo() {

@@ -129,14 +129,15 @@ public:
   void PostToHost(std::function<void()> call);
   // A point of this editor's document in the host's document coordinates.
   TPoint ToHostDocument(int32_t x, int32_t y) const;
-  // Called after a change with the clear-redo flag: a new edit, or (false) a step undone
-  // or redone (the table reformats the host).
-  std::function<void(bool clearRedo)> OnChangeHook;
-  // Called when the content was laid out again without an edit of this editor's own (a
+  // The table's own wiring, not an event of the program: called after a change with the
+  // clear-redo flag, a new edit or (false) a step undone or redone (the table reformats the
+  // host).
+  std::function<void(bool clearRedo)> ChangeHook;
+  // The table's own wiring too: called when the content was laid out again without an edit of this editor's own (a
   // table nested in the cell was laid out again for an edit in one of its cells); with
   // measureWidth when that edit was a step undone or redone, which may have changed the
   // content's minimal width.
-  std::function<void(bool measureWidth)> OnResizeHook;
+  std::function<void(bool measureWidth)> ResizeHook;
 
   // --- Its life ------------------------------------------------------------------------------
   // The editor of the table's document, a call on this editor being a call inside it; once
@@ -196,7 +197,7 @@ protected:
   // and the cell is edited again, the keys that asked for the edit go to the cell's new
   // editor (RPWindow.h, GiveInputAgainTo): the edit goes in there, after the handler's.
   void ClosedByChangeHandler() override;
-  // The change handling, then OnChangeHook with clearRedo: the table follows the cell's
+  // The change handling, then ChangeHook with clearRedo: the table follows the cell's
   // content (its row grows or shrinks at once). A new edit (clearRedo) clears the redo
   // lists of the documents that hold the cell too, up to the root: what they could redo
   // was recorded on the cell as it was before the edit. The cell is part of the root's

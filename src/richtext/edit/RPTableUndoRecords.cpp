@@ -44,10 +44,13 @@ TRPTableCellData& CellAt(TRPTableItemInfo& table, int32_t row, int32_t col) {
 }
 
 // Cells may go: the live-spelling walk stands still and leaves the table's cells while a
-// step runs; it goes on from where the document sends it after the group.
+// step runs; it goes on from where the document sends it after the group. Every step of the
+// grid comes through here: the document counts it as a change (a paint whose handler took
+// the step back sees it).
 class TSpellingPause {
 public:
   TSpellingPause(TRPEditRPData& rpData, TRPTableItemInfo& table) : FData(rpData) {
+    FData.NoteChange();
     FData.PauseLiveSpelling();
     // Row by row as the grid holds them now: between two steps the rows may differ in
     // length, so the cells are not walked in reading order.
@@ -154,6 +157,8 @@ void TRPUndoSpan::Undo(TRPEditRPData& rpData) {
     opposite->IsColSpan = IsColSpan;
     opposite->OldSpan = IsColSpan ? cell.GetColSpan() : cell.GetRowSpan();
   }
+  // A span is the grid's: the document counts it as a change.
+  rpData.NoteChange();
   // Straight to the cell: the grid's SetSpan would note the change once more.
   if (IsColSpan)
     cell.SetColSpan(OldSpan);

@@ -25,9 +25,11 @@ bool WidthRuleAfter(TRPEditRPData& rpData, int32_t itemNo, int32_t oldWidth) {
 // then its checkpoint and the item go.
 void FreeKeptItem(TRPEditRPData* rpData, AnsiString& text, std::unique_ptr<TCustomRPItemInfo> item) {
   if (!item) return;
-  if (rpData) {
-    rpData->ItemAction(rpiaDestroying, item.get(), text);
-    if (item->StyleNo == rpkindControl) rpData->ControlAction(rpcaDestroy, -1, item.get());
+  // A record goes with its list, which nothing stops: the program hears of its item going,
+  // and its answer has no step to end (a handler that closed the editor or changed the
+  // document is not asked about the item's control).
+  if (rpData && rpData->ItemAction(rpiaDestroying, item.get(), text) && item->StyleNo == rpkindControl) {
+    [[maybe_unused]] const bool controlHeard = rpData->ControlAction(rpcaDestroy, -1, item.get());
   }
   item->Tag = TRPTag();
   item->Checkpoint.reset();

@@ -1,6 +1,7 @@
 // The editor control: construction, read-only state, change control, current styles,
 // undo and redo, focus and the answers of a standard edit control.
 #include "richtext/edit/RichPaneEdit.h"
+#include "platform/base/ScopeExit.h"
 
 #include "richtext/edit/RPEditWindow.h"
 #include "richtext/edit/RPTInplace.h"
@@ -88,8 +89,10 @@ bool TCustomRichPaneEdit::CanChangeDoc(bool force) {
   TRPEditRPData& data = EditData();
   bool can = !FDestroying && !ReadOnly() && Style() && (force || !data.GetMouseCaptureItem());
   TCustomRichPaneEdit& root = RootEditor();
-  // A handler that raised, or replaced the document, refuses.
-  if (can && root.OnChanging && !TRPProgramGate::Ask(*this, [&] { root.OnChanging(&root, can); }) && !FDestroying)
+  // A handler that raised, replaced the document or changed the items this editor edits
+  // refuses; one that changed the document elsewhere (a table's rows around the cell
+  // edited) leaves the change to be made at the caret, which stays where it was.
+  if (can && !TRPProgramGate::AskKeepingTheItems(*this, data, {root.OnChanging, &root, can}) && !FDestroying)
     can = false;
   // The handler may have closed this editor (an editor in place whose cell went): it
   // changes nothing any more.
@@ -109,6 +112,12 @@ bool TCustomRichPaneEdit::CanChangeDoc(bool force) {
   if (data.GetItemCount() == 0) data.EnsureNotEmpty();
   data.ClearSoftPageBreaks();
   return true;
+}
+
+bool TCustomRichPaneEdit::CanChangeDocWhileTyping() {
+  FTyping = true;
+  const TScopeExit typed([this] { FTyping = false; });
+  return CanChangeDoc(false);
 }
 
 void TCustomRichPaneEdit::ChangeDoc(bool clearRedo) {
@@ -138,10 +147,7 @@ void TCustomRichPaneEdit::DocChanged(bool clearRedo) {
 void TCustomRichPaneEdit::OutermostCallDone() {
   if (!FChangePending || FDestroying) return;
   FChangePending = false;
-  if (OnChange)
-    TRPProgramGate::Tell(*this, [this] {
-      if (OnChange) OnChange(this);
-    });
+  TRPProgramGate::Tell(*this, TRPEventCall::Told(OnChange, this));
 }
 
 bool TCustomRichPaneEdit::Closed() const { return FDestroying || TCustomRichPane::Closed(); }
@@ -175,19 +181,13 @@ void TCustomRichPaneEdit::SetCurParaStyleNo(int32_t paraNo) {
 void TCustomRichPaneEdit::CurTextStyleChanged() {
   if (!Style() || FDestroying || (EditData().GetState() & rpstNoStyleEvents) != 0) return;
   TCustomRichPaneEdit& root = RootEditor();
-  if (root.OnCurTextStyleChanged)
-    TRPProgramGate::Tell(root, [&root] {
-      if (root.OnCurTextStyleChanged) root.OnCurTextStyleChanged(&root);
-    });
+  TRPProgramGate::Tell(root, TRPEventCall::Told(root.OnCurTextStyleChanged, &root));
 }
 
 void TCustomRichPaneEdit::CurParaStyleChanged() {
   if (!Style() || FDestroying || (EditData().GetState() & rpstNoStyleEvents) != 0) return;
   TCustomRichPaneEdit& root = RootEditor();
-  if (root.OnCurParaStyleChanged)
-    TRPProgramGate::Tell(root, [&root] {
-      if (root.OnCurParaStyleChanged) root.OnCurParaStyleChanged(&root);
-    });
+  TRPProgramGate::Tell(root, TRPEventCall::Told(root.OnCurParaStyleChanged, &root));
 }
 
 int32_t TCustomRichPaneEdit::GetCurTextStyleNo() { return InnermostEditor().EditData().CurTextStyleNo; }
@@ -220,10 +220,11 @@ void TCustomRichPaneEdit::DoCaretMove() {
   // where it went (a press that opens a cell's editor puts the caret at the cell's start
   // first, and the release at the point clicked).
   const uint64_t told = ++root.FCaretMovesTold;
-  TRPProgramGate::Tell(root, [&root, told] {
-    if (told == root.FCaretMovesTold && root.OnCaretMove && !root.InnermostEditor().EditData().IsMouseSelecting())
-      root.OnCaretMove(&root);
-  });
+  TRPProgramGate::Tell(root, TRPEventCall::ToldAsMade([&root, told] {
+                         return told == root.FCaretMovesTold && !root.InnermostEditor().EditData().IsMouseSelecting()
+                                    ? TRPEventCall::Told(root.OnCaretMove, &root)
+                                    : TRPEventCall();
+                       }));
 }
 
 bool TCustomRichPaneEdit::ConvertTextStyle(int32_t styleNo, bool appliedToText, int32_t& newStyleNo, int32_t userData,
@@ -232,7 +233,10 @@ bool TCustomRichPaneEdit::ConvertTextStyle(int32_t styleNo, bool appliedToText, 
   TCustomRichPaneEdit& root = RootEditor();
   if (!root.OnStyleConversion) return false;
   newStyleNo = styleNo;
-  TRPProgramGate::Ask(*this, [&] { root.OnStyleConversion(&root, styleNo, userData, appliedToText, newStyleNo); });
+  // The step that asks holds the document's items: a handler that raised, changed the
+  // document or closed this editor ends it (ERPStepEnded).
+  GoOnOrEndTheStep(
+      TRPProgramGate::Ask(*this, {root.OnStyleConversion, &root, styleNo, userData, appliedToText, newStyleNo}));
   return true;
 }
 
@@ -241,7 +245,7 @@ bool TCustomRichPaneEdit::ConvertParaStyle(int32_t paraNo, int32_t userData, int
   TCustomRichPaneEdit& root = RootEditor();
   if (!root.OnParaStyleConversion) return false;
   newParaNo = paraNo;
-  TRPProgramGate::Ask(*this, [&] { root.OnParaStyleConversion(&root, paraNo, userData, false, newParaNo); });
+  GoOnOrEndTheStep(TRPProgramGate::Ask(*this, {root.OnParaStyleConversion, &root, paraNo, userData, false, newParaNo}));
   return true;
 }
 
@@ -374,16 +378,19 @@ bool TCustomRichPaneEdit::SaveWithJumps(const std::function<bool()>& save) {
   return saved;
 }
 
+// Each save is a call on the editor: one that the program's answer to a request of the
+// export ends answers false, and writes nothing.
+
 bool TCustomRichPaneEdit::SaveRTFToStream(TStream& stream, bool selectionOnly) {
-  return SaveWithJumps([&] { return ::SaveRTFToStream(*this, stream, selectionOnly); });
+  return AsCommand([&] { return SaveWithJumps([&] { return ::SaveRTFToStream(*this, stream, selectionOnly); }); });
 }
 
 bool TCustomRichPaneEdit::SaveHTMLToStream(TStream& stream, const TRPHTMLExportParams& params) {
-  return SaveWithJumps([&] { return ::SaveHTMLToStream(EditData(), stream, params); });
+  return AsCommand([&] { return SaveWithJumps([&] { return ::SaveHTMLToStream(EditData(), stream, params); }); });
 }
 
 bool TCustomRichPaneEdit::SaveHTMLCSSToStream(TStream& stream, const TRPHTMLExportParams& params) {
-  return SaveWithJumps([&] { return ::SaveHTMLCSSToStream(EditData(), stream, params); });
+  return AsCommand([&] { return SaveWithJumps([&] { return ::SaveHTMLCSSToStream(EditData(), stream, params); }); });
 }
 
 // --- Focus and events ---------------------------------------------------------------------------------

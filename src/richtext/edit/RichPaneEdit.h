@@ -96,33 +96,33 @@ public:
   bool Modified = false;
 
   // --- Events -------------------------------------------------------------------------
-  std::function<void(TCustomRichPaneEdit* sender, TRPGetOutDirection direction)> OnCaretGetOut;
-  TNotifyEvent OnChange;
-  std::function<void(TCustomRichPaneEdit* sender, bool& canEdit)> OnChanging;
+  TRPProgramEvent<void(TCustomRichPaneEdit* sender, TRPGetOutDirection direction)> OnCaretGetOut;
+  TRPNotifyEvent OnChange;
+  TRPProgramEvent<void(TCustomRichPaneEdit* sender, bool& canEdit)> OnChanging;
   // Once a step that moved the caret is done (once however often the step moved it).
-  TNotifyEvent OnCaretMove;
-  TNotifyEvent OnCurParaStyleChanged;
-  TNotifyEvent OnCurTextStyleChanged;
+  TRPNotifyEvent OnCaretMove;
+  TRPNotifyEvent OnCurParaStyleChanged;
+  TRPNotifyEvent OnCurTextStyleChanged;
   // The dropped files (full paths), which the handler may change before they go in.
-  std::function<void(TCustomRichPaneEdit* sender, std::vector<WideString>& files, TRPDropFileAction& fileAction,
-                     bool& doDefault)>
+  TRPProgramEvent<void(TCustomRichPaneEdit* sender, std::vector<WideString>& files, TRPDropFileAction& fileAction,
+                       bool& doDefault)>
       OnDropFiles;
   // Drag and drop over the editor (point in the root editor's client coordinates).
-  std::function<void(TCustomRichPaneEdit* sender, const IDataObject& data, TShiftState shift, int32_t x, int32_t y,
-                     TRPOleDropEffects possibleDropEffects, int32_t& dropEffect)>
+  TRPProgramEvent<void(TCustomRichPaneEdit* sender, const IDataObject& data, TShiftState shift, int32_t x, int32_t y,
+                       TRPOleDropEffects possibleDropEffects, int32_t& dropEffect)>
       OnOleDragEnter;
-  TNotifyEvent OnOleDragLeave;
-  std::function<void(TCustomRichPaneEdit* sender, TShiftState shift, int32_t x, int32_t y,
-                     TRPOleDropEffects possibleDropEffects, int32_t& dropEffect)>
+  TRPNotifyEvent OnOleDragLeave;
+  TRPProgramEvent<void(TCustomRichPaneEdit* sender, TShiftState shift, int32_t x, int32_t y,
+                       TRPOleDropEffects possibleDropEffects, int32_t& dropEffect)>
       OnOleDragOver;
-  std::function<void(TCustomRichPaneEdit* sender, const IDataObject& data, TShiftState shift, int32_t x, int32_t y,
-                     TRPOleDropEffects possibleDropEffects, int32_t& dropEffect, bool& doDefault)>
+  TRPProgramEvent<void(TCustomRichPaneEdit* sender, const IDataObject& data, TShiftState shift, int32_t x, int32_t y,
+                       TRPOleDropEffects possibleDropEffects, int32_t& dropEffect, bool& doDefault)>
       OnOleDrop;
-  using TRPStyleConversionEvent = std::function<void(TCustomRichPaneEdit* sender, int32_t styleNo, int32_t userData,
-                                                     bool appliedToText, int32_t& newStyleNo)>;
+  using TRPStyleConversionEvent = TRPProgramEvent<void(TCustomRichPaneEdit* sender, int32_t styleNo, int32_t userData,
+                                                       bool appliedToText, int32_t& newStyleNo)>;
   TRPStyleConversionEvent OnParaStyleConversion;
   TRPStyleConversionEvent OnStyleConversion;
-  std::function<void(TCustomRichPaneEdit* sender, bool& doDefault)> OnPaste;
+  TRPProgramEvent<void(TCustomRichPaneEdit* sender, bool& doDefault)> OnPaste;
 
   // --- Read-only, undo limit and tab navigation ------------------------------------------
   virtual bool ReadOnly() const { return FReadOnly; }
@@ -150,6 +150,8 @@ public:
   // When it may, live spelling stands still, an empty document gets its empty item and
   // the soft page breaks go.
   bool CanChangeDoc(bool force);
+  // The same for a typed character (live spelling keeps its pending word).
+  bool CanChangeDocWhileTyping();
   // After a change: the item resizer follows the caret, the document is modified, soft
   // page breaks and hyperlink mode end, the redo list is cleared (clearRedo), live
   // spelling goes on (or starts, rplspOnChange) outside group mode, and the root editor's
@@ -499,6 +501,10 @@ private:
 
   bool FReadOnly = false;
   bool FDestroying = false;
+  // The root's: the program refused the drag under way (its OnOleDragEnter or OnOleDragOver
+  // raised, changed the document or closed the editor): the drag drops nothing here until
+  // it enters again.
+  bool FDragRefused = false;
   // The root's: the caret's moves told to the program; the last one told runs.
   uint64_t FCaretMovesTold = 0;
   // Insertion frames open on the editor, and those closed that kept something.

@@ -65,8 +65,17 @@ bool TCustomRichPaneEdit::InsertFrame(const std::function<bool()>& insert) {
       const TRPUndoList::TMark insertion = undo.Mark(data.GetCaretItemNo(), data.GetCaretOffset());
       inserted = insert() && undo.RecordedSince(insertion);
     } catch (...) {
-      CloseInsertFrame(undo.RecordedSince(mark), undoLimit);
+      // A handler that closed this editor (a cell's, which retires) took its undo records
+      // with it: nothing of the frame is left to close.
+      if (Closed())
+        --FInsertFrames;
+      else
+        CloseInsertFrame(undo.RecordedSince(mark), undoLimit);
       throw;
+    }
+    if (Closed()) {
+      --FInsertFrames;
+      return false;
     }
     if (!inserted && undo.RecordedSince(mark)) {
       // Refused, or nothing went in, after the selection went: the selection comes back,

@@ -144,10 +144,7 @@ bool TCustomRichPaneEdit::MovementKeyDown(uint16_t key, TShiftState shift) {
     if (!selecting) data.AfterSelectionChange(true);
     data.InvalidateControl();
   }
-  if (blocked && OnCaretGetOut)
-    TRPProgramGate::Tell(*this, [this, direction] {
-      if (OnCaretGetOut) OnCaretGetOut(this, direction);
-    });
+  if (blocked) TRPProgramGate::Tell(*this, TRPEventCall::Told(OnCaretGetOut, this, direction));
   return true;
 }
 
@@ -199,10 +196,7 @@ bool TCustomRichPaneEdit::PressKey(char key) {
   }
   const auto code = static_cast<uint8_t>(key);
   if ((code < 32 && key != '\t') || code == 127) return false;
-  FTyping = true;
-  const bool can = CanChangeDoc(false);
-  FTyping = false;
-  if (!can) return true;
+  if (!CanChangeDocWhileTyping()) return true;
   if (data.InplaceEditedItem || GetInplaceEditor()) {
     data.Beep();
     return true;
@@ -226,10 +220,7 @@ void TCustomRichPaneEdit::TypeUnicode(const WideString& text) {
     data.Beep();
     return;
   }
-  FTyping = true;
-  const bool can = CanChangeDoc(false);
-  FTyping = false;
-  if (!can) return;
+  if (!CanChangeDocWhileTyping()) return;
   data.DeleteSelection();
   if (text.size() == 1)
     data.TypeText(WideToRawUnicode(text), 0);

@@ -66,7 +66,9 @@ struct TRPHTMLExportParams {
 };
 
 // The document as classic HTML; false when it has no style sheet or an exception ended
-// the writing (what was written stays in the stream).
+// the writing, the program's answer to one of the export's requests among them
+// (RPProgramGate.h): the stream then holds nothing of it (picture files the writing saved
+// beside the page stay).
 bool SaveHTMLToStream(TCustomRPData& data, TStream& stream, const TRPHTMLExportParams& params);
 // The document as HTML with CSS; false as above.
 bool SaveHTMLCSSToStream(TCustomRPData& data, TStream& stream, const TRPHTMLExportParams& params);

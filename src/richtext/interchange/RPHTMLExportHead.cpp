@@ -284,19 +284,22 @@ bool SaveHtml(TCustomRPData& data, TStream& stream, const TRPHTMLExportParams& p
     const bool head = !(options & (rphtmlOnlyBody | rphtmlOnlyEnd));
     const bool body = !(options & (rphtmlOnlyHead | rphtmlOnlyEnd));
     const bool end = !(options & (rphtmlOnlyHead | rphtmlOnlyBody));
-    // XHTML names its characters by number (HtmlNamedToNumericReferences): the
-    // writer's output is collected and turned so before it goes out.
+    // The writer's output is collected and goes out whole once the writing is done: a
+    // writing that an exception or the program's answer ends writes nothing. XHTML names
+    // its characters by number (HtmlNamedToNumericReferences) on the way out.
     const bool xhtml = (options & rphtmlQuotedAttributes) != 0;
     TMemoryStream collected;
-    TRPHTMLWriter writer(data, xhtml ? collected : stream, *style, params, css);
+    TRPHTMLWriter writer(data, collected, *style, params, css);
     if (head) writer.WriteHead();
     if (body) writer.WriteBody(data, options, params.Color, params.SelectionOnly);
     if (end) writer.WriteEnd();
-    if (xhtml) {
-      const AnsiString out = HtmlNamedToNumericReferences(
-          AnsiStringView(static_cast<const char*>(collected.Memory()), static_cast<size_t>(collected.Size())));
-      if (!out.empty()) stream.WriteBuffer(out.data(), static_cast<int64_t>(out.size()));
+    if (!xhtml) {
+      if (collected.Size() > 0) stream.CopyFrom(collected, 0);
+      return true;
     }
+    const AnsiString out = HtmlNamedToNumericReferences(
+        AnsiStringView(static_cast<const char*>(collected.Memory()), static_cast<size_t>(collected.Size())));
+    if (!out.empty()) stream.WriteBuffer(out.data(), static_cast<int64_t>(out.size()));
     return true;
   } catch (const std::exception&) {
     return false;

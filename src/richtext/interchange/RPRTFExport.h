@@ -83,8 +83,9 @@ void MakeRTFTables(TCustomRPData& data, TRPColorList& colors, TRPIntegerList& li
 // written; color is the colour of the view the document stands in (it joins the colour
 // table). At levels above 0 (the documents of table cells) tables are the caller's and
 // only the body is written. path names the file being written (pictures and hosts may
-// use it). False when the document has no style sheet or an exception ended the writing;
-// what was written stays in the stream.
+// use it). False when the document has no style sheet or an exception ended the writing,
+// the program's answer to one of the export's requests among them (RPProgramGate.h): at
+// level 0 the stream then holds nothing of it (below, what was written stays).
 bool SaveRTFToStream(TCustomRPData& data, TStream& stream, const WideString& path, double twipsFactor,
                      TRPRTFTables* tables, TColor color, int32_t level, bool selectionOnly);
 

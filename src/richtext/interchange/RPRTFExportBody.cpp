@@ -229,13 +229,20 @@ bool SaveRTFToStream(TCustomRPData& data, TStream& stream, const WideString& pat
       ownTables = std::make_unique<TRPRTFTables>();
       tables = ownTables.get();
     }
-    TRPRTFWriter writer(stream, *style, *tables, path, twipsFactor, data.GetRTFOptions());
+    // At level 0 the writing is collected and goes out whole once it is done: a writing
+    // that an exception or the program's answer ends writes nothing.
+    TMemoryStream collected;
+    TStream& out = level == 0 ? collected : stream;
+    TRPRTFWriter writer(out, *style, *tables, path, twipsFactor, data.GetRTFOptions());
     if (level == 0) {
       writer.BuildTables(data, color);
       writer.WriteHeader(data);
     }
     writer.WriteBody(data, level, selectionOnly, level == 0);
-    if (level == 0) RPFWrite(stream, "}");
+    if (level == 0) {
+      RPFWrite(collected, "}");
+      stream.CopyFrom(collected, 0);
+    }
     return true;
   } catch (const std::exception&) {
     return false;

@@ -107,7 +107,7 @@ TRPRTFErrorCode TRPRTFReader::ProcessFieldPicture(const AnsiString& instruction,
     graphic.reset();
     invalid = false;
     if (OnImportPicture) {
-      const Code code = CallHandler([&] { OnImportPicture(this, location, graphic, invalid); });
+      const Code code = CallEvent({OnImportPicture, this, location, graphic, invalid});
       if (code != rtf_ec_OK) return code;
     }
     if (!graphic) graphic = LoadFieldPictureFile(location);

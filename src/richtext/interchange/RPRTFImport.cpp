@@ -10,6 +10,7 @@
 #include "platform/base/TextUtils.h"
 #include "richtext/interchange/RPRTFFields.h"
 #include "richtext/interchange/RPRTFPictureSize.h"
+#include "richtext/layout/view/RPProgramGate.h"
 #include "richtext/model/RPPictureItems.h"
 #include "richtext/model/RPScaling.h"
 #include "richtext/model/RPStringHelpers.h"
@@ -33,9 +34,10 @@ uint32_t EffectiveCodePage(uint32_t codePage) { return codePage == 0 ? GetACP() 
 }  // namespace
 
 TRPRTFImport::TRPRTFImport(TRPRTFReaderProperties& props, TCustomRPData& data, TRPStyle& style, TRPRTFReader& reader,
-                           int32_t index)
+                           int32_t index, TCustomRPData* stepData)
     : FProps(props),
       FData(data),
+      FStepData(stepData ? stepData : &data),
       FStyle(style),
       FReader(reader),
       FCurrent(&data),
@@ -240,7 +242,8 @@ void TRPRTFImport::NewPicture(TRPRTFPicture* rtfPicture, std::unique_ptr<TGraphi
 
   std::unique_ptr<TCustomRPItemInfo> item;
   if (FProps.OnCustomImageItem) {
-    FProps.OnCustomImageItem(*FCurrent, graphic, position, rtfPicture, jump, item);
+    GoOnOrEndTheStep(TRPProgramGate::AskFor(
+        FStepData, {FProps.OnCustomImageItem, *FCurrent, graphic, position, rtfPicture, jump, item}));
     if (!item && !graphic) {
       inserted = true;  // the owner took the picture
       return;
@@ -312,10 +315,18 @@ void TRPRTFImport::Progress(TRPRTFProgressStage stage, uint8_t percentDone) {
   const TRPProgressStage documentStage = stage == rpprtfprStarting  ? rpprStarting
                                          : stage == rpprtfprRunning ? rpprRunning
                                                                     : rpprEnding;
-  FData.ReportProgress(rploReadRTF, documentStage, percentDone);
+  FStepData->ReportProgress(rploReadRTF, documentStage, percentDone);
 }
 
 // --- The end ---------------------------------------------------------------------------
+
+void TRPRTFImport::Abandon() {
+  FPendingMarker = nullptr;
+  for (auto it = FTables.rbegin(); it != FTables.rend(); ++it) ForgetTableMarkers(**it);
+  FTables.clear();
+  FCurrent = &FData;
+  FFirstInserted = -1;
+}
 
 int32_t TRPRTFImport::Finish(bool failed) {
   // Open numbering ends: a marker still waiting takes its list style.

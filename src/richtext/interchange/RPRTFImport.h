@@ -105,8 +105,10 @@ struct TTableInfo {
 
 class TRPRTFImport {
 public:
-  TRPRTFImport(TRPRTFReaderProperties& props, TCustomRPData& data, TRPStyle& style, TRPRTFReader& reader,
-               int32_t index);
+  // stepData: the document whose step the import is (the program's handlers are asked for
+  // it, RPProgramGate.h); data when nullptr.
+  TRPRTFImport(TRPRTFReaderProperties& props, TCustomRPData& data, TRPStyle& style, TRPRTFReader& reader, int32_t index,
+               TCustomRPData* stepData = nullptr);
   ~TRPRTFImport();
 
   // --- The reader's events -----------------------------------------------------------
@@ -127,12 +129,19 @@ public:
   // import added is taken out again. Returns the index of the first item inserted into
   // the target (-1: none).
   int32_t Finish(bool failed);
+  // The step the import is ended (the program changed the document under it, ERPStepEnded):
+  // the tables it was building go (their markers first), and what it put into documents and
+  // the style sheet stays, since those are no longer what it knew.
+  void Abandon();
   bool Aborted() const { return FAborted; }
   int64_t TextStylesCompared() const { return FTextStyleIndex.Compared(); }
   // The grid positions that building the tables looked at to place merged cells.
   int64_t GridPositionsLookedAt() const { return FGridPositionsLookedAt; }
 
   // --- Styles (RPRTFImportStyles.cpp) ------------------------------------------------
+  // Whether the program lets the import choose style i (a text style, else a paragraph
+  // style: OnAllowUseStyle); a refusal of the gate ends the step.
+  bool StyleAllowed(int32_t i, bool textStyle);
   // The text style of a run: Unicode for UTF-16 text, hypertext inside a hyperlink.
   int32_t ChooseTextStyle(bool unicode, bool jump);
   // Appends a style of exactly what w asks.
@@ -239,6 +248,7 @@ private:
 
   TRPRTFReaderProperties& FProps;
   TCustomRPData& FData;
+  TCustomRPData* FStepData;
   TRPStyle& FStyle;
   TRPRTFReader& FReader;
   TCustomRPData* FCurrent;

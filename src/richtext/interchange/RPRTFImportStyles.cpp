@@ -9,6 +9,7 @@
 #include "platform/base/Numbers.h"
 #include "platform/base/TextUtils.h"
 #include "richtext/interchange/RPRTFImport.h"
+#include "richtext/layout/view/RPProgramGate.h"
 #include "richtext/model/RPStyleSimilarity.h"
 
 namespace {
@@ -86,6 +87,15 @@ int32_t RoundHalf(double value) { return static_cast<int32_t>(Round(value)); }
 
 // --- Text styles -------------------------------------------------------------------------
 
+bool TRPRTFImport::StyleAllowed(int32_t i, bool textStyle) {
+  bool allowed = true;
+  // A handler that raised, changed the document or replaced the styles (a document loaded
+  // with its own) ends the import: the styles it walks may be gone.
+  GoOnOrEndTheStep(
+      TRPProgramGate::AskFor(FStepData, TRPEventCall::Answering(allowed, FProps.OnAllowUseStyle, i, textStyle)));
+  return allowed;
+}
+
 int32_t TRPRTFImport::ChooseTextStyle(bool unicode, bool jump) {
   if (FProps.TextStyleMode == rprsUseSpecified) return FProps.GetTextStyleNo();
   const TRPRTFCharProperties& ch = FReader.RTFState().CharProps;
@@ -109,9 +119,7 @@ int32_t TRPRTFImport::ChooseTextStyle(bool unicode, bool jump) {
   w.Jump = jump;
 
   TFontInfos& styles = FStyle.TextStyles();
-  const std::function<bool(int32_t)> allowed = [&](int32_t i) {
-    return !FProps.OnAllowUseStyle || FProps.OnAllowUseStyle(i, true);
-  };
+  const std::function<bool(int32_t)> allowed = [&](int32_t i) { return StyleAllowed(i, true); };
   if (FProps.TextStyleMode == rprsAddIfNeeded) {
     // An equal style, else a new one while the budget allows; past it, the closest one.
     // A run without a font matches the font a new style has, so that such runs share one
@@ -322,7 +330,7 @@ int32_t TRPRTFImport::ChooseParaStyle() {
   const TRPRTFTabList& rtfTabs = para.Tabs();
 
   TParaInfos& styles = FStyle.ParaStyles();
-  auto allowed = [&](int32_t i) { return !FProps.OnAllowUseStyle || FProps.OnAllowUseStyle(i, false); };
+  auto allowed = [&](int32_t i) { return StyleAllowed(i, false); };
 
   if (FProps.ParaStyleMode == rprsUseClosest) {
     int32_t best = -1;

@@ -6,6 +6,8 @@
 
 #include "richtext/interchange/RPRTFImport.h"
 #include "richtext/interchange/RPRTFReader.h"
+#include "richtext/layout/view/RPCallScope.h"
+#include "richtext/layout/view/RPProgramGate.h"
 #include "richtext/layout/view/RichPane.h"
 #include "richtext/model/RPException.h"
 #include "richtext/model/RPScaling.h"
@@ -127,7 +129,8 @@ void TRPRTFReaderProperties::SetHeaderFooters(TCustomRPData* header, TCustomRPDa
 
 void TRPRTFReaderProperties::TranslateKeyword(TRPRTFReader&, const AnsiString&, int32_t, bool, AnsiString&, bool&) {}
 
-void TRPRTFReaderProperties::SetUpReader(TRPRTFReader& reader, TRPRTFImport& import, TCustomRPData& data) {
+void TRPRTFReaderProperties::SetUpReader(TRPRTFReader& reader, TRPRTFImport& import, TCustomRPData& data,
+                                         TCustomRPData& stepData) {
   reader.PixelsPerInch = GetScreenPixelsPerInch();
   reader.ConvertHighlight = ReaderHighlight(ConvertHighlight);
   reader.BasePath = BasePath;
@@ -153,7 +156,8 @@ void TRPRTFReaderProperties::SetUpReader(TRPRTFReader& reader, TRPRTFImport& imp
     reader.OnImportPicture = [&import](TRPRTFReader*, const AnsiString& location, std::unique_ptr<TGraphic>& graphic,
                                        bool& invalid) { import.ImportPicture(location, graphic, invalid); };
   }
-  if (data.HasProgressHandler())
+  // The progress is the step's: an editor's insertion reports it to the editor's handler.
+  if (stepData.HasProgressHandler())
     reader.OnProgress = [&import](TRPRTFReader*, TRPRTFProgressStage stage, uint8_t percentDone) {
       import.Progress(stage, percentDone);
     };
@@ -169,7 +173,28 @@ void TRPRTFReaderProperties::SetUpReader(TRPRTFReader& reader, TRPRTFImport& imp
     };
 }
 
-TRPRTFErrorCode TRPRTFReaderProperties::ReadRTFFromStream(TStream& stream, TCustomRPData& data, int32_t& position) {
+TRPRTFErrorCode TRPRTFReaderProperties::ReadRTFFromStream(TStream& stream, TCustomRPData& data, int32_t& position,
+                                                          TCustomRPData* stepData) {
+  TRPScroller* control = stepData ? nullptr : TRPProgramGate::ControlOf(data);
+  if (!control) return ReadRTFAsStep(stream, data, position, stepData);
+  // The program's own reading into a control's document is a call on that control, as its
+  // commands are: a handler's answer that ends it ends it here, and what a handler raised
+  // goes to the program once the reading is done.
+  bool finished = false;
+  RunAsCall(*control, [&] {
+    ReadRTFAsStep(stream, data, position, stepData);
+    finished = true;
+  });
+  if (!finished) {
+    FErrorCode = rtf_ec_Aborted;
+    FAborted = true;
+    position = -1;
+  }
+  return FErrorCode;
+}
+
+TRPRTFErrorCode TRPRTFReaderProperties::ReadRTFAsStep(TStream& stream, TCustomRPData& data, int32_t& position,
+                                                      TCustomRPData* stepData) {
   FErrorCode = rtf_ec_OK;
   FAborted = false;
   FFolds = TRPRTFFolds();
@@ -182,9 +207,14 @@ TRPRTFErrorCode TRPRTFReaderProperties::ReadRTFFromStream(TStream& stream, TCust
   }
   try {
     TRPRTFReader reader(nullptr);
-    TRPRTFImport import(*this, data, *style, reader, position);
-    SetUpReader(reader, import, data);
-    FErrorCode = reader.ParseStream(stream);
+    TRPRTFImport import(*this, data, *style, reader, position, stepData);
+    SetUpReader(reader, import, data, stepData ? *stepData : data);
+    try {
+      FErrorCode = reader.ParseStream(stream);
+    } catch (const ERPStepEnded&) {
+      import.Abandon();
+      throw;
+    }
     FAborted = import.Aborted();
     if (FAborted) FErrorCode = rtf_ec_Aborted;
     position = import.Finish(FErrorCode != rtf_ec_OK);

@@ -37,6 +37,7 @@
 #include "richtext/interchange/RPRTFProperties.h"
 #include "richtext/interchange/RPRTFTypes.h"
 #include "richtext/model/RPData.h"
+#include "richtext/model/RPProgramEvent.h"
 
 class TRPRTFReader;
 class TRPRTFImport;
@@ -96,11 +97,11 @@ public:
   TRPRTFLimits Limits;
   // Whether a style may be chosen (textStyle: a text style, else a paragraph style);
   // every style may without it.
-  std::function<bool(int32_t styleNo, bool textStyle)> OnAllowUseStyle;
+  TRPProgramEvent<bool(int32_t styleNo, bool textStyle)> OnAllowUseStyle;
   // Asked before a picture becomes an item, with the document it goes to: the handler
   // may supply the item, or take the graphic over and add nothing.
-  std::function<void(TCustomRPData& rpData, std::unique_ptr<TGraphic>& graphic, TRPRTFPosition position,
-                     const TRPRTFPicture* picture, bool hypertext, std::unique_ptr<TCustomRPItemInfo>& item)>
+  TRPProgramEvent<void(TCustomRPData& rpData, std::unique_ptr<TGraphic>& graphic, TRPRTFPosition position,
+                       const TRPRTFPicture* picture, bool hypertext, std::unique_ptr<TCustomRPItemInfo>& item)>
       OnCustomImageItem;
 
   // From another TRPRTFReaderProperties: every option above the owner's; anything else
@@ -119,10 +120,17 @@ public:
   // item count; clamped). position comes back as the index of the first item inserted,
   // -1 when none was. Returns the reader's result (TRPRTFErrorCode), rtf_ec_Aborted when
   // the document refused the first item (Aborted() then tells so), rtf_ec_Exception when
-  // data has no style sheet. A failed import takes back everything it added. Never
-  // raises. Past a table limit the import keeps the text and notes what it folded
-  // (Folds()).
-  TRPRTFErrorCode ReadRTFFromStream(TStream& stream, TCustomRPData& data, int32_t& position);
+  // data has no style sheet. A failed import takes back everything it added. Past a table
+  // limit the import keeps the text and notes what it folded (Folds()).
+  // stepData names the document whose step the reading is (an editor's, which reads into a
+  // document of its own first): the program's handlers are asked for it, and a handler
+  // that changes it ends the reading (ERPStepEnded goes to the caller, what the import put
+  // in stays). Without it (the program's own reading) the reading is a call on the control
+  // that shows data: a handler's answer that ends it returns rtf_ec_Aborted (what the import
+  // put in stays), and what a handler raised is raised once the reading is done; else it
+  // never raises.
+  TRPRTFErrorCode ReadRTFFromStream(TStream& stream, TCustomRPData& data, int32_t& position,
+                                    TCustomRPData* stepData = nullptr);
   TRPRTFErrorCode ErrorCode() const { return FErrorCode; }
   bool Aborted() const { return FAborted; }
   // What the last import folded to stay within its limits (RPRTFFolds.h): tables nested
@@ -143,7 +151,9 @@ protected:
 
 private:
   friend class TRPRTFImport;
-  void SetUpReader(TRPRTFReader& reader, TRPRTFImport& import, TCustomRPData& data);
+  void SetUpReader(TRPRTFReader& reader, TRPRTFImport& import, TCustomRPData& data, TCustomRPData& stepData);
+  // The reading itself, as a step of stepData (data when nullptr).
+  TRPRTFErrorCode ReadRTFAsStep(TStream& stream, TCustomRPData& data, int32_t& position, TCustomRPData* stepData);
 
   int32_t FTextStyleNo = 0;
   int32_t FParaStyleNo = 0;

@@ -104,15 +104,18 @@ TRPRTFErrorCode TRPRTFReader::ParseStream(TStream& stream) {
     FBufferPos = 0;
     FStreamEnded = false;
     FProgress = OnProgress && size - FStreamStart > kProgressMinBytes;
-    if (FProgress) code = CallHandler([&] { OnProgress(this, rpprtfprStarting, 0); });
+    if (FProgress) code = CallEvent({OnProgress, this, rpprtfprStarting, 0});
     if (code == rtf_ec_OK) code = ParseLoop();
+  } catch (const ERPStepEnded&) {
+    FBuffer.clear();
+    throw;
   } catch (...) {
     code = rtf_ec_Exception;
   }
   FBuffer.clear();
   FBuffer.shrink_to_fit();
   if (FProgress) {
-    const Code ending = CallHandler([&] { OnProgress(this, rpprtfprEnding, 0); });
+    const Code ending = CallEvent({OnProgress, this, rpprtfprEnding, 0});
     if (code == rtf_ec_OK) code = ending;
   }
   FStream = nullptr;
@@ -150,7 +153,7 @@ bool TRPRTFReader::GetChar(uint8_t& ch) {
       const int64_t total = FStreamSize - FStreamStart;
       const auto percent =
           static_cast<uint8_t>(std::clamp<int64_t>(total > 0 ? FBytesRead * 100 / total : 100, 0, 100));
-      const Code code = CallHandler([&] { OnProgress(this, rpprtfprRunning, percent); });
+      const Code code = CallEvent({OnProgress, this, rpprtfprRunning, percent});
       if (code != rtf_ec_OK) {
         FPendingCode = code;
         return false;
@@ -347,7 +350,7 @@ TRPRTFErrorCode TRPRTFReader::ParseKeyword() {
 
 TRPRTFErrorCode TRPRTFReader::TranslateKeyword(const AnsiString& keyword, int32_t param, bool fParam, bool& doDefault) {
   AnsiString text;
-  Code code = CallHandler([&] { OnTranslateKeyword(this, keyword, param, fParam, text, doDefault); });
+  Code code = CallEvent({OnTranslateKeyword, this, keyword, param, fParam, text, doDefault});
   for (size_t i = 0; code == rtf_ec_OK && i < text.size(); ++i) code = ParseChar(static_cast<uint8_t>(text[i]));
   return code;
 }

@@ -38,32 +38,34 @@
 #include "richtext/interchange/RPRTFShapePictures.h"
 #include "richtext/interchange/RPRTFSymbols.h"
 #include "richtext/interchange/RPRTFTypes.h"
+#include "richtext/layout/view/RPProgramGate.h"
+#include "richtext/model/RPProgramEvent.h"
 
 class TRPRTFReader;
 
 // A run of 8-bit text (in the reader's current code page) or of UTF-16 text.
-using TRPRTFNewTextEvent = std::function<void(TRPRTFReader* sender, const AnsiString& text, TRPRTFPosition position)>;
+using TRPRTFNewTextEvent = TRPProgramEvent<void(TRPRTFReader* sender, const AnsiString& text, TRPRTFPosition position)>;
 using TRPRTFNewUnicodeTextEvent =
-    std::function<void(TRPRTFReader* sender, const WideString& text, TRPRTFPosition position)>;
+    TRPProgramEvent<void(TRPRTFReader* sender, const WideString& text, TRPRTFPosition position)>;
 // A picture: rtfPicture is nullptr for a field's picture (fileName then names it);
 // graphic is nullptr when the data gives none (metafiles, unknown kinds). The handler may
 // take the graphic over (moving it out); what it leaves is freed. inserted starts false.
 using TRPRTFNewPictureEvent =
-    std::function<void(TRPRTFReader* sender, TRPRTFPicture* rtfPicture, std::unique_ptr<TGraphic>& graphic,
-                       TRPRTFPosition position, const AnsiString& fileName, bool& inserted)>;
+    TRPProgramEvent<void(TRPRTFReader* sender, TRPRTFPicture* rtfPicture, std::unique_ptr<TGraphic>& graphic,
+                         TRPRTFPosition position, const AnsiString& fileName, bool& inserted)>;
 using TRPRTFNewObjectEvent =
-    std::function<void(TRPRTFReader* sender, TRPRTFObject* rtfObject, TRPRTFPosition position, bool& inserted)>;
-using TRPRTFTableEvent = std::function<void(TRPRTFReader* sender, TRPRTFTableEventKind whatHappens)>;
+    TRPProgramEvent<void(TRPRTFReader* sender, TRPRTFObject* rtfObject, TRPRTFPosition position, bool& inserted)>;
+using TRPRTFTableEvent = TRPProgramEvent<void(TRPRTFReader* sender, TRPRTFTableEventKind whatHappens)>;
 using TRPRTFHeaderFooterEvent =
-    std::function<void(TRPRTFReader* sender, TRPRTFHeaderFooterType hfType, bool starting, bool& supported)>;
+    TRPProgramEvent<void(TRPRTFReader* sender, TRPRTFHeaderFooterType hfType, bool starting, bool& supported)>;
 // Supplies the picture of an INCLUDEPICTURE or IMPORT field; invalid marks a graphic
 // that stands for a picture that could not be had.
-using TRPRTFImportPictureEvent = std::function<void(TRPRTFReader* sender, const AnsiString& location,
-                                                    std::unique_ptr<TGraphic>& graphic, bool& invalid)>;
+using TRPRTFImportPictureEvent = TRPProgramEvent<void(TRPRTFReader* sender, const AnsiString& location,
+                                                      std::unique_ptr<TGraphic>& graphic, bool& invalid)>;
 // Lets the owner replace any control word by text; doDefault false drops the word.
-using TRPRTFTranslateKeywordEvent = std::function<void(TRPRTFReader* sender, const AnsiString& keyword, int32_t param,
-                                                       bool fParam, AnsiString& text, bool& doDefault)>;
-using TRPRTFProgressEvent = std::function<void(TRPRTFReader* sender, TRPRTFProgressStage stage, uint8_t percentDone)>;
+using TRPRTFTranslateKeywordEvent = TRPProgramEvent<void(TRPRTFReader* sender, const AnsiString& keyword, int32_t param,
+                                                         bool fParam, AnsiString& text, bool& doDefault)>;
+using TRPRTFProgressEvent = TRPProgramEvent<void(TRPRTFReader* sender, TRPRTFProgressStage stage, uint8_t percentDone)>;
 
 class TRPRTFReader : public TComponent {
 public:
@@ -135,14 +137,14 @@ public:
   TRPRTFNewPictureEvent OnNewPicture;
   // Setting it switches object reading on.
   TRPRTFNewObjectEvent OnNewObject;
-  TNotifyEvent OnUpdateMarker;
+  TRPNotifyEvent OnUpdateMarker;
   TRPRTFTableEvent OnTable;
-  TNotifyEvent OnRequiredPageBreak;
+  TRPNotifyEvent OnRequiredPageBreak;
   TRPRTFHeaderFooterEvent OnHeaderFooter;
   TRPRTFImportPictureEvent OnImportPicture;
   TRPRTFTranslateKeywordEvent OnTranslateKeyword;
   TRPRTFProgressEvent OnProgress;
-  TNotifyEvent OnEndParsing;
+  TRPNotifyEvent OnEndParsing;
 
 private:
   using Code = TRPRTFErrorCode;
@@ -247,15 +249,23 @@ private:
   Code ProcessSymbolField(const AnsiString& instruction);
   std::unique_ptr<TGraphic> LoadFieldPictureFile(const AnsiString& location);
 
-  // Event calls that turn a handler's exception into rtf_ec_Aborted.
+  // Calls that turn a handler's exception into rtf_ec_Aborted; a step of a control that
+  // the program's answer ended (ERPStepEnded) ends the parse with it.
   template <class F>
   Code CallHandler(F&& call) {
     try {
       call();
       return rtf_ec_OK;
+    } catch (const ERPStepEnded&) {
+      throw;
     } catch (...) {
       return rtf_ec_Aborted;
     }
+  }
+  // An event, through the program's gate (RPProgramGate.h; the reader knows no document:
+  // the handler runs as it is asked).
+  Code CallEvent(const TRPEventCall& call) {
+    return CallHandler([&] { GoOnOrEndTheStep(TRPProgramGate::AskFor(nullptr, call)); });
   }
 
   // Input.

@@ -37,7 +37,7 @@ TRPRTFErrorCode TRPRTFReader::PopState() {
   Code code = rtf_ec_OK;
   if (FDepth == 1) {
     code = UpdateMarker();
-    if (code == rtf_ec_OK && OnEndParsing) code = CallHandler([&] { OnEndParsing(this); });
+    if (code == rtf_ec_OK && OnEndParsing) code = CallEvent({OnEndParsing, this});
     if (code != rtf_ec_OK) return code;
   }
   const TRPRTFDestination leaving = FState->Destination;
@@ -48,7 +48,7 @@ TRPRTFErrorCode TRPRTFReader::PopState() {
     const TRPRTFHeaderFooterType kind = FState->HFType;
     FPosition = FPositionBeforeHF;
     bool supported = true;
-    if (OnHeaderFooter) code = CallHandler([&] { OnHeaderFooter(this, kind, false, supported); });
+    if (OnHeaderFooter) code = CallEvent({OnHeaderFooter, this, kind, false, supported});
     if (code != rtf_ec_OK) return code;
   }
   FState->Assign(saved);
@@ -114,7 +114,7 @@ TRPRTFErrorCode TRPRTFReader::StartHeaderFooter(TRPRTFHeaderFooterType kind) {
     // Text of the main document still pending goes there, not into the header.
     Code code = FlushOutput(0);
     if (code != rtf_ec_OK) return code;
-    code = CallHandler([&] { OnHeaderFooter(this, kind, true, supported); });
+    code = CallEvent({OnHeaderFooter, this, kind, true, supported});
     if (code != rtf_ec_OK) return code;
   }
   if (!supported || FState->HFType != rtf_hf_MainText) {

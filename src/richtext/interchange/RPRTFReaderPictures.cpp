@@ -222,7 +222,7 @@ TRPRTFErrorCode TRPRTFReader::ReportPicture(TRPRTFPicture* picture, std::unique_
     if (code != rtf_ec_OK) return code;
   }
   FState->ParaProps.Finalize();
-  code = CallHandler([&] { OnNewPicture(this, picture, graphic, FPosition, fileName, inserted); });
+  code = CallEvent({OnNewPicture, this, picture, graphic, FPosition, fileName, inserted});
   if (code == rtf_ec_OK && inserted) FPosition = rtf_ts_ContinuePara;
   return code;
 }
@@ -244,7 +244,7 @@ TRPRTFErrorCode TRPRTFReader::EndObjectData() {
   FState->ParaProps.Finalize();
   FObject->Data.SetPosition(0);
   bool inserted = false;
-  code = CallHandler([&] { OnNewObject(this, FObject.get(), FPosition, inserted); });
+  code = CallEvent({OnNewObject, this, FObject.get(), FPosition, inserted});
   FObjectInserted = inserted;
   if (inserted) DropPictureBehindAlternative();
   if (code == rtf_ec_OK && inserted) FPosition = rtf_ts_ContinuePara;

@@ -418,7 +418,7 @@ TRPRTFErrorCode TRPRTFReader::ApplyNormalProperty(TRPRTFProperty property, int32
       if (inText && OnRequiredPageBreak) {
         const Code code = FlushOutput(0);
         if (code != rtf_ec_OK) return code;
-        return CallHandler([&] { OnRequiredPageBreak(this); });
+        return CallEvent({OnRequiredPageBreak, this});
       }
       break;
     case ripRowEnd:

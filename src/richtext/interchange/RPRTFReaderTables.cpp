@@ -9,12 +9,12 @@ TRPRTFErrorCode TRPRTFReader::UpdateMarker() {
   if (!OnUpdateMarker) return rtf_ec_OK;
   TRPRTFParaProperties& para = FState->ParaProps;
   if (para.GetMarkerProps()) para.MarkerProps().UpdateFrom(FState->CharProps);
-  return CallHandler([&] { OnUpdateMarker(this); });
+  return CallEvent({OnUpdateMarker, this});
 }
 
 TRPRTFErrorCode TRPRTFReader::FireTable(TRPRTFTableEventKind kind) {
   Code code = UpdateMarker();
-  if (code == rtf_ec_OK && OnTable) code = CallHandler([&] { OnTable(this, kind); });
+  if (code == rtf_ec_OK && OnTable) code = CallEvent({OnTable, this, kind});
   return code;
 }
 

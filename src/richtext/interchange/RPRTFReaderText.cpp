@@ -180,8 +180,8 @@ TRPRTFErrorCode TRPRTFReader::FlushOutput(uint8_t breakChar) {
 }
 
 TRPRTFErrorCode TRPRTFReader::ReportText(TRPRTFPosition position) {
-  if (OnNewUnicodeText && !FTextW.empty()) return CallHandler([&] { OnNewUnicodeText(this, FTextW, position); });
-  if (OnNewText) return CallHandler([&] { OnNewText(this, FText, position); });
+  if (OnNewUnicodeText && !FTextW.empty()) return CallEvent({OnNewUnicodeText, this, FTextW, position});
+  if (OnNewText) return CallEvent({OnNewText, this, FText, position});
   return rtf_ec_OK;
 }
 

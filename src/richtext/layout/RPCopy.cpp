@@ -1,5 +1,8 @@
 // Copying the selection of a formatted document: plain text, the selected picture and,
 // through the writers of the interchange library, the native format, RTF and HTML.
+#include <functional>
+#include <vector>
+
 #include "platform/base/LittleEndian.h"
 #include "platform/base/Streams.h"
 #include "richtext/layout/RPDocumentView.h"
@@ -16,6 +19,32 @@ constexpr int32_t CopyLineWidth = 80;
 AnsiString StreamBytes(TMemoryStream& stream) {
   return AnsiString(static_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size()));
 }
+
+// The formats of a copy, kept until every one is written: a copy that an exception ends (the
+// program's answer to a request of a format's writer among them, RPProgramGate.h) leaves the
+// clipboard as it was. A picture is put from the item it is kept in, which stays in the
+// document unless a handler changed that, which ends the copy.
+class TCopiedFormats : public IRPClipboard {
+public:
+  void SetText(const AnsiString& text) override {
+    FPut.push_back([text](IRPClipboard& clipboard) { clipboard.SetText(text); });
+  }
+  void SetUnicodeText(const WideString& text) override {
+    FPut.push_back([text](IRPClipboard& clipboard) { clipboard.SetUnicodeText(text); });
+  }
+  void SetGraphic(const TGraphic& graphic) override {
+    FPut.push_back([&graphic](IRPClipboard& clipboard) { clipboard.SetGraphic(graphic); });
+  }
+  void SetData(uint32_t format, const AnsiString& bytes) override {
+    FPut.push_back([format, bytes](IRPClipboard& clipboard) { clipboard.SetData(format, bytes); });
+  }
+  void PutInto(IRPClipboard& clipboard) const {
+    for (const auto& put : FPut) put(clipboard);
+  }
+
+private:
+  std::vector<std::function<void(IRPClipboard&)>> FPut;
+};
 
 }  // namespace
 
@@ -118,14 +147,21 @@ bool TCustomRPFormattedData::Copy(TColor color, const TRPBackground* background)
   IRPDocumentView* view = View();
   IRPClipboard* clipboard = view ? view->Clipboard() : nullptr;
   if (!clipboard) return false;
+  TCopiedFormats copied;
+  PutSelectionFormats(copied, color, background, false);
   clipboard->Open();
+  bool stands = false;
   try {
-    PutSelectionFormats(*clipboard, color, background, false);
-    DoCopy();
+    copied.PutInto(*clipboard);
+    stands = DoCopy();
   } catch (...) {
     clipboard->Close();
     throw;
   }
   clipboard->Close();
-  return true;
+  if (stands) return true;
+  // Refused: what the copy and the handler put there goes (opening empties the clipboard).
+  clipboard->Open();
+  clipboard->Close();
+  return false;
 }

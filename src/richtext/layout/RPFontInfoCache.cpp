@@ -1,11 +1,12 @@
 #include "richtext/layout/RPFontInfoCache.h"
 
 #include "platform/base/Numbers.h"
+#include "richtext/model/RPGateDoor.h"
 #include "richtext/model/RPStyle.h"
 
 TRPFontInfoCache::TRPFontInfoCache(TCanvas& canvas, TRPStyle& rpStyle, bool useCollectionPpi,
-                                   const TRPResolution& resolution)
-    : FCanvas(canvas), FStyle(rpStyle), FUseCollectionPpi(useCollectionPpi), FResolution(resolution) {
+                                   const TRPResolution& resolution, TCustomRPData* rpData)
+    : FCanvas(canvas), FStyle(rpStyle), FUseCollectionPpi(useCollectionPpi), FResolution(resolution), FData(rpData) {
   // One slot per style, and one for the fallback style that any index outside answers.
   FItems.resize(static_cast<size_t>(rpStyle.TextStyles().Count()) + 1);
 }
@@ -14,7 +15,7 @@ const TRPFontInfoCacheItem& TRPFontInfoCache::Select(int32_t styleNo, TRPBiDiMod
   const size_t fallback = FItems.size() - 1;
   const size_t slot = styleNo >= 0 && static_cast<size_t>(styleNo) < fallback ? static_cast<size_t>(styleNo) : fallback;
   if (FLastStyleNo != styleNo || FLastBiDiMode != biDiMode) {
-    FStyle.ApplyStyle(FCanvas, styleNo, biDiMode, FUseCollectionPpi);
+    GoOnOrEndTheStep(FStyle.ApplyStyle(FCanvas, styleNo, biDiMode, FUseCollectionPpi, FData));
     const TFontInfo& font = *FStyle.TextStyles()[styleNo];
     if (font.CharSpacing != 0 &&
         (FResolution.ScreenPpiX != FResolution.DevicePpiX || FResolution.ScreenPpiY != FResolution.DevicePpiY))

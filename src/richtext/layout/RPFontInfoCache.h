@@ -12,6 +12,7 @@
 #include "richtext/model/RPScaling.h"
 #include "richtext/model/RPStyleSheetQueries.h"
 
+class TCustomRPData;
 class TRPStyle;
 
 struct TRPFontInfoCacheItem {
@@ -23,8 +24,11 @@ struct TRPFontInfoCacheItem {
 class TRPFontInfoCache {
 public:
   // useCollectionPpi is the document flag passed to TRPStyle::ApplyStyle; character
-  // spacing is scaled to the device when the resolutions differ.
-  TRPFontInfoCache(TCanvas& canvas, TRPStyle& rpStyle, bool useCollectionPpi, const TRPResolution& resolution);
+  // spacing is scaled to the device when the resolutions differ. rpData is the document
+  // laid out, for which the style sheet asks OnApplyStyle (a refusal ends the layout,
+  // RPGateDoor.h).
+  TRPFontInfoCache(TCanvas& canvas, TRPStyle& rpStyle, bool useCollectionPpi, const TRPResolution& resolution,
+                   TCustomRPData* rpData);
 
   TCanvas& Canvas() const { return FCanvas; }
   const TRPStyle& Style() const { return FStyle; }
@@ -39,6 +43,7 @@ private:
   TRPStyle& FStyle;
   bool FUseCollectionPpi;
   TRPResolution FResolution;
+  TCustomRPData* FData;
   std::vector<std::optional<TRPFontInfoCacheItem>> FItems;
   int32_t FLastStyleNo = -1;
   TRPBiDiMode FLastBiDiMode = rpbdUnspecified;

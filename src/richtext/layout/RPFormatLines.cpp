@@ -319,7 +319,7 @@ void TRPLineBreaker::MeasureRectItem(int32_t itemNo, int32_t x, int32_t& width, 
   const TParaInfo& para = GetParaStyle(itemNo);
   width = height = descent = offset = 0;
   if (auto* tab = dynamic_cast<TRPTabItemInfo*>(&item)) {
-    tab->UpdateSizeForWidth(*FCanvas, *FData.GetStyleSheet(), height, descent);
+    tab->UpdateSizeForWidth(*FCanvas, *FData.GetStyleSheet(), height, descent, &FData);
     ForgetCanvasStyle();
     const int32_t current = FLineLeft + x;
     const int32_t lineRight = FLineLeft + FLineWidth;

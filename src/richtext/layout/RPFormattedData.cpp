@@ -22,6 +22,8 @@ TRPResolution TCustomRPFormattedData::GetResolutions(TCanvas& canvas) const {
 }
 
 void TCustomRPFormattedData::ClearFormatting() {
+  // The layout alone goes: the document stays the one it was, with the same content, so
+  // that a step asking the program sees no change in a handler that only laid it out anew.
   DrawItems.Clear();
   FSelStartNo = FSelEndNo = -1;
   FSelStartOffs = FSelEndOffs = 0;
@@ -88,7 +90,7 @@ void TCustomRPFormattedData::WithFontCache(TCanvas& canvas, const std::function<
       return;
     }
   }
-  TRPFontInfoCache own(canvas, *GetStyleSheet(), collectionPpi, FResolution);
+  TRPFontInfoCache own(canvas, *GetStyleSheet(), collectionPpi, FResolution, this);
   TRPFontInfoCache* const saved = FActiveFontCache;
   FActiveFontCache = &own;
   TScopeExit restore([&] { FActiveFontCache = saved; });

@@ -458,6 +458,11 @@ public:
   // With rpoShowItemHints: the hint of item itemNo of rpData (none: -1) becomes the
   // hint at the mouse, after OnItemHint; a changed text shows it, an empty one hides it.
   void ShowItemHint(TCustomRPFormattedData* rpData, int32_t itemNo);
+  // Whether item of rpData is repainted when the mouse comes over it: a text item in a
+  // hyperlink style that looks different under the mouse, as the style sheet answers with
+  // OnStyleHoverSensitive (asked for rpData: a refusal ends the step); another item as it
+  // says itself.
+  static bool RepaintsOnHover(TCustomRPFormattedData& rpData, const TCustomRPItemInfo& item);
   // Scrolls the least that brings a rectangle (document coordinates) into view, its left
   // a quarter of the view in; a rectangle about as tall as the view stays as it is.
   virtual void ScrollRectIntoView(int32_t left, int32_t top, int32_t width, int32_t height);
@@ -572,7 +577,8 @@ public:
   // native format, 8-bit text (not when Unicode text is asked for too), the picture of a
   // selection of exactly one picture item, Unicode text, RTF and HTML (both with
   // rpoAutoCopyRTF); then OnCopy. color and
-  // background are those of the view. False when nothing was copied.
+  // background are those of the view. False when nothing was copied, or when OnCopy's
+  // handler refused the copy: the clipboard is left empty then, no part of the copy on it.
   bool Copy(TColor color, const TRPBackground* background);
   // The parts, into a sink: the selection as 8-bit or UTF-16 plain text (lines of 80
   // characters); the selected picture. False when there was nothing to put.
@@ -588,8 +594,10 @@ public:
   void PutSelectionFormats(IRPClipboard& sink, TColor color, const TRPBackground* background, bool forDrag);
   // The graphic of the one non-text item the selection covers, or nullptr.
   TGraphic* GetSelectedImage();
-  // Called with the clipboard still open after a copy put its formats (OnCopy).
-  virtual void DoCopy() {}
+  // Called with the clipboard still open after a copy put its formats (OnCopy, which may
+  // add its own): whether the copy may stand (false: the program's handler changed the
+  // document, closed the view or raised).
+  [[nodiscard]] virtual bool DoCopy() { return true; }
 
   // --- Protection (RPProtection.cpp) -------------------------------------------------------
   // Option 0 .. 7 of the paragraph style's Options (false above 7).

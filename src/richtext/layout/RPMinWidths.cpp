@@ -5,6 +5,7 @@
 #include "platform/graphics/TextWalksBefore.h"
 #include "richtext/layout/RPFormattedData.h"
 #include "richtext/layout/RPLayoutItems.h"
+#include "richtext/model/RPGateDoor.h"
 #include "richtext/model/RPLineBreak.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/RPTextSurroundings.h"
@@ -23,7 +24,8 @@ int32_t TCustomRPFormattedData::ItemMinWidth(int32_t itemNo, int32_t runEnd, boo
   const int32_t textStyle = GetItemStyle(itemNo);
   if (item.StyleNo < 0) return item.GetMinWidth(resolution, &canvas, this);
   TRPStyle& style = *GetStyleSheet();
-  style.ApplyStyle(canvas, textStyle, GetParaBiDiMode(item.ParaNo), HasFlag(rpdfUseCollectionPPI));
+  GoOnOrEndTheStep(
+      style.ApplyStyle(canvas, textStyle, GetParaBiDiMode(item.ParaNo), HasFlag(rpdfUseCollectionPPI), this));
   // The run's text as displayed, item after item, and where each item starts in it.
   const bool allCaps = style.TextStyles()[textStyle]->StyleEx.Contains(rpfsAllCaps);
   AnsiString shown = PrepareDisplayText(GetItemTextRaw(itemNo), item.ItemOptions, allCaps, false, false, false);

@@ -9,6 +9,7 @@
 #include "richtext/layout/RPDocumentView.h"
 #include "richtext/layout/RPFormattedData.h"
 #include "richtext/layout/RPLayoutItems.h"
+#include "richtext/model/RPGateDoor.h"
 #include "richtext/model/RPStyle.h"
 
 namespace {
@@ -87,6 +88,16 @@ void TCustomRPFormattedData::DoItemHint(TCustomRPFormattedData& rpData, int32_t 
 
 // --- Hints -----------------------------------------------------------------------------------
 
+bool TCustomRPFormattedData::RepaintsOnHover(TCustomRPFormattedData& rpData, const TCustomRPItemInfo& item) {
+  TRPStyle* style = rpData.GetStyleSheet();
+  if (item.StyleNo < 0 || !style) return item.GetBoolValueEx(rpibqxHoverRepaint, style);
+  const int32_t styleNo = rpData.ResolveItemStyle(item);
+  if (!style->IsTextStyleJump(styleNo)) return false;
+  bool sensitive = false;
+  GoOnOrEndTheStep(style->IsHoverSensitive(styleNo, &rpData, sensitive));
+  return sensitive;
+}
+
 void TCustomRPFormattedData::ShowItemHint(TCustomRPFormattedData* rpData, int32_t itemNo) {
   TCustomRPFormattedData& root = Root();
   if (&root != this) {
@@ -153,7 +164,7 @@ void TCustomRPFormattedData::MouseMove(TShiftState shift, int32_t x, int32_t y) 
         mouse->MouseMove(*owner, itemNo, shift, docX, docY);
       else
         ShowItemHint(owner, itemNo);
-      if (item->GetBoolValueEx(rpibqxHoverRepaint, style)) InvalidateJumpRect(jump->JumpNo);
+      if (RepaintsOnHover(*owner, *item)) InvalidateJumpRect(jump->JumpNo);
     }
     return;
   }

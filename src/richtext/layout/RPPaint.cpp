@@ -8,6 +8,7 @@
 #include "richtext/layout/RPLayoutItems.h"
 #include "richtext/model/RPBulletItems.h"
 #include "richtext/model/RPControlItems.h"
+#include "richtext/model/RPGateDoor.h"
 #include "richtext/model/RPMarker.h"
 #include "richtext/model/RPPictureItems.h"
 #include "richtext/model/RPStyle.h"
@@ -60,7 +61,7 @@ void TCustomRPFormattedData::PaintParaBackgrounds(TCanvas& canvas, int32_t first
       const TRect shifted{r.Left - xs, r.Top - ys, r.Right - xs, r.Bottom - ys};
       TRect back = shifted;
       para.Background.PrepareRect(back);
-      style.DrawParaBack(canvas, paraNo, back, false, rpcmColor);
+      GoOnOrEndTheStep(style.DrawParaBack(canvas, paraNo, back, false, rpcmColor, this));
       para.Border.Draw(shifted, canvas);
     }
     start = end + 1;
@@ -129,7 +130,7 @@ void TCustomRPFormattedData::PaintTextDrawItem(TCanvas& canvas, int32_t drawNo, 
   // A draw item drawn right to left in a paragraph without a direction applies its style
   // with that direction, and leaves it for the next to apply again.
   if (appliedStyle != textStyle || d.ReadsRightToLeft) {
-    style.ApplyStyle(canvas, textStyle, biDi, HasFlag(rpdfUseCollectionPPI));
+    GoOnOrEndTheStep(style.ApplyStyle(canvas, textStyle, biDi, HasFlag(rpdfUseCollectionPPI), this));
     appliedStyle = d.ReadsRightToLeft ? -1 : textStyle;
   }
   const TRPTextSurroundingsScope around(&canvas, *this, d.ItemNo, d.Offs - 1, d.Length, JoinedStretchOf(drawNo));
@@ -161,11 +162,11 @@ void TCustomRPFormattedData::PaintTextDrawItem(TCanvas& canvas, int32_t drawNo, 
     runStates.Include(rptsSelected);
     if (band) FillLineBand(canvas, *band, d.Left - xs - 1, d.Left + d.Width - xs + 1, ys);
   }
-  style.ApplyStyleColor(canvas, textStyle, runStates, false, rpcmColor);
+  GoOnOrEndTheStep(style.ApplyStyleColor(canvas, textStyle, runStates, false, rpcmColor, this));
   // Justified words carry their extra before the text, so they are drawn at the right x.
-  style.DrawStyleText(shown, canvas, d.ItemNo, d.Offs, textStyle, this, d.JustifyExtra,
-                      d.TextLeft() - d.JustifyExtra - xs, d.Top + d.FallbackAscent - ys, d.Width,
-                      d.Height - d.FallbackAscent, runStates, false, false, rpcmColor, biDi);
+  GoOnOrEndTheStep(style.DrawStyleText(shown, canvas, d.ItemNo, d.Offs, textStyle, this, d.JustifyExtra,
+                                       d.TextLeft() - d.JustifyExtra - xs, d.Top + d.FallbackAscent - ys, d.Width,
+                                       d.Height - d.FallbackAscent, runStates, false, false, rpcmColor, biDi));
   if (from < to && !runStates.Contains(rptsSelected)) {
     if (marksEdges) AddRunEdgeStates(states, from == 1, to == d.Length + 1, itemStart, itemEnd);
     PaintSelectedPart(canvas, drawNo, xs, ys, from, to, states, band);
@@ -198,10 +199,10 @@ void TCustomRPFormattedData::PaintSelectedPart(TCanvas& canvas, int32_t drawNo, 
   const int32_t left = d.TextLeft() - xs + (from == 1 ? -d.JustifyExtra : before);
   states.Include(rptsSelected);
   if (band) FillLineBand(canvas, *band, left - 1, left + width + extra + 1, ys);
-  style.ApplyStyleColor(canvas, textStyle, states, false, rpcmColor);
-  style.DrawStyleText(part, canvas, d.ItemNo, d.Offs + from - 1, textStyle, this, extra, left,
-                      d.Top + d.FallbackAscent - ys, width + extra, d.Height - d.FallbackAscent, states, false, false,
-                      rpcmColor, biDi);
+  GoOnOrEndTheStep(style.ApplyStyleColor(canvas, textStyle, states, false, rpcmColor, this));
+  GoOnOrEndTheStep(style.DrawStyleText(part, canvas, d.ItemNo, d.Offs + from - 1, textStyle, this, extra, left,
+                                       d.Top + d.FallbackAscent - ys, width + extra, d.Height - d.FallbackAscent,
+                                       states, false, false, rpcmColor, biDi));
 }
 
 void TCustomRPFormattedData::PaintNonTextDrawItem(TCanvas& canvas, int32_t drawNo, int32_t xs, int32_t ys,
@@ -233,7 +234,7 @@ void TCustomRPFormattedData::PaintNonTextDrawItem(TCanvas& canvas, int32_t drawN
     if (special) states.Include(rptsSpecialCharacters);
     if (selected) states.Include(rptsSelected);
     tab->DrawTab(canvas, d.Left - xs, d.Top - ys, d.Width, d.Height, style, states, false, rpcmColor,
-                 (drawState & DrawStateRightToLeft) != 0);
+                 (drawState & DrawStateRightToLeft) != 0, this);
   } else if (const auto* picture = dynamic_cast<const TRPGraphicItemInfo*>(&item)) {
     picture->Paint(d.Left - xs, d.Top - ys, canvas, drawState, style);
   } else if (const auto* bullet = dynamic_cast<const TRPBulletItemInfo*>(&item)) {
@@ -253,7 +254,8 @@ void TCustomRPFormattedData::PaintWordMarks(TCanvas& canvas, int32_t drawNo, int
   const int32_t textStyle = GetItemStyle(d.ItemNo);
   if (!item.WordPainters || !IsTextItem(d.ItemNo)) return;
   TRPStyle& style = *GetStyleSheet();
-  style.ApplyStyle(canvas, textStyle, GetParaBiDiMode(item.ParaNo), HasFlag(rpdfUseCollectionPPI));
+  GoOnOrEndTheStep(
+      style.ApplyStyle(canvas, textStyle, GetParaBiDiMode(item.ParaNo), HasFlag(rpdfUseCollectionPPI), this));
   AnsiString shown;
   DrawItems.GetSubString(drawNo, *this, shown);
   shown = PrepareDisplayText(shown, item.ItemOptions, false, false, false, false);
@@ -307,8 +309,8 @@ void TCustomRPFormattedData::DrawRect(TCanvas& canvas, const TRect& rect) {
         if (!IsTextItem(d.ItemNo)) continue;
         TRPTextDrawStates hover;
         if (IsDrawItemHovered(i)) hover.Include(rptsHover);
-        style->DrawTextBack(canvas, d.ItemNo, GetItem(d.ItemNo)->StyleNo, this, d.Left - xs, d.Top - ys, d.Width,
-                            d.Height, hover);
+        GoOnOrEndTheStep(style->DrawTextBack(canvas, d.ItemNo, GetItem(d.ItemNo)->StyleNo, this, d.Left - xs,
+                                             d.Top - ys, d.Width, d.Height, hover));
       }
     PaintSoftPageBreaks(canvas, first, last, xs, ys);
   }
@@ -321,10 +323,11 @@ void TCustomRPFormattedData::DrawRect(TCanvas& canvas, const TRect& rect) {
     if (lineBands && d.StartsLine()) band = GetLineBand(i);
     const bool itemStart = IsItemStartDrawItem(i);
     if (itemStart && (GetOptions() & rpoShowPageBreaks) != 0 && GetPageBreakBefore(d.ItemNo))
-      style->DrawPageBreak(canvas, GetLineTop(i) - 1 - ys, xs, rppbPageBreak, nullptr, GetWidth());
+      GoOnOrEndTheStep(
+          style->DrawPageBreak(canvas, GetLineTop(i) - 1 - ys, xs, rppbPageBreak, nullptr, GetWidth(), this));
     if (itemStart && checkpoints && item.Checkpoint)
-      style->DrawCheckpoint(canvas, d.Left - xs, d.Top - ys, 0, GetWidth(), this, d.ItemNo, xs,
-                            item.Checkpoint->RaiseEvent, nullptr);
+      GoOnOrEndTheStep(style->DrawCheckpoint(canvas, d.Left - xs, d.Top - ys, 0, GetWidth(), this, d.ItemNo, xs,
+                                             item.Checkpoint->RaiseEvent, nullptr));
     if (IsTextItem(d.ItemNo)) {
       PaintTextDrawItem(canvas, i, xs, ys, appliedStyle, common, lineBands ? &band : nullptr);
       PaintWordMarks(canvas, i, xs, ys);
@@ -341,6 +344,7 @@ void TCustomRPFormattedData::DrawRect(TCanvas& canvas, const TRect& rect) {
   }
   if (checkpoints)
     if (const TRPCPInfo* end = GetPendingCheckpoint())
-      style->DrawCheckpoint(canvas, 0, DocumentHeight - ys, 0, GetWidth(), this, -1, xs, end->RaiseEvent, nullptr);
+      GoOnOrEndTheStep(
+          style->DrawCheckpoint(canvas, 0, DocumentHeight - ys, 0, GetWidth(), this, -1, xs, end->RaiseEvent, nullptr));
   DrawResizeHandles(canvas, xs, ys, first, last);
 }

@@ -2,6 +2,7 @@
 #include "platform/base/TextUtils.h"
 #include "platform/graphics/TextDraw.h"
 #include "richtext/layout/RPFormattedData.h"
+#include "richtext/model/RPGateDoor.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/RPUnicodeCanvas.h"
 
@@ -35,7 +36,8 @@ void TCustomRPFormattedData::PaintSoftPageBreaks(TCanvas& canvas, int32_t first,
     } else {
       top = GetLineTop(drawNo);
     }
-    GetStyleSheet()->DrawPageBreak(canvas, top - 1 - ys, xs, rppbSoftPageBreak, nullptr, GetWidth());
+    GoOnOrEndTheStep(
+        GetStyleSheet()->DrawPageBreak(canvas, top - 1 - ys, xs, rppbSoftPageBreak, nullptr, GetWidth(), this));
   }
 }
 
@@ -49,8 +51,8 @@ void TCustomRPFormattedData::PaintParagraphMark(TCanvas& canvas, int32_t drawNo,
   else
     textStyle = ResolveTextStyleNo(textStyle >= 0 ? textStyle : rpDefaultTextStyle, item.ParaNo, &style);
   const TRPBiDiMode biDi = GetParaBiDiMode(item.ParaNo);
-  style.ApplyStyle(canvas, textStyle, biDi, HasFlag(rpdfUseCollectionPPI));
-  style.ApplyStyleColor(canvas, textStyle, TRPTextDrawStates{}, false, rpcmColor);
+  GoOnOrEndTheStep(style.ApplyStyle(canvas, textStyle, biDi, HasFlag(rpdfUseCollectionPPI), this));
+  GoOnOrEndTheStep(style.ApplyStyleColor(canvas, textStyle, TRPTextDrawStates{}, false, rpcmColor, this));
   TFont& font = canvas.Font();
   if (IsSymbolFont(font)) {
     font.SetName("Arial");

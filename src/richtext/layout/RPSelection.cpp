@@ -6,6 +6,7 @@
 #include "platform/base/ScopeExit.h"
 #include "richtext/layout/RPFormattedData.h"
 #include "richtext/layout/RPLayoutItems.h"
+#include "richtext/model/RPGateDoor.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/RPTextSurroundings.h"
 #include "richtext/model/RPUnicode.h"
@@ -175,7 +176,8 @@ std::vector<int32_t> TCustomRPFormattedData::GetCaretXs(int32_t drawNo) {
   const TCustomRPItemInfo& item = *GetItem(d.ItemNo);
   const int32_t textStyle = GetItemStyle(d.ItemNo);
   TRPStyle& style = *GetStyleSheet();
-  style.ApplyStyle(*canvas, textStyle, GetParaBiDiMode(item.ParaNo), HasFlag(rpdfUseCollectionPPI));
+  GoOnOrEndTheStep(
+      style.ApplyStyle(*canvas, textStyle, GetParaBiDiMode(item.ParaNo), HasFlag(rpdfUseCollectionPPI), this));
   const TRPTextSurroundingsScope around(canvas, *this, d.ItemNo, d.Offs - 1, d.Length, JoinedStretchOf(drawNo));
   AnsiString shown;
   DrawItems.GetSubString(drawNo, *this, shown);

@@ -7,6 +7,7 @@
 #include "platform/base/Filer.h"
 #include "richtext/model/RPData.h"
 #include "richtext/model/RPFStreamHelpers.h"
+#include "richtext/model/RPGateDoor.h"
 #include "richtext/model/RPPictureItems.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/RPTextItems.h"
@@ -145,13 +146,13 @@ void TRPControlItemInfo::Inserting(TCustomRPData* rpData, AnsiString& text, bool
 
 void TRPControlItemInfo::MovingToUndoList(int32_t itemNo, TCustomRPData* rpData) {
   if (Control) Control->SetParent(nullptr);
-  if (rpData) rpData->NotifyControlAction(rpcaMoveToUndoList, itemNo, this);
+  if (rpData) GoOnOrEndTheStep(rpData->NotifyControlAction(rpcaMoveToUndoList, itemNo, this));
   TRPRectItemInfo::MovingToUndoList(itemNo, rpData);
 }
 
 void TRPControlItemInfo::MovingFromUndoList(int32_t itemNo, TCustomRPData* rpData) {
   if (!rpData) return;
-  rpData->NotifyControlAction(rpcaMoveFromUndoList, itemNo, this);
+  GoOnOrEndTheStep(rpData->NotifyControlAction(rpcaMoveFromUndoList, itemNo, this));
   if (Control) Control->SetParent(rpData->GetParentControl());
 }
 
@@ -264,12 +265,12 @@ void TRPControlItemInfo::SaveRPF(TStream& stream, IRPFStreaming& streaming, int3
   // The host may prepare the control for writing and put it back after.
   auto* self = const_cast<TRPControlItemInfo*>(this);
   TCustomRPData* document = streaming.Document();
-  if (document) document->NotifyControlAction(rpcaBeforeRPFSave, itemNo, self);
+  if (document) GoOnOrEndTheStep(document->NotifyControlAction(rpcaBeforeRPFSave, itemNo, self));
   if (mode == rpfbmBinary)
     RPFSaveControlBinary(stream, component);
   else
     RPFWriteLine(stream, RPFSaveControlToHex(component));
-  if (document) document->NotifyControlAction(rpcaAfterRPFSave, itemNo, self);
+  if (document) GoOnOrEndTheStep(document->NotifyControlAction(rpcaAfterRPFSave, itemNo, self));
 }
 
 bool TRPControlItemInfo::ReadRPFLine(const AnsiString& s, IRPFStreaming& streaming, TRPFBodyMode mode, int32_t lineNo,

@@ -16,6 +16,7 @@
 #include "platform/graphics/JpegImage.h"
 #include "richtext/model/RPControlItems.h"
 #include "richtext/model/RPException.h"
+#include "richtext/model/RPGateDoor.h"
 #include "richtext/model/RPHtmlHelpers.h"
 #include "richtext/model/RPPictureItems.h"
 #include "richtext/model/RPStringHelpers.h"
@@ -34,7 +35,11 @@ constexpr int32_t kPictureFileJpegQuality = 90;
 // itemNo of the document afterwards.
 class TSpellingPause {
 public:
-  TSpellingPause(TCustomRPData& data, int32_t itemNo) : FData(data), FItemNo(itemNo) { data.PauseLiveSpelling(); }
+  // Every change of the items comes through here: the document counts it.
+  TSpellingPause(TCustomRPData& data, int32_t itemNo) : FData(data), FItemNo(itemNo) {
+    data.NoteChange();
+    data.PauseLiveSpelling();
+  }
   ~TSpellingPause() {
     FData.LiveSpellingResetFrom(FData, FItemNo, 0);
     FData.ResumeLiveSpelling();
@@ -56,6 +61,7 @@ TCustomRPData::TCustomRPData() = default;
 TCustomRPData::~TCustomRPData() {
   // Only the document's own items go with it; a list it used belongs to its owner.
   FItems = &FOwnItems;
+  FItemChanges = &FOwnItemChanges;
   Clear();
 }
 
@@ -148,9 +154,13 @@ void TCustomRPData::ShareItemsFrom(TCustomRPData& source) {
   if (!ItemsShared()) return;
   Clear();
   FItems = source.FItems;
+  FItemChanges = source.FItemChanges;
 }
 
-void TCustomRPData::UseItemListOf(TCustomRPData& source) { FItems = source.FItems; }
+void TCustomRPData::UseItemListOf(TCustomRPData& source) {
+  FItems = source.FItems;
+  FItemChanges = source.FItemChanges;
+}
 
 void TCustomRPData::NotifyItemsAdding(TCustomRPData* rpData, bool safe) {
   for (TItemEntry& entry : *FItems)
@@ -173,12 +183,12 @@ int32_t TCustomRPData::GetParentInfo(std::unique_ptr<TRPStoreSubRPData>& locatio
   return -1;
 }
 
-void TCustomRPData::ItemAction(TRPItemAction, TCustomRPItemInfo*, AnsiString&) {}
+bool TCustomRPData::ItemAction(TRPItemAction, TCustomRPItemInfo*, AnsiString&) { return true; }
 
-void TCustomRPData::ControlAction(TRPControlAction, int32_t, TCustomRPItemInfo*) {}
+bool TCustomRPData::ControlAction(TRPControlAction, int32_t, TCustomRPItemInfo*) { return true; }
 
-void TCustomRPData::NotifyControlAction(TRPControlAction action, int32_t itemNo, TCustomRPItemInfo* item) {
-  if (item && item->StyleNo == rpkindControl) ControlAction(action, itemNo, item);
+bool TCustomRPData::NotifyControlAction(TRPControlAction action, int32_t itemNo, TCustomRPItemInfo* item) {
+  return !(item && item->StyleNo == rpkindControl) || ControlAction(action, itemNo, item);
 }
 
 IRPControlParent* TCustomRPData::GetParentControl() {
@@ -356,6 +366,7 @@ void TCustomRPData::SetItemTextRaw(int32_t i, AnsiString text) {
 }
 
 void TCustomRPData::SetItemTextKeepingMarks(int32_t i, AnsiString text) {
+  NoteChange();
   PauseLiveSpelling();
   (*FItems)[static_cast<size_t>(i)].Text = std::move(text);
   ResumeLiveSpelling();
@@ -916,13 +927,25 @@ void TCustomRPData::FreeItem(std::unique_ptr<TCustomRPItemInfo> item, bool clear
   GetAbsoluteRootData()->DisposeItem(std::move(item));
 }
 
-void TCustomRPData::FreeItemAt(int32_t i, bool clearing) {
+bool TCustomRPData::FreeItemAt(int32_t i, bool clearing) {
   const TSpellingPause pause(*this, i);
   TItemEntry& entry = (*FItems)[static_cast<size_t>(i)];
-  ItemAction(rpiaDestroying, entry.Item.get(), entry.Text);
-  NotifyControlAction(rpcaDestroy, i, entry.Item.get());
-  LiveSpellingItemFreed(*entry.Item);
-  FreeItem(std::move(entry.Item), clearing);
+  std::unique_ptr<TCustomRPItemInfo> item = std::move(entry.Item);
+  AnsiString text = entry.Text;
+  return FreeTakenItem(std::move(item), text, i, clearing);
+}
+
+bool TCustomRPData::FreeTakenItem(std::unique_ptr<TCustomRPItemInfo> item, AnsiString& text, int32_t itemNo,
+                                  bool clearing) {
+  // The item goes whatever the program answers: the answers only say whether the step
+  // that frees it may go on once it is gone.
+  ++FItemsLeaving;
+  const TScopeExit left([this] { --FItemsLeaving; });
+  const bool heard = ItemAction(rpiaDestroying, item.get(), text);
+  const bool controlHeard = NotifyControlAction(rpcaDestroy, itemNo, item.get());
+  LiveSpellingItemFreed(*item);
+  FreeItem(std::move(item), clearing);
+  return heard && controlHeard;
 }
 
 std::unique_ptr<TCustomRPItemInfo> TCustomRPData::DetachItem(int32_t i, AnsiString& text) {
@@ -947,8 +970,24 @@ void TCustomRPData::DeleteItems(int32_t index, int32_t count) {
   if (ItemsShared() || index < 0 || index >= GetItemCount() || count <= 0) return;
   count = std::min(count, GetItemCount() - index);
   const TSpellingPause pause(*this, index);
-  for (int32_t i = index; i < index + count; ++i) FreeItemAt(i, false);
+  // The items leave the list before the program hears of them going (FreeTakenItem): a
+  // handler meets the document without them, and whatever it makes of the document, the
+  // freeing goes on with the items it took; the step then ends when an answer says so.
+  TItemList taken = TakeEntries(index, count);
+  bool goOn = true;
+  for (size_t k = 0; k < taken.size(); ++k)
+    goOn = FreeTakenItem(std::move(taken[k].Item), taken[k].Text, index + static_cast<int32_t>(k), false) && goOn;
+  GoOnOrEndTheStep(goOn);
+}
+
+TCustomRPData::TItemList TCustomRPData::TakeEntries(int32_t index, int32_t count) {
+  TItemList taken(std::make_move_iterator(FItems->begin() + index),
+                  std::make_move_iterator(FItems->begin() + index + count));
   FItems->erase(FItems->begin() + index, FItems->begin() + index + count);
+  // Their checkpoints leave the chain with them (counted until the items are freed).
+  for (TItemEntry& entry : taken)
+    if (entry.Item && entry.Item->Checkpoint) UnlinkCheckpoint(*entry.Item->Checkpoint, false);
+  return taken;
 }
 
 void TCustomRPData::Clear() {
@@ -956,19 +995,25 @@ void TCustomRPData::Clear() {
   FState |= rpstClearing;
   const TScopeExit restore([&] { FState = (FState & ~rpstClearing) | savedClearing; });
   const TSpellingPause pause(*this, 0);
-  if (!ItemsShared()) {
-    // Only the root keeps a marker list, of the markers of its items: it goes first,
-    // whole, rather than one marker at a time from its front.
-    FMarkers.reset();
-    for (int32_t i = 0; i < GetItemCount(); ++i)
-      if ((*FItems)[static_cast<size_t>(i)].Item) FreeItemAt(i, true);
-    FItems->clear();
-  }
   if (FNotAddedCP) {
     FNotAddedCP.reset();
     --FCPCount;
   }
-  FFirstCP = FLastCP = nullptr;
+  if (ItemsShared()) {
+    FFirstCP = FLastCP = nullptr;
+    return;
+  }
+  // Only the root keeps a marker list, of the markers of its items: it goes first, whole,
+  // rather than one marker at a time from its front. The items leave the list before the
+  // program hears of them going, as in DeleteItems: a handler that builds another
+  // document builds it in an empty one, which this clearing leaves as it is.
+  FMarkers.reset();
+  TItemList taken = TakeEntries(0, GetItemCount());
+  bool goOn = true;
+  for (size_t k = 0; k < taken.size(); ++k)
+    if (taken[k].Item)
+      goOn = FreeTakenItem(std::move(taken[k].Item), taken[k].Text, static_cast<int32_t>(k), true) && goOn;
+  GoOnOrEndTheStep(goOn);
 }
 
 // --- Joining text items --------------------------------------------------------------

@@ -127,12 +127,15 @@ public:
   bool LiesInside(const TCustomRPItemInfo& item) const;
   // The word delimiters of the root control; the root of this class has none.
   virtual AnsiString GetDelimiters() const;
-  // Notification of what happens to an item; nothing in this class.
-  virtual void ItemAction(TRPItemAction action, TCustomRPItemInfo* item, AnsiString& text);
-  // Tells the host that something happens to a control item; nothing in this class.
-  virtual void ControlAction(TRPControlAction action, int32_t itemNo, TCustomRPItemInfo* item);
-  // ControlAction for a control item (rpkindControl); nothing for other items.
-  void NotifyControlAction(TRPControlAction action, int32_t itemNo, TCustomRPItemInfo* item);
+  // Asks the host about what happens to an item (the handler may change text); whether
+  // the step may go on (the program's gate, RPProgramGate.h of the view): true in this
+  // class, which has no host.
+  [[nodiscard]] virtual bool ItemAction(TRPItemAction action, TCustomRPItemInfo* item, AnsiString& text);
+  // Asks the host about what happens to a control item; whether the step may go on (true
+  // in this class).
+  [[nodiscard]] virtual bool ControlAction(TRPControlAction action, int32_t itemNo, TCustomRPItemInfo* item);
+  // ControlAction for a control item (rpkindControl); true for other items.
+  [[nodiscard]] bool NotifyControlAction(TRPControlAction action, int32_t itemNo, TCustomRPItemInfo* item);
   // The window that the controls of control items stand in: the absolute root's (the
   // control-bound document answers its view's window); none at the root of this class.
   virtual IRPControlParent* GetParentControl();
@@ -369,8 +372,9 @@ public:
 
   // --- Deleting ------------------------------------------------------------------------
   virtual void DeleteItems(int32_t index, int32_t count);
-  // Frees item i (its hooks run first); the entry stays, empty.
-  void FreeItemAt(int32_t i, bool clearing);
+  // Frees item i (its hooks run first, the item already out of its entry); the entry stays,
+  // empty. Whether the step may go on (the program's answers, RPGateDoor.h).
+  [[nodiscard]] bool FreeItemAt(int32_t i, bool clearing);
   // Takes item i out of the list without freeing it (an undo list keeps it): its entry is
   // removed without its hooks, text receives its stored text, its checkpoint, which it
   // keeps, leaves the document's chain (and count), and a list marker (or those inside
@@ -384,7 +388,29 @@ public:
   // of the control that still holds the item (a table whose program's handler cleared the
   // document) never meets it freed.
   virtual void DisposeItem(std::unique_ptr<TCustomRPItemInfo> item) { item.reset(); }
+  // Frees every item; the items leave the list before the program hears of them going
+  // (DeleteItems too). Ends the step (ERPStepEnded, RPGateDoor.h) once the document is
+  // empty, when the program's answer was that it may not go on.
   virtual void Clear();
+  // How often this document, or a document inside it, changed (items in or out, a text
+  // set, a table's rows or cells; not a layout made anew): counted by the absolute root, so
+  // that a step that asked the program about its document sees whether the program changed
+  // it meanwhile (RPProgramGate.h).
+  uint64_t Changes() { return GetAbsoluteRootData()->FChanges; }
+  void NoteChange() {
+    ++*FItemChanges;
+    ++GetAbsoluteRootData()->FChanges;
+  }
+  // How often the items of this document's own list changed (items in or out, a text set;
+  // not what changed inside its tables' cells, nor elsewhere in the root): shared by the
+  // documents that use the same list. A step that edits this document at a place it keeps
+  // (an editor's caret) goes on after a handler that left these items as they were.
+  uint64_t ItemChanges() const { return *FItemChanges; }
+  // Whether items of this document are being freed, already out of its list (DeleteItems,
+  // Clear): what their going sets off meanwhile (a table's editor in place closing, the
+  // focus coming back to the editor) must not fill the list anew, which the step that
+  // frees them does not look at again.
+  bool ItemsLeaving() const { return FItemsLeaving > 0; }
   uint32_t GetState() const { return FState; }
   void SetStateFlag(uint32_t flag, bool on) { FState = on ? FState | flag : FState & ~flag; }
 
@@ -574,16 +600,26 @@ private:
   static TCustomRPItemInfo* FindLastMarkerInSubDocuments(TCustomRPItemInfo& item, const TCustomRPData* stop);
   AnsiString ReplaceTabs(AnsiString text, bool unicode) const;
   void CheckItemIndex(int32_t i) const;
+  // The entries index .. index + count - 1 out of the list, their checkpoints out of the
+  // chain.
+  TItemList TakeEntries(int32_t index, int32_t count);
+  // The hooks of an item taken out of the list (itemNo: where it stood), then the item
+  // freed; whether the step may go on.
+  bool FreeTakenItem(std::unique_ptr<TCustomRPItemInfo> item, AnsiString& text, int32_t itemNo, bool clearing);
 
   // The list in use: the document's own, or another document's when items are shared.
   TItemList FOwnItems;
   TItemList* FItems = &FOwnItems;
+  uint64_t FOwnItemChanges = 0;
+  uint64_t* FItemChanges = &FOwnItemChanges;
   bool FAddParagraphs = true;
   TRPCPInfo* FFirstCP = nullptr;
   TRPCPInfo* FLastCP = nullptr;
   std::unique_ptr<TRPCPInfo> FNotAddedCP;
   int32_t FCPCount = 0;
   uint32_t FState = 0;
+  uint64_t FChanges = 0;
+  int32_t FItemsLeaving = 0;
   TRPOptions FOptions = 0;
   uint32_t FRPFOptions = 0;
   uint32_t FRTFOptions = 0;

@@ -12,6 +12,7 @@
 #include "richtext/model/RPStyleInfo.h"
 #include "richtext/model/RPStyleSets.h"
 
+class TCustomRPData;
 class TRPStyle;
 class TStream;
 
@@ -158,11 +159,13 @@ public:
   void ApplyColor(TCanvas& canvas, const TRPStyle& rpStyle, TRPTextDrawStates drawState, bool printing,
                   TRPColorMode colorMode) const;
   // Default drawing of a run: text (two bytes per character when unicode) at
-  // (left + spaceBefore, top) in the box (left, top, width, height).
+  // (left + spaceBefore, top) in the box (left, top, width, height), for a step of rpData
+  // (whose colours the style sheet asks for through the program's gate: a refusal ends the
+  // step, RPGateDoor.h).
   void DrawStyleText(const AnsiString& text, bool unicode, TCanvas& canvas, int32_t styleNo, int32_t spaceBefore,
                      int32_t left, int32_t top, int32_t width, int32_t height, TRPStyle& rpStyle,
                      TRPTextDrawStates drawState, bool printing, bool previewCorrection, TRPColorMode colorMode,
-                     TRPBiDiMode defBiDiMode) const;
+                     TRPBiDiMode defBiDiMode, TCustomRPData* rpData = nullptr) const;
 
 protected:
   // The collection's PixelsPerInch (0 outside a text style collection).

@@ -11,6 +11,7 @@
 #include "platform/graphics/TextDraw.h"
 #include "platform/graphics/TextMetrics.h"
 #include "richtext/model/RPFontInfo.h"
+#include "richtext/model/RPGateDoor.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/RPUnicode.h"
 #include "richtext/model/RPUnicodeCanvas.h"
@@ -273,7 +274,8 @@ bool DrawFitted(const AnsiString& text, const TRunText& run, TCanvas& canvas, in
 void TCustomRPFontInfo::DrawStyleText(const AnsiString& text, bool unicode, TCanvas& canvas, int32_t styleNo,
                                       int32_t spaceBefore, int32_t left, int32_t top, int32_t width, int32_t height,
                                       TRPStyle& rpStyle, TRPTextDrawStates drawState, bool printing,
-                                      bool previewCorrection, TRPColorMode colorMode, TRPBiDiMode defBiDiMode) const {
+                                      bool previewCorrection, TRPColorMode colorMode, TRPBiDiMode defBiDiMode,
+                                      TCustomRPData* rpData) const {
   const TRunText run(text, unicode);
   const int32_t textX = left + spaceBefore;
   bool drawn = false;
@@ -305,7 +307,7 @@ void TCustomRPFontInfo::DrawStyleText(const AnsiString& text, bool unicode, TCan
     if (drawState.Contains(rptsSelected) && text.empty()) {
       TRPTextDrawStates unselected = drawState;
       unselected.Exclude(rptsSelected);
-      rpStyle.ApplyStyleColor(canvas, styleNo, unselected, printing, colorMode);
+      GoOnOrEndTheStep(rpStyle.ApplyStyleColor(canvas, styleNo, unselected, printing, colorMode, rpData));
     }
     if (canvas.Brush().Style() != bsClear) canvas.FillRect(TRect{left, top, left + spaceBefore, top + height});
   }

@@ -11,6 +11,7 @@
 #include "richtext/model/RPException.h"
 #include "richtext/model/RPFStreamHelpers.h"
 #include "richtext/model/RPFontInfo.h"
+#include "richtext/model/RPGateDoor.h"
 #include "richtext/model/RPItemStreaming.h"
 #include "richtext/model/RPStyleSheetQueries.h"
 
@@ -114,15 +115,17 @@ bool TCustomRPItemInfo::GetBoolValueEx(TRPItemBoolQueryEx query, const IRPStyleS
   return query == rpibqxPrintAsBitmap;
 }
 
+// A handler that refused, or changed the document the item goes into, ends the step (the
+// insertion with it: before the item is in when it is inserting).
 void TCustomRPItemInfo::Inserting(TCustomRPData* rpData, AnsiString& text, bool) {
-  if (rpData) rpData->ItemAction(rpiaInserting, this, text);
+  if (rpData) GoOnOrEndTheStep(rpData->ItemAction(rpiaInserting, this, text));
 }
 
 void TCustomRPItemInfo::Inserted(TCustomRPData* rpData, int32_t) {
   UpdateAnimator(rpData);
   if (rpData) {
     AnsiString empty;
-    rpData->ItemAction(rpiaInserted, this, empty);
+    GoOnOrEndTheStep(rpData->ItemAction(rpiaInserted, this, empty));
   }
 }
 
@@ -205,11 +208,11 @@ TCustomRPData* TCustomRPItemInfo::GetSubRPData(std::unique_ptr<TRPStoreSubRPData
 }
 
 void TCustomRPItemInfo::MovingToUndoList(int32_t itemNo, TCustomRPData* rpData) {
+  ResetSpellCheck(0);
   if (rpData) {
     AnsiString text = rpData->GetItemTextRaw(itemNo);
-    rpData->ItemAction(rpiaMovingToUndoList, this, text);
+    GoOnOrEndTheStep(rpData->ItemAction(rpiaMovingToUndoList, this, text));
   }
-  ResetSpellCheck(0);
 }
 
 void TCustomRPItemInfo::SetContinuesLine(bool value) {

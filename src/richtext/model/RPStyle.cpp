@@ -4,6 +4,7 @@
 #include "platform/base/TextUtils.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/PenBrush.h"
+#include "richtext/model/RPGateDoor.h"
 #include "richtext/model/RPGraphicHelpers.h"
 
 namespace {
@@ -234,20 +235,23 @@ bool TRPStyle::TextStylesLookAlike(int32_t a, int32_t b) const {
          (x.FontName == y.FontName || AnsiSameText(x.FontName, y.FontName));
 }
 
-void TRPStyle::ApplyStyle(TCanvas& canvas, int32_t styleNo, TRPBiDiMode defBiDiMode, bool useCollectionPixelsPerInch) {
+bool TRPStyle::ApplyStyle(TCanvas& canvas, int32_t styleNo, TRPBiDiMode defBiDiMode, bool useCollectionPixelsPerInch,
+                          TCustomRPData* rpData) {
   bool doDefault = true;
-  if (OnApplyStyle) OnApplyStyle(this, canvas, styleNo, doDefault);
+  if (!AskThroughTheGate(rpData, {OnApplyStyle, this, canvas, styleNo, doDefault})) return false;
   if (doDefault) TextStyles()[styleNo]->Apply(canvas, defBiDiMode, useCollectionPixelsPerInch);
+  return true;
 }
 
-void TRPStyle::ApplyStyleColor(TCanvas& canvas, int32_t styleNo, TRPTextDrawStates drawState, bool printing,
-                               TRPColorMode colorMode) {
+bool TRPStyle::ApplyStyleColor(TCanvas& canvas, int32_t styleNo, TRPTextDrawStates drawState, bool printing,
+                               TRPColorMode colorMode, TCustomRPData* rpData) {
   bool doDefault = true;
-  if (OnApplyStyleColor) OnApplyStyleColor(this, canvas, styleNo, drawState, doDefault);
+  if (!AskThroughTheGate(rpData, {OnApplyStyleColor, this, canvas, styleNo, drawState, doDefault})) return false;
   if (doDefault) TextStyles()[styleNo]->ApplyColor(canvas, *this, drawState, printing, colorMode);
+  return true;
 }
 
-void TRPStyle::DrawStyleText(const AnsiString& text, TCanvas& canvas, int32_t itemNo, int32_t offsetInItem,
+bool TRPStyle::DrawStyleText(const AnsiString& text, TCanvas& canvas, int32_t itemNo, int32_t offsetInItem,
                              int32_t styleNo, TCustomRPData* rpData, int32_t spaceBefore, int32_t left, int32_t top,
                              int32_t width, int32_t height, TRPTextDrawStates drawState, bool printing,
                              bool previewCorrection, TRPColorMode colorMode, TRPBiDiMode defBiDiMode) {
@@ -256,12 +260,15 @@ void TRPStyle::DrawStyleText(const AnsiString& text, TCanvas& canvas, int32_t it
     ItemNo = itemNo;
     OffsetInItem = offsetInItem;
     RPData = rpData;
-    OnDrawStyleText(this, text, canvas, styleNo, spaceBefore, left, top, width, height, drawState, doDefault);
+    if (!AskThroughTheGate(rpData, {OnDrawStyleText, this, text, canvas, styleNo, spaceBefore, left, top, width, height,
+                                    drawState, doDefault}))
+      return false;
   }
-  if (!doDefault) return;
+  if (!doDefault) return true;
   const TFontInfo& style = *TextStyles()[styleNo];
   style.DrawStyleText(text, style.Unicode, canvas, styleNo, spaceBefore, left, top, width, height, *this, drawState,
-                      printing, previewCorrection, colorMode, defBiDiMode);
+                      printing, previewCorrection, colorMode, defBiDiMode, rpData);
+  return true;
 }
 
 TColor TRPStyle::GetHoverColor(int32_t styleNo) const {
@@ -270,27 +277,33 @@ TColor TRPStyle::GetHoverColor(int32_t styleNo) const {
 
 bool TRPStyle::IsHoverSensitive(int32_t styleNo) const {
   const TFontInfo& style = *TextStyles()[styleNo];
-  bool sensitive = !(GetHoverColor(styleNo) == clNone && style.HoverBackColor == style.BackColor);
-  if (OnStyleHoverSensitive) OnStyleHoverSensitive(this, styleNo, sensitive);
-  return sensitive;
+  return !(GetHoverColor(styleNo) == clNone && style.HoverBackColor == style.BackColor);
 }
 
-void TRPStyle::DrawTextBack(TCanvas& canvas, int32_t itemNo, int32_t styleNo, TCustomRPData* rpData, int32_t left,
+bool TRPStyle::IsHoverSensitive(int32_t styleNo, TCustomRPData* rpData, bool& sensitive) {
+  sensitive = IsHoverSensitive(styleNo);
+  return AskThroughTheGate(rpData, {OnStyleHoverSensitive, this, styleNo, sensitive});
+}
+
+bool TRPStyle::DrawTextBack(TCanvas& canvas, int32_t itemNo, int32_t styleNo, TCustomRPData* rpData, int32_t left,
                             int32_t top, int32_t width, int32_t height, TRPTextDrawStates drawState) {
-  if (!OnDrawTextBack) return;
+  if (!OnDrawTextBack) return true;
   ItemNo = itemNo;
   RPData = rpData;
   bool doDefault = true;
-  OnDrawTextBack(this, canvas, styleNo, left, top, width, height, drawState, doDefault);
+  return AskThroughTheGate(rpData,
+                           {OnDrawTextBack, this, canvas, styleNo, left, top, width, height, drawState, doDefault});
 }
 
-void TRPStyle::DrawCheckpoint(TCanvas& canvas, int32_t x, int32_t y, int32_t left, int32_t width, TCustomRPData* rpData,
+bool TRPStyle::DrawCheckpoint(TCanvas& canvas, int32_t x, int32_t y, int32_t left, int32_t width, TCustomRPData* rpData,
                               int32_t itemNo, int32_t xShift, bool raiseEvent, TObject* control) {
   bool doDefault = true;
   if (OnDrawCheckpoint) {
     ItemNo = itemNo;
     RPData = rpData;
-    OnDrawCheckpoint(this, canvas, x, y, itemNo, xShift, raiseEvent, control, doDefault);
+    if (!AskThroughTheGate(rpData,
+                           {OnDrawCheckpoint, this, canvas, x, y, itemNo, xShift, raiseEvent, control, doDefault}))
+      return false;
   }
   if (doDefault) {
     canvas.Pen().SetWidth(1);
@@ -306,12 +319,14 @@ void TRPStyle::DrawCheckpoint(TCanvas& canvas, int32_t x, int32_t y, int32_t lef
   }
   canvas.Pen().SetStyle(psSolid);
   canvas.Brush().SetStyle(bsClear);
+  return true;
 }
 
-void TRPStyle::DrawPageBreak(TCanvas& canvas, int32_t y, int32_t xShift, TRPPageBreakType pageBreakType,
-                             TObject* control, int32_t clientWidth) {
+bool TRPStyle::DrawPageBreak(TCanvas& canvas, int32_t y, int32_t xShift, TRPPageBreakType pageBreakType,
+                             TObject* control, int32_t clientWidth, TCustomRPData* rpData) {
   bool doDefault = true;
-  if (OnDrawPageBreak) OnDrawPageBreak(this, canvas, y, xShift, pageBreakType, control, doDefault);
+  if (!AskThroughTheGate(rpData, {OnDrawPageBreak, this, canvas, y, xShift, pageBreakType, control, doDefault}))
+    return false;
   if (doDefault) {
     canvas.Pen().SetColor(pageBreakType == rppbPageBreak ? PageBreakColor : SoftPageBreakColor);
     canvas.Pen().SetWidth(1);
@@ -326,12 +341,15 @@ void TRPStyle::DrawPageBreak(TCanvas& canvas, int32_t y, int32_t xShift, TRPPage
   }
   canvas.Pen().SetStyle(psSolid);
   canvas.Brush().SetStyle(bsClear);
+  return true;
 }
 
-void TRPStyle::DrawParaBack(TCanvas& canvas, int32_t paraNo, const TRect& rect, bool printing, TRPColorMode colorMode) {
+bool TRPStyle::DrawParaBack(TCanvas& canvas, int32_t paraNo, const TRect& rect, bool printing, TRPColorMode colorMode,
+                            TCustomRPData* rpData) {
   bool doDefault = true;
-  if (OnDrawParaBack) OnDrawParaBack(this, canvas, paraNo, rect, doDefault);
+  if (!AskThroughTheGate(rpData, {OnDrawParaBack, this, canvas, paraNo, rect, doDefault})) return false;
   if (doDefault) ParaStyles()[paraNo]->Background.Draw(rect, canvas, printing, colorMode);
+  return true;
 }
 
 void TRPStyle::GetNextTab(int32_t paraNo, int32_t x, const TRPResolution& resolution, int32_t& position,

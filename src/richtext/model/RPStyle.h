@@ -15,6 +15,7 @@
 #include "richtext/model/RPFontInfo.h"
 #include "richtext/model/RPListInfo.h"
 #include "richtext/model/RPParaInfo.h"
+#include "richtext/model/RPProgramEvent.h"
 #include "richtext/model/RPStyleSheetQueries.h"
 #include "richtext/model/RPStyleTemplates.h"
 
@@ -131,24 +132,25 @@ public:
   uint32_t DefCodePage = 0;  // 0: the system's ANSI code page
 
   // Events; each runs only when assigned, with DoDefault (or Sensitive) as a var.
-  std::function<void(TRPStyle* sender, TCanvas& canvas, int32_t styleNo, bool& doDefault)> OnApplyStyle;
-  std::function<void(TRPStyle* sender, TCanvas& canvas, int32_t styleNo, TRPTextDrawStates drawState, bool& doDefault)>
+  TRPProgramEvent<void(TRPStyle* sender, TCanvas& canvas, int32_t styleNo, bool& doDefault)> OnApplyStyle;
+  TRPProgramEvent<void(TRPStyle* sender, TCanvas& canvas, int32_t styleNo, TRPTextDrawStates drawState,
+                       bool& doDefault)>
       OnApplyStyleColor;
-  std::function<void(TRPStyle* sender, const AnsiString& text, TCanvas& canvas, int32_t styleNo, int32_t spaceBefore,
-                     int32_t left, int32_t top, int32_t width, int32_t height, TRPTextDrawStates drawState,
-                     bool& doDefault)>
+  TRPProgramEvent<void(TRPStyle* sender, const AnsiString& text, TCanvas& canvas, int32_t styleNo, int32_t spaceBefore,
+                       int32_t left, int32_t top, int32_t width, int32_t height, TRPTextDrawStates drawState,
+                       bool& doDefault)>
       OnDrawStyleText;
-  std::function<void(const TRPStyle* sender, int32_t styleNo, bool& sensitive)> OnStyleHoverSensitive;
-  std::function<void(TRPStyle* sender, TCanvas& canvas, int32_t styleNo, int32_t left, int32_t top, int32_t width,
-                     int32_t height, TRPTextDrawStates drawState, bool& doDefault)>
+  TRPProgramEvent<void(const TRPStyle* sender, int32_t styleNo, bool& sensitive)> OnStyleHoverSensitive;
+  TRPProgramEvent<void(TRPStyle* sender, TCanvas& canvas, int32_t styleNo, int32_t left, int32_t top, int32_t width,
+                       int32_t height, TRPTextDrawStates drawState, bool& doDefault)>
       OnDrawTextBack;
-  std::function<void(TRPStyle* sender, TCanvas& canvas, int32_t x, int32_t y, int32_t itemNo, int32_t xShift,
-                     bool raiseEvent, TObject* control, bool& doDefault)>
+  TRPProgramEvent<void(TRPStyle* sender, TCanvas& canvas, int32_t x, int32_t y, int32_t itemNo, int32_t xShift,
+                       bool raiseEvent, TObject* control, bool& doDefault)>
       OnDrawCheckpoint;
-  std::function<void(TRPStyle* sender, TCanvas& canvas, int32_t y, int32_t xShift, TRPPageBreakType pageBreakType,
-                     TObject* control, bool& doDefault)>
+  TRPProgramEvent<void(TRPStyle* sender, TCanvas& canvas, int32_t y, int32_t xShift, TRPPageBreakType pageBreakType,
+                       TObject* control, bool& doDefault)>
       OnDrawPageBreak;
-  std::function<void(TRPStyle* sender, TCanvas& canvas, int32_t paraNo, const TRect& rect, bool& doDefault)>
+  TRPProgramEvent<void(TRPStyle* sender, TCanvas& canvas, int32_t paraNo, const TRect& rect, bool& doDefault)>
       OnDrawParaBack;
 
   // What the handlers of OnDrawStyleText, OnDrawTextBack and OnDrawCheckpoint may read:
@@ -157,25 +159,39 @@ public:
   int32_t OffsetInItem = 0;
   TCustomRPData* RPData = nullptr;
 
-  void ApplyStyle(TCanvas& canvas, int32_t styleNo, TRPBiDiMode defBiDiMode, bool useCollectionPixelsPerInch);
-  void ApplyStyleColor(TCanvas& canvas, int32_t styleNo, TRPTextDrawStates drawState, bool printing,
-                       TRPColorMode colorMode);
-  void DrawStyleText(const AnsiString& text, TCanvas& canvas, int32_t itemNo, int32_t offsetInItem, int32_t styleNo,
-                     TCustomRPData* rpData, int32_t spaceBefore, int32_t left, int32_t top, int32_t width,
-                     int32_t height, TRPTextDrawStates drawState, bool printing, bool previewCorrection,
-                     TRPColorMode colorMode, TRPBiDiMode defBiDiMode);
-  // Whether the style looks different under the mouse.
+  // The drawing and measuring steps below ask their event, when one is assigned, through
+  // the program's gate for rpData, the document the step lays out, measures or paints
+  // (RPGateDoor.h; nullptr for none), and answer whether the step may go on: a handler that
+  // raised, changed that document or closed its control ends the step, which looks at the
+  // answer where it stands (GoOnOrEndTheStep). The default drawing follows only when the
+  // step goes on and the handler left doDefault set. A control being destroyed or closed
+  // asks nothing (the default is done).
+  [[nodiscard]] bool ApplyStyle(TCanvas& canvas, int32_t styleNo, TRPBiDiMode defBiDiMode,
+                                bool useCollectionPixelsPerInch, TCustomRPData* rpData);
+  [[nodiscard]] bool ApplyStyleColor(TCanvas& canvas, int32_t styleNo, TRPTextDrawStates drawState, bool printing,
+                                     TRPColorMode colorMode, TCustomRPData* rpData);
+  [[nodiscard]] bool DrawStyleText(const AnsiString& text, TCanvas& canvas, int32_t itemNo, int32_t offsetInItem,
+                                   int32_t styleNo, TCustomRPData* rpData, int32_t spaceBefore, int32_t left,
+                                   int32_t top, int32_t width, int32_t height, TRPTextDrawStates drawState,
+                                   bool printing, bool previewCorrection, TRPColorMode colorMode,
+                                   TRPBiDiMode defBiDiMode);
+  // Whether the style looks different under the mouse: its colours alone (what documents
+  // ask of their style sheet, IsTextStyleHoverSensitive), and with OnStyleHoverSensitive's
+  // answer for a step of rpData (sensitive), which ends the step when it may not go on.
   bool IsHoverSensitive(int32_t styleNo) const;
+  [[nodiscard]] bool IsHoverSensitive(int32_t styleNo, TCustomRPData* rpData, bool& sensitive);
   // Only through OnDrawTextBack; there is no default drawing.
-  void DrawTextBack(TCanvas& canvas, int32_t itemNo, int32_t styleNo, TCustomRPData* rpData, int32_t left, int32_t top,
-                    int32_t width, int32_t height, TRPTextDrawStates drawState);
+  [[nodiscard]] bool DrawTextBack(TCanvas& canvas, int32_t itemNo, int32_t styleNo, TCustomRPData* rpData, int32_t left,
+                                  int32_t top, int32_t width, int32_t height, TRPTextDrawStates drawState);
   // A mark on the checkpoint's item (none when itemNo is -1) and a dotted line across.
-  void DrawCheckpoint(TCanvas& canvas, int32_t x, int32_t y, int32_t left, int32_t width, TCustomRPData* rpData,
-                      int32_t itemNo, int32_t xShift, bool raiseEvent, TObject* control);
+  [[nodiscard]] bool DrawCheckpoint(TCanvas& canvas, int32_t x, int32_t y, int32_t left, int32_t width,
+                                    TCustomRPData* rpData, int32_t itemNo, int32_t xShift, bool raiseEvent,
+                                    TObject* control);
   // A line across clientWidth ending in a small triangle.
-  void DrawPageBreak(TCanvas& canvas, int32_t y, int32_t xShift, TRPPageBreakType pageBreakType, TObject* control,
-                     int32_t clientWidth);
-  void DrawParaBack(TCanvas& canvas, int32_t paraNo, const TRect& rect, bool printing, TRPColorMode colorMode);
+  [[nodiscard]] bool DrawPageBreak(TCanvas& canvas, int32_t y, int32_t xShift, TRPPageBreakType pageBreakType,
+                                   TObject* control, int32_t clientWidth, TCustomRPData* rpData);
+  [[nodiscard]] bool DrawParaBack(TCanvas& canvas, int32_t paraNo, const TRect& rect, bool printing,
+                                  TRPColorMode colorMode, TCustomRPData* rpData);
   // The style's hover colour, or the sheet's when the style has none.
   TColor GetHoverColor(int32_t styleNo) const;
   TColor GetHoverColorByColor(TColor color) const { return color == clNone ? HoverColor : color; }

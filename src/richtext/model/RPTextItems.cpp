@@ -8,6 +8,7 @@
 #include "platform/graphics/TextMetrics.h"
 #include "richtext/model/RPData.h"
 #include "richtext/model/RPFStreamHelpers.h"
+#include "richtext/model/RPGateDoor.h"
 #include "richtext/model/RPHtmlHelpers.h"
 #include "richtext/model/RPStringHelpers.h"
 #include "richtext/model/RPStyle.h"
@@ -360,8 +361,9 @@ int32_t TRPTabItemInfo::ResolveTextStyleNo(const IRPStyleSheet* rpStyle) const {
   return ::ResolveTextStyleNo(TextStyleNo, ParaNo, rpStyle);
 }
 
-void TRPTabItemInfo::UpdateSizeForWidth(TCanvas& canvas, TRPStyle& rpStyle, int32_t& height, int32_t& descent) const {
-  rpStyle.ApplyStyle(canvas, ResolveTextStyleNo(&rpStyle), rpbdUnspecified, false);
+void TRPTabItemInfo::UpdateSizeForWidth(TCanvas& canvas, TRPStyle& rpStyle, int32_t& height, int32_t& descent,
+                                        TCustomRPData* rpData) const {
+  GoOnOrEndTheStep(rpStyle.ApplyStyle(canvas, ResolveTextStyleNo(&rpStyle), rpbdUnspecified, false, rpData));
   TEXTMETRICA metrics;
   GetTextMetricsA(canvas.Handle(), &metrics);
   height = metrics.tmHeight;
@@ -392,11 +394,11 @@ void DrawTabArrow(TCanvas& canvas, const TRect& rect, bool rightToLeft) {
 }
 
 void TRPTabItemInfo::DrawTab(TCanvas& canvas, int32_t x, int32_t y, int32_t width, int32_t height, TRPStyle& rpStyle,
-                             TRPTextDrawStates drawState, bool printing, TRPColorMode colorMode,
-                             bool rightToLeft) const {
+                             TRPTextDrawStates drawState, bool printing, TRPColorMode colorMode, bool rightToLeft,
+                             TCustomRPData* rpData) const {
   const int32_t styleNo = ResolveTextStyleNo(&rpStyle);
-  rpStyle.ApplyStyleColor(canvas, styleNo, drawState, printing, colorMode);
-  rpStyle.ApplyStyle(canvas, styleNo, rpbdUnspecified, false);
+  GoOnOrEndTheStep(rpStyle.ApplyStyleColor(canvas, styleNo, drawState, printing, colorMode, rpData));
+  GoOnOrEndTheStep(rpStyle.ApplyStyle(canvas, styleNo, rpbdUnspecified, false, rpData));
   if (canvas.Brush().Style() != bsClear) canvas.FillRect(TRect{x, y, x + width, y + height});
   OUTLINETEXTMETRICA outline;
   if (canvas.Font().Style().Contains(fsUnderline) &&

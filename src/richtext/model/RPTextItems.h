@@ -134,12 +134,16 @@ public:
   // TextStyleNo, MaxInt resolved through the paragraph style (0 when it has none).
   int32_t ResolveTextStyleNo(const IRPStyleSheet* rpStyle) const;
   // Height and descent of a line holding the tab: the resolved text style's font
-  // metrics. The width comes from the tab placement of the formatted document.
-  void UpdateSizeForWidth(TCanvas& canvas, TRPStyle& rpStyle, int32_t& height, int32_t& descent) const;
+  // metrics. The width comes from the tab placement of the formatted document. rpData is
+  // the document laid out or painted, for which the style sheet's events are asked (their
+  // refusal ends the step, RPGateDoor.h).
+  void UpdateSizeForWidth(TCanvas& canvas, TRPStyle& rpStyle, int32_t& height, int32_t& descent,
+                          TCustomRPData* rpData) const;
   // The gap (x, y, width, height) in the text style's colours, its underline, the tab
   // arrow when special characters are shown (not when printing), and the leader.
   void DrawTab(TCanvas& canvas, int32_t x, int32_t y, int32_t width, int32_t height, TRPStyle& rpStyle,
-               TRPTextDrawStates drawState, bool printing, TRPColorMode colorMode, bool rightToLeft) const;
+               TRPTextDrawStates drawState, bool printing, TRPColorMode colorMode, bool rightToLeft,
+               TCustomRPData* rpData) const;
   AnsiString AsPlainText(int32_t lineWidth, TCustomRPData* rpData, bool& textIsUnicode) const override;
   // "\tab ".
   void SaveRTF(TStream& stream, TRPRTFSaveContext& context, const AnsiString& text, int32_t itemNo) const override;

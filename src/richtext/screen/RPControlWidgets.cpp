@@ -78,7 +78,7 @@ void DrawEdit(TCanvas& canvas, const TCustomEdit& edit, const TRect& bounds) {
 TRPWidgetControl::TRPWidgetControl(std::unique_ptr<TControl> control) : FControl(std::move(control)) {
   FPlace.Left = FControl->Left();
   FPlace.Top = FPlace.Tag = FControl->Top();
-  FPlace.OnMoved = [this](TRPEmbeddedWindow&) { ApplyPlace(); };
+  FPlace.MovedHook = [this](TRPEmbeddedWindow&) { ApplyPlace(); };
 }
 
 TRPWidgetControl::~TRPWidgetControl() { SetParent(nullptr); }

@@ -17,8 +17,10 @@ void TRPSmartPopupButton::SetHint(const AnsiString& hint) { TControl::SetHint(An
 
 void TRPSmartPopupButton::Click() {
   TCustomRichPane& pane = FWindow.Pane();
-  // A handler that replaced the document freed this button with it.
-  if (pane.OnSmartPopupClick && !TRPProgramGate::Ask(pane, [&] { pane.OnSmartPopupClick(&pane, this); })) return;
+  // A handler that changed the document may have freed this button with it, also where the
+  // gate's count of changes does not see it (a table's row deleted).
+  const std::weak_ptr<bool> lives = FLives;
+  if (!TRPProgramGate::Ask(pane, {pane.OnSmartPopupClick, &pane, this}) || lives.expired()) return;
   if (FSettings.ButtonType() == rpsptDropDown && FSettings.Menu()) {
     const TPoint below = FWindow.ClientToScreen(TPoint{Left(), Top() + Height()});
     FSettings.Menu()->Popup(below.X, below.Y);

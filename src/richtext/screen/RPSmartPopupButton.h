@@ -6,6 +6,8 @@
 // menu below itself.
 #pragma once
 
+#include <memory>
+
 #include "platform/gui/CustomControl.h"
 #include "richtext/layout/view/RPPopup.h"
 
@@ -35,4 +37,7 @@ private:
   TRPWindow& FWindow;
   TRPSmartPopupProperties& FSettings;
   bool FHovered = false;
+  // Expires as the button is freed: a click's handler may free it (a document changed, the
+  // item the button stands for deleted or the document cleared).
+  std::shared_ptr<bool> FLives = std::make_shared<bool>(true);
 };

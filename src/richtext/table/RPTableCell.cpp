@@ -163,9 +163,9 @@ TRPOptions TRPTableCellData::GetOptions() const {
   return (parent->GetOptions() & ~rpoClientTextWidth) | ownWidth;
 }
 
-void TRPTableCellData::ItemAction(TRPItemAction action, TCustomRPItemInfo* item, AnsiString& text) {
-  if (TCustomRPData* target = FUndoHolder ? FUndoHolder->RPData : GetParentData())
-    target->ItemAction(action, item, text);
+bool TRPTableCellData::ItemAction(TRPItemAction action, TCustomRPItemInfo* item, AnsiString& text) {
+  TCustomRPData* target = FUndoHolder ? FUndoHolder->RPData : GetParentData();
+  return !target || target->ItemAction(action, item, text);
 }
 
 int32_t TRPTableCellData::GetHOffs() const {

@@ -139,7 +139,7 @@ public:
   IRPMarkerList* GetMarkers(bool create) override;
   // Item notifications go to the document holding the table, or to the holder's
   // document while the cell is held.
-  void ItemAction(TRPItemAction action, TCustomRPItemInfo* item, AnsiString& text) override;
+  bool ItemAction(TRPItemAction action, TCustomRPItemInfo* item, AnsiString& text) override;
   // The cell's content in the client area of the table's document: minus the table's
   // position there (UpdatePosition), the cell's place in the table and its padding (and
   // vertical-alignment offset).

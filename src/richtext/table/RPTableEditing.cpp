@@ -36,6 +36,10 @@ void TRPTableItemInfo::GridOperation(F operation, TRPTableCellData* editedCell) 
   {
     const TScopeExit leaveGroup([this] { EndUpdateGroup(); });
     const TSpellingBracket spelling(*this);
+    // Rows, columns or cells in or out change the table, an item of the document that
+    // holds it: a step that asked the program (a paint going over the table's cells)
+    // sees that a handler changed the grid under it.
+    if (FRows->MainRPData) FRows->MainRPData->NoteChange();
     operation();
   }
   if (editedCell) FollowEditedCell(*editedCell);

@@ -303,18 +303,17 @@ void TRPTableItemInfo::DestroyInplaceEditor(bool clearing) {
     if (TCustomRPFormattedData* data = GetFormattedDocument()) data->InvalidateControl();
   }
   if (OnCellEndEdit && row >= 0)
-    TRPProgramGate::TellFor(FRows->MainRPData, [handler = OnCellEndEdit, lives = std::weak_ptr<bool>(FLives), this,
-                                                cell, row, col, clearing] {
-      if (!lives.lock()) return;
-      // Where the cell is once the step is done (the step may have moved it); where it was
-      // when it went.
-      int32_t nowRow = -1, nowCol = -1;
-      GetCellPosition(cell, nowRow, nowCol);
-      if (nowRow >= 0)
-        handler(*this, nowRow, nowCol, clearing);
-      else
-        handler(*this, row, col, clearing);
-    });
+    TRPProgramGate::TellFor(
+        FRows->MainRPData, TRPEventCall::ToldAsMade([handler = OnCellEndEdit, lives = std::weak_ptr<bool>(FLives), this,
+                                                     cell, row, col, clearing]() -> TRPEventCall {
+          if (!lives.lock()) return {};
+          // Where the cell is once the step is done (the step may have moved it); where it
+          // was when it went.
+          int32_t nowRow = -1, nowCol = -1;
+          GetCellPosition(cell, nowRow, nowCol);
+          if (nowRow >= 0) return TRPEventCall::Told(handler, std::ref(*this), nowRow, nowCol, clearing);
+          return TRPEventCall::Told(handler, std::ref(*this), row, col, clearing);
+        }));
 }
 
 void TRPTableItemInfo::HandOverInplaceUndo() {

@@ -123,12 +123,12 @@ public:
   // Asked before a cell is edited (automatic: the table itself starts it); clearing
   // allowEdit refuses it.
   using TRPCellEditingEvent =
-      std::function<void(TRPTableItemInfo& sender, int32_t row, int32_t col, bool automatic, bool& allowEdit)>;
+      TRPProgramEvent<void(TRPTableItemInfo& sender, int32_t row, int32_t col, bool automatic, bool& allowEdit)>;
   TRPCellEditingEvent OnCellEditing;
   // Told when the editing of a cell ends (clearing: the document is being cleared), once
   // the step that ended it is done (RPProgramGate.h), with the cell's row and column then
   // (where it was, when the step deleted it).
-  using TRPCellEndEditEvent = std::function<void(TRPTableItemInfo& sender, int32_t row, int32_t col, bool clearing)>;
+  using TRPCellEndEditEvent = TRPProgramEvent<void(TRPTableItemInfo& sender, int32_t row, int32_t col, bool clearing)>;
   TRPCellEndEditEvent OnCellEndEdit;
   // What OnCellEditing answers (true without a handler).
   bool CanEditCell(int32_t row, int32_t col, bool automatic);
@@ -563,10 +563,10 @@ public:
   // Called before a border is drawn with its rectangle, width (screen pixels), colours,
   // style, whether printing, visible sides, row and column; clearing doDefault leaves the
   // border to the handler.
-  using TRPTableDrawBorderEvent =
-      std::function<void(TRPTableItemInfo& sender, TCanvas& canvas, const TRect& rect, int32_t width, TColor lightColor,
-                         TColor color, TColor backgroundColor, TRPTableBorderStyle style, bool printing,
-                         const TRPBooleanRect& visibleBorders, int32_t row, int32_t col, bool& doDefault)>;
+  using TRPTableDrawBorderEvent = TRPProgramEvent<void(
+      TRPTableItemInfo& sender, TCanvas& canvas, const TRect& rect, int32_t width, TColor lightColor, TColor color,
+      TColor backgroundColor, TRPTableBorderStyle style, bool printing, const TRPBooleanRect& visibleBorders,
+      int32_t row, int32_t col, bool& doDefault)>;
   TRPTableDrawBorderEvent OnDrawBorder;
 
   // Installs a resolution record for a scope (printing layouts and paints).

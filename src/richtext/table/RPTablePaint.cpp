@@ -11,6 +11,7 @@
 #include "richtext/layout/RPDrawLines.h"
 #include "richtext/layout/view/RPProgramGate.h"
 #include "richtext/model/RPColorModes.h"
+#include "richtext/model/RPGateDoor.h"
 #include "richtext/model/RPStyle.h"
 #include "richtext/model/RPTextItems.h"
 #include "richtext/table/RPTableItem.h"
@@ -174,7 +175,7 @@ void TRPTableItemInfo::PaintTable(TCanvas& canvas, int32_t x, int32_t y, const T
 void TRPTableItemInfo::DrawRowPageBreak(TCanvas& canvas, int32_t y) const {
   TCustomRPFormattedData* data = GetFormattedDocument();
   if (!data || !data->GetStyleSheet() || (data->GetOptions() & rpoShowPageBreaks) == 0) return;
-  data->GetStyleSheet()->DrawPageBreak(canvas, y, 0, rppbPageBreak, nullptr, data->GetWidth());
+  GoOnOrEndTheStep(data->GetStyleSheet()->DrawPageBreak(canvas, y, 0, rppbPageBreak, nullptr, data->GetWidth(), data));
 }
 
 // The area in its colour, or its background picture aligned to the area (over the colour
@@ -317,14 +318,11 @@ void TRPTableItemInfo::DrawBorder(TCanvas& canvas, const TRect& rect, int32_t wi
   if (!Intersects(rect, clipRect)) return;
   if (OnDrawBorder) {
     bool doDefault = true;
-    // A handler that raised, or replaced the document, draws the border itself.
-    if (!TRPProgramGate::AskFor(FRows->MainRPData,
-                                [&] {
-                                  OnDrawBorder(*this, canvas, rect, width, lightColor, color, backgroundColor, style,
-                                               printing, visibleBorders, row, col, doDefault);
-                                }) ||
-        !doDefault)
-      return;
+    // A handler that raised, changed the document or closed its control ends the paint.
+    GoOnOrEndTheStep(TRPProgramGate::AskFor(
+        FRows->MainRPData, {OnDrawBorder, *this, canvas, rect, width, lightColor, color, backgroundColor, style,
+                            printing, visibleBorders, row, col, doDefault}));
+    if (!doDefault) return;
   }
   int32_t left = rect.Left, top = rect.Top, right = rect.Right, bottom = rect.Bottom;
   const bool showGrid = (Options & rptoHideGridLines) == 0 && !printing && GridPenStyle != psClear;

@@ -101,10 +101,8 @@ std::unique_ptr<IRPTableTemporalEditor> TRPTableItemInfo::CreateTemporalEditor()
 
 bool TRPTableItemInfo::CanEditCell(int32_t row, int32_t col, bool automatic) {
   bool allowEdit = true;
-  // A handler that raised, or replaced the document, refuses.
-  if (OnCellEditing &&
-      !TRPProgramGate::AskFor(FRows->MainRPData, [&] { OnCellEditing(*this, row, col, automatic, allowEdit); }))
-    return false;
+  // A handler that raised, changed the document or closed its control refuses.
+  if (!TRPProgramGate::AskFor(FRows->MainRPData, {OnCellEditing, *this, row, col, automatic, allowEdit})) return false;
   return allowEdit;
 }
 

@@ -1,8 +1,8 @@
 // What the user does in a table's cell reaches the program as it does at the root, in a cell
 // and in a nested cell alike: RTF pasted reads with the program's RTF settings, those it set
 // on its editor (with text styles added as needed, the bold and the size of the pasted text
-// stay); a copy tells the editor's OnCopy once, with the program's editor as the sender,
-// after the text went to the clipboard.
+// stay); a copy asks the editor's OnCopy once, with the program's editor as the sender,
+// after the text went to the clipboard (which the handler reads while it is still open).
 #include <gtest/gtest.h>
 
 #include <QApplication>

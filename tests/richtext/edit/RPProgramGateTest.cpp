@@ -31,7 +31,7 @@
 #include <vector>
 
 #include "../interchange/RPFDocumentDump.h"
-#include "RPNestedTableScreen.h"
+#include "RPEventBench.h"
 #include "platform/base/Sound.h"
 #include "platform/base/Streams.h"
 #include "platform/gui/Clipbrd.h"
@@ -83,97 +83,11 @@ std::vector<TGateCase> GateCases(const std::vector<TGatedHandler>& handlers, con
   return cases;
 }
 
-// A window of the program (or of a file manager) that files are dragged from: a press and a
-// move drag the file's URL through the platform's drag loop.
-class TFileDragSource : public QWidget {
-public:
-  explicit TFileDragSource(const std::string& file) : FFile(QString::fromStdString(file)) {
-    setGeometry(500, 40, 80, 60);
-  }
-
+// The bench of the program's gate (RPEventBench.h): the nested table's screen in a document
+// window of the program's own, which the program frees when it is closed; the first
+// paragraph holds the word a drag moves.
+class TGateScreen : public TEventBench {
 protected:
-  void mousePressEvent(QMouseEvent*) override { FPressed = true; }
-  void mouseMoveEvent(QMouseEvent*) override {
-    if (!FPressed) return;
-    FPressed = false;
-    auto* drag = new QDrag(this);
-    auto* mime = new QMimeData;
-    mime->setUrls({QUrl::fromLocalFile(FFile)});
-    drag->setMimeData(mime);
-    drag->exec(Qt::CopyAction);
-  }
-
-private:
-  QString FFile;
-  bool FPressed = false;
-};
-
-// The nested table's screen in a document window of the program's own, which the program
-// frees when it is closed; the first paragraph holds the word a drag moves.
-class TGateScreen : public TNestedTableScreen {
-protected:
-  TGateScreen() {
-    Editor.EditData().SetItemTextRaw(0, "the quick brown fox jumps over the lazy dog");
-    Application->OnException = [this](const std::exception& e) { Raised += std::string(e.what()) + "; "; };
-    Window = std::make_unique<TForm>(nullptr);
-    Window->SetBounds(0, 0, 420, 300);
-    Editor.Window().SetParent(Window.get());
-    Editor.Window().SetBounds(10, 10, 400, 280);
-    Window->OnCloseQuery = [this](TObject*, bool&) { QTimer::singleShot(0, [this] { Window.reset(); }); };
-    TRichPaneEdit other(nullptr);
-    other.SetStyle(&Style);
-    other.EditData().AddRawText("loaded", 0, 0);
-    other.SaveRPFToStream(Other, rpfsmDocument);
-  }
-  ~TGateScreen() override { Application->OnException = nullptr; }
-
-  // The window shown and active, the editor focused; the document as it starts, its texts
-  // and its native form.
-  void ShowTheWindow(bool underX) {
-    if (underX && QGuiApplication::platformName() == QLatin1String("offscreen"))
-      GTEST_FAIL() << "the user's events come from the window system: run the Screenshots test entry, which starts "
-                      "an X display";
-    Window->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Window->Widget()));
-    Window->Widget()->activateWindow();
-    if (underX) {
-      ASSERT_TRUE(QTest::qWaitForWindowActive(Window->Widget()));
-    }
-    Editor.Format();
-    Editor.Window().SetFocus();
-    QApplication::processEvents();
-    Table->UpdatePosition();
-    StartTexts = DocumentTexts(Editor.EditData());
-    ASSERT_TRUE(Editor.SaveRPFToStream(StartDocument, rpfsmDocument));
-  }
-
-  // A key as the window system types it into the focused window.
-  void TypeKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(Window->Widget()->windowHandle(), static_cast<Qt::Key>(key), modifiers);
-    QApplication::processEvents();
-  }
-  void Pump() {
-    for (int turn = 0; turn < 3; ++turn) Application->ProcessMessages();
-  }
-  // The events that came meanwhile, and the freeing of a window the user closed.
-  void Settle() {
-    for (int turn = 0; turn < 5; ++turn) QApplication::processEvents();
-  }
-  // Steps taken back as long as there are (redo: brought again), by the keys while the
-  // window is there, else by the program; the texts after them.
-  std::string StepAll(bool redo) {
-    for (int steps = 0; steps < 60 && (redo ? Editor.CanRedo() : Editor.CanUndo()); ++steps) {
-      if (Window)
-        TypeKey(redo ? Qt::Key_Y : Qt::Key_Z, Qt::ControlModifier);
-      else if (redo)
-        Editor.Redo();
-      else
-        Editor.Undo();
-      Settle();
-    }
-    return DocumentTexts(Editor.EditData());
-  }
-
   // Where a drop goes: before "quick", after the text of the cell (row, col), after the
   // text of the nested cell (row, col) (at its right edge, measured while the middle cell's
   // editor is open, then closed).
@@ -193,52 +107,6 @@ protected:
     QApplication::processEvents();
     return at;
   }
-
-  // A drag through the platform's drag loop: a press at pressAt of source, a move past the
-  // drag distance (the loop starts there), a move to the point to of the host and a release
-  // there, unless the user released already (in a handler's loop). Whether a loop ran.
-  bool DragThroughTheLoop(QWidget& source, QPoint pressAt, QPoint to) {
-    FDropAt = to;
-    FReleased = false;
-    FLoopRan = false;
-    QTest::mousePress(&source, Qt::LeftButton, {}, pressAt);
-    QTimer::singleShot(0, [this] {
-      if (!FInMove) return;
-      FLoopRan = true;
-      QWidget& target = Mouse().Under(FDropAt);
-      QTest::mouseMove(&target, Mouse().Local(target, FDropAt));
-      ReleaseTheDrag();
-    });
-    FInMove = true;
-    QTest::mouseMove(&source, pressAt + QPoint(12, 0));
-    FInMove = false;
-    if (!FLoopRan) ReleaseTheDrag();
-    Settle();
-    return FLoopRan;
-  }
-  // A click at a point of the host; its release goes nowhere once the window is gone (the
-  // program freed it in a handler of the press).
-  void ClickThere(QPoint at) {
-    Mouse().Press(at);
-    if (Window) Mouse().Release(at);
-  }
-  void ReleaseTheDrag() {
-    if (FReleased) return;
-    FReleased = true;
-    QWidget& target = Mouse().Under(FDropAt);
-    QTest::mouseRelease(&target, Qt::LeftButton, {}, Mouse().Local(target, FDropAt));
-  }
-
-  std::unique_ptr<TForm> Window;
-  TMemoryStream StartDocument, Other;
-  std::string StartTexts;
-  std::string Raised;
-
-private:
-  QPoint FDropAt;
-  bool FInMove = false;
-  bool FReleased = false;
-  bool FLoopRan = false;
 };
 
 class AProgramsHandlerThatActs : public TGateScreen, public testing::WithParamInterface<TGateCase> {
@@ -326,7 +194,7 @@ protected:
       case TGatedHandler::OnCellEndEdit:
         ASSERT_NO_FATAL_FAILURE(OpenCell(nested, 0, 0));
         TableOfTheEdit().OnCellEndEdit = [this](TRPTableItemInfo&, int32_t, int32_t, bool) { Act(); };
-        ClickThere(nested ? InNested(0, 1) : InCell(0, 2));
+        ClickAt(nested ? InNested(0, 1) : InCell(0, 2));
         break;
       case TGatedHandler::OnCellEditing:
         if (nested) {
@@ -334,11 +202,11 @@ protected:
           ASSERT_TRUE(EditsCell(1, 1));
         }
         TableOfTheEdit().OnCellEditing = [this](TRPTableItemInfo&, int32_t, int32_t, bool, bool&) { Act(); };
-        ClickThere(nested ? InNested(0, 0) : InCell(0, 0));
+        ClickAt(nested ? InNested(0, 0) : InCell(0, 0));
         break;
       case TGatedHandler::OnPaste:
         if (GetParam().Depth == TEditDepth::Root)
-          Mouse().Click(OnCharacterOf(Editor, 0, 4));
+          Routed().Click(OnCharacterOf(Editor, 0, 4));
         else
           ASSERT_NO_FATAL_FAILURE(OpenCell(nested, 0, 0));
         TypeKey(Qt::Key_End);
@@ -349,7 +217,7 @@ protected:
       case TGatedHandler::OnOleDragOver: {
         const QPoint to = DropPoint(GetParam().Depth);
         const QPoint word = OnCharacterOf(Editor, 0, 36);
-        Mouse().DoubleClick(word);
+        Routed().DoubleClick(word);
         ASSERT_TRUE(Editor.EditData().SelectionExists(false));
         if (GetParam().Handler == TGatedHandler::OnOleDrop)
           Editor.OnOleDrop = [this](TCustomRichPaneEdit*, const IDataObject&, TShiftState, int32_t, int32_t,
@@ -359,19 +227,19 @@ protected:
                                             int32_t&) {
             if (std::abs(x - to.x()) < 3 && std::abs(y - to.y()) < 3) Act();
           };
-        ASSERT_TRUE(DragThroughTheLoop(Mouse().Under(word), Mouse().Local(Mouse().Under(word), word), to))
+        ASSERT_TRUE(DragThroughTheLoop(Routed().Under(word), Routed().Local(Routed().Under(word), word), to))
             << "the platform ran no drag loop";
         break;
       }
       case TGatedHandler::OnDropFiles: {
         const QPoint to = DropPoint(GetParam().Depth);
-        TFileDragSource source(FFile);
-        source.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&source));
+        const std::unique_ptr<TDragSourceWindow> source = TDragSourceWindow::OfFile(FFile);
+        source->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(source.get()));
         Editor.OnDropFiles = [this](TCustomRichPaneEdit*, std::vector<WideString>&, TRPDropFileAction&, bool&) {
           Act();
         };
-        ASSERT_TRUE(DragThroughTheLoop(source, QPoint(20, 20), to)) << "the platform ran no drag loop";
+        ASSERT_TRUE(DragThroughTheLoop(*source, QPoint(20, 20), to)) << "the platform ran no drag loop";
         break;
       }
     }
@@ -426,8 +294,6 @@ protected:
     EXPECT_EQ(undone, start);
     EXPECT_EQ(redone, edited);
   }
-
-  bool Acted = false;
 
 private:
   const std::string FFile = ::testing::TempDir() + "dropped-by-the-gate-test.txt";
@@ -520,8 +386,8 @@ protected:
                              int32_t&, bool&) { merge(); };
       if (underX) {
         const QPoint word = OnCharacterOf(Editor, 0, 36);
-        Mouse().DoubleClick(word);
-        ASSERT_TRUE(DragThroughTheLoop(Mouse().Under(word), Mouse().Local(Mouse().Under(word), word), to))
+        Routed().DoubleClick(word);
+        ASSERT_TRUE(DragThroughTheLoop(Routed().Under(word), Routed().Local(Routed().Under(word), word), to))
             << "the platform ran no drag loop";
       } else {
         QMimeData mime;
@@ -588,7 +454,7 @@ TEST_F(KeysTypedDuringADrag, WaitForTheDropThatFollowsUnderX) {
   ASSERT_NO_FATAL_FAILURE(ShowTheWindow(true));
   const QPoint to = DropPoint(TEditDepth::Root);
   const QPoint word = OnCharacterOf(Editor, 0, 36);
-  Mouse().DoubleClick(word);
+  Routed().DoubleClick(word);
   bool typed = false;
   std::string duringTheDrop;
   Editor.OnOleDragOver = [&](TCustomRichPaneEdit*, TShiftState, int32_t, int32_t, TRPOleDropEffects, int32_t&) {
@@ -602,7 +468,7 @@ TEST_F(KeysTypedDuringADrag, WaitForTheDropThatFollowsUnderX) {
     Pump();
     duringTheDrop = DocumentTexts(Editor.EditData());
   };
-  ASSERT_TRUE(DragThroughTheLoop(Mouse().Under(word), Mouse().Local(Mouse().Under(word), word), to))
+  ASSERT_TRUE(DragThroughTheLoop(Routed().Under(word), Routed().Local(Routed().Under(word), word), to))
       << "the platform ran no drag loop";
   Settle();
   ASSERT_TRUE(typed);

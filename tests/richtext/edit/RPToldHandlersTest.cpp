@@ -20,9 +20,10 @@ namespace {
 int64_t MovesToKeepToldHandlers(int count) {
   TRichPaneEdit editor(nullptr);
   int heard = 0;
+  const TRPNotifyEvent hear = [&heard](TObject*) { ++heard; };
   const int64_t before = TRPScroller::ToldHandlerMoves();
   RunAsCall(editor, [&] {
-    for (int i = 0; i < count; ++i) TRPProgramGate::Tell(editor, [&heard] { ++heard; });
+    for (int i = 0; i < count; ++i) TRPProgramGate::Tell(editor, TRPEventCall::Told(hear, &editor));
   });
   EXPECT_EQ(heard, count);
   return TRPScroller::ToldHandlerMoves() - before;

@@ -658,8 +658,9 @@ TEST(RPHTMLExportTest, FailuresAnswerFalse) {
   view.Pane.OnSaveHTMLExtra = [](TCustomRichPane*, TRPHTMLSaveArea area, bool, AnsiString&) {
     if (area == rp_thms_Body) throw std::runtime_error("host");
   };
+  // A hook that raises ends the export, which writes nothing of what it made.
   EXPECT_FALSE(SaveHTMLToStream(view.Data(), stream, {}));
-  EXPECT_NE(TExportView::Bytes(stream).find("<body"), std::string::npos);
+  EXPECT_EQ(stream.Size(), 0);
 }
 
 }  // namespace

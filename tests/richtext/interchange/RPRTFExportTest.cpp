@@ -405,12 +405,12 @@ TEST(RPRTFExportTest, FailuresAnswerFalse) {
   TMemoryStream stream;
   EXPECT_FALSE(SaveRTFToStream(bare, stream, false));
   EXPECT_EQ(stream.Size(), 0);
-  // A hook that raises ends the export; what was written stays.
+  // A hook that raises ends the export, which writes nothing of what it made.
   view.Pane.OnSaveRTFExtra = [](TCustomRichPane*, TRPRTFSaveArea area, TObject*, int32_t, int32_t, bool, AnsiString&) {
     if (area == rp_rtfs_Doc) throw std::runtime_error("host");
   };
   EXPECT_FALSE(SaveRTFToStream(view.Pane, stream, false));
-  EXPECT_EQ(TExportView::Bytes(stream).rfind("{\\rtf1", 0), 0u);
+  EXPECT_EQ(stream.Size(), 0);
   // Cells need the tables of an export.
   EXPECT_FALSE(SaveRTFToStream(view.Data(), stream, {}, 15, nullptr, clNone, 1, false));
 }

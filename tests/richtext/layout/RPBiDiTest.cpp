@@ -126,7 +126,7 @@ std::vector<std::vector<TShownWord>> WordsOfLines(TTestFormattedData& data, cons
   std::vector<int32_t> lineLefts;  // where the draw items show each unit
   const auto closeLine = [&] {
     if (lineText.empty()) return;
-    data.Style.ApplyStyle(data.Canvas, 0, data.Para(0).BiDiMode, false);
+    EXPECT_TRUE(data.Style.ApplyStyle(data.Canvas, 0, data.Para(0).BiDiMode, false, nullptr));
     const std::vector<std::pair<int32_t, int32_t>> measured = CharacterEdges(data.Canvas, lineText);
     // The line's characters where FriBidi's order of the line in its paragraph puts them.
     std::vector<size_t> lineIndexOf(text.size(), SIZE_MAX);
@@ -171,7 +171,7 @@ std::vector<std::vector<TShownWord>> WordsOfLines(TTestFormattedData& data, cons
     if (d.StartsLine()) closeLine();
     const size_t from = itemStarts[static_cast<size_t>(d.ItemNo)] + static_cast<size_t>(d.Offs - 1);
     const std::u16string shown = text.substr(from, static_cast<size_t>(d.Length));
-    data.Style.ApplyStyle(data.Canvas, 0, data.GetDrawItemBiDiMode(i), false);
+    EXPECT_TRUE(data.Style.ApplyStyle(data.Canvas, 0, data.GetDrawItemBiDiMode(i), false, nullptr));
     const std::vector<std::pair<int32_t, int32_t>> edges = CharacterEdges(data.Canvas, shown);
     for (size_t k = 0; k < shown.size(); ++k) {
       lineText += shown[k];

@@ -96,8 +96,8 @@ TEST(RPPaintMarksTest, ParagraphMarksDifferAtLineBreaksAndParagraphEnds) {
 
   auto expected = WhitePage(60, 30);
   TCanvas& c = *expected->Canvas();
-  data.Style.ApplyStyle(c, 0, rpbdUnspecified, false);
-  data.Style.ApplyStyleColor(c, 0, TRPTextDrawStates{}, false, rpcmColor);
+  ASSERT_TRUE(data.Style.ApplyStyle(c, 0, rpbdUnspecified, false, nullptr));
+  ASSERT_TRUE(data.Style.ApplyStyleColor(c, 0, TRPTextDrawStates{}, false, rpcmColor, nullptr));
   const auto draw = [&](int x, int y, const std::u16string& text) {
     ExtTextOutW(c.Handle(), x, y, 0, nullptr, text.data(), static_cast<uint32_t>(text.size()), nullptr);
   };

@@ -15,8 +15,8 @@ namespace {
 std::unique_ptr<TBitmap> Reference(TTestFormattedData& data, int32_t width, int32_t height,
                                    const std::vector<std::tuple<int, int, std::u16string>>& runs) {
   auto page = WhitePage(width, height);
-  data.Style.ApplyStyle(*page->Canvas(), 0, rpbdUnspecified, false);
-  data.Style.ApplyStyleColor(*page->Canvas(), 0, TRPTextDrawStates{}, false, rpcmColor);
+  EXPECT_TRUE(data.Style.ApplyStyle(*page->Canvas(), 0, rpbdUnspecified, false, nullptr));
+  EXPECT_TRUE(data.Style.ApplyStyleColor(*page->Canvas(), 0, TRPTextDrawStates{}, false, rpcmColor, nullptr));
   for (const auto& [x, y, text] : runs)
     ExtTextOutW(page->Canvas()->Handle(), x, y, 0, nullptr, text.data(), static_cast<int32_t>(text.size()), nullptr);
   return page;

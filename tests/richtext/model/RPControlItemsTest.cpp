@@ -112,8 +112,9 @@ class TFakeParent : public IRPControlParent {};
 class THostDocument : public TCustomRPData {
 public:
   IRPControlParent* GetParentControl() override { return Parent; }
-  void ControlAction(TRPControlAction action, int32_t itemNo, TCustomRPItemInfo*) override {
+  bool ControlAction(TRPControlAction action, int32_t itemNo, TCustomRPItemInfo*) override {
     Log.push_back("action " + std::to_string(action) + " " + std::to_string(itemNo));
+    return true;
   }
   std::unique_ptr<TComponent> RPFControlNeeded(const AnsiString& className, const AnsiString& name,
                                                const TRPTag& tag) override {
@@ -302,11 +303,10 @@ TEST_F(RPControlItemsTest, TheDocumentParentsItsControlsAndHearsOfTheirMoves) {
   EXPECT_EQ(fake->Parent(), nullptr);
 
   document.Log.clear();
-  document.NotifyControlAction(rpcaBeforeRPFSave, 0, document.GetItem(0));  // a text item: nothing
-  document.NotifyControlAction(rpcaBeforeRPFSave, 1, document.GetItem(1));
+  EXPECT_TRUE(document.NotifyControlAction(rpcaBeforeRPFSave, 0, document.GetItem(0)));  // a text item: nothing
+  EXPECT_TRUE(document.NotifyControlAction(rpcaBeforeRPFSave, 1, document.GetItem(1)));
   document.DeleteItems(1, 1);
-  EXPECT_EQ(document.Log, (std::vector<std::string>{"action 3 1", "pause", "pause", "action 0 1", "from 1 0", "resume",
-                                                    "from 1 0", "resume"}));
+  EXPECT_EQ(document.Log, (std::vector<std::string>{"action 3 1", "pause", "action 0 1", "from 1 0", "resume"}));
 }
 
 TEST_F(RPControlItemsTest, PropertiesByCode) {
@@ -556,9 +556,9 @@ TEST_F(RPControlItemsTest, TheDocumentsOwnChangesBracketLiveSpelling) {
   EXPECT_EQ(document.GetItem(1)->ItemState & rpisSpellChecked, 0);
   document.InsertItem(0, "", std::make_unique<TRPTextItemInfo>(&document));
   document.Clear();
+  // A clearing is one change: its items leave the document together, in one bracket.
   EXPECT_EQ(document.Log, (std::vector<std::string>{"pause", "from 1 0", "resume", "pause", "from 0 0", "resume",
-                                                    "pause", "pause", "from 0 0", "resume", "pause", "from 1 0",
-                                                    "resume", "pause", "from 2 0", "resume", "from 0 0", "resume"}));
+                                                    "pause", "from 0 0", "resume"}));
 }
 
 TEST_F(RPControlItemsTest, ARootWithoutLiveSpellingStillFollowsTypedMarks) {

@@ -301,10 +301,14 @@ TEST(RPStyleTest, HoverSensitivity) {
   sheet.HoverColor = clNone;
   sheet.TextStyles()[4]->HoverBackColor = clYellow;
   EXPECT_TRUE(sheet.IsHoverSensitive(4));
+  // The program's answer comes with the document that asks (none here).
   sheet.OnStyleHoverSensitive = [](const TRPStyle*, int32_t styleNo, bool& sensitive) {
     sensitive = sensitive && styleNo != 4;
   };
-  EXPECT_FALSE(sheet.IsHoverSensitive(4));
+  bool sensitive = true;
+  EXPECT_TRUE(sheet.IsHoverSensitive(4, nullptr, sensitive));
+  EXPECT_FALSE(sensitive);
+  EXPECT_TRUE(sheet.IsHoverSensitive(4)) << "the style's colours alone";
 }
 
 TEST(RPStyleTest, HandlersThatClearDoDefaultReplaceTheDefault) {
@@ -321,13 +325,13 @@ TEST(RPStyleTest, HandlersThatClearDoDefaultReplaceTheDefault) {
     calls.push_back("draw " + text + " item " + std::to_string(s->ItemNo) + " at " + std::to_string(s->OffsetInItem));
     doDefault = false;
   };
-  sheet.ApplyStyle(*page.Canvas(), 1, rpbdUnspecified, false);
+  EXPECT_TRUE(sheet.ApplyStyle(*page.Canvas(), 1, rpbdUnspecified, false, nullptr));
   EXPECT_NE(page.Canvas()->Font().Name(), "Arial");  // the handler did it
-  sheet.ApplyStyle(*page.Canvas(), 3, rpbdUnspecified, false);
+  EXPECT_TRUE(sheet.ApplyStyle(*page.Canvas(), 3, rpbdUnspecified, false, nullptr));
   EXPECT_EQ(page.Canvas()->Font().Name(), "Arial");
   EXPECT_EQ(page.Canvas()->Font().Style(), TFontStyles{fsItalic});
-  sheet.DrawStyleText("xy", *page.Canvas(), 7, 3, 0, nullptr, 0, 0, 0, 10, 10, {}, false, false, rpcmColor,
-                      rpbdUnspecified);
+  EXPECT_TRUE(sheet.DrawStyleText("xy", *page.Canvas(), 7, 3, 0, nullptr, 0, 0, 0, 10, 10, {}, false, false, rpcmColor,
+                                  rpbdUnspecified));
   EXPECT_EQ(calls, (std::vector<std::string>{"apply 1", "apply 3", "draw xy item 7 at 3"}));
 }
 
@@ -335,7 +339,7 @@ TEST(RPStyleTest, PageBreakIsALineEndingInATriangle) {
   TRPStyle sheet(nullptr);
   sheet.PageBreakColor = clBlack;
   auto page = WhitePage(16, 12);
-  sheet.DrawPageBreak(*page->Canvas(), 1, 0, rppbPageBreak, nullptr, 16);
+  EXPECT_TRUE(sheet.DrawPageBreak(*page->Canvas(), 1, 0, rppbPageBreak, nullptr, 16, nullptr));
   // The triangle is filled with the window colour (white here) inside its outline.
   EXPECT_EQ(Art(*page, clBlack), (std::vector<std::string>{
                                      "................",
@@ -358,12 +362,12 @@ TEST(RPStyleTest, CheckpointMarkAndDottedLine) {
   TRPStyle sheet(nullptr);
   sheet.CheckpointColor = clBlack;
   auto page = WhitePage(12, 7);
-  sheet.DrawCheckpoint(*page->Canvas(), 3, 3, 0, 12, nullptr, 0, 0, false, nullptr);
+  EXPECT_TRUE(sheet.DrawCheckpoint(*page->Canvas(), 3, 3, 0, 12, nullptr, 0, 0, false, nullptr));
   const std::vector<std::string> art = Art(*page, clBlack);
   EXPECT_EQ(art[3].substr(6), "###...");   // the dotted line, 3 on and 3 off
   EXPECT_EQ(art[1].substr(1, 4), ".##.");  // the mark from (1, 1) to (5, 5)
   auto unmarked = WhitePage(12, 7);
-  sheet.DrawCheckpoint(*unmarked->Canvas(), 3, 3, 0, 12, nullptr, -1, 0, false, nullptr);
+  EXPECT_TRUE(sheet.DrawCheckpoint(*unmarked->Canvas(), 3, 3, 0, 12, nullptr, -1, 0, false, nullptr));
   EXPECT_EQ(Art(*unmarked, clBlack)[1], "............");
 }
 
@@ -371,7 +375,7 @@ TEST(RPStyleTest, ParagraphBackgroundThroughTheStyle) {
   TRPStyle sheet(nullptr);
   sheet.ParaStyles()[1]->Background.Color = clBlack;
   auto page = WhitePage(6, 4);
-  sheet.DrawParaBack(*page->Canvas(), 1, TRect{1, 1, 3, 3}, false, rpcmColor);
+  EXPECT_TRUE(sheet.DrawParaBack(*page->Canvas(), 1, TRect{1, 1, 3, 3}, false, rpcmColor, nullptr));
   EXPECT_EQ(Art(*page, clBlack), (std::vector<std::string>{"......", ".##...", ".##...", "......"}));
   bool called = false;
   sheet.OnDrawParaBack = [&](TRPStyle*, TCanvas&, int32_t paraNo, const TRect&, bool& doDefault) {
@@ -379,7 +383,7 @@ TEST(RPStyleTest, ParagraphBackgroundThroughTheStyle) {
     doDefault = false;
   };
   auto untouched = WhitePage(6, 4);
-  sheet.DrawParaBack(*untouched->Canvas(), 1, TRect{1, 1, 3, 3}, false, rpcmColor);
+  EXPECT_TRUE(sheet.DrawParaBack(*untouched->Canvas(), 1, TRect{1, 1, 3, 3}, false, rpcmColor, nullptr));
   EXPECT_TRUE(called);
   EXPECT_EQ(Art(*untouched, clBlack)[1], "......");
 }

@@ -108,9 +108,13 @@ public:
 
   const IRPStyleSheet* GetRPStyle() const override { return Sheet; }
   AnsiString GetDelimiters() const override { return Delimiters; }
-  void ItemAction(TRPItemAction action, TCustomRPItemInfo*, AnsiString&) override { Actions.push_back(action); }
-  void ControlAction(TRPControlAction action, int32_t itemNo, TCustomRPItemInfo*) override {
+  bool ItemAction(TRPItemAction action, TCustomRPItemInfo*, AnsiString&) override {
+    Actions.push_back(action);
+    return true;
+  }
+  bool ControlAction(TRPControlAction action, int32_t itemNo, TCustomRPItemInfo*) override {
     if (action == rpcaDestroy) DestroyedControls.push_back(itemNo);
+    return true;
   }
 };
 

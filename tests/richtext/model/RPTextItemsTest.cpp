@@ -366,7 +366,7 @@ TEST_F(RPTextItemsTest, TabSizeIsTheTextStylesLine) {
   tab.TextStyleNo = 1;
   Sheet.TextStyles()[1]->Size = 20;
   int32_t height = 0, descent = 0;
-  tab.UpdateSizeForWidth(*page->Canvas(), Sheet, height, descent);
+  tab.UpdateSizeForWidth(*page->Canvas(), Sheet, height, descent, nullptr);
   TEXTMETRICA tm;
   TBitmap reference;
   reference.Canvas()->Font().SetName("Arial");
@@ -384,15 +384,15 @@ TEST_F(RPTextItemsTest, TabGapWithLeaderAndArrow) {
   auto page = WhitePage(60, 20);
   TRPTabItemInfo tab(nullptr);
   tab.Leader = "-";
-  tab.DrawTab(*page->Canvas(), 2, 1, 50, 16, Sheet, {}, false, rpcmColor, false);
+  tab.DrawTab(*page->Canvas(), 2, 1, 50, 16, Sheet, {}, false, rpcmColor, false, nullptr);
   EXPECT_EQ(page->PixelColor(2, 1), clYellow);  // the gap is filled
   EXPECT_EQ(page->PixelColor(51, 16), clYellow);
   EXPECT_EQ(page->PixelColor(52, 16), clWhite);
   // Leaders stand at x + w, x + 2w, ... while they end before x + width - w.
   auto reference = WhitePage(60, 20);
   TCanvas& r = *reference->Canvas();
-  Sheet.ApplyStyleColor(r, 0, {}, false, rpcmColor);
-  Sheet.ApplyStyle(r, 0, rpbdUnspecified, false);
+  ASSERT_TRUE(Sheet.ApplyStyleColor(r, 0, {}, false, rpcmColor, nullptr));
+  ASSERT_TRUE(Sheet.ApplyStyle(r, 0, rpbdUnspecified, false, nullptr));
   r.FillRect(TRect{2, 1, 52, 17});
   r.Brush().SetStyle(bsClear);
   const int32_t w = r.TextWidth("-");

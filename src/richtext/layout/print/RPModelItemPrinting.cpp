@@ -2,6 +2,7 @@
 
 #include "richtext/layout/print/RPMultiImagePrintInfo.h"
 #include "richtext/layout/print/RPReportHelper.h"
+#include "richtext/layout/view/RPProgramGate.h"
 #include "richtext/model/RPBulletItems.h"
 #include "richtext/model/RPControlItems.h"
 #include "richtext/model/RPMarker.h"
@@ -16,7 +17,7 @@ std::unique_ptr<TBitmap> PrintedControlImage(IRPItemControl& control, TCustomRPF
   const auto* printable = root ? dynamic_cast<const TCustomPrintableRP*>(&root->Control()) : nullptr;
   TCustomRPPrint* print = printable ? printable->RPPrint : nullptr;
   if (print && print->OnPrintComponent) {
-    print->OnPrintComponent(print, &control.Component(), image);
+    GoOnOrEndTheStep(TRPProgramGate::AskFor(&data, {print->OnPrintComponent, print, &control.Component(), image}));
     return image;
   }
   return CreateControlImage(control);

@@ -14,6 +14,7 @@
 #include "richtext/layout/print/RPPrintableData.h"
 #include "richtext/layout/view/RichPane.h"
 #include "richtext/model/RPException.h"
+#include "richtext/model/RPGateDoor.h"
 #include "richtext/model/RPGraphicHelpers.h"
 #include "richtext/model/RPPictureItems.h"
 #include "richtext/model/RPStyle.h"
@@ -101,7 +102,7 @@ void TCustomPrintableRPData::PaintParagraphDecoration(TCanvas& canvas, int32_t i
   r.Bottom -= pageTop;
   TRect back = r;
   para.Background.PrepareRectOnDevice(back, resolution);
-  style.DrawParaBack(canvas, paraNo, back, true, GetColorMode());
+  GoOnOrEndTheStep(style.DrawParaBack(canvas, paraNo, back, true, GetColorMode(), this));
   para.Border.DrawOnDevice(r, canvas, resolution, GetColorMode());
 }
 
@@ -113,23 +114,24 @@ void TCustomPrintableRPData::PaintPageText(TCanvas& canvas, int32_t i, int32_t p
   const int32_t textStyle = GetItemStyle(d.ItemNo);
   const TFontInfo& font = *style.TextStyles()[textStyle];
   const TRPBiDiMode biDi = GetDrawItemBiDiMode(i);
-  style.ApplyStyleColor(canvas, textStyle, TRPTextDrawStates{}, true, GetColorMode());
-  style.ApplyStyle(canvas, textStyle, biDi, Control().UsesStylePixelsPerInch());
+  GoOnOrEndTheStep(style.ApplyStyleColor(canvas, textStyle, TRPTextDrawStates{}, true, GetColorMode(), this));
+  GoOnOrEndTheStep(style.ApplyStyle(canvas, textStyle, biDi, Control().UsesStylePixelsPerInch(), this));
   if (font.BiDiMode == rpbdUnspecified && biDi == rpbdUnspecified && font.CharSpacing != 0)
     SetTextCharacterExtra(canvas.Handle(), ScreenToDeviceX(font.CharSpacing, resolution));
   const int32_t left = d.Left + areaLeft, top = d.Top - pageTop;
   const TRPTextSurroundingsScope around(&canvas, *this, d.ItemNo, d.Offs - 1, d.Length, JoinedStretchOf(i));
   if (style.OnDrawTextBack)
-    style.DrawTextBack(canvas, d.ItemNo, textStyle, this, left, top, d.Width, d.Height, TRPTextDrawStates{});
+    GoOnOrEndTheStep(style.DrawTextBack(canvas, d.ItemNo, textStyle, this, left, top, d.Width, d.Height, {}));
   AnsiString shown;
   DrawItems.GetSubString(i, *this, shown);
   // Where the line wraps after the draw item, its last soft hyphen is drawn as a hyphen
   // (formatting widened the draw item for it).
   shown = PrepareDisplayText(shown, item.ItemOptions, font.StyleEx.Contains(rpfsAllCaps), IsLineWrappedAfter(i), false,
                              false);
-  style.DrawStyleText(shown, canvas, d.ItemNo, d.Offs, textStyle, this, d.JustifyExtra,
-                      left + d.TextShift - d.JustifyExtra, top + d.FallbackAscent, d.Width, d.Height - d.FallbackAscent,
-                      TRPTextDrawStates{}, true, preview && correction, GetColorMode(), biDi);
+  GoOnOrEndTheStep(style.DrawStyleText(shown, canvas, d.ItemNo, d.Offs, textStyle, this, d.JustifyExtra,
+                                       left + d.TextShift - d.JustifyExtra, top + d.FallbackAscent, d.Width,
+                                       d.Height - d.FallbackAscent, TRPTextDrawStates{}, true, preview && correction,
+                                       GetColorMode(), biDi));
 }
 
 void TCustomPrintableRPData::PaintPageItem(TCanvas& canvas, int32_t i, int32_t part, int32_t firstDrawNo,
@@ -169,7 +171,7 @@ void TCustomPrintableRPData::PaintPageItem(TCanvas& canvas, int32_t i, int32_t p
     brk->Print(canvas, d.Left + areaLeft, areaRight, CurrentY, resolution, GetColorMode(), style);
   } else if (const auto* tab = dynamic_cast<const TRPTabItemInfo*>(&item)) {
     tab->DrawTab(canvas, d.Left + areaLeft, CurrentY, d.Width, d.Height, style, TRPTextDrawStates{}, true,
-                 GetColorMode(), GetParaBiDiMode(item.ParaNo) == rpbdRightToLeft);
+                 GetColorMode(), GetParaBiDiMode(item.ParaNo) == rpbdRightToLeft, this);
   } else if (printable) {
     printable->Print(canvas, d.Left + areaLeft, CurrentY, item.GetBoolValue(rpibqWholeLine) ? areaRight : areaLeft,
                      *this, GetColorMode(), part, d, resolution, preview, correction);
@@ -309,8 +311,8 @@ void TCustomPrintableRPData::DrawPage(int32_t pageNo, TCanvas& canvas, bool prev
       CurrentY = part == 0 && i == firstDrawNo ? -pageTop : d.Top - pageTop;
       DoDrawCheckpoint(GetSourceRPData(), d.ItemNo, d.Left + areaLeft, CurrentY);
       if ((GetOptions() & rpoShowCheckpoints) != 0)
-        style->DrawCheckpoint(canvas, d.Left + areaLeft, CurrentY, areaLeft, GetWidth(), this, d.ItemNo, 0,
-                              item.Checkpoint->RaiseEvent, nullptr);
+        GoOnOrEndTheStep(style->DrawCheckpoint(canvas, d.Left + areaLeft, CurrentY, areaLeft, GetWidth(), this,
+                                               d.ItemNo, 0, item.Checkpoint->RaiseEvent, nullptr));
     }
     if (IsTextItem(d.ItemNo)) {
       PaintPageText(canvas, i, pageTop, areaLeft, resolution, preview, correction);

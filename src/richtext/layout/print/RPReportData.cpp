@@ -3,6 +3,7 @@
 
 #include "platform/base/ScopeExit.h"
 #include "richtext/layout/print/RPReportHelper.h"
+#include "richtext/layout/view/RPProgramGate.h"
 
 namespace {
 
@@ -65,10 +66,10 @@ TRPReportHelper* ReportHelperOf(const TCustomRichPane& control) {
 
 void TReportRPData::DoDrawHyperlink(TCustomRPData* rpData, int32_t itemNo, const TRect& rect) {
   TRPReportHelper* helper = ReportHelperOf(Control());
-  if (helper && helper->OnDrawHyperlink) helper->OnDrawHyperlink(helper, rpData, itemNo, rect);
+  if (helper) GoOnOrEndTheStep(TRPProgramGate::AskFor(this, {helper->OnDrawHyperlink, helper, rpData, itemNo, rect}));
 }
 
 void TReportRPData::DoDrawCheckpoint(TCustomRPData* rpData, int32_t itemNo, int32_t x, int32_t y) {
   TRPReportHelper* helper = ReportHelperOf(Control());
-  if (helper && helper->OnDrawCheckpoint) helper->OnDrawCheckpoint(helper, rpData, itemNo, x, y);
+  if (helper) GoOnOrEndTheStep(TRPProgramGate::AskFor(this, {helper->OnDrawCheckpoint, helper, rpData, itemNo, x, y}));
 }

@@ -2,6 +2,7 @@
 
 #include "platform/base/ScopeExit.h"
 #include "platform/graphics/DeviceContext.h"
+#include "richtext/layout/view/RPCallScope.h"
 
 TCustomRPPrint::TCustomRPPrint(TComponent* owner) : TComponent(owner) {}
 
@@ -29,8 +30,20 @@ void TRPReportHelper::Loaded() {
 }
 
 void TRPReportHelper::PaintPage(int32_t pageNo, TCanvas& canvas, bool preview, int32_t pageHeight) {
-  ReportData().PaintHeight = pageHeight;
-  RichPane().DrawPage(pageNo, canvas, preview, PreviewCorrection);
+  // A call on the report's control: a painting that a program's handler ends (one that
+  // changed the document) ends here, and what a handler raised goes to the caller once.
+  RunAsCall(RichPane(), [&] {
+    ReportData().PaintHeight = pageHeight;
+    RichPane().DrawPage(pageNo, canvas, preview, PreviewCorrection);
+  });
+}
+
+void TRPReportHelper::BeginLayout(TCanvas& canvas, int32_t width) {
+  RunAsCall(RichPane(), [&] { ReportData().BeginLayout(canvas, width); });
+}
+
+bool TRPReportHelper::LayoutNextPage(int32_t height) {
+  return ResultOfCall(RichPane(), [&] { return ReportData().LayoutNextPage(height); });
 }
 
 void TRPReportHelper::PaintPageAt(int32_t x, int32_t y, int32_t pageNo, TCanvas& canvas, bool preview,

@@ -9,11 +9,11 @@
 //   for (int p = 1; p <= helper.GetPagesCount(); ++p) helper.PaintPageAt(0, top, p, canvas, false, pageHeight);
 #pragma once
 
-#include <functional>
 #include <memory>
 
 #include "platform/graphics/Bitmap.h"
 #include "richtext/layout/print/RPPrintableRP.h"
+#include "richtext/model/RPProgramEvent.h"
 
 class TCustomRPPrint : public TComponent {
 public:
@@ -23,7 +23,7 @@ public:
   bool PreviewCorrection = true;
   // The picture of a control (the component behind a control item) printed on a page:
   // the handler may give one (componentImage); none: the control is drawn as it looks.
-  std::function<void(TCustomRPPrint* sender, TComponent* printMe, std::unique_ptr<TBitmap>& componentImage)>
+  TRPProgramEvent<void(TCustomRPPrint* sender, TComponent* printMe, std::unique_ptr<TBitmap>& componentImage)>
       OnPrintComponent;
 
   // Kept in the control's document.
@@ -50,9 +50,9 @@ class TRPReportHelper : public TCustomRPPrint {
 public:
   explicit TRPReportHelper(TComponent* owner);
 
-  std::function<void(TRPReportHelper* sender, TCustomRPData* rpData, int32_t itemNo, const TRect& rect)>
+  TRPProgramEvent<void(TRPReportHelper* sender, TCustomRPData* rpData, int32_t itemNo, const TRect& rect)>
       OnDrawHyperlink;
-  std::function<void(TRPReportHelper* sender, TCustomRPData* rpData, int32_t itemNo, int32_t x, int32_t y)>
+  TRPProgramEvent<void(TRPReportHelper* sender, TCustomRPData* rpData, int32_t itemNo, int32_t x, int32_t y)>
       OnDrawCheckpoint;
 
   TReportRichPane& RichPane() const { return static_cast<TReportRichPane&>(PrintableRP()); }
@@ -60,12 +60,15 @@ public:
   void Loaded() override;
   TReportRPData& ReportData() const { return RichPane().ReportData(); }
 
+  // Each of the steps below is a call on the control (RPCallScope.h of the view): one that a
+  // program's handler ends (a handler of the style sheet or of this helper that changed the
+  // document) ends there, and what a handler raised goes to the caller once it is done.
   // Formats the document on canvas for a page width in device pixels; any earlier
   // pages are discarded.
-  void BeginLayout(TCanvas& canvas, int32_t width) { ReportData().BeginLayout(canvas, width); }
+  void BeginLayout(TCanvas& canvas, int32_t width);
   // Lays out the next page of a page height in device pixels; false when every draw
-  // item was on a page already.
-  bool LayoutNextPage(int32_t height) { return ReportData().LayoutNextPage(height); }
+  // item was on a page already (or the program's answer ended the layout).
+  bool LayoutNextPage(int32_t height);
   // Paints page pageNo (1-based); pageHeight becomes the document's height meanwhile.
   void PaintPage(int32_t pageNo, TCanvas& canvas, bool preview, int32_t pageHeight);
   // The same with the page's top-left corner at (x, y) of the canvas: the canvas's

@@ -24,6 +24,7 @@
 #pragma once
 
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 class TRPScroller;
@@ -53,3 +54,12 @@ private:
 // when work raises, before work's exception goes on (which then wins over one a handler
 // raised).
 void RunAsCall(TRPScroller& control, const std::function<void()>& work);
+
+// The same for work with a result: its result, or a value-initialised one when the
+// program's answer ended the step (ERPStepEnded, RPGateDoor.h) before work returned.
+template <typename F>
+auto ResultOfCall(TRPScroller& control, F&& work) {
+  std::invoke_result_t<F&> result{};
+  RunAsCall(control, [&] { result = work(); });
+  return result;
+}

@@ -216,7 +216,6 @@ void TRichPaneRPData::Clear() {
   FControl.StopLiveSpelling();
   if (FControl.AnimationMode() == rpaniOnFormat) FControl.StopAnimation();
   FreeSmartPopupButton();
-  FControl.DocumentReplaced();
   if (FDropSource) FDropSource->SourceGone = true;
   TRPControlData::Clear();
 }
@@ -394,35 +393,37 @@ namespace {
 
 // A notification for the program, told through the gate (RPProgramGate.h). An editor shown
 // in place over another control hands its events to that control's handlers itself, each
-// of which takes the gate there: its own handlers run at once.
-void TellProgram(TCustomRichPane& control, std::function<void()> handler) {
+// of which takes the gate there: its own handlers (its wiring, which tells the host) run at
+// once, asked; a closed editor tells nothing.
+void TellProgram(TCustomRichPane& control, TRPEventCall call) {
   if (control.InplaceHostControl())
-    handler();
+    TRPProgramGate::TellNow(control, call);
   else
-    TRPProgramGate::Tell(control, std::move(handler));
+    TRPProgramGate::Tell(control, std::move(call));
 }
 
 }  // namespace
 
+bool TRichPaneRPData::AskProgram(const TRPEventCall& call) {
+  return FControl.Closed() || TRPProgramGate::Ask(FControl, call);
+}
+
 bool TRichPaneRPData::ControlAlive() const { return (FControl.ComponentState() & csDestroying) == 0; }
 
-void TRichPaneRPData::ItemAction(TRPItemAction action, TCustomRPItemInfo* item, AnsiString& text) {
+bool TRichPaneRPData::ItemAction(TRPItemAction action, TCustomRPItemInfo* item, AnsiString& text) {
   // The smart popup button goes with its item.
   if ((action == rpiaDestroying || action == rpiaMovingToUndoList) && item && item == FSmartPopupItem)
     FreeSmartPopupButton();
-  if (FControl.OnItemAction)
-    TRPProgramGate::Ask(FControl, [&] { FControl.OnItemAction(&FControl, action, item, text, this); });
+  return AskProgram({FControl.OnItemAction, &FControl, action, item, text, this});
 }
 
-void TRichPaneRPData::ControlAction(TRPControlAction action, int32_t itemNo, TCustomRPItemInfo* item) {
-  if (FControl.OnControlAction)
-    TRPProgramGate::Ask(FControl, [&] { FControl.OnControlAction(&FControl, action, itemNo, item); });
+bool TRichPaneRPData::ControlAction(TRPControlAction action, int32_t itemNo, TCustomRPItemInfo* item) {
+  return AskProgram({FControl.OnControlAction, &FControl, action, itemNo, item});
 }
 
 std::unique_ptr<TGraphic> TRichPaneRPData::RPFPictureNeeded(const AnsiString& name, const TRPTag& tag) {
   std::unique_ptr<TGraphic> picture;
-  if (FControl.OnRPFPictureNeeded)
-    TRPProgramGate::Ask(FControl, [&] { picture = FControl.OnRPFPictureNeeded(&FControl, name, tag); });
+  GoOnOrEndTheStep(AskProgram(TRPEventCall::Answering(picture, FControl.OnRPFPictureNeeded, &FControl, name, tag)));
   return picture;
 }
 
@@ -430,19 +431,18 @@ bool TRichPaneRPData::HasProgressHandler() { return ControlAlive() && static_cas
 
 void TRichPaneRPData::ReportProgress(TRPLongOperation operation, TRPProgressStage stage, int32_t percentDone) {
   if (HasProgressHandler())
-    TRPProgramGate::Ask(FControl, [&] { FControl.OnProgress(&FControl, operation, stage, percentDone); });
+    GoOnOrEndTheStep(AskProgram({FControl.OnProgress, &FControl, operation, stage, percentDone}));
 }
 
 std::unique_ptr<TGraphic> TRichPaneRPData::ImportPicture(const AnsiString& location) {
   std::unique_ptr<TGraphic> graphic;
-  if (FControl.OnImportPicture)
-    TRPProgramGate::Ask(FControl, [&] { FControl.OnImportPicture(&FControl, location, graphic); });
+  GoOnOrEndTheStep(AskProgram({FControl.OnImportPicture, &FControl, location, graphic}));
   return graphic;
 }
 
 AnsiString TRichPaneRPData::GetURL(int32_t id) {
   AnsiString url;
-  if (FControl.OnURLNeeded) TRPProgramGate::Ask(FControl, [&] { FControl.OnURLNeeded(&FControl, id, url); });
+  GoOnOrEndTheStep(AskProgram({FControl.OnURLNeeded, &FControl, id, url}));
   return url;
 }
 
@@ -452,23 +452,20 @@ void TRichPaneRPData::ReadHyperlink(const AnsiString& target, const AnsiString& 
     styleNo = rpkindHotPicture;
   else if (styleNo == rpkindBullet)
     styleNo = rpkindHotspot;
-  if (FControl.OnReadHyperlink)
-    TRPProgramGate::Ask(FControl,
-                        [&] { FControl.OnReadHyperlink(&FControl, target, extras, format, styleNo, tag, itemName); });
+  GoOnOrEndTheStep(AskProgram({FControl.OnReadHyperlink, &FControl, target, extras, format, styleNo, tag, itemName}));
 }
 
 TCustomImageList* TRichPaneRPData::RPFImageListNeeded(int32_t tag) {
   TCustomImageList* list = nullptr;
-  if (FControl.OnRPFImageListNeeded)
-    TRPProgramGate::Ask(FControl, [&] { list = FControl.OnRPFImageListNeeded(&FControl, tag); });
+  GoOnOrEndTheStep(AskProgram(TRPEventCall::Answering(list, FControl.OnRPFImageListNeeded, &FControl, tag)));
   return list;
 }
 
 std::unique_ptr<TComponent> TRichPaneRPData::RPFControlNeeded(const AnsiString& className, const AnsiString& name,
                                                               const TRPTag& tag) {
   std::unique_ptr<TComponent> made;
-  if (FControl.OnRPFControlNeeded)
-    TRPProgramGate::Ask(FControl, [&] { made = FControl.OnRPFControlNeeded(&FControl, className, name, tag); });
+  GoOnOrEndTheStep(
+      AskProgram(TRPEventCall::Answering(made, FControl.OnRPFControlNeeded, &FControl, className, name, tag)));
   return made;
 }
 
@@ -476,21 +473,22 @@ TStrings* TRichPaneRPData::GetDocProperties() { return &FControl.DocProperties; 
 
 bool TRichPaneRPData::HearsExportEvents() { return GetAbsoluteRootData() == this; }
 
+// An export's requests: the export ends (ERPStepEnded, which the export turns into a
+// failure that writes nothing) when the program's answer is that it may not go on.
 bool TRichPaneRPData::SaveItemToFile(const WideString& path, TCustomRPData& rpData, int32_t itemNo,
                                      TRPSaveFormat format, bool unicode, AnsiString& text) {
   if (!HearsExportEvents()) return TCustomRPData::SaveItemToFile(path, rpData, itemNo, format, unicode, text);
   if (!FControl.OnSaveItemToFile) return false;
   bool doDefault = true;
-  TRPProgramGate::Ask(
-      FControl, [&] { FControl.OnSaveItemToFile(&FControl, path, rpData, itemNo, format, unicode, text, doDefault); });
+  GoOnOrEndTheStep(
+      AskProgram({FControl.OnSaveItemToFile, &FControl, path, rpData, itemNo, format, unicode, text, doDefault}));
   return !doDefault;
 }
 
 AnsiString TRichPaneRPData::SaveComponentToFile(const WideString& path, TComponent* component, TRPSaveFormat format) {
   if (!HearsExportEvents()) return TCustomRPData::SaveComponentToFile(path, component, format);
   AnsiString text;
-  if (FControl.OnSaveComponentToFile)
-    TRPProgramGate::Ask(FControl, [&] { FControl.OnSaveComponentToFile(&FControl, path, component, format, text); });
+  GoOnOrEndTheStep(AskProgram({FControl.OnSaveComponentToFile, &FControl, path, component, format, text}));
   return text;
 }
 
@@ -499,9 +497,8 @@ void TRichPaneRPData::WriteHyperlink(int32_t jumpNo, TCustomRPData& rpData, int3
   if (!HearsExportEvents()) return TCustomRPData::WriteHyperlink(jumpNo, rpData, itemNo, format, target, extra);
   target.clear();
   extra.clear();
-  if (HasFlag(rpdfRootDocument) && FControl.OnWriteHyperlink)
-    TRPProgramGate::Ask(FControl,
-                        [&] { FControl.OnWriteHyperlink(&FControl, jumpNo, rpData, itemNo, format, target, extra); });
+  if (HasFlag(rpdfRootDocument))
+    GoOnOrEndTheStep(AskProgram({FControl.OnWriteHyperlink, &FControl, jumpNo, rpData, itemNo, format, target, extra}));
 }
 
 bool TRichPaneRPData::HostSavesPicture(TRPSaveFormat format, const WideString& path, const TGraphic& graphic,
@@ -509,8 +506,8 @@ bool TRichPaneRPData::HostSavesPicture(TRPSaveFormat format, const WideString& p
   if (!HearsExportEvents()) return TCustomRPData::HostSavesPicture(format, path, graphic, backColor, fileName);
   if (!FControl.OnSaveImage2) return false;
   bool doDefault = true;
-  TRPProgramGate::Ask(FControl,
-                      [&] { FControl.OnSaveImage2(&FControl, graphic, format, path, backColor, fileName, doDefault); });
+  GoOnOrEndTheStep(
+      AskProgram({FControl.OnSaveImage2, &FControl, graphic, format, path, backColor, fileName, doDefault}));
   return !doDefault;
 }
 
@@ -524,26 +521,21 @@ AnsiString TRichPaneRPData::SaveRTFExtra(TRPRTFSaveArea area, TObject* object, i
                                          bool inStyleSheet) {
   if (!HearsExportEvents()) return TCustomRPData::SaveRTFExtra(area, object, row, col, inStyleSheet);
   AnsiString code;
-  if (FControl.OnSaveRTFExtra)
-    TRPProgramGate::Ask(FControl,
-                        [&] { FControl.OnSaveRTFExtra(&FControl, area, object, row, col, inStyleSheet, code); });
+  GoOnOrEndTheStep(AskProgram({FControl.OnSaveRTFExtra, &FControl, area, object, row, col, inStyleSheet, code}));
   return code;
 }
 
 AnsiString TRichPaneRPData::SaveHTMLExtra(TRPHTMLSaveArea area, bool cssVersion) {
   if (!HearsExportEvents()) return TCustomRPData::SaveHTMLExtra(area, cssVersion);
   AnsiString code;
-  if (FControl.OnSaveHTMLExtra)
-    TRPProgramGate::Ask(FControl, [&] { FControl.OnSaveHTMLExtra(&FControl, area, cssVersion, code); });
+  GoOnOrEndTheStep(AskProgram({FControl.OnSaveHTMLExtra, &FControl, area, cssVersion, code}));
   return code;
 }
 
 AnsiString TRichPaneRPData::SaveParaToHTML(TCustomRPData& rpData, int32_t itemNo, bool paraStart, bool cssVersion) {
   if (!HearsExportEvents()) return TCustomRPData::SaveParaToHTML(rpData, itemNo, paraStart, cssVersion);
   AnsiString code;
-  if (FControl.OnSaveParaToHTML)
-    TRPProgramGate::Ask(FControl,
-                        [&] { FControl.OnSaveParaToHTML(&FControl, rpData, itemNo, paraStart, cssVersion, code); });
+  GoOnOrEndTheStep(AskProgram({FControl.OnSaveParaToHTML, &FControl, rpData, itemNo, paraStart, cssVersion, code}));
   return code;
 }
 
@@ -551,82 +543,48 @@ bool TRichPaneRPData::HTMLSaveImage(TCustomRPData& rpData, int32_t itemNo, const
                                     AnsiString& location) {
   if (!HearsExportEvents()) return TCustomRPData::HTMLSaveImage(rpData, itemNo, path, backColor, location);
   bool doDefault = true;
-  if (FControl.OnHTMLSaveImage)
-    TRPProgramGate::Ask(
-        FControl, [&] { FControl.OnHTMLSaveImage(&FControl, rpData, itemNo, path, backColor, location, doDefault); });
+  GoOnOrEndTheStep(
+      AskProgram({FControl.OnHTMLSaveImage, &FControl, rpData, itemNo, path, backColor, location, doDefault}));
   return doDefault;
 }
 
 void TRichPaneRPData::ExecuteItemJump(int32_t jumpId) {
-  TCustomRichPane& control = FControl;
-  if (control.OnJump)
-    TellProgram(control, [&control, id = FirstJumpNo + jumpId] {
-      if (control.OnJump) control.OnJump(&control, id);
-    });
+  TellProgram(FControl, TRPEventCall::Told(FControl.OnJump, &FControl, FirstJumpNo + jumpId));
 }
 
 void TRichPaneRPData::SelectionChanged() {
-  TCustomRichPane& control = FControl;
-  if (control.Host() && control.OnSelect)
-    TellProgram(control, [&control] {
-      if (control.OnSelect) control.OnSelect(&control);
-    });
+  if (FControl.Host()) TellProgram(FControl, TRPEventCall::Told(FControl.OnSelect, &FControl));
 }
 
 void TRichPaneRPData::HoverJumpChanged(int32_t jumpNo) {
   if (jumpNo == FReportedHoverJumpNo) return;
   FReportedHoverJumpNo = jumpNo;
-  TCustomRichPane& control = FControl;
-  if (control.OnRPMouseMove)
-    TellProgram(control, [&control, id = jumpNo < 0 ? -1 : FirstJumpNo + jumpNo] {
-      if (control.OnRPMouseMove) control.OnRPMouseMove(&control, id);
-    });
+  TellProgram(FControl, TRPEventCall::Told(FControl.OnRPMouseMove, &FControl, jumpNo < 0 ? -1 : FirstJumpNo + jumpNo));
 }
 
 void TRichPaneRPData::DoRPMouseDown(TMouseButton button, TShiftState shift, int32_t itemNo, int32_t x, int32_t y) {
-  TCustomRichPane& control = FControl;
-  if (control.OnRPMouseDown)
-    TellProgram(control, [&control, button, shift, itemNo, x, y] {
-      if (control.OnRPMouseDown) control.OnRPMouseDown(&control, button, shift, itemNo, x, y);
-    });
+  TellProgram(FControl, TRPEventCall::Told(FControl.OnRPMouseDown, &FControl, button, shift, itemNo, x, y));
 }
 
 void TRichPaneRPData::DoRPMouseUp(TMouseButton button, TShiftState shift, int32_t itemNo, int32_t x, int32_t y) {
-  TCustomRichPane& control = FControl;
-  if (control.OnRPMouseUp)
-    TellProgram(control, [&control, button, shift, itemNo, x, y] {
-      if (control.OnRPMouseUp) control.OnRPMouseUp(&control, button, shift, itemNo, x, y);
-    });
+  TellProgram(FControl, TRPEventCall::Told(FControl.OnRPMouseUp, &FControl, button, shift, itemNo, x, y));
 }
 
 void TRichPaneRPData::DoRPDblClick(const WideString& word, int32_t styleNo) {
-  TCustomRichPane& control = FControl;
-  if (control.OnRPDblClick)
-    TellProgram(control, [&control, word, styleNo] {
-      if (control.OnRPDblClick) control.OnRPDblClick(&control, word, styleNo);
-    });
+  TellProgram(FControl, TRPEventCall::Told(FControl.OnRPDblClick, &FControl, word, styleNo));
 }
 
 void TRichPaneRPData::DoRPRightClick(const WideString& word, int32_t styleNo, int32_t screenX, int32_t screenY) {
-  TCustomRichPane& control = FControl;
-  if (control.OnRPRightClick)
-    TellProgram(control, [&control, word, styleNo, screenX, screenY] {
-      if (control.OnRPRightClick) control.OnRPRightClick(&control, word, styleNo, screenX, screenY);
-    });
+  TellProgram(FControl, TRPEventCall::Told(FControl.OnRPRightClick, &FControl, word, styleNo, screenX, screenY));
 }
 
 bool TRichPaneRPData::IsRPDblClickAssigned() const { return static_cast<bool>(FControl.OnRPDblClick); }
 
 void TRichPaneRPData::DoItemHint(TCustomRPFormattedData& rpData, int32_t itemNo, WideString& hint) {
-  if (FControl.OnItemHint) TRPProgramGate::Ask(FControl, [&] { FControl.OnItemHint(&FControl, rpData, itemNo, hint); });
+  GoOnOrEndTheStep(AskProgram({FControl.OnItemHint, &FControl, rpData, itemNo, hint}));
 }
 
 TCursor TRichPaneRPData::GetNormalCursor() const { return FControl.Cursor; }
 
-void TRichPaneRPData::DoCopy() {
-  TCustomRichPane& control = FControl;
-  if (control.OnCopy)
-    TellProgram(control, [&control] {
-      if (control.OnCopy) control.OnCopy(&control);
-    });
-}
+// Asked, not told: the handler adds its own formats while the clipboard is open.
+bool TRichPaneRPData::DoCopy() { return AskProgram({FControl.OnCopy, &FControl}); }

@@ -11,6 +11,7 @@
 #include "richtext/layout/view/RPAnimate.h"
 #include "richtext/layout/view/RPDropSource.h"
 #include "richtext/layout/view/RPPopup.h"
+#include "richtext/model/RPProgramEvent.h"
 
 class TCustomRichPane;
 
@@ -136,7 +137,7 @@ public:
   // Keeps the vertical range within 32000 units.
   void AdjustVSmallStep() override;
 
-  void ItemAction(TRPItemAction action, TCustomRPItemInfo* item, AnsiString& text) override;
+  bool ItemAction(TRPItemAction action, TCustomRPItemInfo* item, AnsiString& text) override;
   // The control's events (defaults without them).
   std::unique_ptr<TGraphic> RPFPictureNeeded(const AnsiString& name, const TRPTag& tag) override;
   TCustomImageList* RPFImageListNeeded(int32_t tag) override;
@@ -165,7 +166,7 @@ public:
   AnsiString SaveParaToHTML(TCustomRPData& rpData, int32_t itemNo, bool paraStart, bool cssVersion) override;
   bool HTMLSaveImage(TCustomRPData& rpData, int32_t itemNo, const WideString& path, TColor backColor,
                      AnsiString& location) override;
-  void ControlAction(TRPControlAction action, int32_t itemNo, TCustomRPItemInfo* item) override;
+  bool ControlAction(TRPControlAction action, int32_t itemNo, TCustomRPItemInfo* item) override;
   // The control's OnProgress, OnImportPicture and OnReadHyperlink. A hyperlink on a
   // picture (bullet) is read as a hot picture (hotspot), with or without a handler.
   bool HasProgressHandler() override;
@@ -186,7 +187,7 @@ public:
   bool IsRPDblClickAssigned() const override;
   void DoItemHint(TCustomRPFormattedData& rpData, int32_t itemNo, WideString& hint) override;
   TCursor GetNormalCursor() const override;
-  void DoCopy() override;
+  bool DoCopy() override;
 
   // --- Dragging the selection -------------------------------------------------------
   // The control's own document owns the drop source while a drag of its selection
@@ -244,6 +245,10 @@ public:
 
 private:
   // Events are not raised while the control is being destroyed.
+  // The program asked through the gate as a call on the control (RPProgramGate.h): whether
+  // the step may go on. A closed control (being destroyed, or an editor in place that was
+  // closed) asks nothing, and its steps (the closing itself, the destruction) go on.
+  [[nodiscard]] bool AskProgram(const TRPEventCall& call);
   bool ControlAlive() const;
   // Whether the control's export events answer for this document: not when it stands in
   // for a part of another document (a table cell's editor in place), whose root's

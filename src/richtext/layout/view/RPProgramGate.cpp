@@ -6,33 +6,73 @@
 #include "richtext/layout/view/RPControlData.h"
 #include "richtext/layout/view/RichPane.h"
 
-bool TRPProgramGate::RunHandler(TRPScroller& root, const std::function<void()>& handler) {
+namespace {
+
+// A closed control (being destroyed, or an editor in place that was closed) asks nothing:
+// the style sheet's events of its painting and layout do not run, and its steps (the
+// closing itself, the destruction) go on.
+bool AskThroughTheView(TCustomRPData* data, const TRPEventCall& call) {
+  TRPScroller* control = data ? TRPProgramGate::ControlOf(*data) : nullptr;
+  if (control && (control->Closed() || control->RootControl().Closed())) return true;
+  return TRPProgramGate::AskFor(data, call);
+}
+
+// The code below the view asks through this gate from the start.
+const bool DoorOpened = (OpenTheGateDoor(&AskThroughTheView), true);
+
+}  // namespace
+
+bool TRPProgramGate::RunHandler(TRPScroller& root, const TRPEventCall& call) {
   try {
-    handler();
+    call.Run();
     return true;
+  } catch (const ERPStepEnded&) {
+    return false;
   } catch (...) {
     if (!root.FRaisedInCall) root.FRaisedInCall = std::current_exception();
     return false;
   }
 }
 
-bool TRPProgramGate::Ask(TRPScroller& control, const std::function<void()>& handler) {
+template <typename Watched>
+bool TRPProgramGate::AskWatching(TRPScroller& control, const TRPEventCall& call, Watched watched) {
+  if (!call.Assigned()) return true;
   TRPScroller& root = control.RootControl();
   if (control.Closed() || root.Closed()) return false;
-  const uint64_t replacements = root.DocumentReplacements();
+  const uint64_t before = watched(root);
   bool returned = false;
-  RunAsCall(control, [&] { returned = RunHandler(root, handler); });
-  return returned && !control.Closed() && root.DocumentReplacements() == replacements;
+  RunAsCall(control, [&] { returned = RunHandler(root, call); });
+  return returned && !control.Closed() && watched(root) == before;
 }
 
-void TRPProgramGate::Tell(TRPScroller& control, std::function<void()> handler) {
+bool TRPProgramGate::Ask(TRPScroller& control, const TRPEventCall& call) {
+  return AskWatching(control, call, [](TRPScroller& root) { return root.DocumentChanges(); });
+}
+
+bool TRPProgramGate::AskFindingThePlaceAgain(TRPScroller& control, const TRPEventCall& call) {
+  return AskWatching(control, call, [](TRPScroller&) { return uint64_t{0}; });
+}
+
+bool TRPProgramGate::AskKeepingTheItems(TRPScroller& control, const TCustomRPData& items, const TRPEventCall& call) {
+  // A closed control's document is only retired (kept until the calls end): still there.
+  return AskWatching(control, call, [&items](TRPScroller&) { return items.ItemChanges(); });
+}
+
+void TRPProgramGate::Tell(TRPScroller& control, TRPEventCall call) {
+  if (!call.Assigned()) return;
   TRPScroller& root = control.RootControl();
   if (root.Closed()) return;
   if (root.CallsInProgress() > 0) {
-    root.FToldAfterCall.push_back(TRPScroller::TTold{control.FLives, std::move(handler)});
+    root.FToldAfterCall.push_back(TRPScroller::TTold{control.FLives, std::move(call)});
     return;
   }
-  RunAsCall(control, [&] { RunHandler(root, handler); });
+  RunAsCall(control, [&] { RunHandler(root, call); });
+}
+
+void TRPProgramGate::TellNow(TRPScroller& control, const TRPEventCall& call) {
+  TRPScroller& root = control.RootControl();
+  if (!call.Assigned() || control.Closed() || root.Closed()) return;
+  RunAsCall(control, [&] { RunHandler(root, call); });
 }
 
 TRPScroller* TRPProgramGate::ControlOf(TCustomRPData& data) {
@@ -41,23 +81,25 @@ TRPScroller* TRPProgramGate::ControlOf(TCustomRPData& data) {
   return nullptr;
 }
 
-bool TRPProgramGate::AskFor(TCustomRPData* data, const std::function<void()>& handler) {
+bool TRPProgramGate::AskFor(TCustomRPData* data, const TRPEventCall& call) {
+  if (!call.Assigned()) return true;
   TRPScroller* control = data ? ControlOf(*data) : nullptr;
   if (!control) {
-    handler();
+    call.Run();
     return true;
   }
-  return Ask(*control, handler);
+  return Ask(*control, call);
 }
 
-void TRPProgramGate::TellFor(TCustomRPData* data, std::function<void()> handler) {
+void TRPProgramGate::TellFor(TCustomRPData* data, TRPEventCall call) {
+  if (!call.Assigned()) return;
   // Told for the root control, which outlives the editors in place the data may lie in
-  // (the handler names none of them).
+  // (the call names none of them).
   TRPScroller* control = data ? ControlOf(*data) : nullptr;
   if (control)
-    Tell(control->RootControl(), std::move(handler));
+    Tell(control->RootControl(), std::move(call));
   else
-    handler();
+    call.Run();
 }
 
 // --- The root control's side -------------------------------------------------------------------
@@ -69,7 +111,7 @@ void TRPScroller::TellTheProgram() {
     while (!FToldAfterCall.empty() && !Closed()) {
       const TTold told = std::move(FToldAfterCall.front());
       FToldAfterCall.pop_front();
-      if (told.ControlLives.lock()) TRPProgramGate::RunHandler(*this, told.Handler);
+      if (told.ControlLives.lock()) TRPProgramGate::RunHandler(*this, told.Call);
     }
     if (Closed()) FToldAfterCall.clear();
   }

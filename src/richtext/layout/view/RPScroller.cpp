@@ -94,10 +94,7 @@ void TRPScroller::UpdateScrollBars(int32_t width, int32_t heightUnits, bool upda
   FVPos = ClampPosition(FVPos, heightUnits, FVPage);
   if (FHost) FHost->SetScrollBar(rpsbVertical, FVMax, FVPage, FVPos, FVScrollVisible);
   FUpdatingBars = false;
-  if (OnResize)
-    TRPProgramGate::Tell(*this, [this] {
-      if (OnResize) OnResize(this);
-    });
+  TRPProgramGate::Tell(*this, TRPEventCall::Told(OnResize, this));
 }
 
 void TRPScroller::VScrollTo(int32_t pos, bool redraw) {
@@ -137,23 +134,13 @@ void TRPScroller::MoveEmbeddedWindows(int32_t dx, int32_t dy) {
     window->Tag += dy;
     window->Top = std::clamp(window->Tag, -EmbeddedLimit, EmbeddedLimit);
     window->Left += dx;
-    if (window->OnMoved) window->OnMoved(*window);
+    if (window->MovedHook) window->MovedHook(*window);
   }
 }
 
-void TRPScroller::DoVScrolled() {
-  if (OnVScrolled)
-    TRPProgramGate::Tell(*this, [this] {
-      if (OnVScrolled) OnVScrolled(this);
-    });
-}
+void TRPScroller::DoVScrolled() { TRPProgramGate::Tell(*this, TRPEventCall::Told(OnVScrolled, this)); }
 
-void TRPScroller::DoHScrolled() {
-  if (OnHScrolled)
-    TRPProgramGate::Tell(*this, [this] {
-      if (OnHScrolled) OnHScrolled(this);
-    });
-}
+void TRPScroller::DoHScrolled() { TRPProgramGate::Tell(*this, TRPEventCall::Told(OnHScrolled, this)); }
 
 void TRPScroller::VScrollCommand(TRPScrollCode code, int32_t thumb) {
   if (const auto pos = CommandTarget(code, FVPos, LineStep, FClientHeight / FVSmallStep, FVMax, thumb, Tracking))

@@ -19,6 +19,7 @@
 #include "richtext/layout/RPBackground.h"
 #include "richtext/layout/view/RPWindowHost.h"
 #include "richtext/model/RPParaInfo.h"
+#include "richtext/model/RPProgramEvent.h"
 #include "richtext/model/RPThemes.h"
 
 enum TBorderStyle : uint8_t { bsNone, bsSingle };
@@ -43,9 +44,9 @@ struct TRPEmbeddedWindow {
   int32_t Left = 0;
   int32_t Top = 0;
   int32_t Tag = 0;
-  // Called after the scroller moved the window (the screen moves its widget); empty: the
-  // place is only recorded.
-  std::function<void(TRPEmbeddedWindow&)> OnMoved;
+  // The screen's own wiring, called after the scroller moved the window (the screen moves
+  // its widget); empty: the place is only recorded.
+  std::function<void(TRPEmbeddedWindow&)> MovedHook;
 };
 
 // Scroll-bar commands: arrows, page areas, the thumb, the ends.
@@ -76,9 +77,9 @@ public:
   bool VScrollDisableNoScroll = false;
   int32_t LineStep = 1;   // units per arrow click
   int32_t WheelStep = 2;  // units per wheel notch of three lines
-  TNotifyEvent OnVScrolled;
-  TNotifyEvent OnHScrolled;
-  TNotifyEvent OnResize;
+  TRPNotifyEvent OnVScrolled;
+  TRPNotifyEvent OnHScrolled;
+  TRPNotifyEvent OnResize;
   // Windows that move with the content; not owned.
   std::vector<TRPEmbeddedWindow*> EmbeddedWindows;
 
@@ -176,10 +177,11 @@ public:
   // was closed (an editor in place). The program hears nothing of such a control
   // (RPProgramGate.h).
   virtual bool Closed() const;
-  // How often the control's document was replaced (cleared, or loaded anew) so far: a step
-  // that asked the program about the document sees whether it is still the one it worked on.
-  uint64_t DocumentReplacements() const { return FDocumentReplacements; }
-  void DocumentReplaced() { ++FDocumentReplacements; }
+  // How often the control's document, or a document inside it, changed so far (items in or
+  // out, a text set, a table's rows or cells; not a layout made anew; RPData.h): a step that
+  // asked the program sees whether the document is still as it worked on it. 0 in this
+  // class, which holds no document.
+  virtual uint64_t DocumentChanges() { return 0; }
   // What the control's documents freed while a call on the control runs, which the call may
   // still hold: kept until the count of calls is back at 0, then freed. An item (freed by
   // TCustomRPData::DisposeItem) leaves its document first; a step of an undo list goes with
@@ -235,25 +237,24 @@ private:
 
   IRPWindowHost* FHost = nullptr;
   int32_t FCallsInProgress = 0;
-  uint64_t FDocumentReplacements = 0;
   // The root control's: the program's handlers told to wait until the outermost call's
   // work is done, and the first exception a handler raised inside the calls.
   struct TTold {
-    TTold(std::weak_ptr<bool> controlLives, std::function<void()> handler)
-        : ControlLives(std::move(controlLives)), Handler(std::move(handler)) {}
-    TTold(TTold&& other) noexcept : ControlLives(std::move(other.ControlLives)), Handler(std::move(other.Handler)) {
+    TTold(std::weak_ptr<bool> controlLives, TRPEventCall call)
+        : ControlLives(std::move(controlLives)), Call(std::move(call)) {}
+    TTold(TTold&& other) noexcept : ControlLives(std::move(other.ControlLives)), Call(std::move(other.Call)) {
       ++Moves;
     }
     TTold& operator=(TTold&& other) noexcept {
       ControlLives = std::move(other.ControlLives);
-      Handler = std::move(other.Handler);
+      Call = std::move(other.Call);
       ++Moves;
       return *this;
     }
     // The control whose step told it: a handler that names a control freed since is not
     // run.
     std::weak_ptr<bool> ControlLives;
-    std::function<void()> Handler;
+    TRPEventCall Call;
     // Told handlers moved in memory, by every control: the work of keeping them in order.
     static inline int64_t Moves = 0;
   };

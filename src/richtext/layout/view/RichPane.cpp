@@ -1,5 +1,6 @@
 // The rich view control's document side.
 #include "richtext/layout/view/RichPane.h"
+#include "richtext/layout/view/RPCallScope.h"
 
 #include "platform/base/CodePages.h"
 #include "platform/graphics/TextDraw.h"
@@ -105,6 +106,8 @@ WideString TCustomRichPane::SavePictureFile(const WideString& path, const WideSt
   return FData->DefaultSavePictureFile(path, imagesPrefix, graphic, imgSaveNo, overwrite, backColor);
 }
 
+uint64_t TCustomRichPane::DocumentChanges() { return FData->Changes(); }
+
 void TCustomRichPane::AssignEvents(const TCustomRichPane& source) {
   OnPaint = source.OnPaint;
   OnJump = source.OnJump;
@@ -150,29 +153,39 @@ void TCustomRichPane::ClearFormatting() {
   FData->ClearFormatting();
 }
 
+// The document's operations below run as calls on the control (RPCallScope.h): the program
+// hears of what they did once they are done, and a step of theirs that the program's answer
+// ends (a handler that changed the document while it was laid out) ends there.
+
 void TCustomRichPane::Clear() {
-  ClearFormatting();
-  FData->Clear();
+  RunAsCall(*this, [this] {
+    ClearFormatting();
+    FData->Clear();
+  });
 }
 
 void TCustomRichPane::Format() {
   if ((ComponentState() & csDesigning) != 0 || VSmallStep() == 0 || !FStyle) return;
-  FData->FormatDocument(&FCanvas);
-  Repaint();
-  if (FAnimationMode == rpaniOnFormat) StartAnimation();
+  RunAsCall(*this, [this] {
+    FData->FormatDocument(&FCanvas);
+    Repaint();
+    if (FAnimationMode == rpaniOnFormat) StartAnimation();
+  });
 }
 
 void TCustomRichPane::Reformat() {
   if ((ComponentState() & csDesigning) != 0 || VSmallStep() == 0 || !FStyle) return;
-  const int32_t vPos = VScrollPos(), hPos = HScrollPos();
-  int32_t startNo = 0, endNo = 0, startOffs = 0, endOffs = 0;
-  FData->GetSelectionBounds(startNo, endNo, startOffs, endOffs, false);
-  FData->ReformatKeepingView(&FCanvas);
-  if (startNo >= 0 && endNo >= 0 && startNo < GetItemCount() && endNo < GetItemCount())
-    FData->SetSelectionBounds(startNo, startOffs, endNo, endOffs);
-  VScrollTo(vPos, false);
-  HScrollTo(hPos);
-  Repaint();
+  RunAsCall(*this, [this] {
+    const int32_t vPos = VScrollPos(), hPos = HScrollPos();
+    int32_t startNo = 0, endNo = 0, startOffs = 0, endOffs = 0;
+    FData->GetSelectionBounds(startNo, endNo, startOffs, endOffs, false);
+    FData->ReformatKeepingView(&FCanvas);
+    if (startNo >= 0 && endNo >= 0 && startNo < GetItemCount() && endNo < GetItemCount())
+      FData->SetSelectionBounds(startNo, startOffs, endNo, endOffs);
+    VScrollTo(vPos, false);
+    HScrollTo(hPos);
+    Repaint();
+  });
 }
 
 void TCustomRichPane::Resized(int32_t width, int32_t height) {
@@ -188,7 +201,7 @@ void TCustomRichPane::ClientResized(int32_t clientWidth, int32_t clientHeight) {
 
 void TCustomRichPane::ResizePass() {
   if ((ComponentState() & csDesigning) != 0 || VSmallStep() == 0 || !FStyle) return;
-  FData->FormatAfterResize(&FCanvas);
+  RunAsCall(*this, [this] { FData->FormatAfterResize(&FCanvas); });
 }
 
 void TCustomRichPane::RecordAutoScroll(int32_t x, int32_t y) {
@@ -222,6 +235,10 @@ void TCustomRichPane::Paint(TCanvas& canvas, const TRect& clip) {
     DrawTextW(canvas.Handle(), text.data(), static_cast<int32_t>(text.size()), &r, DT_WORDBREAK);
     return;
   }
-  FData->PaintBuffered(canvas, clip);
-  if (OnPaint) TRPProgramGate::Ask(*this, [&] { OnPaint(this, canvas, false); });
+  // A call of its own, so that a step of the painting that the program's answer ends (a
+  // style sheet's handler that changed the document) ends here quietly (RPCallScope.h).
+  RunAsCall(*this, [&] {
+    FData->PaintBuffered(canvas, clip);
+    GoOnOrEndTheStep(TRPProgramGate::Ask(*this, {OnPaint, this, canvas, false}));
+  });
 }

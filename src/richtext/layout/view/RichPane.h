@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 #include "richtext/layout/RPBackground.h"
@@ -75,56 +74,56 @@ public:
   TRPDocumentFlags DocumentFlags = rpdfRichPaneDefaults;
   TRPDocVAlign DocVAlign = rpdvaTop;
   bool Visible = true;
-  std::function<void(TCustomRichPane* sender, TCanvas& canvas, bool prepaint)> OnPaint;
-  std::function<void(TCustomRichPane* sender, int32_t id)> OnJump;
-  TNotifyEvent OnSelect;
-  std::function<void(TCustomRichPane* sender, TRPItemAction action, TCustomRPItemInfo* item, AnsiString& text,
-                     TCustomRPData* rpData)>
+  TRPProgramEvent<void(TCustomRichPane* sender, TCanvas& canvas, bool prepaint)> OnPaint;
+  TRPProgramEvent<void(TCustomRichPane* sender, int32_t id)> OnJump;
+  TRPNotifyEvent OnSelect;
+  TRPProgramEvent<void(TCustomRichPane* sender, TRPItemAction action, TCustomRPItemInfo* item, AnsiString& text,
+                       TCustomRPData* rpData)>
       OnItemAction;
-  std::function<void(TCustomRichPane* sender, TRPControlAction action, int32_t itemNo, TCustomRPItemInfo* item)>
+  TRPProgramEvent<void(TCustomRichPane* sender, TRPControlAction action, int32_t itemNo, TCustomRPItemInfo* item)>
       OnControlAction;
   // While the native format is read: the picture or image list the stream names (none:
   // the item has none).
-  std::function<std::unique_ptr<TGraphic>(TCustomRichPane* sender, const AnsiString& name, const TRPTag& tag)>
+  TRPProgramEvent<std::unique_ptr<TGraphic>(TCustomRichPane* sender, const AnsiString& name, const TRPTag& tag)>
       OnRPFPictureNeeded;
-  std::function<TCustomImageList*(TCustomRichPane* sender, int32_t tag)> OnRPFImageListNeeded;
+  TRPProgramEvent<TCustomImageList*(TCustomRichPane* sender, int32_t tag)> OnRPFImageListNeeded;
   // The control of a control item whose record holds no body, by its class name and item
   // name (none: the item has none).
-  std::function<std::unique_ptr<TComponent>(TCustomRichPane* sender, const AnsiString& className,
-                                            const AnsiString& name, const TRPTag& tag)>
+  TRPProgramEvent<std::unique_ptr<TComponent>(TCustomRichPane* sender, const AnsiString& className,
+                                              const AnsiString& name, const TRPTag& tag)>
       OnRPFControlNeeded;
   // The document properties that the native format carries with the document.
   TStringList DocProperties;
   // Exports: the host writes an item itself (clearing doDefault, with the text), writes a
   // control, gives a hyperlink's target and extra attributes, or saves a picture
   // (clearing doDefault, with the file name).
-  std::function<void(TCustomRichPane* sender, const WideString& path, TCustomRPData& rpData, int32_t itemNo,
-                     TRPSaveFormat format, bool unicode, AnsiString& text, bool& doDefault)>
+  TRPProgramEvent<void(TCustomRichPane* sender, const WideString& path, TCustomRPData& rpData, int32_t itemNo,
+                       TRPSaveFormat format, bool unicode, AnsiString& text, bool& doDefault)>
       OnSaveItemToFile;
-  std::function<void(TCustomRichPane* sender, const WideString& path, TComponent* component, TRPSaveFormat format,
-                     AnsiString& text)>
+  TRPProgramEvent<void(TCustomRichPane* sender, const WideString& path, TComponent* component, TRPSaveFormat format,
+                       AnsiString& text)>
       OnSaveComponentToFile;
-  std::function<void(TCustomRichPane* sender, int32_t jumpNo, TCustomRPData& rpData, int32_t itemNo,
-                     TRPSaveFormat format, AnsiString& target, AnsiString& extra)>
+  TRPProgramEvent<void(TCustomRichPane* sender, int32_t jumpNo, TCustomRPData& rpData, int32_t itemNo,
+                       TRPSaveFormat format, AnsiString& target, AnsiString& extra)>
       OnWriteHyperlink;
-  std::function<void(TCustomRichPane* sender, const TGraphic& graphic, TRPSaveFormat format, const WideString& path,
-                     TColor backColor, WideString& fileName, bool& doDefault)>
+  TRPProgramEvent<void(TCustomRichPane* sender, const TGraphic& graphic, TRPSaveFormat format, const WideString& path,
+                       TColor backColor, WideString& fileName, bool& doDefault)>
       OnSaveImage2;
   // Exports: the host's RTF code for an area (object, row and col as the document's
   // SaveRTFExtra says), its HTML code for an area, its HTML code before (paraStart) or
   // after a paragraph, and where a picture of an HTML export goes (itemNo -1: the
   // background of rpData; clearing doDefault with location, which may stay empty to leave
   // the picture out).
-  std::function<void(TCustomRichPane* sender, TRPRTFSaveArea area, TObject* object, int32_t row, int32_t col,
-                     bool inStyleSheet, AnsiString& rtfCode)>
+  TRPProgramEvent<void(TCustomRichPane* sender, TRPRTFSaveArea area, TObject* object, int32_t row, int32_t col,
+                       bool inStyleSheet, AnsiString& rtfCode)>
       OnSaveRTFExtra;
-  std::function<void(TCustomRichPane* sender, TRPHTMLSaveArea area, bool cssVersion, AnsiString& htmlCode)>
+  TRPProgramEvent<void(TCustomRichPane* sender, TRPHTMLSaveArea area, bool cssVersion, AnsiString& htmlCode)>
       OnSaveHTMLExtra;
-  std::function<void(TCustomRichPane* sender, TCustomRPData& rpData, int32_t itemNo, bool paraStart, bool cssVersion,
-                     AnsiString& htmlCode)>
+  TRPProgramEvent<void(TCustomRichPane* sender, TCustomRPData& rpData, int32_t itemNo, bool paraStart, bool cssVersion,
+                       AnsiString& htmlCode)>
       OnSaveParaToHTML;
-  std::function<void(TCustomRichPane* sender, TCustomRPData& rpData, int32_t itemNo, const WideString& path,
-                     TColor backColor, AnsiString& location, bool& doDefault)>
+  TRPProgramEvent<void(TCustomRichPane* sender, TCustomRPData& rpData, int32_t itemNo, const WideString& path,
+                       TColor backColor, AnsiString& location, bool& doDefault)>
       OnHTMLSaveImage;
   // The mouse over the document: the cursor shown where nothing else asks for one; the
   // hyperlink under the mouse (its number, -1 on leaving it); presses and releases with
@@ -133,47 +132,53 @@ public:
   // hint of the item under the mouse, which the handler may change; a copy just made,
   // with the clipboard still open.
   TCursor Cursor = crDefault;
-  std::function<void(TCustomRichPane* sender, int32_t id)> OnRPMouseMove;
-  using TRPMouseEvent = std::function<void(TCustomRichPane* sender, TMouseButton button, TShiftState shift,
-                                           int32_t itemNo, int32_t x, int32_t y)>;
+  TRPProgramEvent<void(TCustomRichPane* sender, int32_t id)> OnRPMouseMove;
+  using TRPMouseEvent = TRPProgramEvent<void(TCustomRichPane* sender, TMouseButton button, TShiftState shift,
+                                             int32_t itemNo, int32_t x, int32_t y)>;
   TRPMouseEvent OnRPMouseDown;
   TRPMouseEvent OnRPMouseUp;
-  std::function<void(TCustomRichPane* sender, const WideString& clickedWord, int32_t style)> OnRPDblClick;
-  std::function<void(TCustomRichPane* sender, const WideString& clickedWord, int32_t style, int32_t x, int32_t y)>
+  TRPProgramEvent<void(TCustomRichPane* sender, const WideString& clickedWord, int32_t style)> OnRPDblClick;
+  TRPProgramEvent<void(TCustomRichPane* sender, const WideString& clickedWord, int32_t style, int32_t x, int32_t y)>
       OnRPRightClick;
-  std::function<void(TCustomRichPane* sender, TCustomRPFormattedData& rpData, int32_t itemNo, WideString& hint)>
+  TRPProgramEvent<void(TCustomRichPane* sender, TCustomRPFormattedData& rpData, int32_t itemNo, WideString& hint)>
       OnItemHint;
-  TNotifyEvent OnCopy;
+  // A copy was made (in the document or in a table's cell edited in place): asked while the
+  // clipboard is still open, so that the handler adds its own formats; a handler that
+  // changes the document ends the copy, which leaves the clipboard empty.
+  TRPNotifyEvent OnCopy;
   // Imports: the picture at a location an imported document names (none: the import's
   // own loading); a hyperlink read from a format, whose style number (a text style, or
   // rpkindHotPicture for a picture), tag and item name the handler may change; the
   // progress of a long operation (percentDone 0 .. 100).
-  std::function<void(TCustomRichPane* sender, const AnsiString& location, std::unique_ptr<TGraphic>& graphic)>
+  TRPProgramEvent<void(TCustomRichPane* sender, const AnsiString& location, std::unique_ptr<TGraphic>& graphic)>
       OnImportPicture;
-  std::function<void(TCustomRichPane* sender, const AnsiString& target, const AnsiString& extras,
-                     TRPLoadFormat docFormat, int32_t& styleNo, TRPTag& itemTag, AnsiString& itemName)>
+  TRPProgramEvent<void(TCustomRichPane* sender, const AnsiString& target, const AnsiString& extras,
+                       TRPLoadFormat docFormat, int32_t& styleNo, TRPTag& itemTag, AnsiString& itemName)>
       OnReadHyperlink;
-  std::function<void(TCustomRichPane* sender, TRPLongOperation operation, TRPProgressStage stage, int32_t percentDone)>
+  TRPProgramEvent<void(TCustomRichPane* sender, TRPLongOperation operation, TRPProgressStage stage,
+                       int32_t percentDone)>
       OnProgress;
   // The address of hyperlink id that the document asks for; left empty, the link has none.
-  std::function<void(TCustomRichPane* sender, int32_t id, AnsiString& url)> OnURLNeeded;
+  TRPProgramEvent<void(TCustomRichPane* sender, int32_t id, AnsiString& url)> OnURLNeeded;
 
   // Live spelling asks whether word (8-bit text in the code page of its text style
   // styleNo) is misspelled. Called on the live-spelling thread: the handler must not touch
   // the user interface or the document.
-  std::function<void(TCustomRichPane* sender, const AnsiString& word, int32_t styleNo, bool& misspelled)>
+  TRPSpellingThreadEvent<void(TCustomRichPane* sender, const AnsiString& word, int32_t styleNo, bool& misspelled)>
       OnSpellingCheck;
   // The same question in UTF-16: the words of Unicode text come whole through it (8-bit
   // text through OnSpellingCheck). When only one of the two is set, it hears every word,
   // 8-bit words converted from their style's code page and Unicode words to it; a Unicode
   // word that code page cannot hold is then not asked (nor marked).
-  std::function<void(TCustomRichPane* sender, const WideString& word, int32_t styleNo, bool& misspelled)>
+  TRPSpellingThreadEvent<void(TCustomRichPane* sender, const WideString& word, int32_t styleNo, bool& misspelled)>
       OnSpellingCheckW;
   // The smart popup button was clicked.
-  std::function<void(TCustomRichPane* sender, IRPSmartPopupButton* button)> OnSmartPopupClick;
+  TRPProgramEvent<void(TCustomRichPane* sender, IRPSmartPopupButton* button)> OnSmartPopupClick;
   TRPLiveSpellingMode LiveSpellingMode = rplspManualStart;
 
   TRichPaneRPData& RPData() const { return *FData; }
+  // The changes of the document and of the documents inside it (RPData.h).
+  uint64_t DocumentChanges() override;
   TCanvas& Canvas() { return FCanvas; }
   TRPBackground& Background() const { return *FBackground; }
   TRPStyle* Style() const { return FStyle; }

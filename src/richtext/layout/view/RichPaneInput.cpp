@@ -145,4 +145,6 @@ void TCustomRichPane::FocusExit() {
   if (InactiveColorsDiffer(FStyle)) Repaint();
 }
 
-bool TCustomRichPane::CopySelection() { return FData->Copy(EffectiveColor(), FBackground.get()); }
+bool TCustomRichPane::CopySelection() {
+  return ResultOfCall(*this, [this] { return FData->Copy(EffectiveColor(), FBackground.get()); });
+}

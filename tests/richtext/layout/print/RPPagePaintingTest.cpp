@@ -253,7 +253,7 @@ TEST(RPPagePaintingTest, ASoftHyphenWhereTheLineBreaksIsDrawnAsAHyphen) {
       page->SetPixelFormat(pf1bit);
       page->SetSize(40, 200);
     }
-    f.Style.ApplyStyle(*page->Canvas(), 0, rpbdUnspecified, false);
+    ASSERT_TRUE(f.Style.ApplyStyle(*page->Canvas(), 0, rpbdUnspecified, false, nullptr));
     const int32_t hyphenWidth = page->Canvas()->TextWidth("-");
     ASSERT_GT(hyphenWidth, 0);
     f.Helper.PaintPage(1, *page->Canvas(), false, 200);
