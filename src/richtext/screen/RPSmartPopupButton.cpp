@@ -17,8 +17,8 @@ void TRPSmartPopupButton::SetHint(const AnsiString& hint) { TControl::SetHint(An
 
 void TRPSmartPopupButton::Click() {
   TCustomRichPane& pane = FWindow.Pane();
-  // A handler that changed the document may have freed this button with it, also where the
-  // gate's count of changes does not see it (a table's row deleted).
+  // A handler that changed the document may have freed this button with it (the gate's
+  // answer is no then), or the button went when its item left the lines shown.
   const std::weak_ptr<bool> lives = FLives;
   if (!TRPProgramGate::Ask(pane, {pane.OnSmartPopupClick, &pane, this}) || lives.expired()) return;
   if (FSettings.ButtonType() == rpsptDropDown && FSettings.Menu()) {
